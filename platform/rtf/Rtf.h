@@ -1,0 +1,65 @@
+#pragma once
+// RTF reader and writer for the traffic and send views: coloured monospace text, one
+// paragraph per line. Standard library only.
+//
+// Threads: every function is pure (no shared state) and may be called from any thread.
+//
+// Rules that make round trips exact (Read(Write(d)).document.paragraphs == Normalized(d)):
+// - Write emits "\par" after every paragraph, so an empty paragraph survives; Read starts
+//   a new paragraph at each "\par" and drops only the empty paragraph after the last one.
+// - Read ends a paragraph at "\line" as well (a view line is a paragraph here), and at
+//   "\sect"/"\page" when they appear in body text.
+// - Adjacent runs with equal attributes are one run: Write merges them before writing and
+//   Read merges what it reads; empty runs are dropped by both. Compare Normalized() forms.
+// - Run text is UTF-16 code units, written as they are: any unit, lone surrogates and
+//   control characters included ("\tab" for '\t', "\uN?" above 127 and below 32).
+// - "\'hh" is decoded with "\ansicpg": 1252, 1250, 1251, 437 and 850 are known, any other
+//   code page reads as Latin-1.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtf {
+
+struct Color {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct Run {
+    std::u16string text; // never holds a paragraph break; '\t' allowed
+    Color color;         // black when the file gives none
+    bool bold = false, italic = false, underline = false;
+    friend bool operator==(const Run&, const Run&) = default;
+};
+
+struct Paragraph {
+    std::vector<Run> runs;
+    friend bool operator==(const Paragraph&, const Paragraph&) = default;
+};
+
+struct Document {
+    std::vector<Paragraph> paragraphs;
+    std::string fontName = "Courier New"; // the one font the writer declares
+    int fontSizeHalfPoints = 18;          // 9 pt
+};
+
+// Standard RTF 1.x; the same document always gives the same bytes.
+std::string Write(const Document& doc);
+
+struct ReadResult {
+    Document document;
+    bool complete = true; // false: malformed input; document holds what was read
+    std::string error;
+};
+
+// Linear in the input size; never throws on malformed input (std::bad_alloc aside).
+ReadResult Read(std::string_view data);
+
+// Paragraphs with empty runs dropped and adjacent equal-attribute runs merged: the form
+// Write writes and Read returns.
+std::vector<Paragraph> Normalized(const std::vector<Paragraph>& paragraphs);
+
+} // namespace rtf
