@@ -7,8 +7,8 @@
 // Rules that make round trips exact (Read(Write(d)).document.paragraphs == Normalized(d)):
 // - Write emits "\par" after every paragraph, so an empty paragraph survives; Read starts
 //   a new paragraph at each "\par" and drops only the empty paragraph after the last one.
-// - Read ends a paragraph at "\line" as well (a view line is a paragraph here), and at
-//   "\sect"/"\page" when they appear in body text.
+// - Read ends a paragraph at "\line", "\sect" and "\row" as well (a view line is a
+//   paragraph here); "\page" is ignored, "\cell" reads as a tab.
 // - Adjacent runs with equal attributes are one run: Write merges them before writing and
 //   Read merges what it reads; empty runs are dropped by both. Compare Normalized() forms.
 // - Run text is UTF-16 code units, written as they are: any unit, lone surrogates and
