@@ -224,7 +224,7 @@ private:
             return;
         default:
             ++pos_;
-            Emit(DecodeByte(CodePage(), uint8_t(c)));
+            Emit(DecodeByte(CodePage(), uint8_t(c)), true);
             return;
         }
     }
@@ -266,13 +266,17 @@ private:
         case '}':
             Emit(char16_t(c));
             return;
-        case '\'':
-            if (pos_ + 1 < data_.size() && IsHexDigit(data_[pos_]) && IsHexDigit(data_[pos_ + 1])) {
-                const int byte = HexValue(data_[pos_]) * 16 + HexValue(data_[pos_ + 1]);
-                pos_ += 2;
-                Emit(DecodeByte(CodePage(), uint8_t(byte)));
+        case '\'': {
+            // A broken escape (fewer than two hex digits) is dropped, digits included.
+            int byte = 0, digits = 0;
+            while (digits < 2 && pos_ < data_.size() && IsHexDigit(data_[pos_])) {
+                byte = byte * 16 + HexValue(data_[pos_++]);
+                ++digits;
             }
+            if (digits == 2)
+                Emit(DecodeByte(CodePage(), uint8_t(byte)));
             return;
+        }
         case '*':
             state_.dest = Dest::Skip;
             return;
@@ -432,7 +436,8 @@ private:
         return codePage == kAnsi ? ansiCodePage_ : codePage;
     }
 
-    void Emit(char16_t ch) {
+    // Only a raw ';' ends a font name or colour entry; an escaped one is a character.
+    void Emit(char16_t ch, bool raw = false) {
         if (pendingSkip_ > 0) {
             --pendingSkip_;
             return;
@@ -446,13 +451,13 @@ private:
         case Dest::FontTable:
             if (fontEntry_ == nullptr || fontEntry_->nameDone)
                 return;
-            if (ch == u';')
+            if (raw && ch == u';')
                 fontEntry_->nameDone = true;
             else if (fontEntry_->name.size() < kMaxFontName)
                 fontEntry_->name += ch;
             return;
         case Dest::ColorTable:
-            if (ch == u';') {
+            if (raw && ch == u';') {
                 colors_.push_back(pendingColor_);
                 pendingColor_ = {};
             }

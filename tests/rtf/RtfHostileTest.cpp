@@ -1,0 +1,178 @@
+// Malformed and hostile RTF: the reader reports an error or returns partial text, and never
+// crashes, hangs or grows beyond the size of its input.
+#include "RtfTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace rtftest;
+
+namespace {
+
+std::vector<std::u16string> Texts(const rtf::ReadResult& r) {
+    std::vector<std::u16string> texts;
+    for (const rtf::Paragraph& p : r.document.paragraphs)
+        texts.push_back(TextOf(p));
+    return texts;
+}
+
+// Whatever the input, the result is no larger than the input: every character, run and
+// paragraph costs at least one input byte.
+void ExpectSane(const rtf::ReadResult& r, size_t inputSize, const std::string& label) {
+    size_t units = 0, runs = 0;
+    for (const rtf::Paragraph& p : r.document.paragraphs) {
+        runs += p.runs.size();
+        for (const rtf::Run& run : p.runs) {
+            units += run.text.size();
+            EXPECT_FALSE(run.text.empty()) << label;
+        }
+    }
+    EXPECT_LE(units, inputSize) << label;
+    EXPECT_LE(runs, inputSize) << label;
+    EXPECT_LE(r.document.paragraphs.size(), inputSize) << label;
+    EXPECT_EQ(r.complete, r.error.empty()) << label;
+}
+
+TEST(RtfHostile, TruncatedFileGivesTheTextBeforeTheCut) {
+    const std::string data = ReadFixture("richedit-style.rtf");
+    const size_t cut = data.find("Caf") + 3;
+    const rtf::ReadResult r = rtf::Read(data.substr(0, cut));
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.error, "Unexpected end of file");
+    EXPECT_EQ(Texts(r),
+              (std::vector<std::u16string>{u"[09:15:02.347 Rx] 01 02 03",
+                                           u"[09:15:02.351 Tx] 0D 0A", u"[09:15:03.000 Rx] Caf"}));
+    // Cut inside a control word, an escape and right after the backslash.
+    for (const char* tail : {"\\par", "\\'e", "\\"}) {
+        const rtf::ReadResult t = rtf::Read(std::string("{\\rtf1 ab") + tail);
+        EXPECT_FALSE(t.complete) << tail;
+        EXPECT_EQ(Texts(t), (std::vector<std::u16string>{u"ab"})) << tail;
+    }
+}
+
+TEST(RtfHostile, MalformedInputs) {
+    struct Case {
+        std::string label;
+        std::string data;
+        bool complete;
+        std::vector<std::u16string> texts;
+    };
+    const Case cases[] = {
+        {"unclosed group", "{\\rtf1 {\\b a}{b", false, {u"ab"}},
+        {"empty input", "", false, {}},
+        {"only the signature", "{\\rtf", false, {}},
+        {"nesting far too deep", "{\\rtf1 a" + std::string(1'000'000, '{') + "b", false, {u"a"}},
+        {"deep but allowed nesting",
+         "{\\rtf1 " + std::string(200, '{') + "a" + std::string(200, '}') + "}",
+         true,
+         {u"a"}},
+        {"bin longer than the file", "{\\rtf1 a\\bin4000000000 xyz}", false, {u"a"}},
+        {"bin with braces inside", "{\\rtf1 a{\\*\\blob\\bin3 }}{}b}", true, {u"ab"}},
+        {"negative bin", "{\\rtf1 \\bin-5 x}", true, {u"x"}},
+        {"huge parameters",
+         "{\\rtf1 \\fs99999999999999999999999 \\cf-99999999999999999999 \\f77777777777777 x}",
+         true,
+         {u"x"}},
+        {"huge unicode skip", "{\\rtf1 \\uc2000000000\\u65 abc\\par}", true, {u"A"}},
+        {"endless control word", "{\\rtf1 \\" + std::string(1'000'000, 'a') + " x}", true, {u"x"}},
+        {"endless parameter", "{\\rtf1 \\b" + std::string(1'000'000, '9') + " x}", true, {u"x"}},
+        {"NUL and raw control bytes",
+         std::string("{\\rtf1 a\0b\x01\x7f}", 13),
+         true,
+         {std::u16string(u"a\0b\x01\x7f", 5)}},
+        {"colour index past the table", "{\\rtf1{\\colortbl;}\\cf5 x}", true, {u"x"}},
+        {"font table entries without end",
+         "{\\rtf1{\\fonttbl\\f0 A\\f1 B{\\f2}}\\f1 x}",
+         true,
+         {u"x"}},
+    };
+    for (const Case& c : cases) {
+        const rtf::ReadResult r = rtf::Read(c.data);
+        EXPECT_EQ(r.complete, c.complete) << c.label << ": " << r.error;
+        EXPECT_EQ(Texts(r), c.texts) << c.label;
+        ExpectSane(r, c.data.size(), c.label);
+    }
+}
+
+// Deterministic mutations of real files and of our own output.
+std::string Mutate(std::string data, std::mt19937& rng) {
+    static const char* const inserts[] = {
+        "{",     "}",         "\\",          "\\bin9999 ", "\\u-",      "\\uc9 ", "{\\*", "\\'",
+        "\\par", "\\fonttbl", "\\colortbl;", "\\f9999 ",   "\\u70000?", "\\'ff",  "\\\n", ";"};
+    const int steps = 1 + int(rng() % 4);
+    for (int s = 0; s < steps && !data.empty(); ++s) {
+        const size_t at = rng() % data.size();
+        switch (rng() % 6) {
+        case 0: // bit flips
+            for (int k = 0; k < 4; ++k)
+                data[rng() % data.size()] ^= char(1 << (rng() % 8));
+            break;
+        case 1: // truncation
+            data.resize(at);
+            break;
+        case 2: // insertion of a token
+            data.insert(at, inserts[rng() % std::size(inserts)]);
+            break;
+        case 3: // deletion of a slice (braces included)
+            data.erase(at, 1 + rng() % 16);
+            break;
+        case 4: { // duplication of a slice
+            const std::string slice = data.substr(at, 1 + rng() % 64);
+            data.insert(rng() % data.size(), slice);
+            break;
+        }
+        default: // a random byte
+            data[at] = char(rng());
+            break;
+        }
+    }
+    return data;
+}
+
+TEST(RtfHostile, MutatedFilesNeverBreakTheReader) {
+    std::vector<std::string> seeds = {ReadFixture("libreoffice-traffic.rtf"),
+                                      ReadFixture("richedit-style.rtf")};
+    rtf::Document doc;
+    for (int line = 0; line < 8; ++line) {
+        std::u16string data;
+        for (int b = 0; b < 40; ++b)
+            data += char16_t((line * 40 + b) % 256);
+        doc.paragraphs.push_back(MakeParagraph({MakeRun(u"[12:00:00.000 Rx] ", {128, 128, 128}),
+                                                MakeRun(data, {0, 0, uint8_t(line * 30)}, line & 1),
+                                                MakeRun(u"\U0001F600", {}, false, true, true)}));
+    }
+    seeds.push_back(rtf::Write(doc));
+    for (const std::string& seed : seeds)
+        ASSERT_GT(seed.size(), 100u);
+
+    std::mt19937 rng(7321);
+    size_t incomplete = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const std::string input = Mutate(seeds[size_t(n) % seeds.size()], rng);
+        const rtf::ReadResult r = rtf::Read(input);
+        incomplete += r.complete ? 0 : 1;
+        ExpectSane(r, input.size(), "mutation " + std::to_string(n));
+        if (HasFailure())
+            return;
+    }
+    // Mutations both break files and leave many readable: both paths were exercised.
+    EXPECT_GT(incomplete, 100u);
+    EXPECT_LT(incomplete, 3900u);
+}
+
+TEST(RtfHostile, RandomBytesAfterTheSignature) {
+    std::mt19937 rng(99);
+    for (int n = 0; n < 1000; ++n) {
+        std::string input = "{\\rtf1 ";
+        const size_t length = rng() % 2000;
+        for (size_t i = 0; i < length; ++i)
+            input += char(rng() % 4 == 0 ? "{}\\;'*u0-"[rng() % 9] : char(rng()));
+        const rtf::ReadResult r = rtf::Read(input);
+        ExpectSane(r, input.size(), "random " + std::to_string(n));
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
