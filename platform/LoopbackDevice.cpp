@@ -1,0 +1,71 @@
+#include "platform/LoopbackDevice.h"
+
+#include <algorithm>
+
+namespace platform {
+
+bool LoopbackDevice::SetState(const DeviceControlBlock& dcb) {
+    std::lock_guard lock(mutex_);
+    dcb_ = dcb;
+    return true;
+}
+
+bool LoopbackDevice::GetState(DeviceControlBlock& dcb) {
+    std::lock_guard lock(mutex_);
+    dcb = dcb_;
+    return true;
+}
+
+bool LoopbackDevice::SetTimeouts(const CommTimeouts& timeouts) {
+    std::lock_guard lock(mutex_);
+    timeouts_ = timeouts;
+    return true;
+}
+
+bool LoopbackDevice::GetTimeouts(CommTimeouts& timeouts) {
+    std::lock_guard lock(mutex_);
+    timeouts = timeouts_;
+    return true;
+}
+
+bool LoopbackDevice::SetQueueSizes(uint32_t, uint32_t) { return true; }
+
+bool LoopbackDevice::BytesWaiting(uint32_t& count) {
+    std::lock_guard lock(mutex_);
+    count = static_cast<uint32_t>(queue_.size());
+    return true;
+}
+
+bool LoopbackDevice::ModemStatus(uint32_t& status) {
+    std::lock_guard lock(mutex_);
+    // Handshake and toggle modes are driven by the driver on real hardware; idle, they assert.
+    bool dtr = dcb_.fDtrControl != TDTRFlowControl::Disable;
+    bool rts = dcb_.fRtsControl != TRTSFlowControl::Disable;
+    status = (dtr ? MS_DSR_ON | MS_RLSD_ON : 0) | (rts ? MS_CTS_ON : 0);
+    return true;
+}
+
+bool LoopbackDevice::Purge(bool input, bool) {
+    std::lock_guard lock(mutex_);
+    if (input) {
+        queue_.clear();
+    }
+    return true;
+}
+
+size_t LoopbackDevice::Read(uint8_t* buffer, size_t count) {
+    std::lock_guard lock(mutex_);
+    size_t n = std::min(count, queue_.size());
+    std::copy_n(queue_.begin(), n, buffer);
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+}
+
+size_t LoopbackDevice::Write(const uint8_t* bytes, size_t count) {
+    std::lock_guard lock(mutex_);
+    size_t room = MaxQueued - std::min(MaxQueued, queue_.size());
+    queue_.insert(queue_.end(), bytes, bytes + std::min(count, room));
+    return count;
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// The built-in LOOPBACK device: an RS-232 loopback plug without hardware. Written bytes come
+// back as received bytes; DTR drives DSR and RLSD, RTS drives CTS.
+// Every operation may be called from any thread.
+
+#include "platform/SerialDevice.h"
+
+#include <deque>
+#include <mutex>
+
+namespace platform {
+
+class LoopbackDevice final : public SerialDevice {
+public:
+    // Bytes beyond this many unread ones are lost, as in an overflowing driver queue.
+    static constexpr size_t MaxQueued = 1u << 20;
+
+    bool SetState(const DeviceControlBlock& dcb) override;
+    bool GetState(DeviceControlBlock& dcb) override;
+    bool SetTimeouts(const CommTimeouts& timeouts) override;
+    bool GetTimeouts(CommTimeouts& timeouts) override;
+    bool SetQueueSizes(uint32_t input, uint32_t output) override;
+    bool BytesWaiting(uint32_t& count) override;
+    bool ModemStatus(uint32_t& status) override;
+    bool Purge(bool input, bool output) override;
+    size_t Read(uint8_t* buffer, size_t count) override;
+    size_t Write(const uint8_t* bytes, size_t count) override;
+    void Abort() override {}
+    bool Lost() const override { return false; }
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<uint8_t> queue_;
+    DeviceControlBlock dcb_;
+    CommTimeouts timeouts_;
+};
+
+} // namespace platform

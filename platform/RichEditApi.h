@@ -1,0 +1,225 @@
+#pragma once
+// What the engine needs of a rich-text view (the receive view, the send editor, the search
+// output): Qt-free, so the send engine and the traffic pump build and are tested without a GUI.
+// The Qt widget is platform/qt/RichEdit; tests use tests/support/FakeRichEdit.
+//
+// Threads: an IRichEdit belongs to the GUI thread; every call is made there.
+//
+// Positions count characters (UTF-16 units) of the whole text the way a rich-edit control does:
+// a line is a paragraph, and each break between two lines counts as one character. An empty
+// view has one (empty) line; a text ending in a break has an empty last line.
+//
+// Insertion attributes (colour, font) are those of the text inserted or typed next at the caret.
+// Moving the caret (MoveCaretToEnd, SetCaretPosition, Select) resets them to the attributes of
+// the character before the caret, as a rich-edit control does, so set them after moving.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A Windows colour value, 0x00BBGGRR: the form the settings record stores.
+using ColorRef = uint32_t;
+
+constexpr uint8_t RedOf(ColorRef c) { return uint8_t(c & 0xFF); }
+constexpr uint8_t GreenOf(ColorRef c) { return uint8_t((c >> 8) & 0xFF); }
+constexpr uint8_t BlueOf(ColorRef c) { return uint8_t((c >> 16) & 0xFF); }
+constexpr ColorRef MakeColorRef(uint8_t r, uint8_t g, uint8_t b) {
+    return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);
+}
+
+class IRichEdit {
+public:
+    virtual ~IRichEdit() = default;
+
+    // Caret and selection. A position outside 0..TextLength() is clamped (2147483647: the end).
+    virtual void MoveCaretToEnd() = 0;
+    virtual void SetCaretPosition(int position) = 0; // drops the selection
+    virtual int CaretPosition() const = 0;           // the moving end of a selection
+    virtual int CaretLine() const = 0;               // 0-based line of the caret
+    virtual int CaretColumn() const = 0;             // characters between line start and caret
+    virtual void Select(int from, int length) = 0;   // caret ends at from + length
+    virtual bool HasSelection() const = 0;
+    virtual int SelectionStart() const = 0; // the lower end
+    virtual int SelectionLength() const = 0;
+    // A break between lines comes out as '\r' (one character per break, as positions count).
+    virtual std::u16string SelectedText() const = 0;
+    // Colours the selected text; without a selection, the text typed or inserted next.
+    virtual void SetSelectionColor(ColorRef color) = 0;
+
+    // Insertion at the caret. "\r\n", '\r' and '\n' each start a new line. The caret ends after
+    // the inserted text and the view keeps it in sight. Not undoable.
+    virtual void SetInsertionColor(ColorRef color) = 0;
+    virtual void SetInsertionFont(std::string_view name, bool bold, bool italic,
+                                  bool underline) = 0;
+    virtual void InsertAtCaret(std::u16string_view text) = 0;
+
+    // Lines and text.
+    virtual int LineCount() const = 0;
+    // Position where line n starts; TextLength() for n >= LineCount(), 0 for n < 0.
+    virtual int LineStart(int line) const = 0;
+    virtual std::u16string LineText(int line) const = 0; // without its break; empty when n is out
+    virtual int TextLength() const = 0;
+    virtual std::u16string Text() const = 0; // the whole text, breaks as '\r'; O(length)
+    // Removes the characters from..to (either order, clamped); the caret ends at the lower end.
+    // Not undoable.
+    virtual void DeleteRange(int from, int to) = 0;
+    virtual void Clear() = 0;
+
+    // View.
+    virtual bool HasFocus() const = 0;
+    virtual void SetBackgroundColor(ColorRef color) = 0;
+    virtual bool WordWrap() const = 0;
+    // Content, colours, caret and selection stay as they are; only the line breaking changes.
+    virtual void SetWordWrap(bool wrap) = 0;
+
+    // Files. The whole content as RTF, or as plain text (UTF-8, lines joined by '\n') while the
+    // view is in plain-text mode.
+    virtual std::string SaveToBytes() const = 0;
+    // Replaces the content; the caret ends at the start. Plain text: UTF-8 when the bytes are
+    // valid UTF-8 (a leading byte-order mark is dropped), else one character per byte (Latin-1);
+    // lines end at "\r\n", '\r' or '\n'. Malformed RTF: the part that could be read is loaded
+    // and the result is false. The plain-text mode is not changed.
+    virtual bool LoadFromBytes(std::string_view bytes, bool asRtf) = 0;
+    virtual bool PlainTextMode() const = 0;
+    virtual void SetPlainTextMode(bool on) = 0;
+};
+
+// Rules shared by every IRichEdit, so the widget and the test fake behave alike.
+namespace richtext {
+
+inline bool IsBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u2029'; }
+
+// A paragraph that keeps growing makes every append re-lay it out (5,000 appends into one took
+// 72 s), so once the caret's paragraph holds ParagraphLimit characters the next insertion starts
+// a new one. A single insertion is split only when it alone would push a paragraph past
+// SplitLimit, which the largest traffic line (4096 bytes as hex pairs) never does.
+inline constexpr std::size_t ParagraphLimit = 4096;
+inline constexpr std::size_t SplitLimit = 4 * ParagraphLimit;
+inline constexpr std::size_t SpaceLookBack = 64;
+
+// The text an insertion really adds: every break ("\r\n", '\r', '\n', U+2029) as one '\n', plus
+// the breaks that keep paragraphs bounded. blockLength is the length of the caret's paragraph;
+// paragraphs are only cut when the insertion happens at the end of one (appending).
+inline std::u16string PrepareInsert(std::u16string_view text, std::size_t blockLength,
+                                    bool atBlockEnd) {
+    std::u16string out;
+    out.reserve(text.size() + 2);
+    std::size_t length = blockLength;
+    bool first = true;
+    while (true) {
+        std::size_t end = 0;
+        while (end < text.size() && !IsBreak(text[end]))
+            ++end;
+        std::u16string_view piece = text.substr(0, end);
+        if (atBlockEnd && first && length >= ParagraphLimit && !piece.empty()) {
+            out += u'\n';
+            length = 0;
+        }
+        first = false;
+        while (atBlockEnd && !piece.empty() && length + piece.size() > SplitLimit) {
+            std::size_t cut = length < ParagraphLimit ? ParagraphLimit - length : 0;
+            // Cut after a nearby space, so hex pairs and words stay whole.
+            for (std::size_t i = cut; i > 0 && i + SpaceLookBack > cut; --i)
+                if (piece[i - 1] == u' ') {
+                    cut = i;
+                    break;
+                }
+            out += piece.substr(0, cut);
+            out += u'\n';
+            piece.remove_prefix(cut);
+            length = 0;
+        }
+        out += piece;
+        length += piece.size();
+        if (end == text.size())
+            break;
+        out += u'\n';
+        length = 0;
+        end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
+        text.remove_prefix(end);
+    }
+    return out;
+}
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+inline std::string EncodeUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Strict UTF-8 to UTF-16 (no overlong forms, no surrogates); false on any invalid sequence.
+inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        unsigned char b = bytes[i];
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
+                                 : (b & 0xF8) == 0xF0   ? 3
+                                                        : -1;
+        if (extra < 0 || i + extra >= bytes.size())
+            return false;
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 7);
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char n = bytes[i + k];
+            if ((n & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (n & 0x3F);
+        }
+        static constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        if (c >= 0x10000) {
+            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += char16_t(c);
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+// The text of a plain-text file (its line breaks are left as they are).
+inline std::u16string DecodePlainText(std::string_view bytes) {
+    std::u16string text;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && DecodeUtf8(bytes.substr(3), text))
+        return text;
+    if (!DecodeUtf8(bytes, text)) {
+        text.clear();
+        for (unsigned char b : bytes)
+            text += char16_t(b);
+    }
+    return text;
+}
+
+} // namespace richtext
+
+} // namespace platform

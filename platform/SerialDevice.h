@@ -1,0 +1,56 @@
+#pragma once
+// An open serial device: what the port component needs of the system once the device is open.
+// Implementations: platform/posix (termios), LoopbackDevice, and the fakes of the tests.
+//
+// Threads: one device is used by three threads at once: the main thread (state, time-outs,
+// purge), the receive thread (BytesWaiting, Read, ModemStatus) and the send thread (Write).
+// Every implementation must allow that.
+
+#include "platform/SerialTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default;
+
+    // The Win32-handle style calls: false on failure, never an exception.
+    virtual bool SetState(const DeviceControlBlock& dcb) = 0;
+    virtual bool GetState(DeviceControlBlock& dcb) = 0;
+    virtual bool SetTimeouts(const CommTimeouts& timeouts) = 0;
+    virtual bool GetTimeouts(CommTimeouts& timeouts) = 0;
+    virtual bool SetQueueSizes(uint32_t input, uint32_t output) = 0;
+    // Bytes waiting in the driver's input queue (cbInQue).
+    virtual bool BytesWaiting(uint32_t& count) = 0;
+    // MS_CTS_ON, MS_DSR_ON, MS_RING_ON, MS_RLSD_ON.
+    virtual bool ModemStatus(uint32_t& status) = 0;
+    virtual bool Purge(bool input, bool output) = 0;
+
+    // Reads what has arrived, at most count bytes, without waiting; 0 when nothing waits.
+    // Raises SerialError on failure.
+    virtual size_t Read(uint8_t* buffer, size_t count) = 0;
+    // Writes the bytes, waiting at most the write time-outs (multiplier x count + constant ms;
+    // both 0: no limit). Returns the number written; fewer than count when the time-out ended
+    // the write. Raises SerialError on failure.
+    virtual size_t Write(const uint8_t* bytes, size_t count) = 0;
+    // Ends a waiting Write at once (the port is being closed). Any thread.
+    virtual void Abort() = 0;
+    // True once the device has gone away (unplugged, hung up). Any thread.
+    virtual bool Lost() const = 0;
+};
+
+// Opens the device with the given name. Raises SerialError (see SerialTypes.h for its message).
+using DeviceFactory = std::function<std::unique_ptr<SerialDevice>(const std::string& name)>;
+
+// "LOOPBACK" gives the built-in loopback plug; any other name is a device path.
+std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name);
+
+inline constexpr const char* LoopbackDeviceName = "LOOPBACK";
+
+} // namespace platform

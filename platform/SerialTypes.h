@@ -1,0 +1,80 @@
+#pragma once
+// Plain values exchanged with a serial device: the device state (laid out like the Win32 DCB, so
+// the driver report can show the same numbers on every system), the five time-outs, modem-status
+// bits and the device error. Value types; no thread rules of their own.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+enum class TParity : uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
+enum class TStopBits : uint8_t { One = 0, OneAndHalf = 1, Two = 2 };
+enum class TDTRFlowControl : uint8_t { Disable = 0, Enable = 1, Handshake = 2 };
+enum class TRTSFlowControl : uint8_t { Disable = 0, Enable = 1, Handshake = 2, Toggle = 3 };
+
+// Modem-status bits as the Win32 GetCommModemStatus reports them.
+inline constexpr uint32_t MS_CTS_ON = 0x10;
+inline constexpr uint32_t MS_DSR_ON = 0x20;
+inline constexpr uint32_t MS_RING_ON = 0x40;
+inline constexpr uint32_t MS_RLSD_ON = 0x80;
+
+struct DeviceControlBlock {
+    uint32_t DCBlength = 28;
+    uint32_t BaudRate = 9600;
+    bool fBinary = true;
+    bool fParity = false;
+    bool fOutxCtsFlow = false;
+    bool fOutxDsrFlow = false;
+    TDTRFlowControl fDtrControl = TDTRFlowControl::Enable;
+    bool fDsrSensitivity = false;
+    bool fTXContinueOnXoff = false;
+    bool fOutX = false;
+    bool fInX = false;
+    bool fErrorChar = false;
+    bool fNull = false;
+    TRTSFlowControl fRtsControl = TRTSFlowControl::Enable;
+    bool fAbortOnError = false;
+    uint16_t wReserved = 0;
+    uint16_t XonLim = 1024;
+    uint16_t XoffLim = 1024;
+    uint8_t ByteSize = 8;
+    uint8_t Parity = 0;   // TParity value
+    uint8_t StopBits = 0; // TStopBits value
+    uint8_t XonChar = 17;
+    uint8_t XoffChar = 19;
+    uint8_t ErrorChar = 0;
+    uint8_t EofChar = 0;
+    uint8_t EvtChar = 0;
+    uint16_t wReserved1 = 0;
+
+    // The flag bits packed into one 32-bit word, bit for bit as in the Win32 structure.
+    uint32_t Flags() const;
+
+    bool operator==(const DeviceControlBlock&) const = default;
+};
+
+struct CommTimeouts {
+    uint32_t ReadIntervalTimeout = 20;
+    uint32_t ReadTotalTimeoutMultiplier = 0;
+    uint32_t ReadTotalTimeoutConstant = 0;
+    uint32_t WriteTotalTimeoutMultiplier = 100;
+    uint32_t WriteTotalTimeoutConstant = 1000;
+
+    bool operator==(const CommTimeouts&) const = default;
+};
+
+// Raised by the serial port component and its devices. For an open failure the message carries
+// a Win32-style error number as its only digits: 5 when the device is held by someone else,
+// 2 when it does not exist; other failures carry no digits at all, so the connection can tell
+// the cases apart without knowing the system.
+class SerialError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr int ErrorAccessDenied = 5;
+inline constexpr int ErrorFileNotFound = 2;
+
+} // namespace platform

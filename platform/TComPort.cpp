@@ -1,0 +1,207 @@
+#include "platform/TComPort.h"
+
+#include "platform/LoopbackDevice.h"
+#include "platform/posix/PosixSerialDevice.h"
+
+namespace platform {
+
+std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
+    if (name == LoopbackDeviceName) {
+        return std::make_unique<LoopbackDevice>();
+    }
+    return posix::OpenPosixDevice(name);
+}
+
+const std::array<std::string_view, 16>& TComPort::BaudRateTexts() {
+    static const std::array<std::string_view, 16> texts = {
+        "Custom", "110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",
+        "14400",  "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+    return texts;
+}
+
+TBaudRate TComPort::BaudRateFromText(std::string_view text) {
+    const auto& texts = BaudRateTexts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == text) {
+            return static_cast<TBaudRate>(i);
+        }
+    }
+    return TBaudRate::br9600;
+}
+
+TComPort::TComPort(DeviceFactory factory) : factory_(std::move(factory)) {}
+
+TComPort::~TComPort() { Close(); }
+
+uint32_t TComPort::BaudRateValue() const {
+    static constexpr uint32_t values[16] = {0,     110,   300,   600,   1200,   2400,
+                                            4800,  9600,  14400, 19200, 38400,  56000,
+                                            57600, 115200, 128000, 256000};
+    if (baudRate_ == TBaudRate::Custom) {
+        return customBaudRate_;
+    }
+    return values[static_cast<size_t>(baudRate_)];
+}
+
+template <typename T> void TComPort::Change(T& field, T value) {
+    if (field == value) {
+        return;
+    }
+    field = value;
+    Reapply();
+}
+
+void TComPort::SetBaudRate(TBaudRate rate) { Change(baudRate_, rate); }
+void TComPort::SetCustomBaudRate(uint32_t rate) { Change(customBaudRate_, rate); }
+void TComPort::SetParity(TParity parity) { Change(parity_, parity); }
+void TComPort::SetDataBits(uint8_t bits) { Change(dataBits_, bits); }
+void TComPort::SetStopBits(TStopBits bits) { Change(stopBits_, bits); }
+void TComPort::SetDsrSensitivity(bool on) { Change(dsrSensitivity_, on); }
+void TComPort::SetOutDsrFlow(bool on) { Change(outDsrFlow_, on); }
+void TComPort::SetOutCtsFlow(bool on) { Change(outCtsFlow_, on); }
+void TComPort::SetXonXoffIn(bool on) { Change(xonXoffIn_, on); }
+void TComPort::SetXonXoffOut(bool on) { Change(xonXoffOut_, on); }
+void TComPort::SetTxContinueOnXoff(bool on) { Change(txContinueOnXoff_, on); }
+void TComPort::SetDtrControl(TDTRFlowControl control) { Change(dtrControl_, control); }
+void TComPort::SetRtsControl(TRTSFlowControl control) { Change(rtsControl_, control); }
+void TComPort::SetXonChar(uint8_t c) { Change(xonChar_, c); }
+void TComPort::SetXoffChar(uint8_t c) { Change(xoffChar_, c); }
+
+void TComPort::SetQueueSizes(uint32_t input, uint32_t output) {
+    inputQueueSize_ = input;
+    outputQueueSize_ = output;
+}
+
+TFlowControlKind TComPort::FlowControlKind() const {
+    if (rtsControl_ == TRTSFlowControl::Handshake && outCtsFlow_ && !xonXoffIn_ && !xonXoffOut_) {
+        return TFlowControlKind::Hardware;
+    }
+    if (rtsControl_ == TRTSFlowControl::Disable && !outCtsFlow_ && xonXoffIn_ && xonXoffOut_) {
+        return TFlowControlKind::Software;
+    }
+    if (rtsControl_ == TRTSFlowControl::Disable && !outCtsFlow_ && !xonXoffIn_ && !xonXoffOut_) {
+        return TFlowControlKind::None;
+    }
+    return TFlowControlKind::Custom;
+}
+
+DeviceControlBlock TComPort::BuildDcb() const {
+    DeviceControlBlock dcb;
+    dcb.BaudRate = BaudRateValue();
+    dcb.fParity = parity_ != TParity::None;
+    dcb.fOutxCtsFlow = outCtsFlow_;
+    dcb.fOutxDsrFlow = outDsrFlow_;
+    dcb.fDtrControl = dtrControl_;
+    dcb.fDsrSensitivity = dsrSensitivity_;
+    dcb.fTXContinueOnXoff = txContinueOnXoff_;
+    dcb.fOutX = xonXoffOut_;
+    dcb.fInX = xonXoffIn_;
+    dcb.fRtsControl = rtsControl_;
+    dcb.XonLim = static_cast<uint16_t>(inputQueueSize_ / 4);
+    dcb.XoffLim = static_cast<uint16_t>(inputQueueSize_ / 4);
+    dcb.ByteSize = dataBits_;
+    dcb.Parity = static_cast<uint8_t>(parity_);
+    dcb.StopBits = static_cast<uint8_t>(stopBits_);
+    dcb.XonChar = xonChar_;
+    dcb.XoffChar = xoffChar_;
+    return dcb;
+}
+
+std::shared_ptr<SerialDevice> TComPort::Device() const {
+    std::lock_guard lock(deviceMutex_);
+    return device_;
+}
+
+std::shared_ptr<SerialDevice> TComPort::OpenDevice() const {
+    auto device = Device();
+    if (!device) {
+        throw SerialError("The port is not open.");
+    }
+    return device;
+}
+
+void TComPort::Reapply() {
+    auto device = Device();
+    if (device && !device->SetState(BuildDcb())) {
+        throw SerialError("The device refused the line settings.");
+    }
+}
+
+void TComPort::Open() {
+    if (Connected()) {
+        return;
+    }
+    std::shared_ptr<SerialDevice> device = factory_(deviceName_);
+    device->SetQueueSizes(inputQueueSize_, outputQueueSize_);
+    if (!device->SetState(BuildDcb())) {
+        throw SerialError("Unable to open com port: the device refused the line settings.");
+    }
+    device->SetTimeouts(timeouts_);
+    {
+        std::lock_guard lock(deviceMutex_);
+        device_ = std::move(device);
+    }
+    connected_.store(true);
+}
+
+void TComPort::Close() {
+    std::shared_ptr<SerialDevice> device;
+    {
+        std::lock_guard lock(deviceMutex_);
+        device.swap(device_);
+    }
+    connected_.store(false);
+    if (device) {
+        device->Abort();
+    }
+}
+
+bool TComPort::Lost() const {
+    auto device = Device();
+    return device && device->Lost();
+}
+
+bool TComPort::GetCommState(DeviceControlBlock& dcb) {
+    auto device = Device();
+    return device && device->GetState(dcb);
+}
+
+bool TComPort::SetCommState(const DeviceControlBlock& dcb) {
+    auto device = Device();
+    return device && device->SetState(dcb);
+}
+
+bool TComPort::GetCommTimeouts(CommTimeouts& timeouts) {
+    auto device = Device();
+    return device && device->GetTimeouts(timeouts);
+}
+
+bool TComPort::SetCommTimeouts(const CommTimeouts& timeouts) {
+    auto device = Device();
+    return device && device->SetTimeouts(timeouts);
+}
+
+bool TComPort::BytesWaiting(uint32_t& count) {
+    auto device = Device();
+    return device && device->BytesWaiting(count);
+}
+
+bool TComPort::ModemStatus(uint32_t& status) {
+    auto device = Device();
+    return device && device->ModemStatus(status);
+}
+
+bool TComPort::ClearBuffers(bool input, bool output) {
+    auto device = Device();
+    return device && device->Purge(input, output);
+}
+
+size_t TComPort::Read(uint8_t* buffer, size_t count) {
+    return OpenDevice()->Read(buffer, count);
+}
+
+size_t TComPort::Write(const uint8_t* bytes, size_t count) {
+    return OpenDevice()->Write(bytes, count);
+}
+
+} // namespace platform

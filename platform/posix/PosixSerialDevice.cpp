@@ -1,0 +1,401 @@
+// termios2 comes from the kernel headers, which clash with <termios.h>; this file therefore
+// does all of its terminal work through ioctl and never includes <termios.h>.
+#include <asm/termbits.h>
+#include <sys/ioctl.h>
+
+#include "platform/posix/PosixSerialDevice.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform::posix {
+namespace {
+
+std::string WithoutDigits(std::string text) {
+    std::erase_if(text, [](char c) { return c >= '0' && c <= '9'; });
+    return text;
+}
+
+bool IsGoneError(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
+}
+
+tcflag_t SizeFlag(uint8_t byteSize) {
+    switch (byteSize) {
+    case 5:
+        return CS5;
+    case 6:
+        return CS6;
+    case 7:
+        return CS7;
+    default:
+        return CS8;
+    }
+}
+
+uint8_t ByteSizeOf(tcflag_t cflag) {
+    switch (cflag & CSIZE) {
+    case CS5:
+        return 5;
+    case CS6:
+        return 6;
+    case CS7:
+        return 7;
+    default:
+        return 8;
+    }
+}
+
+// Raw bytes in and out: no line editing, no echo, no translation, no signals, reads never wait.
+void MakeRaw(termios2& t) {
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                   IXANY | INPCK | IGNPAR | IUCLC | IMAXBEL);
+    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+}
+
+void SetModemLine(int fd, int line, bool on) {
+    // Pseudo-terminals have no modem lines; the call fails and that is fine.
+    (void)ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
+}
+
+class PosixSerialDevice final : public SerialDevice {
+public:
+    PosixSerialDevice(int fd, int wake) : fd_(fd), wake_(wake) {}
+
+    ~PosixSerialDevice() override {
+        // Exclusivity lives on the tty, not on our descriptor: a pty slave would stay locked
+        // for its next user.
+        (void)ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+        ::close(wake_);
+    }
+
+    bool SetState(const DeviceControlBlock& dcb) override {
+        if (dcb.BaudRate == 0) {
+            return false; // a zero rate means "hang up" to termios
+        }
+        termios2 t{};
+        if (ioctl(fd_, TCGETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        MakeRaw(t);
+        t.c_cflag &= ~CSIZE;
+        t.c_cflag |= SizeFlag(dcb.ByteSize);
+        switch (static_cast<TParity>(dcb.Parity)) {
+        case TParity::Odd:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case TParity::Even:
+            t.c_cflag |= PARENB;
+            break;
+        case TParity::Mark:
+            t.c_cflag |= PARENB | CMSPAR | PARODD;
+            break;
+        case TParity::Space:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
+        case TParity::None:
+            break;
+        }
+        if (dcb.StopBits != 0) {
+            t.c_cflag |= CSTOPB; // 1.5 stop bits exist only with 5 data bits; CSTOPB gives them
+        }
+        if (dcb.fOutxCtsFlow || dcb.fRtsControl == TRTSFlowControl::Handshake) {
+            t.c_cflag |= CRTSCTS;
+        }
+        if (dcb.fOutX) {
+            t.c_iflag |= IXON;
+        }
+        if (dcb.fInX) {
+            t.c_iflag |= IXOFF;
+        }
+        t.c_cc[VSTART] = dcb.XonChar;
+        t.c_cc[VSTOP] = dcb.XoffChar;
+        // BOTHER takes any rate; the kernel picks the standard divisor where one exists.
+        t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
+        t.c_cflag |= BOTHER;
+        t.c_ispeed = dcb.BaudRate;
+        t.c_ospeed = dcb.BaudRate;
+        if (ioctl(fd_, TCSETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        // Handshake and toggle modes are the driver's business (or unsupported): left alone.
+        if (dcb.fDtrControl != TDTRFlowControl::Handshake) {
+            SetModemLine(fd_, TIOCM_DTR, dcb.fDtrControl == TDTRFlowControl::Enable);
+        }
+        if (dcb.fRtsControl == TRTSFlowControl::Enable ||
+            dcb.fRtsControl == TRTSFlowControl::Disable) {
+            SetModemLine(fd_, TIOCM_RTS, dcb.fRtsControl == TRTSFlowControl::Enable);
+        }
+        std::lock_guard lock(mutex_);
+        dcb_ = dcb;
+        return true;
+    }
+
+    // What the driver holds, plus the modes it cannot represent as they were last set.
+    bool GetState(DeviceControlBlock& dcb) override {
+        termios2 t{};
+        if (ioctl(fd_, TCGETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        std::lock_guard lock(mutex_);
+        dcb = dcb_;
+        dcb.BaudRate = t.c_ospeed;
+        dcb.ByteSize = ByteSizeOf(t.c_cflag);
+        TParity parity = TParity::None;
+        if (t.c_cflag & PARENB) {
+            bool odd = t.c_cflag & PARODD;
+            if (t.c_cflag & CMSPAR) {
+                parity = odd ? TParity::Mark : TParity::Space;
+            } else {
+                parity = odd ? TParity::Odd : TParity::Even;
+            }
+        }
+        dcb.Parity = static_cast<uint8_t>(parity);
+        dcb.fParity = parity != TParity::None;
+        if (t.c_cflag & CSTOPB) {
+            dcb.StopBits = dcb_.StopBits == 1 ? 1 : 2;
+        } else {
+            dcb.StopBits = 0;
+        }
+        dcb.fOutX = t.c_iflag & IXON;
+        dcb.fInX = t.c_iflag & IXOFF;
+        dcb.XonChar = t.c_cc[VSTART];
+        dcb.XoffChar = t.c_cc[VSTOP];
+        return true;
+    }
+
+    bool SetTimeouts(const CommTimeouts& timeouts) override {
+        std::lock_guard lock(mutex_);
+        timeouts_ = timeouts;
+        return true;
+    }
+
+    bool GetTimeouts(CommTimeouts& timeouts) override {
+        std::lock_guard lock(mutex_);
+        timeouts = timeouts_;
+        return true;
+    }
+
+    // Linux sizes its tty buffers itself; the request is accepted and has no effect.
+    bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
+
+    bool BytesWaiting(uint32_t& count) override {
+        if (lost_.load()) {
+            return false;
+        }
+        int n = 0;
+        if (ioctl(fd_, FIONREAD, &n) != 0) {
+            return NoteFailure();
+        }
+        if (n == 0) {
+            // A hung-up device reports nothing waiting for ever; only poll tells.
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                lost_.store(true);
+                return false;
+            }
+        }
+        count = static_cast<uint32_t>(n);
+        return true;
+    }
+
+    bool ModemStatus(uint32_t& status) override {
+        int lines = 0;
+        if (ioctl(fd_, TIOCMGET, &lines) != 0) {
+            return false;
+        }
+        status = ((lines & TIOCM_CTS) ? MS_CTS_ON : 0) | ((lines & TIOCM_DSR) ? MS_DSR_ON : 0) |
+                 ((lines & TIOCM_RI) ? MS_RING_ON : 0) | ((lines & TIOCM_CD) ? MS_RLSD_ON : 0);
+        return true;
+    }
+
+    bool Purge(bool input, bool output) override {
+        if (!input && !output) {
+            return true;
+        }
+        int which = input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH);
+        return ioctl(fd_, TCFLSH, which) == 0;
+    }
+
+    size_t Read(uint8_t* buffer, size_t count) override {
+        if (lost_.load()) {
+            throw SerialError("The device has gone away.");
+        }
+        for (;;) {
+            ssize_t n = ::read(fd_, buffer, count);
+            if (n > 0) {
+                return static_cast<size_t>(n);
+            }
+            if (n == 0) {
+                if (count == 0) {
+                    return 0;
+                }
+                lost_.store(true); // end of file on a tty: hung up
+                throw SerialError("The device has gone away.");
+            }
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN) {
+                return 0;
+            }
+            ThrowIoError("Read");
+        }
+    }
+
+    size_t Write(const uint8_t* bytes, size_t count) override {
+        CommTimeouts timeouts;
+        {
+            std::lock_guard lock(mutex_);
+            timeouts = timeouts_;
+        }
+        uint64_t limit = uint64_t(timeouts.WriteTotalTimeoutMultiplier) * count +
+                         timeouts.WriteTotalTimeoutConstant;
+        auto start = std::chrono::steady_clock::now();
+        size_t written = 0;
+        while (written < count) {
+            if (aborted_.load()) {
+                throw SerialError("The port was closed during the write.");
+            }
+            ssize_t n = ::write(fd_, bytes + written, count - written);
+            if (n > 0) {
+                written += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN) {
+                ThrowIoError("Write");
+            }
+            int wait = -1;
+            if (limit != 0) {
+                auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
+                if (uint64_t(spent) >= limit) {
+                    break; // the write time-out ended the write
+                }
+                wait = static_cast<int>(std::min<uint64_t>(limit - uint64_t(spent), 1u << 30));
+            }
+            pollfd p[2] = {{fd_, POLLOUT, 0}, {wake_, POLLIN, 0}};
+            if (::poll(p, 2, wait) < 0 && errno != EINTR) {
+                ThrowIoError("Write");
+            }
+            if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                lost_.store(true);
+                throw SerialError("The device has gone away.");
+            }
+        }
+        return written;
+    }
+
+    void Abort() override {
+        aborted_.store(true);
+        uint64_t one = 1;
+        (void)!::write(wake_, &one, sizeof one);
+    }
+
+    bool Lost() const override { return lost_.load(); }
+
+private:
+    bool NoteFailure() {
+        if (IsGoneError(errno)) {
+            lost_.store(true);
+        }
+        return false;
+    }
+
+    [[noreturn]] void ThrowIoError(const char* what) {
+        int error = errno;
+        if (IsGoneError(error)) {
+            lost_.store(true);
+        }
+        throw SerialError(std::string(what) + " failed: " + strerrordesc_np(error) + ".");
+    }
+
+    const int fd_;
+    const int wake_;
+    std::atomic<bool> lost_{false};
+    std::atomic<bool> aborted_{false};
+    std::mutex mutex_;
+    DeviceControlBlock dcb_;
+    CommTimeouts timeouts_;
+};
+
+[[noreturn]] void ThrowOpenFailure(int error, int fd) {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    throw SerialError(OpenFailureMessage(error));
+}
+
+} // namespace
+
+std::string OpenFailureMessage(int error) {
+    switch (error) {
+    case EBUSY:
+    case EWOULDBLOCK:
+        return "Unable to open com port: the device is in use (error 5).";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return "Unable to open com port: no such device (error 2).";
+    case EACCES:
+    case EPERM:
+        return "Permission denied: this user may not open the port. Serial ports belong to the "
+               "dialout group; add the user to it (sudo usermod -aG dialout $USER) and log in "
+               "again.";
+    case ENOTTY:
+        return "Unable to open com port: the device is not a serial port.";
+    default: {
+        const char* name = strerrorname_np(error);
+        const char* text = strerrordesc_np(error);
+        // No digits: they would be taken for an error number.
+        return WithoutDigits(std::string("Unable to open com port: ") + (text ? text : "failure") +
+                             " (" + (name ? name : "unknown error") + ").");
+    }
+    }
+}
+
+std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowOpenFailure(errno, -1);
+    }
+    // Root ignores TIOCEXCL; the lock keeps a second copy of the program (or a second open in
+    // this one) away either way.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ThrowOpenFailure(EBUSY, fd);
+    }
+    termios2 t{};
+    if (ioctl(fd, TCGETS2, &t) != 0) {
+        ThrowOpenFailure(errno == EINVAL ? ENOTTY : errno, fd);
+    }
+    (void)ioctl(fd, TIOCEXCL);
+    MakeRaw(t);
+    if (ioctl(fd, TCSETS2, &t) != 0) {
+        ThrowOpenFailure(errno, fd);
+    }
+    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        ThrowOpenFailure(errno, fd);
+    }
+    return std::make_unique<PosixSerialDevice>(fd, wake);
+}
+
+} // namespace platform::posix

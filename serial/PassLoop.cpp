@@ -1,0 +1,58 @@
+#include "serial/PassLoop.h"
+
+namespace serial {
+
+PassLoop::PassLoop(std::function<void()> pass) : pass_(std::move(pass)) {}
+
+PassLoop::~PassLoop() {
+    {
+        std::lock_guard lock(mutex_);
+        alive_ = false;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void PassLoop::Start() {
+    {
+        std::lock_guard lock(mutex_);
+        wantRun_ = true;
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { Run(); });
+        }
+    }
+    changed_.notify_all();
+}
+
+void PassLoop::Stop() {
+    std::unique_lock lock(mutex_);
+    wantRun_ = false;
+    changed_.wait(lock, [this] { return !inPass_; });
+}
+
+bool PassLoop::Running() const {
+    std::lock_guard lock(mutex_);
+    return wantRun_;
+}
+
+void PassLoop::Run() {
+    std::unique_lock lock(mutex_);
+    while (alive_) {
+        if (!wantRun_) {
+            changed_.wait(lock, [this] { return !alive_ || wantRun_; });
+            continue;
+        }
+        inPass_ = true;
+        lock.unlock();
+        pass_();
+        lock.lock();
+        inPass_ = false;
+        if (!wantRun_) {
+            changed_.notify_all(); // a Stop is waiting for this pass to end
+        }
+    }
+}
+
+} // namespace serial

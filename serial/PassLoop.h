@@ -1,0 +1,39 @@
+#pragma once
+// A worker thread that runs one pass after another while started, and parks between two passes
+// while stopped. The thread is created on the first Start; the destructor ends and joins it.
+// Start, Stop, Running and the destructor: the controlling (main) thread. The pass function runs
+// on the worker thread only.
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace serial {
+
+class PassLoop {
+public:
+    explicit PassLoop(std::function<void()> pass);
+    ~PassLoop();
+    PassLoop(const PassLoop&) = delete;
+    PassLoop& operator=(const PassLoop&) = delete;
+
+    // Lets the passes run.
+    void Start();
+    // Returns once the thread is parked between two passes (at once when it is not running).
+    void Stop();
+    bool Running() const;
+
+private:
+    void Run();
+
+    std::function<void()> pass_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool alive_ = true;
+    bool wantRun_ = false;
+    bool inPass_ = false;
+    std::thread thread_;
+};
+
+} // namespace serial

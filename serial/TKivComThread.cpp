@@ -1,0 +1,103 @@
+#include "serial/TKivComThread.h"
+
+#include "serial/TextCodec.h"
+
+#include <algorithm>
+
+namespace serial {
+namespace {
+
+uint32_t Load(uint32_t& value) { return std::atomic_ref<uint32_t>(value).load(); }
+
+} // namespace
+
+TKivComThread::TKivComThread(TKivScomm& comm, platform::Clock& clock, uint32_t& readInterval,
+                             uint32_t& readTotalMultiplier, uint32_t& readTotalConstant)
+    : Comm(comm), clock_(clock), readInterval_(readInterval),
+      readTotalMultiplier_(readTotalMultiplier), readTotalConstant_(readTotalConstant),
+      LastByteTime(clock.TickCount()) {}
+
+void TKivComThread::PollModem() {
+    if (++PollCounter <= ModemPollPasses) {
+        return;
+    }
+    PollCounter = 0;
+    try {
+        uint32_t status = 0;
+        if (Comm.Port.ModemStatus(status)) {
+            Comm.CtsOn.store((status & platform::MS_CTS_ON) ? 1 : 0);
+            Comm.DsrOn.store((status & platform::MS_DSR_ON) ? 1 : 0);
+            Comm.RlsdOn.store((status & platform::MS_RLSD_ON) ? 1 : 0);
+        }
+    } catch (...) {
+    }
+}
+
+void TKivComThread::Pass() {
+    try {
+        PollModem();
+        clock_.Sleep(1);
+        if (Pending.load() == 0) {
+            LastByteTime = LineStartTime = clock_.TickCount();
+        }
+        if (Comm.Port.Lost()) {
+            // The device went away: show what was gathered, then stay idle until closed.
+            Comm.DeviceLost.store(true);
+            Emit();
+            return;
+        }
+        uint32_t interval = Load(readInterval_);
+        bool intervalExpired = false;
+        if (interval == NoGrouping) {
+            uint32_t waiting = 0;
+            if (!Comm.Port.BytesWaiting(waiting) || waiting == 0) {
+                return;
+            }
+            Pending.store(static_cast<uint32_t>(Comm.Port.Read(RxBuffer.data(), NoGroupingRead)));
+            Emit();
+            return;
+        }
+        if (interval != 0) {
+            intervalExpired = uint32_t(clock_.TickCount() - LastByteTime) > interval;
+        }
+        uint32_t lineTimeout =
+            (Pending.load() + 1) * Load(readTotalMultiplier_) + Load(readTotalConstant_);
+        bool totalExpired =
+            lineTimeout != 0 && uint32_t(clock_.TickCount() - LineStartTime) > lineTimeout;
+        if (!intervalExpired && !totalExpired) {
+            uint32_t waiting = 0;
+            if (!Comm.Port.BytesWaiting(waiting) || waiting == 0) {
+                return;
+            }
+            LastByteTime = clock_.TickCount();
+            // One read for all waiting bytes gives the same lines as one read per byte.
+            uint32_t at = Pending.load();
+            size_t want = std::min<size_t>(waiting, MaxLine - at);
+            Pending.fetch_add(static_cast<uint32_t>(Comm.Port.Read(RxBuffer.data() + at, want)));
+            if (Pending.load() < MaxLine) {
+                return;
+            }
+        }
+        Emit();
+    } catch (...) {
+        // A failed read or query ends the pass; what was gathered stays for the next one.
+    }
+}
+
+void TKivComThread::Emit() {
+    uint32_t count = Pending.exchange(0);
+    if (count == 0 || Comm.Monitoring.load() == 0) {
+        return;
+    }
+    std::string_view bytes(reinterpret_cast<const char*>(RxBuffer.data()), count);
+    std::string data = Comm.HexReceive.load() != 0 ? BytesToHexPairs(bytes, Comm.HexSeparator)
+                                                   : std::string(bytes);
+    std::unique_lock lock(Comm.QueueMutex, TKivScomm::QueueWait);
+    if (!lock.owns_lock()) {
+        return; // dropped, neither shown nor counted
+    }
+    Comm.RxCount.fetch_add(count);
+    Comm.LineQueue.push_back(MakeTrafficLine('R', clock_.LocalTimeOfDay(), data));
+}
+
+} // namespace serial

@@ -1,0 +1,88 @@
+#pragma once
+// TKivScomm: the program's one connection to a serial device. It owns the port component
+// (Port), the queue of finished traffic lines (LineQueue, guarded by QueueMutex) and the flags
+// and counters the worker threads and the windows share.
+//
+// Threads:
+//  - OpenPort, ClosePort, SendText, TakeLines, construction and destruction: main thread.
+//  - LineQueue: only while holding QueueMutex (the two worker threads append, TakeLines takes).
+//    Every wait for QueueMutex is try_lock_for(QueueWait); a timed-out wait skips its work.
+//  - The atomics: any thread. HexReceive, HexSend, Monitoring are set by the main thread and
+//    read by the workers on each pass; RxCount and TxCount are added to by the workers (under
+//    QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn and DeviceLost are
+//    set by the receive thread and read by the main thread.
+//  - Port: see TComPort.h.
+
+#include "platform/TComPort.h"
+#include "serial/ECom.h"
+#include "serial/TSendQueue.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace serial {
+
+inline constexpr const char* TextPortInUse = "Open port failure,it may be opened by other procedures.";
+inline constexpr const char* TextPortMissing = "Open port failure. Com port does not exist.";
+inline constexpr const char* TextNotHex = "The sending data is not hexadecimal format.";
+
+class TKivComThread;
+
+class TKivScomm {
+public:
+    static constexpr std::chrono::milliseconds QueueWait{200};
+
+    // sendQueue must outlive the connection; it is the queue SendText appends to and the send
+    // thread takes from.
+    explicit TKivScomm(TSendQueue& sendQueue,
+                       platform::DeviceFactory factory = platform::OpenSystemDevice);
+    ~TKivScomm();
+    TKivScomm(const TKivScomm&) = delete;
+    TKivScomm& operator=(const TKivScomm&) = delete;
+
+    // Opens Port with the settings the caller put on it; nothing when already open. Raises ECom:
+    // TextPortInUse, TextPortMissing, or the component's own message.
+    void OpenPort();
+    // Closes Port when open.
+    void ClosePort();
+    // Queues one send text (nothing when Monitoring is 0 or the text is empty). In hex mode a
+    // text that is not hex pair text raises ECom(TextNotHex). A full queue drops the text.
+    void SendText(std::string_view text);
+    // Moves every queued line, oldest first, to the end of dest; true when at least one moved.
+    // False, moving nothing, when QueueMutex cannot be had within QueueWait.
+    bool TakeLines(std::vector<std::string>& dest);
+
+    TSendQueue& SendQueue() { return sendQueue_; }
+
+    const std::string HexSeparator = " ";
+    std::atomic<uint8_t> HexReceive{1};
+    std::atomic<uint8_t> HexSend{1};
+    std::atomic<uint8_t> Monitoring{1};
+    std::atomic<uint32_t> RxCount{0};
+    std::atomic<uint32_t> TxCount{0};
+    std::atomic<uint8_t> CtsOn{0};
+    std::atomic<uint8_t> DsrOn{0};
+    std::atomic<uint8_t> RlsdOn{0};
+    // Set by the receive thread when the open device went away (unplugged); cleared by a
+    // successful OpenPort. The window tells the user once and offers to close the port.
+    std::atomic<bool> DeviceLost{false};
+
+    platform::TComPort Port;
+    std::timed_mutex QueueMutex;
+    std::vector<std::string> LineQueue; // guarded by QueueMutex
+
+private:
+    TSendQueue& sendQueue_;
+};
+
+// Run after every successful open and after flow-control changes: toggles the byte size of the
+// device state to re-sync the driver, clears the receive thread's pending line and purges both
+// driver queues. Errors are swallowed. Main thread.
+void ResyncPort(TKivScomm& comm, TKivComThread& receiveThread);
+
+} // namespace serial

@@ -1,0 +1,47 @@
+#include "serial/TSendThread.h"
+
+#include "serial/TextCodec.h"
+
+namespace serial {
+
+TSendThread::TSendThread(TKivScomm& comm, platform::Clock& clock) : Comm(comm), clock_(clock) {}
+
+void TSendThread::Pass() {
+    clock_.Sleep(1);
+    if (Comm.Monitoring.load() == 0) {
+        return; // texts stay queued while monitoring is paused
+    }
+    TSendQueue& queue = Comm.SendQueue();
+    std::optional<std::string> text = queue.Take();
+    if (!text) {
+        return;
+    }
+    try {
+        std::string shown;
+        std::string bytes;
+        if (Comm.HexSend.load() != 0) {
+            shown = NormalizeHex(*text);
+            if (!IsHexText(shown)) {
+                return; // no longer hex text (the mode changed since it was queued): dropped
+            }
+            bytes = HexToBytes(shown);
+        } else {
+            shown = std::move(*text);
+            bytes = UnescapeText(shown);
+        }
+        {
+            // The echo goes first, so a write that then fails still shows what was sent.
+            std::unique_lock lock(Comm.QueueMutex, TKivScomm::QueueWait);
+            if (lock.owns_lock() && queue.SendErrorCount.load() == 0) {
+                Comm.LineQueue.push_back(MakeTrafficLine('T', clock_.LocalTimeOfDay(), shown));
+                Comm.TxCount.fetch_add(static_cast<uint32_t>(bytes.size()));
+            }
+        }
+        Comm.Port.Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        queue.SendErrorCount.store(0);
+    } catch (...) {
+        queue.SendErrorCount.fetch_add(1);
+    }
+}
+
+} // namespace serial
