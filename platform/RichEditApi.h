@@ -22,9 +22,15 @@ namespace platform {
 // A Windows colour value, 0x00BBGGRR: the form the settings record stores.
 using ColorRef = uint32_t;
 
-constexpr uint8_t RedOf(ColorRef c) { return uint8_t(c & 0xFF); }
-constexpr uint8_t GreenOf(ColorRef c) { return uint8_t((c >> 8) & 0xFF); }
-constexpr uint8_t BlueOf(ColorRef c) { return uint8_t((c >> 16) & 0xFF); }
+constexpr uint8_t RedOf(ColorRef c) {
+    return uint8_t(c & 0xFF);
+}
+constexpr uint8_t GreenOf(ColorRef c) {
+    return uint8_t((c >> 8) & 0xFF);
+}
+constexpr uint8_t BlueOf(ColorRef c) {
+    return uint8_t((c >> 16) & 0xFF);
+}
 constexpr ColorRef MakeColorRef(uint8_t r, uint8_t g, uint8_t b) {
     return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);
 }
@@ -89,7 +95,9 @@ public:
 // Rules shared by every IRichEdit, so the widget and the test fake behave alike.
 namespace richtext {
 
-inline bool IsBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u2029'; }
+inline bool IsBreak(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == u'\u2029';
+}
 
 // A paragraph that keeps growing makes every append re-lay it out (5,000 appends into one took
 // 72 s), so once the caret's paragraph holds ParagraphLimit characters the next insertion starts
@@ -181,9 +189,11 @@ inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         unsigned char b = bytes[i];
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                                 : (b & 0xF8) == 0xF0   ? 3
-                                                        : -1;
+        int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
         if (extra < 0 || i + extra >= bytes.size())
             return false;
         char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 7);

@@ -1,0 +1,288 @@
+#pragma once
+// The settings record, the data folder and the two files kept there: "data" (the record, byte
+// for byte) and "send" (the send editor's content). Standard library only.
+//
+// Threads: everything here runs on the GUI thread, except that the receive thread reads
+// ReadInterval, ReadTotalMultiplier and ReadTotalConstant of Settings through LoadShared while
+// the GUI thread changes them through StoreShared.
+
+#include "platform/RichEditApi.h"
+
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+static_assert(std::endian::native == std::endian::little,
+              "the record file is the little-endian memory image of TSettingsRecord");
+
+// A length byte followed by up to Capacity bytes of UTF-8; the bytes after the text are
+// undefined in a file. Get never trusts the length byte beyond Capacity.
+template <std::size_t Capacity> struct TShortString {
+    static_assert(Capacity <= 255);
+    uint8_t Length;
+    char Chars[Capacity];
+
+    std::string Get() const { return std::string(Chars, Length <= Capacity ? Length : Capacity); }
+    // Cuts to Capacity bytes without splitting a UTF-8 character; the rest of the slot is zeroed.
+    void Set(std::string_view text) {
+        std::size_t n = text.size();
+        if (n > Capacity) {
+            n = Capacity;
+            while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+                --n;
+        }
+        Length = uint8_t(n);
+        for (std::size_t i = 0; i < Capacity; ++i)
+            Chars[i] = i < n ? text[i] : '\0';
+    }
+};
+static_assert(sizeof(TShortString<2>) == 3 && sizeof(TShortString<255>) == 256);
+
+struct TTriggerRow {
+    int32_t RecLine;
+    int32_t TrigLine;
+};
+
+struct TFilterRow {
+    int32_t ByteNumber;
+    TShortString<2> ByteValue;
+    uint8_t Reserved;
+};
+
+// Colours are Windows colour values (0x00BBGGRR); byte flags hold 0 or 1; a date-time counts days
+// since 30 December 1899. Natural alignment gives the file layout without packing, so the 32-bit
+// fields can be reached through std::atomic_ref.
+struct TSettingsRecord {
+    uint8_t PeriodicLineMode;
+    uint8_t Reserved1[3];
+    int32_t PeriodicFixedLine;
+    int32_t PeriodicRangeFrom;
+    int32_t PeriodicRangeTo;
+    int32_t PeriodicInterval;
+    uint8_t Reserved20[4];
+    uint8_t TimingTriggerEnabled;
+    uint8_t Reserved25[7];
+    double TriggerTime;
+    uint8_t TimingLineMode;
+    uint8_t Reserved41[3];
+    int32_t TimingFixedLine;
+    int32_t TimingRangeFrom;
+    int32_t TimingRangeTo;
+    int32_t TimingInterval;
+    uint8_t ReceiveTriggerEnabled;
+    uint8_t Reserved61[3];
+    TTriggerRow TriggerList[10];
+    int32_t TriggerDelay;
+    uint8_t Reserved148[4];
+    uint32_t ChecksumKind;
+    TFilterRow FilterList[5];
+    uint8_t FilterEnabled;
+    uint8_t Reserved197[3];
+    uint8_t PortIndex;
+    uint8_t BaudIndex;
+    uint8_t ParityIndex;
+    uint8_t DataBitsIndex;
+    uint8_t StopBitsIndex;
+    uint8_t DTREnabled;
+    uint8_t RTSEnabled;
+    uint8_t Reserved207;
+    uint32_t TextColor;
+    uint8_t PeriodicEnabled;
+    uint8_t Reserved213;
+    uint8_t ShowTime;
+    uint8_t ShowRxTx;
+    uint8_t ShowSending;
+    uint8_t ShowReceiving;
+    uint8_t WordWrap;
+    uint8_t AsciiReceive;
+    uint8_t AsciiSend;
+    uint8_t Reserved221[3];
+    int32_t CustomBaudRate;
+    uint32_t ReadInterval;
+    uint32_t ReadTotalMultiplier;
+    uint32_t ReadTotalConstant;
+    uint32_t WriteTotalMultiplier;
+    uint32_t WriteTotalConstant;
+    uint8_t Reserved248;
+    uint8_t SendWindowVisible;
+    uint8_t FindWindowVisible;
+    uint8_t Reserved251;
+    uint32_t SendWindowColor;
+    uint32_t ReceiveWindowColor;
+    uint32_t SearchWindowColor;
+    uint32_t ReceiveFontColor;
+    uint32_t SendFontColor;
+    uint8_t Reserved272[16];
+    int32_t AutoSaveLines;
+    uint8_t Reserved292[256];
+    TShortString<255> LastFilePath;
+    TShortString<255> ProgramPath;
+    TShortString<255> AutoSaveFolder;
+    uint8_t Reserved1316[256];
+    int32_t SendDockSide;
+    int32_t SendDockWidth;
+    int32_t SendDockHeight;
+    int32_t FindDockSide;
+    int32_t FindDockWidth;
+    int32_t FindDockHeight;
+    int32_t MainWidth;
+    int32_t MainHeight;
+    int32_t MainLeft;
+    int32_t MainTop;
+    uint8_t MainMaximized;
+    uint8_t Reserved1613[16];
+    uint8_t AutoClearEnabled;
+    uint8_t Reserved1630[2];
+    int32_t AutoClearLines;
+    int32_t AutoClearKeepLines;
+};
+
+#define OMBRIXA_AT(field, offset) static_assert(offsetof(TSettingsRecord, field) == offset, #field)
+OMBRIXA_AT(PeriodicLineMode, 0);
+OMBRIXA_AT(PeriodicFixedLine, 4);
+OMBRIXA_AT(PeriodicRangeFrom, 8);
+OMBRIXA_AT(PeriodicRangeTo, 12);
+OMBRIXA_AT(PeriodicInterval, 16);
+OMBRIXA_AT(TimingTriggerEnabled, 24);
+OMBRIXA_AT(TriggerTime, 32);
+OMBRIXA_AT(TimingLineMode, 40);
+OMBRIXA_AT(TimingFixedLine, 44);
+OMBRIXA_AT(TimingRangeFrom, 48);
+OMBRIXA_AT(TimingRangeTo, 52);
+OMBRIXA_AT(TimingInterval, 56);
+OMBRIXA_AT(ReceiveTriggerEnabled, 60);
+OMBRIXA_AT(TriggerList, 64);
+OMBRIXA_AT(TriggerList[9].TrigLine, 64 + 8 * 9 + 4);
+OMBRIXA_AT(TriggerDelay, 144);
+OMBRIXA_AT(ChecksumKind, 152);
+OMBRIXA_AT(FilterList, 156);
+OMBRIXA_AT(FilterList[4].ByteValue, 156 + 8 * 4 + 4);
+OMBRIXA_AT(FilterEnabled, 196);
+OMBRIXA_AT(PortIndex, 200);
+OMBRIXA_AT(BaudIndex, 201);
+OMBRIXA_AT(ParityIndex, 202);
+OMBRIXA_AT(DataBitsIndex, 203);
+OMBRIXA_AT(StopBitsIndex, 204);
+OMBRIXA_AT(DTREnabled, 205);
+OMBRIXA_AT(RTSEnabled, 206);
+OMBRIXA_AT(TextColor, 208);
+OMBRIXA_AT(PeriodicEnabled, 212);
+OMBRIXA_AT(ShowTime, 214);
+OMBRIXA_AT(ShowRxTx, 215);
+OMBRIXA_AT(ShowSending, 216);
+OMBRIXA_AT(ShowReceiving, 217);
+OMBRIXA_AT(WordWrap, 218);
+OMBRIXA_AT(AsciiReceive, 219);
+OMBRIXA_AT(AsciiSend, 220);
+OMBRIXA_AT(CustomBaudRate, 224);
+OMBRIXA_AT(ReadInterval, 228);
+OMBRIXA_AT(ReadTotalMultiplier, 232);
+OMBRIXA_AT(ReadTotalConstant, 236);
+OMBRIXA_AT(WriteTotalMultiplier, 240);
+OMBRIXA_AT(WriteTotalConstant, 244);
+OMBRIXA_AT(SendWindowVisible, 249);
+OMBRIXA_AT(FindWindowVisible, 250);
+OMBRIXA_AT(SendWindowColor, 252);
+OMBRIXA_AT(ReceiveWindowColor, 256);
+OMBRIXA_AT(SearchWindowColor, 260);
+OMBRIXA_AT(ReceiveFontColor, 264);
+OMBRIXA_AT(SendFontColor, 268);
+OMBRIXA_AT(AutoSaveLines, 288);
+OMBRIXA_AT(LastFilePath, 548);
+OMBRIXA_AT(ProgramPath, 804);
+OMBRIXA_AT(AutoSaveFolder, 1060);
+OMBRIXA_AT(SendDockSide, 1572);
+OMBRIXA_AT(SendDockWidth, 1576);
+OMBRIXA_AT(SendDockHeight, 1580);
+OMBRIXA_AT(FindDockSide, 1584);
+OMBRIXA_AT(FindDockWidth, 1588);
+OMBRIXA_AT(FindDockHeight, 1592);
+OMBRIXA_AT(MainWidth, 1596);
+OMBRIXA_AT(MainHeight, 1600);
+OMBRIXA_AT(MainLeft, 1604);
+OMBRIXA_AT(MainTop, 1608);
+OMBRIXA_AT(MainMaximized, 1612);
+OMBRIXA_AT(AutoClearEnabled, 1629);
+OMBRIXA_AT(AutoClearLines, 1632);
+OMBRIXA_AT(AutoClearKeepLines, 1636);
+#undef OMBRIXA_AT
+
+inline constexpr std::size_t SettingsRecordSize = 1640;
+static_assert(sizeof(TSettingsRecord) == SettingsRecordSize);
+static_assert(std::is_trivially_copyable_v<TSettingsRecord> &&
+              std::is_standard_layout_v<TSettingsRecord>);
+static_assert(alignof(TSettingsRecord) >= std::atomic_ref<uint32_t>::required_alignment);
+
+// The one settings record of the process: all zero until LoadSettingsRecord fills it.
+alignas(8) extern TSettingsRecord Settings;
+
+// For the 32-bit fields that another thread reads while the GUI thread may change them
+// (ReadInterval, ReadTotalMultiplier, ReadTotalConstant).
+inline uint32_t LoadShared(uint32_t& field) {
+    return std::atomic_ref<uint32_t>(field).load(std::memory_order_relaxed);
+}
+inline void StoreShared(uint32_t& field, uint32_t value) {
+    std::atomic_ref<uint32_t>(field).store(value, std::memory_order_relaxed);
+}
+
+// The items behind the index fields, in list order (PortIndex indexes the ports found at run time).
+inline constexpr std::array<std::string_view, 16> BaudItems = {
+    "Custom", "110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",
+    "14400",  "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+inline constexpr std::array<std::string_view, 5> ParityItems = {"None", "Odd", "Even", "Mark",
+                                                                "Space"};
+inline constexpr std::array<std::string_view, 4> DataBitsItems = {"5", "6", "7", "8"};
+inline constexpr std::array<std::string_view, 3> StopBitsItems = {"1", "1.5", "2"};
+
+// Outcome of reading or writing one of our files. Missing: there was no file (reads only).
+// Failed: the file exists but could not be read, or could not be written; `error` says why in
+// words a user can act on (UTF-8), naming the path.
+struct FileStatus {
+    enum Kind { Ok, Missing, Failed };
+    Kind kind = Ok;
+    std::string error;
+    bool ok() const { return kind == Ok; }
+};
+
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share; "" when there is no home.
+std::string LocalAppDataFolder();
+// LocalAppDataFolder() + "/Kestrova/Ombrixa".
+std::string BuildDataFolder();
+// Set by LoadSettingsRecord; the folder of "data" and "send".
+extern std::string DataFolder;
+std::filesystem::path DataFilePath(); // DataFolder + "/data"
+std::filesystem::path SendFilePath(); // DataFolder + "/send"
+
+// Reads up to `size` bytes from the start of `file` into `buffer`; bytes past the end of a shorter
+// file are left as they were. Missing and Failed leave the buffer untouched.
+FileStatus LoadSettings(void* buffer, std::size_t size, const std::filesystem::path& file);
+// Writes exactly `size` bytes through a temporary file in the same folder that replaces `file`
+// only once it is complete on disk, so "data" is never left truncated.
+FileStatus StoreSettings(const void* buffer, std::size_t size, const std::filesystem::path& file);
+
+void ApplyFreshSettings(TSettingsRecord& record); // the values of a first start
+void CorrectTimeouts(TSettingsRecord& record);    // out-of-range time-outs back to usable values
+
+// Start-up: builds and creates DataFolder, fills Settings from "data" (fresh values when there is
+// none, or when it cannot be read), corrects the time-outs and sets ShowReceiving. The result is
+// that of reading "data"; a folder that cannot be created makes it Failed too.
+FileStatus LoadSettingsRecord();
+// Creates DataFolder when missing and writes Settings to "data".
+FileStatus StoreSettingsRecord();
+
+// Whole-file helpers (also for log files). WriteFileAtomically creates missing parent folders.
+FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+FileStatus WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// The file "send": an RTF file loads as RTF and switches plain-text mode off; anything else loads
+// as plain text and switches it on (a send editor saved in plain-text mode comes back). A
+// missing, unreadable or damaged file leaves the editor as it was.
+FileStatus LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file);
+// RTF, or plain text while the editor is in plain-text mode.
+FileStatus StoreSendFile(const platform::IRichEdit& editor, const std::filesystem::path& file);

@@ -1,0 +1,200 @@
+#pragma once
+// An in-memory IRichEdit for engine tests: the text with per-character colour and style, caret,
+// selection, focus and the file forms, following the same rules as the Qt widget (the shared
+// behaviour is tested over both). Tests that use it link ombrixa_rtf.
+
+#include "platform/RichEditApi.h"
+#include "platform/rtf/Rtf.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class FakeRichEdit : public platform::IRichEdit {
+public:
+    struct Attr {
+        platform::ColorRef color = 0;
+        bool bold = false, italic = false, underline = false;
+        std::string font;
+        friend bool operator==(const Attr&, const Attr&) = default;
+    };
+
+    // Test controls.
+    bool focused = false;
+    platform::ColorRef background = 0xFFFFFF;
+
+    const Attr& AttrAt(int position) const { return attrs_.at(std::size_t(position)); }
+    platform::ColorRef ColorAt(int position) const { return AttrAt(position).color; }
+    const Attr& InsertionAttr() const { return insert_; }
+
+    void MoveCaretToEnd() override { SetCaretPosition(TextLength()); }
+    void SetCaretPosition(int position) override { Select(position, 0); }
+    int CaretPosition() const override { return pos_; }
+    int CaretLine() const override { return LineOf(pos_); }
+    int CaretColumn() const override { return pos_ - LineStart(CaretLine()); }
+    void Select(int from, int length) override {
+        anchor_ = Clamp(from);
+        pos_ = Clamp(int(std::min<long long>(0x7FFFFFFF, (long long)anchor_ + length)));
+        insert_ = pos_ > 0 ? attrs_[std::size_t(pos_ - 1)] : Attr{};
+    }
+    bool HasSelection() const override { return anchor_ != pos_; }
+    int SelectionStart() const override { return std::min(anchor_, pos_); }
+    int SelectionLength() const override { return std::abs(pos_ - anchor_); }
+    std::u16string SelectedText() const override {
+        return text_.substr(std::size_t(SelectionStart()), std::size_t(SelectionLength()));
+    }
+    void SetSelectionColor(platform::ColorRef color) override {
+        if (!HasSelection()) {
+            insert_.color = color;
+            return;
+        }
+        for (int i = SelectionStart(); i < SelectionStart() + SelectionLength(); ++i)
+            attrs_[std::size_t(i)].color = color;
+    }
+
+    void SetInsertionColor(platform::ColorRef color) override { insert_.color = color; }
+    void SetInsertionFont(std::string_view name, bool bold, bool italic, bool underline) override {
+        insert_.font = std::string(name);
+        insert_.bold = bold;
+        insert_.italic = italic;
+        insert_.underline = underline;
+    }
+    void InsertAtCaret(std::u16string_view text) override {
+        const int from = SelectionStart();
+        Erase(from, from + SelectionLength());
+        const int line = LineOf(from);
+        const int lineEnd = line + 1 < LineCount() ? LineStart(line + 1) - 1 : TextLength();
+        std::u16string add = platform::richtext::PrepareInsert(
+            text, std::size_t(lineEnd - LineStart(line)), from == lineEnd);
+        std::replace(add.begin(), add.end(), u'\n', u'\r');
+        text_.insert(std::size_t(from), add);
+        attrs_.insert(attrs_.begin() + from, add.size(), insert_);
+        anchor_ = pos_ = from + int(add.size());
+        lines_.clear();
+    }
+
+    int LineCount() const override { return int(Starts().size()); }
+    int LineStart(int line) const override {
+        if (line < 0)
+            return 0;
+        return line < LineCount() ? Starts()[std::size_t(line)] : TextLength();
+    }
+    std::u16string LineText(int line) const override {
+        if (line < 0 || line >= LineCount())
+            return {};
+        const int start = LineStart(line);
+        const int end = line + 1 < LineCount() ? LineStart(line + 1) - 1 : TextLength();
+        return text_.substr(std::size_t(start), std::size_t(end - start));
+    }
+    int TextLength() const override { return int(text_.size()); }
+    std::u16string Text() const override { return text_; }
+    void DeleteRange(int from, int to) override {
+        from = Clamp(from);
+        to = Clamp(to);
+        if (from > to)
+            std::swap(from, to);
+        Erase(from, to);
+        anchor_ = pos_ = from;
+    }
+    void Clear() override { DeleteRange(0, TextLength()); }
+
+    bool HasFocus() const override { return focused; }
+    void SetBackgroundColor(platform::ColorRef color) override { background = color; }
+    bool WordWrap() const override { return wrap_; }
+    void SetWordWrap(bool wrap) override { wrap_ = wrap; }
+
+    std::string SaveToBytes() const override {
+        if (plain_) {
+            std::u16string text = text_;
+            std::replace(text.begin(), text.end(), u'\r', u'\n');
+            return platform::richtext::EncodeUtf8(text);
+        }
+        rtf::Document doc;
+        doc.paragraphs.emplace_back();
+        for (std::size_t i = 0; i < text_.size(); ++i) {
+            if (text_[i] == u'\r') {
+                doc.paragraphs.emplace_back();
+                continue;
+            }
+            const Attr& a = attrs_[i];
+            auto& runs = doc.paragraphs.back().runs;
+            rtf::Color c{platform::RedOf(a.color), platform::GreenOf(a.color),
+                         platform::BlueOf(a.color)};
+            if (runs.empty() || !(runs.back().color == c) || runs.back().bold != a.bold ||
+                runs.back().italic != a.italic || runs.back().underline != a.underline)
+                runs.push_back({{}, c, a.bold, a.italic, a.underline});
+            runs.back().text += text_[i];
+        }
+        return rtf::Write(doc);
+    }
+    bool LoadFromBytes(std::string_view bytes, bool asRtf) override {
+        text_.clear();
+        attrs_.clear();
+        bool complete = true;
+        if (asRtf) {
+            rtf::ReadResult read = rtf::Read(bytes);
+            complete = read.complete;
+            for (std::size_t p = 0; p < read.document.paragraphs.size(); ++p) {
+                if (p > 0) {
+                    text_ += u'\r';
+                    attrs_.emplace_back();
+                }
+                for (const rtf::Run& run : read.document.paragraphs[p].runs) {
+                    Attr a{platform::MakeColorRef(run.color.r, run.color.g, run.color.b),
+                           run.bold,
+                           run.italic,
+                           run.underline,
+                           {}};
+                    text_ += run.text;
+                    attrs_.insert(attrs_.end(), run.text.size(), a);
+                }
+            }
+        } else {
+            std::u16string text = platform::richtext::DecodePlainText(bytes);
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    continue;
+                text_ += platform::richtext::IsBreak(text[i]) ? u'\r' : text[i];
+            }
+            attrs_.assign(text_.size(), Attr{});
+        }
+        lines_.clear();
+        Select(0, 0);
+        return complete;
+    }
+    bool PlainTextMode() const override { return plain_; }
+    void SetPlainTextMode(bool on) override { plain_ = on; }
+
+private:
+    int Clamp(int position) const { return std::clamp(position, 0, TextLength()); }
+    void Erase(int from, int to) {
+        text_.erase(std::size_t(from), std::size_t(to - from));
+        attrs_.erase(attrs_.begin() + from, attrs_.begin() + to);
+        lines_.clear();
+    }
+    const std::vector<int>& Starts() const {
+        if (lines_.empty()) {
+            lines_.push_back(0);
+            for (std::size_t i = 0; i < text_.size(); ++i)
+                if (text_[i] == u'\r')
+                    lines_.push_back(int(i + 1));
+        }
+        return lines_;
+    }
+    int LineOf(int position) const {
+        const auto& s = Starts();
+        return int(std::upper_bound(s.begin(), s.end(), position) - s.begin()) - 1;
+    }
+
+    std::u16string text_; // a break between lines is '\r'
+    std::vector<Attr> attrs_;
+    mutable std::vector<int> lines_; // line starts, rebuilt after a change
+    int anchor_ = 0, pos_ = 0;
+    Attr insert_;
+    bool wrap_ = false, plain_ = false;
+};
+
+} // namespace testsupport
