@@ -91,9 +91,11 @@ TEST_F(DataFolderTest, FirstStartCreatesTheFolderAndUsesFreshValuesAtTheirOffset
         for (std::size_t i = 0; i < f.size; ++i)
             set[f.offset + i] = true;
     }
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (!set[i])
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!set[i]) {
             EXPECT_EQ(bytes[i], 0) << "offset " << i;
+        }
+    }
     EXPECT_EQ(BaudItems[Settings.BaudIndex], "9600");
     EXPECT_EQ(ParityItems[Settings.ParityIndex], "None");
     EXPECT_EQ(DataBitsItems[Settings.DataBitsIndex], "8");
