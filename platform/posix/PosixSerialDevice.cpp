@@ -66,6 +66,75 @@ void MakeRaw(termios2& t) {
     t.c_cc[VTIME] = 0;
 }
 
+void ApplyDcb(termios2& t, const DeviceControlBlock& dcb) {
+    MakeRaw(t);
+    t.c_cflag &= ~CSIZE;
+    t.c_cflag |= SizeFlag(dcb.ByteSize);
+    switch (static_cast<TParity>(dcb.Parity)) {
+    case TParity::Odd:
+        t.c_cflag |= PARENB | PARODD;
+        break;
+    case TParity::Even:
+        t.c_cflag |= PARENB;
+        break;
+    case TParity::Mark:
+        t.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case TParity::Space:
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
+    case TParity::None:
+        break;
+    }
+    if (dcb.StopBits != 0) {
+        t.c_cflag |= CSTOPB; // 1.5 stop bits exist only with 5 data bits; CSTOPB gives them
+    }
+    if (dcb.fOutxCtsFlow || dcb.fRtsControl == TRTSFlowControl::Handshake) {
+        t.c_cflag |= CRTSCTS;
+    }
+    if (dcb.fOutX) {
+        t.c_iflag |= IXON;
+    }
+    if (dcb.fInX) {
+        t.c_iflag |= IXOFF;
+    }
+    t.c_cc[VSTART] = dcb.XonChar;
+    t.c_cc[VSTOP] = dcb.XoffChar;
+    // BOTHER takes any rate; the kernel picks the standard divisor where one exists.
+    t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
+    t.c_cflag |= BOTHER;
+    t.c_ispeed = dcb.BaudRate;
+    t.c_ospeed = dcb.BaudRate;
+}
+
+// The driver's values over the last applied state, which keeps the modes termios lacks.
+DeviceControlBlock ReadDcb(const termios2& t, const DeviceControlBlock& kept) {
+    DeviceControlBlock dcb = kept;
+    dcb.BaudRate = t.c_ospeed;
+    dcb.ByteSize = ByteSizeOf(t.c_cflag);
+    TParity parity = TParity::None;
+    if (t.c_cflag & PARENB) {
+        bool odd = t.c_cflag & PARODD;
+        if (t.c_cflag & CMSPAR) {
+            parity = odd ? TParity::Mark : TParity::Space;
+        } else {
+            parity = odd ? TParity::Odd : TParity::Even;
+        }
+    }
+    dcb.Parity = static_cast<uint8_t>(parity);
+    dcb.fParity = parity != TParity::None;
+    if (t.c_cflag & CSTOPB) {
+        dcb.StopBits = kept.StopBits == 1 ? 1 : 2;
+    } else {
+        dcb.StopBits = 0;
+    }
+    dcb.fOutX = t.c_iflag & IXON;
+    dcb.fInX = t.c_iflag & IXOFF;
+    dcb.XonChar = t.c_cc[VSTART];
+    dcb.XoffChar = t.c_cc[VSTOP];
+    return dcb;
+}
+
 void SetModemLine(int fd, int line, bool on) {
     // Pseudo-terminals have no modem lines; the call fails and that is fine.
     (void)ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
@@ -91,44 +160,7 @@ public:
         if (ioctl(fd_, TCGETS2, &t) != 0) {
             return NoteFailure();
         }
-        MakeRaw(t);
-        t.c_cflag &= ~CSIZE;
-        t.c_cflag |= SizeFlag(dcb.ByteSize);
-        switch (static_cast<TParity>(dcb.Parity)) {
-        case TParity::Odd:
-            t.c_cflag |= PARENB | PARODD;
-            break;
-        case TParity::Even:
-            t.c_cflag |= PARENB;
-            break;
-        case TParity::Mark:
-            t.c_cflag |= PARENB | CMSPAR | PARODD;
-            break;
-        case TParity::Space:
-            t.c_cflag |= PARENB | CMSPAR;
-            break;
-        case TParity::None:
-            break;
-        }
-        if (dcb.StopBits != 0) {
-            t.c_cflag |= CSTOPB; // 1.5 stop bits exist only with 5 data bits; CSTOPB gives them
-        }
-        if (dcb.fOutxCtsFlow || dcb.fRtsControl == TRTSFlowControl::Handshake) {
-            t.c_cflag |= CRTSCTS;
-        }
-        if (dcb.fOutX) {
-            t.c_iflag |= IXON;
-        }
-        if (dcb.fInX) {
-            t.c_iflag |= IXOFF;
-        }
-        t.c_cc[VSTART] = dcb.XonChar;
-        t.c_cc[VSTOP] = dcb.XoffChar;
-        // BOTHER takes any rate; the kernel picks the standard divisor where one exists.
-        t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
-        t.c_cflag |= BOTHER;
-        t.c_ispeed = dcb.BaudRate;
-        t.c_ospeed = dcb.BaudRate;
+        ApplyDcb(t, dcb);
         if (ioctl(fd_, TCSETS2, &t) != 0) {
             return NoteFailure();
         }
@@ -152,29 +184,7 @@ public:
             return NoteFailure();
         }
         std::lock_guard lock(mutex_);
-        dcb = dcb_;
-        dcb.BaudRate = t.c_ospeed;
-        dcb.ByteSize = ByteSizeOf(t.c_cflag);
-        TParity parity = TParity::None;
-        if (t.c_cflag & PARENB) {
-            bool odd = t.c_cflag & PARODD;
-            if (t.c_cflag & CMSPAR) {
-                parity = odd ? TParity::Mark : TParity::Space;
-            } else {
-                parity = odd ? TParity::Odd : TParity::Even;
-            }
-        }
-        dcb.Parity = static_cast<uint8_t>(parity);
-        dcb.fParity = parity != TParity::None;
-        if (t.c_cflag & CSTOPB) {
-            dcb.StopBits = dcb_.StopBits == 1 ? 1 : 2;
-        } else {
-            dcb.StopBits = 0;
-        }
-        dcb.fOutX = t.c_iflag & IXON;
-        dcb.fInX = t.c_iflag & IXOFF;
-        dcb.XonChar = t.c_cc[VSTART];
-        dcb.XoffChar = t.c_cc[VSTOP];
+        dcb = ReadDcb(t, dcb_);
         return true;
     }
 
@@ -370,6 +380,12 @@ std::string OpenFailureMessage(int error) {
                              " (" + (name ? name : "unknown error") + ").");
     }
     }
+}
+
+DeviceControlBlock ThroughTermios(const DeviceControlBlock& dcb) {
+    termios2 t{};
+    ApplyDcb(t, dcb);
+    return ReadDcb(t, dcb);
 }
 
 std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path) {

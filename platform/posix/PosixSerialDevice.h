@@ -13,6 +13,9 @@ namespace platform::posix {
 // plus TIOCEXCL), in raw mode. Raises SerialError whose message follows SerialTypes.h.
 std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path);
 
+// The state as the driver would hold it after applying dcb: what survives the mapping to termios.
+DeviceControlBlock ThroughTermios(const DeviceControlBlock& dcb);
+
 // The message of an open failure for the given errno value.
 std::string OpenFailureMessage(int error);
 

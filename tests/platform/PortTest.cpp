@@ -1,0 +1,264 @@
+// The port component on real pseudo-terminals and on the loopback device.
+#include "platform/TComPort.h"
+#include "platform/posix/PosixSerialDevice.h"
+#include "serial/TKivScomm.h"
+#include "serial/TextCodec.h"
+#include "support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <thread>
+
+using namespace std::chrono_literals;
+using platform::TComPort;
+using serial::ECom;
+
+namespace {
+
+std::string OpenText(serial::TKivScomm& comm, const std::string& path) {
+    comm.Port.SetDeviceName(path);
+    try {
+        comm.OpenPort();
+    } catch (const ECom& error) {
+        return error.Text;
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(Port, OpenFailuresGiveTheEngineTexts) {
+    testsupport::PtyPair pty;
+    serial::TSendQueue queue;
+    serial::TKivScomm first(queue);
+    serial::TKivScomm second(queue);
+    EXPECT_EQ(OpenText(first, "/dev/ombrixa-no-such-port"), serial::TextPortMissing);
+    EXPECT_EQ(OpenText(first, pty.SlavePath()), "");
+    // Held by another open (root ignores TIOCEXCL: the lock decides).
+    EXPECT_EQ(OpenText(second, pty.SlavePath()), serial::TextPortInUse);
+    // Opening twice leaves the first opening in place.
+    EXPECT_EQ(OpenText(first, pty.SlavePath()), "");
+    EXPECT_TRUE(first.Port.Connected());
+    EXPECT_EQ(OpenText(second, pty.SlavePath()), serial::TextPortInUse);
+    first.ClosePort();
+    EXPECT_EQ(OpenText(second, pty.SlavePath()), "");
+    // Not a terminal: the component's own message, shown unchanged.
+    serial::TKivScomm third(queue);
+    std::string text = OpenText(third, "/dev/null");
+    EXPECT_NE(text.find("not a serial port"), std::string::npos) << text;
+}
+
+TEST(Port, OpenFailureMessagesCarryOnlyTheirErrorNumber) {
+    using platform::posix::OpenFailureMessage;
+    EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(EBUSY)), "5");
+    EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(ENOENT)), "2");
+    EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(ENXIO)), "2");
+    std::string denied = OpenFailureMessage(EACCES);
+    EXPECT_NE(denied.find("dialout"), std::string::npos);
+    EXPECT_EQ(serial::DigitsOf(denied), "");
+    for (int error : {EIO, E2BIG, EINVAL, ENOTTY}) {
+        EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(error)), "") << error;
+    }
+}
+
+TEST(Port, LineSettingsReachTheDevice) {
+    testsupport::PtyPair pty;
+    struct Case {
+        platform::TBaudRate rate;
+        uint32_t custom;
+        platform::TParity parity;
+        uint8_t dataBits;
+        platform::TStopBits stopBits;
+        uint32_t expectedRate;
+    };
+    using platform::TBaudRate;
+    using platform::TParity;
+    using platform::TStopBits;
+    const std::vector<Case> cases = {
+        {TBaudRate::br9600, 0, TParity::None, 8, TStopBits::One, 9600},
+        {TBaudRate::Custom, 50, TParity::Even, 7, TStopBits::Two, 50},
+        {TBaudRate::br14400, 0, TParity::Mark, 8, TStopBits::One, 14400},
+        {TBaudRate::br256000, 0, TParity::Space, 5, TStopBits::OneAndHalf, 256000},
+        {TBaudRate::Custom, 31250, TParity::Odd, 6, TStopBits::One, 31250},
+    };
+    for (const auto& c : cases) {
+        TComPort port;
+        port.SetDeviceName(pty.SlavePath());
+        port.SetBaudRate(c.rate);
+        port.SetCustomBaudRate(c.custom);
+        port.SetParity(c.parity);
+        port.SetDataBits(c.dataBits);
+        port.SetStopBits(c.stopBits);
+        port.SetXonXoffOut(true);
+        port.SetXonChar(0x11);
+        port.SetXoffChar(0x93);
+        port.Open();
+        platform::DeviceControlBlock dcb;
+        ASSERT_TRUE(port.GetCommState(dcb));
+        // A pty keeps the rate and stop bits but always reports 8 bits without parity.
+        EXPECT_EQ(dcb.BaudRate, c.expectedRate);
+        EXPECT_EQ(dcb.StopBits, static_cast<uint8_t>(c.stopBits));
+        EXPECT_TRUE(dcb.fOutX);
+        EXPECT_FALSE(dcb.fInX);
+        EXPECT_EQ(dcb.XoffChar, 0x93);
+        // A change while open reaches the device at once.
+        port.SetXonXoffOut(false);
+        ASSERT_TRUE(port.GetCommState(dcb));
+        EXPECT_FALSE(dcb.fOutX);
+    }
+}
+
+TEST(Port, EveryFrameFormatSurvivesTheTermiosMapping) {
+    using platform::TParity;
+    for (TParity parity : {TParity::None, TParity::Odd, TParity::Even, TParity::Mark, TParity::Space}) {
+        for (uint8_t bits = 5; bits <= 8; ++bits) {
+            for (uint8_t stop = 0; stop <= 2; ++stop) {
+                platform::DeviceControlBlock dcb;
+                dcb.Parity = static_cast<uint8_t>(parity);
+                dcb.fParity = parity != TParity::None;
+                dcb.ByteSize = bits;
+                dcb.StopBits = stop;
+                dcb.BaudRate = 50u + bits * 1000u;
+                dcb.fInX = stop == 1;
+                dcb.fOutX = bits == 7;
+                dcb.XonChar = bits;
+                dcb.XoffChar = stop;
+                EXPECT_EQ(platform::posix::ThroughTermios(dcb), dcb)
+                    << int(parity) << " " << int(bits) << " " << int(stop);
+            }
+        }
+    }
+}
+
+TEST(Port, BaudListTexts) {
+    EXPECT_EQ(TComPort::BaudRateFromText("Custom"), platform::TBaudRate::Custom);
+    EXPECT_EQ(TComPort::BaudRateFromText("115200"), platform::TBaudRate::br115200);
+    EXPECT_EQ(TComPort::BaudRateFromText("12345"), platform::TBaudRate::br9600);
+    TComPort port;
+    for (size_t i = 1; i < TComPort::BaudRateTexts().size(); ++i) {
+        port.SetBaudRate(static_cast<platform::TBaudRate>(i));
+        EXPECT_EQ(std::to_string(port.BaudRateValue()), TComPort::BaudRateTexts()[i]);
+    }
+}
+
+TEST(Port, PseudoTerminalHasNoModemLinesAndSaysSoQuietly) {
+    testsupport::PtyPair pty;
+    TComPort port;
+    port.SetDeviceName(pty.SlavePath());
+    port.Open();
+    uint32_t status = 0;
+    EXPECT_FALSE(port.ModemStatus(status));
+    EXPECT_NO_THROW(port.SetDtrControl(platform::TDTRFlowControl::Disable));
+    uint32_t waiting = 99;
+    EXPECT_TRUE(port.BytesWaiting(waiting));
+    EXPECT_EQ(waiting, 0u);
+}
+
+TEST(Port, VanishedDeviceIsLostNotSpinning) {
+    testsupport::PtyPair pty;
+    TComPort port;
+    port.SetDeviceName(pty.SlavePath());
+    port.Open();
+    pty.Write("ab");
+    uint32_t waiting = 0;
+    for (int i = 0; i < 100 && waiting < 2; ++i) {
+        port.BytesWaiting(waiting);
+        std::this_thread::sleep_for(1ms);
+    }
+    uint8_t buffer[8];
+    EXPECT_EQ(port.Read(buffer, sizeof buffer), 2u);
+    EXPECT_FALSE(port.Lost());
+    pty.CloseMaster();
+    EXPECT_FALSE(port.BytesWaiting(waiting));
+    EXPECT_TRUE(port.Lost());
+    EXPECT_THROW(port.Read(buffer, sizeof buffer), platform::SerialError);
+    EXPECT_THROW(port.Write(buffer, 1), platform::SerialError);
+    port.Close();
+    EXPECT_FALSE(port.Connected());
+}
+
+TEST(Port, WriteEndsAtItsTimeoutOrWhenThePortCloses) {
+    testsupport::PtyPair pty;
+    TComPort port;
+    port.SetDeviceName(pty.SlavePath());
+    port.SetTimeouts({20, 0, 0, 0, 50});
+    port.Open();
+    // Nobody reads the far end: the pty fills up and the time-out ends the write.
+    std::string big(1 << 20, 'x');
+    size_t written = port.Write(reinterpret_cast<const uint8_t*>(big.data()), big.size());
+    EXPECT_LT(written, big.size());
+
+    // Without time-outs only the close ends it.
+    port.SetCommTimeouts({20, 0, 0, 0, 0});
+    std::exception_ptr failure;
+    std::thread writer([&] {
+        try {
+            port.Write(reinterpret_cast<const uint8_t*>(big.data()), big.size());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    std::this_thread::sleep_for(50ms);
+    port.Close();
+    writer.join();
+    EXPECT_TRUE(failure != nullptr);
+}
+
+TEST(Port, LoopbackEchoesAndWiresTheModemLines) {
+    TComPort port;
+    port.SetDeviceName(platform::LoopbackDeviceName);
+    port.SetRtsControl(platform::TRTSFlowControl::Disable);
+    port.Open();
+    const uint8_t out[] = {1, 2, 3};
+    EXPECT_EQ(port.Write(out, 3), 3u);
+    uint32_t waiting = 0;
+    ASSERT_TRUE(port.BytesWaiting(waiting));
+    EXPECT_EQ(waiting, 3u);
+    uint8_t in[8] = {};
+    EXPECT_EQ(port.Read(in, 2), 2u);
+    EXPECT_EQ(in[1], 2);
+    EXPECT_TRUE(port.ClearBuffers(true, true));
+    ASSERT_TRUE(port.BytesWaiting(waiting));
+    EXPECT_EQ(waiting, 0u);
+
+    struct Case {
+        platform::TDTRFlowControl dtr;
+        platform::TRTSFlowControl rts;
+        uint32_t status;
+    };
+    const std::vector<Case> cases = {
+        {platform::TDTRFlowControl::Enable, platform::TRTSFlowControl::Disable,
+         platform::MS_DSR_ON | platform::MS_RLSD_ON},
+        {platform::TDTRFlowControl::Disable, platform::TRTSFlowControl::Enable, platform::MS_CTS_ON},
+        {platform::TDTRFlowControl::Disable, platform::TRTSFlowControl::Disable, 0},
+    };
+    for (const auto& c : cases) {
+        port.SetDtrControl(c.dtr);
+        port.SetRtsControl(c.rts);
+        uint32_t status = 0xFFFF;
+        ASSERT_TRUE(port.ModemStatus(status));
+        EXPECT_EQ(status, c.status);
+    }
+}
+
+TEST(Port, FlowControlKindAndFlagWord) {
+    TComPort port;
+    using platform::TFlowControlKind;
+    port.SetRtsControl(platform::TRTSFlowControl::Handshake);
+    port.SetOutCtsFlow(true);
+    EXPECT_EQ(port.FlowControlKind(), TFlowControlKind::Hardware);
+    port.SetOutCtsFlow(false);
+    EXPECT_EQ(port.FlowControlKind(), TFlowControlKind::Custom);
+    port.SetRtsControl(platform::TRTSFlowControl::Disable);
+    EXPECT_EQ(port.FlowControlKind(), TFlowControlKind::None);
+    port.SetXonXoffIn(true);
+    port.SetXonXoffOut(true);
+    EXPECT_EQ(port.FlowControlKind(), TFlowControlKind::Software);
+    // fBinary, fDtrControl enable, fOutX, fInX.
+    EXPECT_EQ(port.BuildDcb().Flags(), 0x1u | 0x10u | 0x100u | 0x200u);
+    platform::DeviceControlBlock dcb;
+    dcb.fRtsControl = platform::TRTSFlowControl::Toggle;
+    dcb.fDtrControl = platform::TDTRFlowControl::Handshake;
+    EXPECT_EQ(dcb.Flags(), 0x1u | 0x20u | 0x3000u);
+}

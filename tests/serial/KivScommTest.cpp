@@ -1,0 +1,149 @@
+#include "EngineFixture.h"
+
+#include <thread>
+
+using Strings = std::vector<std::string>;
+using serial::ECom;
+
+namespace {
+
+std::string OpenError(const std::string& componentMessage) {
+    serial::TSendQueue queue;
+    serial::TKivScomm comm(queue, [&](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
+        throw platform::SerialError(componentMessage);
+    });
+    try {
+        comm.OpenPort();
+    } catch (const ECom& error) {
+        EXPECT_EQ(error.Code, 1);
+        EXPECT_FALSE(comm.Port.Connected());
+        return error.Text;
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(KivScomm, OpenFailuresAreMappedByTheirDigits) {
+    struct Case {
+        std::string message;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"in use (error 5).", serial::TextPortInUse},
+        {"no such device (error 2).", serial::TextPortMissing},
+        {"error 25", "error 25"},
+        {"Permission denied: dialout", "Permission denied: dialout"},
+        {"52", "52"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OpenError(c.message), c.text);
+    }
+}
+
+TEST_F(EngineFixture, OpensWithTheDefaultSettings) {
+    EXPECT_TRUE(comm.Port.Connected());
+    EXPECT_EQ(line.openedName, "FAKE");
+    platform::DeviceControlBlock dcb = line.dcb;
+    EXPECT_EQ(dcb.BaudRate, 9600u);
+    EXPECT_EQ(dcb.ByteSize, 8);
+    EXPECT_EQ(dcb.Parity, 0);
+    EXPECT_EQ(dcb.StopBits, 0);
+    EXPECT_EQ(dcb.fDtrControl, platform::TDTRFlowControl::Enable);
+    EXPECT_EQ(dcb.fRtsControl, platform::TRTSFlowControl::Enable);
+    EXPECT_FALSE(dcb.fOutxCtsFlow || dcb.fOutxDsrFlow || dcb.fOutX || dcb.fInX);
+    EXPECT_EQ(dcb.XonChar, 17);
+    EXPECT_EQ(dcb.XoffChar, 19);
+    EXPECT_EQ(line.timeouts, (platform::CommTimeouts{20, 0, 0, 100, 1000}));
+    EXPECT_EQ(comm.HexSeparator, " ");
+    EXPECT_EQ(comm.HexReceive.load(), 1);
+    EXPECT_EQ(comm.HexSend.load(), 1);
+    EXPECT_EQ(comm.Monitoring.load(), 1);
+    // A second OpenPort leaves the first opening alone.
+    comm.OpenPort();
+    EXPECT_EQ(line.opens, 1);
+}
+
+TEST_F(EngineFixture, SendTextValidatesAndQueuesTheTextAsTyped) {
+    comm.SendText("0D 0A");
+    comm.SendText("0D0A");
+    try {
+        comm.SendText("0D 0");
+        FAIL() << "invalid hex text accepted";
+    } catch (const ECom& error) {
+        EXPECT_EQ(error.Text, serial::TextNotHex);
+    }
+    comm.SendText("");
+    comm.HexSend = 0;
+    comm.SendText("0D 0");
+    comm.Monitoring = 0;
+    comm.HexSend = 1;
+    EXPECT_NO_THROW(comm.SendText("not hex"));
+    Strings queued;
+    while (auto text = queue.Take()) {
+        queued.push_back(*text);
+    }
+    EXPECT_EQ(queued, Strings({"0D 0A", "0D0A", "0D 0"}));
+}
+
+TEST_F(EngineFixture, SendQueueHoldsAtMostTenThousandTexts) {
+    for (int i = 0; i < 10000; ++i) {
+        comm.SendText("01");
+    }
+    EXPECT_NO_THROW(comm.SendText("02"));
+    EXPECT_EQ(queue.Size(), 10000u);
+    Strings last;
+    while (auto text = queue.Take()) {
+        last = {*text};
+    }
+    EXPECT_EQ(last, Strings({"01"}));
+    comm.SendText("03");
+    queue.Clear();
+    EXPECT_EQ(queue.Size(), 0u);
+}
+
+TEST_F(EngineFixture, TakeLinesMovesEverythingInOrder) {
+    Strings dest;
+    EXPECT_FALSE(comm.TakeLines(dest));
+    EXPECT_TRUE(dest.empty());
+    comm.HexSend = 0;
+    comm.SendText("a");
+    comm.SendText("b");
+    send.Pass();
+    send.Pass();
+    ASSERT_TRUE(comm.TakeLines(dest));
+    ASSERT_EQ(dest.size(), 2u);
+    EXPECT_EQ(serial::TrafficLineData(dest[1]), "b");
+    comm.SendText("c");
+    send.Pass();
+    ASSERT_TRUE(comm.TakeLines(dest)); // appended behind what the caller holds
+    EXPECT_EQ(dest.size(), 3u);
+    EXPECT_EQ(serial::TrafficLineData(dest[2]), "c");
+    EXPECT_FALSE(comm.TakeLines(dest));
+
+    comm.SendText("d");
+    send.Pass();
+    std::lock_guard held(comm.QueueMutex);
+    bool took = true;
+    std::thread pump([&] {
+        Strings other;
+        took = comm.TakeLines(other);
+    });
+    pump.join();
+    EXPECT_FALSE(took);
+    EXPECT_EQ(comm.LineQueue.size(), 1u); // stays for the next call
+}
+
+TEST_F(EngineFixture, ResyncPortClearsThePendingLineAndTheDriverQueue) {
+    comm.Port.SetDataBits(7);
+    line.Feed("\x01");
+    receive.Pass();
+    line.Feed("\x02");
+    EXPECT_EQ(receive.Pending.load(), 1u);
+    serial::ResyncPort(comm, receive);
+    EXPECT_EQ(receive.Pending.load(), 0u);
+    EXPECT_EQ(line.InputLeft(), 0u);
+    EXPECT_EQ(line.appliedByteSizes, (std::vector<uint8_t>{8, 7, 5, 7}));
+    ReceivePasses(30);
+    EXPECT_TRUE(TakeLines().empty());
+}

@@ -1,0 +1,173 @@
+#include "EngineFixture.h"
+
+#include <thread>
+
+using Strings = std::vector<std::string>;
+
+class ReceiveThread : public EngineFixture, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    void SetUp() override {
+        clock.Set(GetParam());
+        EngineFixture::SetUp();
+    }
+
+    // Two bursts `gap` ms apart, then silence; returns the data of the lines.
+    Strings TwoBursts(int gap) {
+        line.Feed("\x01\x02");
+        ReceivePasses(gap);
+        line.Feed("\x03");
+        ReceivePasses(60);
+        return TakeData();
+    }
+};
+
+// Start ticks: an ordinary one and one that wraps 5 ms into the line.
+INSTANTIATE_TEST_SUITE_P(Ticks, ReceiveThread, ::testing::Values(1000u, 0xFFFFFFFAu));
+
+TEST_P(ReceiveThread, BurstClosesOnFirstPassAfterReadInterval) {
+    line.Feed("\x01\x02\x03");
+    // Gathered on the first pass; a line closes once more than 20 ms passed since then.
+    ReceivePasses(21);
+    EXPECT_TRUE(TakeLines().empty());
+    receive.Pass();
+    Strings lines = TakeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    uint32_t stampTick = GetParam() + 22;
+    EXPECT_EQ(lines[0], "R[" + serial::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]01 02 03");
+    EXPECT_EQ(clock.TickCount(), stampTick);
+    EXPECT_EQ(comm.RxCount.load(), 3u);
+    EXPECT_EQ(receive.Pending.load(), 0u);
+}
+
+TEST_P(ReceiveThread, BurstsTenMsApartJoinThirtyMsApartSplit) {
+    EXPECT_EQ(TwoBursts(10), Strings({"01 02 03"}));
+    EXPECT_EQ(TwoBursts(30), Strings({"01 02", "03"}));
+}
+
+TEST_P(ReceiveThread, ReadTotalConstantCutsAStreamAfterItsFirstByte) {
+    readInterval = 0;
+    readTotalConstant = 100;
+    comm.HexReceive = 0;
+    for (int pass = 0; pass < 150; ++pass) {
+        line.Feed("x");
+        receive.Pass();
+    }
+    Strings data = TakeData();
+    ASSERT_FALSE(data.empty());
+    // First byte on pass 1; the pass 101 ms later closes the line before reading.
+    EXPECT_EQ(data[0].size(), 101u);
+}
+
+TEST_P(ReceiveThread, ReadTotalMultiplierGrowsWithTheLine) {
+    readInterval = 0;
+    readTotalMultiplier = 10;
+    line.Feed("\x01\x02");
+    ReceivePasses(31); // (2 + 1) x 10 ms have not yet been exceeded
+    EXPECT_TRUE(TakeLines().empty());
+    receive.Pass();
+    EXPECT_EQ(TakeData(), Strings({"01 02"}));
+}
+
+TEST_P(ReceiveThread, NoGroupingReadsAtMostTenBytesPerPass) {
+    readInterval = serial::TKivComThread::NoGrouping;
+    comm.HexReceive = 0;
+    line.Feed("abcdefghijklmnopqrstuvwxy");
+    ReceivePasses(4);
+    EXPECT_EQ(TakeData(), Strings({"abcdefghij", "klmnopqrst", "uvwxy"}));
+    EXPECT_EQ(comm.RxCount.load(), 25u);
+}
+
+TEST_F(EngineFixture, ContinuousStreamIsCutAt4096Bytes) {
+    comm.HexReceive = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        line.Feed(std::string(100, 'z'));
+        receive.Pass();
+    }
+    ReceivePasses(30);
+    Strings data = TakeData();
+    ASSERT_EQ(data.size(), 3u);
+    EXPECT_EQ(data[0].size(), 4096u);
+    EXPECT_EQ(data[1].size(), 4096u);
+    EXPECT_EQ(data[2].size(), 10000u - 2 * 4096u);
+    EXPECT_EQ(comm.RxCount.load(), 10000u);
+}
+
+TEST_F(EngineFixture, CharacterModeKeepsControlBytes) {
+    comm.HexReceive = 0;
+    line.Feed("\x41\x0D\x42");
+    ReceivePasses(30);
+    EXPECT_EQ(TakeData(), Strings({"A\rB"}));
+}
+
+TEST_F(EngineFixture, PausedMonitoringReadsAndDropsUncounted) {
+    comm.Monitoring = 0;
+    line.Feed("\x01\x02");
+    ReceivePasses(30);
+    EXPECT_EQ(line.InputLeft(), 0u); // read, so the driver queue cannot overflow
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(comm.RxCount.load(), 0u);
+    comm.Monitoring = 1;
+    line.Feed("\x03");
+    ReceivePasses(30);
+    EXPECT_EQ(TakeData(), Strings({"03"}));
+    EXPECT_EQ(comm.RxCount.load(), 1u);
+}
+
+TEST_F(EngineFixture, TimingSettingsTakeEffectOnTheNextPass) {
+    line.Feed("\x01");
+    ReceivePasses(15);
+    readInterval = 10; // already 14 ms since the byte
+    receive.Pass();
+    EXPECT_EQ(TakeData(), Strings({"01"}));
+}
+
+TEST_F(EngineFixture, ModemLinesArePolledEvery201stPass) {
+    line.modemStatus = platform::MS_CTS_ON | platform::MS_RLSD_ON;
+    ReceivePasses(200);
+    EXPECT_EQ(comm.CtsOn.load(), 0);
+    receive.Pass();
+    EXPECT_EQ(comm.CtsOn.load(), 1);
+    EXPECT_EQ(comm.DsrOn.load(), 0);
+    EXPECT_EQ(comm.RlsdOn.load(), 1);
+    // A failed poll leaves the flags as they were.
+    line.modemStatus = 0;
+    line.modemFails = true;
+    ReceivePasses(201);
+    EXPECT_EQ(comm.CtsOn.load(), 1);
+    line.modemFails = false;
+    ReceivePasses(201);
+    EXPECT_EQ(comm.CtsOn.load(), 0);
+}
+
+TEST_F(EngineFixture, LineIsDroppedWhenQueueMutexStaysTaken) {
+    line.Feed("\x01");
+    receive.Pass();
+    clock.Advance(50);
+    {
+        std::lock_guard held(comm.QueueMutex);
+        std::thread worker([&] { receive.Pass(); });
+        worker.join();
+    }
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(comm.RxCount.load(), 0u);
+    EXPECT_EQ(receive.Pending.load(), 0u);
+}
+
+TEST_F(EngineFixture, VanishedDeviceShowsWhatArrivedThenStaysIdle) {
+    line.Feed("\x01\x02");
+    receive.Pass();
+    line.SetLost();
+    receive.Pass();
+    EXPECT_TRUE(comm.DeviceLost.load());
+    EXPECT_EQ(TakeData(), Strings({"01 02"}));
+    int reads = line.reads;
+    ReceivePasses(500);
+    EXPECT_EQ(line.reads, reads);
+    // Close and open again once the device is back.
+    comm.ClosePort();
+    comm.OpenPort();
+    EXPECT_FALSE(comm.DeviceLost.load());
+    line.Feed("\x03");
+    ReceivePasses(30);
+    EXPECT_EQ(TakeData(), Strings({"03"}));
+}

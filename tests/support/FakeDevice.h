@@ -1,0 +1,149 @@
+#pragma once
+// A serial device the test controls: Feed() puts bytes into the driver's input queue, Written()
+// returns what the engine wrote, FailWrites(n) makes the next n writes fail, SetLost() makes
+// the device vanish. The state is shared, so the test keeps it while the port owns the device:
+//
+//     auto line = std::make_shared<testsupport::FakeLine>();
+//     serial::TKivScomm comm(queue, line->Factory());
+//
+// Thread-safe.
+
+#include "platform/SerialDevice.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct FakeLine {
+    std::mutex mutex;
+    std::deque<uint8_t> input;
+    std::string written;
+    int failWrites = 0;
+    int reads = 0;
+    uint32_t modemStatus = 0;
+    bool modemFails = false;
+    bool lost = false;
+    int opens = 0;
+    std::string openedName;
+    platform::DeviceControlBlock dcb;
+    std::vector<uint8_t> appliedByteSizes; // ByteSize of every state applied, in order
+    platform::CommTimeouts timeouts;
+
+    void Feed(std::string_view bytes) {
+        std::lock_guard lock(mutex);
+        input.insert(input.end(), bytes.begin(), bytes.end());
+    }
+    std::string Written() {
+        std::lock_guard lock(mutex);
+        return written;
+    }
+    void FailWrites(int count) {
+        std::lock_guard lock(mutex);
+        failWrites = count;
+    }
+    void SetLost() {
+        std::lock_guard lock(mutex);
+        lost = true;
+    }
+    size_t InputLeft() {
+        std::lock_guard lock(mutex);
+        return input.size();
+    }
+
+    platform::DeviceFactory Factory();
+};
+
+class FakeDevice final : public platform::SerialDevice {
+public:
+    explicit FakeDevice(std::shared_ptr<FakeLine> line) : line_(std::move(line)) {}
+
+    bool SetState(const platform::DeviceControlBlock& dcb) override {
+        std::lock_guard lock(line_->mutex);
+        line_->dcb = dcb;
+        line_->appliedByteSizes.push_back(dcb.ByteSize);
+        return true;
+    }
+    bool GetState(platform::DeviceControlBlock& dcb) override {
+        std::lock_guard lock(line_->mutex);
+        dcb = line_->dcb;
+        return true;
+    }
+    bool SetTimeouts(const platform::CommTimeouts& timeouts) override {
+        std::lock_guard lock(line_->mutex);
+        line_->timeouts = timeouts;
+        return true;
+    }
+    bool GetTimeouts(platform::CommTimeouts& timeouts) override {
+        std::lock_guard lock(line_->mutex);
+        timeouts = line_->timeouts;
+        return true;
+    }
+    bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
+    bool BytesWaiting(uint32_t& count) override {
+        std::lock_guard lock(line_->mutex);
+        if (line_->lost) {
+            return false;
+        }
+        count = static_cast<uint32_t>(line_->input.size());
+        return true;
+    }
+    bool ModemStatus(uint32_t& status) override {
+        std::lock_guard lock(line_->mutex);
+        status = line_->modemStatus;
+        return !line_->modemFails;
+    }
+    bool Purge(bool input, bool) override {
+        std::lock_guard lock(line_->mutex);
+        if (input) {
+            line_->input.clear();
+        }
+        return true;
+    }
+    size_t Read(uint8_t* buffer, size_t count) override {
+        std::lock_guard lock(line_->mutex);
+        if (line_->lost) {
+            throw platform::SerialError("gone");
+        }
+        ++line_->reads;
+        size_t n = 0;
+        for (; n < count && !line_->input.empty(); ++n) {
+            buffer[n] = line_->input.front();
+            line_->input.pop_front();
+        }
+        return n;
+    }
+    size_t Write(const uint8_t* bytes, size_t count) override {
+        std::lock_guard lock(line_->mutex);
+        if (line_->failWrites > 0) {
+            --line_->failWrites;
+            throw platform::SerialError("write failed");
+        }
+        line_->written.append(reinterpret_cast<const char*>(bytes), count);
+        return count;
+    }
+    void Abort() override {}
+    bool Lost() const override {
+        std::lock_guard lock(line_->mutex);
+        return line_->lost;
+    }
+
+private:
+    std::shared_ptr<FakeLine> line_;
+};
+
+inline platform::DeviceFactory FakeLine::Factory() {
+    return [this](const std::string& name) -> std::unique_ptr<platform::SerialDevice> {
+        std::lock_guard lock(mutex);
+        ++opens;
+        openedName = name;
+        lost = false;
+        // The device shares this line; the test owns the line and outlives the port.
+        return std::make_unique<FakeDevice>(std::shared_ptr<FakeLine>(this, [](FakeLine*) {}));
+    };
+}
+
+} // namespace testsupport
