@@ -286,12 +286,15 @@ private:
         case '_':
             Emit(0x2011);
             return;
+        case '-': // optional hyphen: the soft hyphen character, as other programs write it
+            Emit(0x00AD);
+            return;
         case '\r':
         case '\n':
             pendingSkip_ = 0;
             Paragraph();
             return;
-        default: // optional hyphen, index marks and the like: no text
+        default: // index marks and the like: no text
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/rtf/Rtf.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace rtf {
 
@@ -13,6 +14,10 @@ namespace {
 bool SameAttributes(const Run& a, const Run& b) {
     return a.color == b.color && a.bold == b.bold && a.italic == b.italic &&
            a.underline == b.underline;
+}
+
+uint32_t Key(const Color& c) {
+    return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
 void AppendInt(std::string& out, long value) {
@@ -76,10 +81,11 @@ std::string Write(const Document& doc) {
     // the "auto" entry; black is listed explicitly because "auto" follows the reader's
     // theme.
     std::vector<Color> colors;
+    std::unordered_map<uint32_t, long> colorIndex; // RGB -> table index
     for (const Paragraph& p : doc.paragraphs)
         for (const Run& run : p.runs)
             if (!run.text.empty() &&
-                std::find(colors.begin(), colors.end(), run.color) == colors.end())
+                colorIndex.try_emplace(Key(run.color), colors.size() + 1).second)
                 colors.push_back(run.color);
 
     std::string out =
@@ -106,8 +112,7 @@ std::string Write(const Document& doc) {
         for (const Run& run : p.runs) {
             if (run.text.empty())
                 continue;
-            const long index =
-                std::find(colors.begin(), colors.end(), run.color) - colors.begin() + 1;
+            const long index = colorIndex.at(Key(run.color));
             std::string words;
             if (index != current) {
                 words += "\\cf";

@@ -106,7 +106,7 @@ TEST(RtfRead, SkipsDestinationsThatAreNotText) {
                  "A{\\pict\\pngblip\\bin4 }{{}}B{\\*\\bkmkstart x}C"
                  "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt D}}\\tab E\\~F\\emdash\\-");
     ASSERT_TRUE(r.complete) << r.error;
-    EXPECT_EQ(Texts(r), (std::vector<std::u16string>{u"ABCD\tE\u00a0F\u2014"}));
+    EXPECT_EQ(Texts(r), (std::vector<std::u16string>{u"ABCD\tE\u00a0F\u2014\u00ad"}));
 }
 
 TEST(RtfRead, UnicodeAndFallbackCounting) {
