@@ -10,13 +10,6 @@ using namespace rtftest;
 
 namespace {
 
-std::vector<std::u16string> Texts(const rtf::ReadResult& r) {
-    std::vector<std::u16string> texts;
-    for (const rtf::Paragraph& p : r.document.paragraphs)
-        texts.push_back(TextOf(p));
-    return texts;
-}
-
 // Whatever the input, the result is no larger than the input: every character, run and
 // paragraph costs at least one input byte.
 void ExpectSane(const rtf::ReadResult& r, size_t inputSize, const std::string& label) {

@@ -8,22 +8,11 @@ using rtf::Color;
 
 namespace {
 
-const Color kGrey{128, 128, 128};
-const Color kRx{0, 0, 200};
-const Color kTx{200, 0, 0};
-const Color kBlack{0, 0, 0};
 const Color kBlue{0, 0, 255};
 
 rtf::ReadResult ReadBody(const std::string& body, const std::string& header = "") {
     return rtf::Read("{\\rtf1\\ansi" + header + "{\\colortbl;\\red255\\green0\\blue0;}" + body +
                      "}");
-}
-
-std::vector<std::u16string> Texts(const rtf::ReadResult& r) {
-    std::vector<std::u16string> texts;
-    for (const rtf::Paragraph& p : r.document.paragraphs)
-        texts.push_back(TextOf(p));
-    return texts;
 }
 
 TEST(RtfFixtures, LibreOfficeTraffic) {

@@ -34,6 +34,20 @@ inline std::u16string TextOf(const rtf::Paragraph& p) {
     return text;
 }
 
+// The text of each paragraph read.
+inline std::vector<std::u16string> Texts(const rtf::ReadResult& r) {
+    std::vector<std::u16string> texts;
+    for (const rtf::Paragraph& p : r.document.paragraphs)
+        texts.push_back(TextOf(p));
+    return texts;
+}
+
+// Traffic colours: grey prefixes, received and sent data.
+inline constexpr rtf::Color kGrey{128, 128, 128};
+inline constexpr rtf::Color kRx{0, 0, 200};
+inline constexpr rtf::Color kTx{200, 0, 0};
+inline constexpr rtf::Color kBlack{0, 0, 0};
+
 // Latin-1 or ASCII test text as UTF-16 code units.
 inline std::u16string U16(std::string_view bytes) {
     std::u16string out;

@@ -10,10 +10,6 @@ using rtf::Color;
 
 namespace {
 
-const Color kGrey{128, 128, 128};
-const Color kRx{0, 0, 200};
-const Color kTx{200, 0, 0};
-
 rtf::Document Doc(std::vector<rtf::Paragraph> paragraphs) {
     rtf::Document doc;
     doc.paragraphs = std::move(paragraphs);
