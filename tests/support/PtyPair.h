@@ -21,6 +21,9 @@ public:
         if (openpty(&master_, &slave, name, nullptr, nullptr) != 0) {
             throw std::runtime_error("openpty failed");
         }
+        // Child processes (the cli under test) must not hold the far end open.
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(slave, F_SETFD, FD_CLOEXEC);
         // Raw far end: bytes pass unchanged in both directions.
         termios t{};
         tcgetattr(master_, &t);

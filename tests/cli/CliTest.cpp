@@ -1,0 +1,232 @@
+// ombrixa-cli run as a separate process against a real pseudo-terminal pair.
+#include "serial/TKivScomm.h"
+#include "support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <regex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+extern char** environ;
+
+namespace {
+
+class Cli {
+public:
+    explicit Cli(std::vector<std::string> args) {
+        int in[2], out[2], err[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        args.insert(args.begin(), OMBRIXA_CLI);
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, OMBRIXA_CLI, &actions, nullptr, argv.data(), environ) != 0) {
+            throw std::runtime_error("spawn failed");
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        stdin_ = in[1];
+        stdout_ = out[0];
+        stderr_ = err[0];
+    }
+
+    ~Cli() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        CloseInput();
+        close(stdout_);
+        close(stderr_);
+    }
+
+    void Input(std::string_view text) { (void)!write(stdin_, text.data(), text.size()); }
+    void CloseInput() {
+        if (stdin_ >= 0) {
+            close(stdin_);
+            stdin_ = -1;
+        }
+    }
+    void Signal(int signal) { kill(pid_, signal); }
+
+    // The next complete line of standard output (or error), or "" when none comes in time.
+    std::string OutLine(std::chrono::milliseconds within = 3s) { return Line(stdout_, out_, within); }
+    std::string ErrLine(std::chrono::milliseconds within = 3s) { return Line(stderr_, err_, within); }
+
+    // The exit status, or -1 when the process is still running after `within`.
+    int Wait(std::chrono::milliseconds within = 5s) {
+        auto end = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return -1;
+    }
+
+    // Everything left on standard output after the process ended.
+    std::string RestOfOutput() {
+        std::string rest = out_;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(stdout_, buf, sizeof buf)) > 0) {
+            rest.append(buf, size_t(n));
+        }
+        return rest;
+    }
+
+private:
+    static std::string Line(int fd, std::string& buffered, std::chrono::milliseconds within) {
+        auto end = std::chrono::steady_clock::now() + within;
+        for (;;) {
+            if (size_t nl = buffered.find('\n'); nl != std::string::npos) {
+                std::string line = buffered.substr(0, nl);
+                buffered.erase(0, nl + 1);
+                return line;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return "";
+            }
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, int(left.count())) > 0) {
+                char buf[4096];
+                ssize_t n = read(fd, buf, sizeof buf);
+                if (n <= 0) {
+                    return "";
+                }
+                buffered.append(buf, size_t(n));
+            }
+        }
+    }
+
+    pid_t pid_ = -1;
+    int stdin_ = -1, stdout_ = -1, stderr_ = -1;
+    std::string out_, err_;
+};
+
+bool IsTrafficLine(const std::string& line, char direction, const std::string& data) {
+    static const std::regex stamp(R"([RT]\[\d\d:\d\d:\d\d\.\d\d\d\].*)");
+    return line.size() > 15 && line[0] == direction && std::regex_match(line, stamp) &&
+           line.substr(15) == data;
+}
+
+} // namespace
+
+TEST(Cli, MonitorsSendsAndEndsWithItsInput) {
+    testsupport::PtyPair pty;
+    Cli cli({"--port", pty.SlavePath()});
+    ASSERT_EQ(cli.ErrLine(), "Port open: [" + pty.SlavePath() + ",9600,None,8,1]");
+    pty.Write("\x01\x02\x03");
+    std::string received = cli.OutLine();
+    EXPECT_TRUE(IsTrafficLine(received, 'R', "01 02 03")) << received;
+
+    cli.Input("0d0a\n");
+    EXPECT_EQ(pty.Read(2, 3s), "\r\n");
+    std::string sent = cli.OutLine();
+    EXPECT_TRUE(IsTrafficLine(sent, 'T', "0D 0A")) << sent;
+
+    // A second monitor on the same port is refused.
+    Cli second({"--port", pty.SlavePath()});
+    EXPECT_EQ(second.ErrLine(), serial::TextPortInUse);
+    EXPECT_EQ(second.Wait(), 1);
+
+    // End of input: the last line is still sent, and what arrives within 500 ms is printed.
+    cli.Input("41");
+    cli.CloseInput();
+    EXPECT_EQ(pty.Read(1, 3s), "A");
+    pty.Write("\x05");
+    EXPECT_EQ(cli.Wait(), 0);
+    std::string rest = cli.RestOfOutput();
+    EXPECT_NE(rest.find("]41\n"), std::string::npos) << rest;
+    EXPECT_NE(rest.find("]05\n"), std::string::npos) << rest;
+}
+
+TEST(Cli, CharacterModesAndARejectedLine) {
+    testsupport::PtyPair pty;
+    Cli cli({"--port", pty.SlavePath(), "--ascii-receive", "--ascii-send", "--baud", "31250",
+             "--parity", "mark", "--stop-bits=1.5", "--data-bits", "7"});
+    ASSERT_EQ(cli.ErrLine(), "Port open: [" + pty.SlavePath() + ",31250,Mark,7,1.5]");
+    cli.Input("a\\rb\n");
+    EXPECT_EQ(pty.Read(3, 3s), "a\rb");
+    EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'T', "a\\rb"));
+    pty.Write("xy");
+    EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'R', "xy"));
+    cli.CloseInput();
+    EXPECT_EQ(cli.Wait(), 0);
+
+    Cli hex({"--port", pty.SlavePath()});
+    ASSERT_NE(hex.ErrLine(), "");
+    hex.Input("0D 0\n42\n");
+    EXPECT_EQ(hex.ErrLine(), serial::TextNotHex);
+    EXPECT_EQ(pty.Read(1, 3s), "B"); // the lines after it still go out
+    hex.CloseInput();
+    EXPECT_EQ(hex.Wait(), 1);
+}
+
+TEST(Cli, SignalsCloseThePortAndExitZero) {
+    testsupport::PtyPair pty;
+    for (int signal : {SIGINT, SIGTERM}) {
+        Cli cli({"--port", pty.SlavePath()});
+        ASSERT_NE(cli.ErrLine(), "");
+        cli.Signal(signal);
+        EXPECT_EQ(cli.Wait(), 0);
+    }
+    // The port was released: it opens again.
+    Cli again({"--port", pty.SlavePath()});
+    EXPECT_EQ(again.ErrLine(), "Port open: [" + pty.SlavePath() + ",9600,None,8,1]");
+}
+
+TEST(Cli, OpenFailuresAndBadArguments) {
+    {
+        Cli cli({"--port", "/dev/ombrixa-no-such-port"});
+        EXPECT_EQ(cli.ErrLine(), serial::TextPortMissing);
+        EXPECT_EQ(cli.Wait(), 1);
+    }
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--port"},
+        {"--port", "LOOPBACK", "--parity", "weird"},
+        {"--port", "LOOPBACK", "--data-bits", "9"},
+        {"--port", "LOOPBACK", "--stop-bits", "3"},
+        {"--port", "LOOPBACK", "--baud", "fast"},
+        {"--port", "LOOPBACK", "--read-interval", "-2"},
+        {"--port", "LOOPBACK", "--colour"},
+    };
+    for (const auto& args : bad) {
+        Cli cli(args);
+        EXPECT_EQ(cli.ErrLine().rfind("ombrixa-cli: ", 0), 0u);
+        EXPECT_EQ(cli.Wait(), 2);
+    }
+}
+
+TEST(Cli, VanishedPortEndsTheMonitor) {
+    testsupport::PtyPair pty;
+    Cli cli({"--port", pty.SlavePath()});
+    ASSERT_NE(cli.ErrLine(), "");
+    pty.CloseMaster();
+    EXPECT_NE(cli.ErrLine().find("has gone away"), std::string::npos);
+    EXPECT_EQ(cli.Wait(), 1);
+}
