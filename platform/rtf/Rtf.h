@@ -55,7 +55,10 @@ struct ReadResult {
     std::string error;
 };
 
-// Linear in the input size; never throws on malformed input (std::bad_alloc aside).
+// Linear in the input size; never throws on malformed input (std::bad_alloc aside). Groups
+// nest at most 256 deep. fontName and fontSizeHalfPoints are those of the first character
+// when the file gives them, else the defaults. "\cf0", a colour the table lacks and an
+// empty table entry ("auto") read as black.
 ReadResult Read(std::string_view data);
 
 // Paragraphs with empty runs dropped and adjacent equal-attribute runs merged: the form
