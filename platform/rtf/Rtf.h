@@ -12,9 +12,10 @@
 // - Adjacent runs with equal attributes are one run: Write merges them before writing and
 //   Read merges what it reads; empty runs are dropped by both. Compare Normalized() forms.
 // - Run text is UTF-16 code units, written as they are: any unit, lone surrogates and
-//   control characters included ("\tab" for '\t', "\uN?" above 127 and below 32).
-// - "\'hh" is decoded with "\ansicpg": 1252, 1250, 1251, 437 and 850 are known, any other
-//   code page reads as Latin-1.
+//   control characters included ("\tab" for '\t', "\uN?" from 127 up and below 32).
+// - "\'hh" is decoded with the font's "\fcharset" (238: 1250, 204: 1251, 255: 437) or else
+//   "\ansicpg": 1252, 1250, 1251, 437 and 850 are known, any other code page reads as
+//   Latin-1. "\-" reads as U+00AD, "\~" as U+00A0.
 
 #include <cstdint>
 #include <string>
