@@ -1,0 +1,342 @@
+#include "serial/SendClass.h"
+
+#include "platform/MessageBox.h"
+#include "serial/TextCodec.h"
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace serial {
+
+namespace {
+
+// Trims what a user does not see at either end: blanks and control characters.
+std::string_view TrimControls(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// The text of a view as bytes, one per character (what the codec works on).
+std::string ViewBytes(std::u16string_view text) {
+    return FromDisplayText(text);
+}
+
+std::u16string AsciiToUtf16(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+// "yyyymmddhhmmss" of the local date and time.
+std::string LocalStampName() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[32];
+    std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
+    return name;
+}
+
+// Without a line break of its own at the end: the tagged display ends every line itself.
+std::string_view WithoutFinalBreak(std::string_view data) {
+    if (data.ends_with("\r\n"))
+        data.remove_suffix(2);
+    else if (data.ends_with('\r') || data.ends_with('\n'))
+        data.remove_suffix(1);
+    return data;
+}
+
+} // namespace
+
+bool PassesFilter(const TSettingsRecord& settings, std::string_view data) {
+    if (!settings.FilterEnabled)
+        return true;
+    for (const TFilterRow& row : settings.FilterList) {
+        std::string value = row.ByteValue.Get();
+        if (row.ByteNumber == 0 || value.empty())
+            continue;
+        int64_t start = int64_t(row.ByteNumber) * 3 - 2; // 1-based
+        if (start < 1)
+            start = 1;
+        std::string_view have = uint64_t(start - 1) < data.size()
+                                    ? data.substr(std::size_t(start - 1), 2)
+                                    : std::string_view{};
+        if (have != value)
+            return false;
+    }
+    return true;
+}
+
+std::string HexFormatMessage(int lineNumber) {
+    return "Line " + std::to_string(lineNumber) + " is not the right Hex format.\r\n\r\n" +
+           "If send ASCII data, please switch to ASCII mode.";
+}
+
+int ContentLineCount(const platform::IRichEdit& edit) {
+    int lines = edit.LineCount();
+    if (lines > 0 && edit.LineStart(lines - 1) == edit.TextLength())
+        --lines; // the empty line after a final break
+    return lines;
+}
+
+void KeepLastLines(platform::IRichEdit& edit, int keep) {
+    int lines = ContentLineCount(edit);
+    int first = keep <= 0 ? lines : lines - keep;
+    if (first > 0) {
+        edit.DeleteRange(0, first >= edit.LineCount() ? edit.TextLength() : edit.LineStart(first));
+    }
+    edit.MoveCaretToEnd();
+}
+
+TDataRT::TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit,
+                 platform::IRichEdit& findEdit, platform::IRichEdit& showEdit, TKivScomm& comm,
+                 platform::ITimerFactory& timers, platform::Clock& clock)
+    : SendEdit(sendEdit), ShowEdit(showEdit), FindEdit(findEdit), ActiveEdit(&showEdit), Comm(comm),
+      settings_(settings), clock_(clock) {
+    PumpTimer = timers.CreateTimer();
+    PumpTimer->SetInterval(1);
+    PumpTimer->SetOnTick([this] { PumpTick(); });
+    PumpTimer->SetEnabled(true);
+    PeriodicTimer = timers.CreateTimer();
+    PeriodicTimer->SetInterval(10);
+    PeriodicTimer->SetOnTick([this] { PeriodicTick(); });
+    PeriodicTimer->SetEnabled(false);
+}
+
+void TDataRT::SendLine(int n) {
+    if (!Comm.Port.Connected())
+        return;
+    std::string text;
+    if (settings_.AsciiSend && SendEdit.HasSelection()) {
+        text = StripTrailingCR(ViewBytes(SendEdit.SelectedText()));
+    } else {
+        text = ViewBytes(SendEdit.LineText(n));
+    }
+    Comm.SendText(text);
+}
+
+void TDataRT::ShowFormatMessage(int lineNumber) {
+    platform::ShowMessageBox({"Send", HexFormatMessage(lineNumber), platform::MsgIcon::Warning,
+                              platform::MsgButtons::Ok, SendWindowOwner});
+}
+
+void TDataRT::SendCursorLine() {
+    int n = SendEdit.CaretLine();
+    try {
+        SendLine(n);
+    } catch (const ECom&) {
+        ShowFormatMessage(n + 1);
+    }
+}
+
+void TDataRT::PeriodicTick() {
+    if (!Comm.Monitoring.load())
+        return;
+    int line = 0;
+    try {
+        switch (PeriodicSettings.LineMode) {
+        case 0:
+            line = SendEdit.CaretLine();
+            SendLine(line);
+            break;
+        case 1:
+            line = PeriodicSettings.FixedLine - 1;
+            SendLine(line);
+            break;
+        case 2:
+            if (uint32_t(PeriodicCursor) < uint32_t(PeriodicSettings.RangeFrom) ||
+                uint32_t(PeriodicCursor) > uint32_t(PeriodicSettings.RangeTo))
+                PeriodicCursor = PeriodicSettings.RangeFrom;
+            line = PeriodicCursor - 1;
+            SendLine(line);
+            ++PeriodicCursor;
+            break;
+        default:
+            break;
+        }
+    } catch (const ECom&) {
+        PeriodicTimer->SetEnabled(false);
+        ShowFormatMessage(line + 1);
+    }
+}
+
+void TDataRT::PumpTick() {
+    PumpBatch.clear();
+    Comm.TakeLines(PumpBatch);
+    TriggerText.clear();
+    for (const std::string& line : PumpBatch) {
+        if (line.empty())
+            continue;
+        ReceiveTriggerState = 1;
+        TriggerText.clear();
+        std::string_view data = TrafficLineData(line);
+        if (line[0] == 'R') {
+            TriggerText = data;
+            if (!ShowReceiving || !PassesFilter(settings_, data))
+                continue;
+            ShowEdit.MoveCaretToEnd();
+            AppendLine(ShowEdit, TrafficDisplayPrefix(line, ShowTime, ShowRxTx),
+                       settings_.ReceiveFontColor, data);
+        } else {
+            if (!ShowSending || !PassesFilter(settings_, data))
+                continue;
+            ShowEdit.MoveCaretToEnd();
+            AppendLine(ShowEdit, TrafficDisplayPrefix(line, ShowTime, ShowRxTx),
+                       settings_.SendFontColor, data);
+        }
+    }
+    if (Comm.Monitoring.load() && TriggersArmed) {
+        if (TimingTriggerEnabledCopy())
+            TimingTriggerStep();
+        if (ReceiveTriggerEnabledCopy())
+            ReceiveTriggerStep(TriggerText);
+    }
+}
+
+void TDataRT::InsertTraffic(platform::IRichEdit& editor, std::string_view prefix,
+                            platform::ColorRef color, std::string_view data, bool lineBreak) {
+    editor.MoveCaretToEnd();
+    editor.SetInsertionFont(TrafficFont, false, false, false);
+    if (lineBreak) {
+        if (!prefix.empty()) {
+            editor.SetInsertionColor(PrefixColor);
+            editor.InsertAtCaret(AsciiToUtf16(prefix));
+        }
+        std::u16string text = ToDisplayText(WithoutFinalBreak(data));
+        text += u'\n';
+        editor.SetInsertionColor(color);
+        editor.InsertAtCaret(text);
+        return;
+    }
+    // Terminal display: lines flow into one another, hex bytes kept apart by one space.
+    std::string_view shown = data;
+    if (showEndsWithCR_ && shown.starts_with('\n'))
+        shown.remove_prefix(1);
+    std::u16string text = ToDisplayText(shown);
+    if (Comm.HexReceive.load())
+        text += u' ';
+    if (!data.empty())
+        showEndsWithCR_ = data.back() == '\r';
+    editor.SetInsertionColor(color);
+    editor.InsertAtCaret(text);
+}
+
+void TDataRT::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
+                         platform::ColorRef color, std::string_view data) {
+    if (&editor == &ShowEdit) {
+        bool tagged = settings_.ShowRxTx || settings_.ShowTime;
+        InsertTraffic(ShowEdit, prefix, color, data, tagged);
+        AutoClear();
+        AutoSave(tagged ? prefix : std::string_view{}, color, data);
+    } else if (&editor == &FindEdit) {
+        InsertTraffic(FindEdit, prefix, color, data, true);
+    }
+}
+
+void TDataRT::AutoClear() {
+    if (settings_.AutoClearEnabled != 1)
+        return;
+    if (ContentLineCount(ShowEdit) > settings_.AutoClearLines)
+        KeepLastLines(ShowEdit, settings_.AutoClearKeepLines);
+}
+
+void TDataRT::AutoSave(std::string_view prefix, platform::ColorRef color, std::string_view data) {
+    if (!AutoSaveEnabled)
+        return;
+    bool tagged = settings_.ShowRxTx || settings_.ShowTime;
+    InsertTraffic(FindEdit, prefix, color, data, tagged);
+    if (ContentLineCount(FindEdit) < settings_.AutoSaveLines)
+        return;
+    std::string folder = settings_.AutoSaveFolder.Get();
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        return; // keep collecting until the folder is there
+    std::filesystem::path file = std::filesystem::path(folder) / (LocalStampName() + ".rtf");
+    FileStatus written = WriteFileAtomically(file, FindEdit.SaveToBytes());
+    if (!written.ok()) {
+        if (OnAutoSaveError)
+            OnAutoSaveError(written.error);
+        return; // staged lines stay; the next line tries again
+    }
+    FindEdit.Clear();
+}
+
+void TDataRT::ApplyPeriodicSettings() {
+    PeriodicSettings.LineMode = settings_.PeriodicLineMode;
+    PeriodicSettings.FixedLine = settings_.PeriodicFixedLine;
+    PeriodicSettings.RangeFrom = settings_.PeriodicRangeFrom;
+    PeriodicSettings.RangeTo = settings_.PeriodicRangeTo;
+    PeriodicSettings.Interval = settings_.PeriodicInterval;
+}
+
+void TDataRT::ApplyTriggerSettings() {
+    static_assert(offsetof(TSettingsRecord, ChecksumKind) -
+                      offsetof(TSettingsRecord, TimingTriggerEnabled) ==
+                  sizeof(TriggerSettings));
+    std::memcpy(TriggerSettings.data(),
+                reinterpret_cast<const unsigned char*>(&settings_) +
+                    offsetof(TSettingsRecord, TimingTriggerEnabled),
+                sizeof(TriggerSettings));
+}
+
+bool TDataRT::TimingTriggerEnabledCopy() const {
+    return (TriggerSettings[0] & 0xFF) != 0;
+}
+
+bool TDataRT::ReceiveTriggerEnabledCopy() const {
+    constexpr std::size_t at = offsetof(TSettingsRecord, ReceiveTriggerEnabled) -
+                               offsetof(TSettingsRecord, TimingTriggerEnabled);
+    return (TriggerSettings[at / 4] & 0xFF) != 0;
+}
+
+void TDataRT::UpdateCaretInfo() {
+    ActiveIsHex = ActiveEdit == &SendEdit ? Comm.HexSend.load() : Comm.HexReceive.load();
+    int line = ActiveEdit->CaretLine();
+    int column = ActiveEdit->CaretColumn();
+    std::u16string text = ActiveEdit->LineText(line).substr(0, std::size_t(std::max(column, 0)));
+    if (text.size() > 1 && text[0] == u'[') {
+        std::size_t close = text.find(u']');
+        text = close == std::u16string::npos || close + 2 > text.size() ? std::u16string{}
+                                                                        : text.substr(close + 2);
+    }
+    CaretColumn = ActiveIsHex ? CountHexBytes(ViewBytes(text), 1) : int(text.size());
+    CaretLine = line + 1;
+    SelectionCount = 0;
+}
+
+void TDataRT::UpdateSelectionInfo() {
+    if (!ActiveEdit->HasSelection())
+        return;
+    std::u16string selected = ActiveEdit->SelectedText();
+    SelectionCount =
+        ActiveIsHex ? CountHexBytes(TrimControls(ViewBytes(selected)), 2) : int(selected.size());
+}
+
+void TDataRT::ValuePopupHook(bool ctrlHeld) {
+    if (!ctrlHeld || !ActiveEdit->HasSelection() || !OnValuePopup)
+        return;
+    std::string selected = ViewBytes(ActiveEdit->SelectedText());
+    std::string_view trimmed = TrimControls(selected);
+    if (!IsHexText(trimmed))
+        return;
+    std::string digits = RemoveSpaces(trimmed);
+    if (digits.size() > 8)
+        return;
+    OnValuePopup(uint32_t(std::stoul(digits, nullptr, 16)), HexToBinaryText(digits));
+}
+
+void TDataRT::EditorPressed(platform::IRichEdit& editor) {
+    ActiveEdit = &editor;
+    UpdateCaretInfo();
+}
+
+// The timing and receive triggers send lines at a time of day or in answer to a received line.
+// Their state machines come with the trigger settings panel; until then an armed trigger only
+// gets the batch's last received data handed over.
+void TDataRT::TimingTriggerStep() {}
+
+void TDataRT::ReceiveTriggerStep(const std::string&) {}
+
+} // namespace serial

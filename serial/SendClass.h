@@ -1,0 +1,139 @@
+#pragma once
+// TDataRT: the send engine and the traffic view pump. It ties the three rich-text views (send
+// editor, search output, receive view) to the port connection: it turns a line of the send
+// editor into a queued send text, sends lines periodically, drains the connection's LineQueue
+// into the receive view with display prefixes and colours (after the receive filter), keeps the
+// receive view to its auto-clear size, stages lines for auto save, and tracks the caret and
+// selection figures of the view the user last clicked for the status bar.
+//
+// Threads: everything here runs on the GUI thread: the constructor, every method, both timers'
+// ticks and the hooks. The only cross-thread effects go through the connection's queues
+// (SendText, TakeLines) and its atomic flags.
+
+#include "mainwindow/DataSourceUnit.h"
+#include "platform/Clock.h"
+#include "platform/RichEditApi.h"
+#include "platform/Timer.h"
+#include "serial/TKivScomm.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace serial {
+
+// Colour of the time stamp and Rx/Tx prefix of a traffic line.
+inline constexpr platform::ColorRef PrefixColor = 0x808080;
+inline constexpr std::string_view TrafficFont = "Courier New";
+
+// The receive filter: true when every filled row (ByteNumber not 0, ByteValue not empty) finds its
+// value, case included, at byte ByteNumber of the data text (character 3 * ByteNumber - 2).
+bool PassesFilter(const TSettingsRecord& settings, std::string_view data);
+
+// "Line " n " is not the right Hex format." and the hint to switch to ASCII mode.
+std::string HexFormatMessage(int lineNumber);
+
+// Number of lines holding text: a view whose text ends with a line break has an empty last line
+// that holds nothing.
+int ContentLineCount(const platform::IRichEdit& edit);
+// Cuts the oldest lines so that the newest `keep` lines remain (none when keep <= 0); the caret
+// ends at the end of the text.
+void KeepLastLines(platform::IRichEdit& edit, int keep);
+
+class TDataRT {
+public:
+    struct TPeriodicSettings {
+        uint32_t LineMode = 0;
+        int32_t FixedLine = 0;
+        int32_t RangeFrom = 0;
+        int32_t RangeTo = 0;
+        int32_t Interval = 0;
+    };
+
+    TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit, platform::IRichEdit& findEdit,
+            platform::IRichEdit& showEdit, TKivScomm& comm, platform::ITimerFactory& timers,
+            platform::Clock& clock);
+
+    // Queues line n (0-based) of the send editor, or in character mode the selection. Nothing when
+    // the port is closed. ECom from SendText passes through.
+    void SendLine(int n);
+    // Sends the caret line; a hex format error is reported in a message box captioned "Send".
+    void SendCursorLine();
+    void PeriodicTick();
+    void PumpTick();
+    // Appends one traffic line to the receive view or the search output; other views are ignored.
+    // prefix is ASCII, data bytes (one per character).
+    void AppendLine(platform::IRichEdit& editor, std::string_view prefix, platform::ColorRef color,
+                    std::string_view data);
+
+    void ApplyPeriodicSettings();
+    void ApplyTriggerSettings();
+    void UpdateCaretInfo();
+    void UpdateSelectionInfo();
+    // Mouse-up on a view: with Ctrl held and a selection of at most 8 hex digits, OnValuePopup gets
+    // the value and its base-2 text.
+    void ValuePopupHook(bool ctrlHeld);
+    // Mouse press on a view: it becomes ActiveEdit and the caret figures follow it.
+    void EditorPressed(platform::IRichEdit& editor);
+
+    platform::IRichEdit& SendEdit;
+    platform::IRichEdit& ShowEdit;
+    platform::IRichEdit& FindEdit;
+    platform::IRichEdit* ActiveEdit;
+    TKivScomm& Comm;
+    int32_t PeriodicCursor = 0;
+    TPeriodicSettings PeriodicSettings;
+    // The 128 settings bytes from TimingTriggerEnabled up to the spare word after TriggerDelay.
+    std::array<uint32_t, 32> TriggerSettings{};
+    bool TriggersArmed = false;
+    int32_t TimingCursor = 0;
+    uint8_t ShowTime = 0;
+    uint8_t ShowRxTx = 0;
+    uint8_t ShowSending = 0;
+    uint8_t ShowReceiving = 1;
+    int32_t CaretLine = 0;
+    int32_t CaretColumn = 0;
+    int32_t SelectionCount = 0;
+    bool ActiveIsHex = false;
+    std::unique_ptr<platform::ITimer> PeriodicTimer;
+    std::unique_ptr<platform::ITimer> PumpTimer;
+
+    // Auto save is switched on per run (not stored); while on, every line shown in the receive
+    // view is staged in the search output and written to AutoSaveFolder every AutoSaveLines lines.
+    bool AutoSaveEnabled = false;
+
+    // Receive-trigger state and the data of the tick's last received line.
+    int ReceiveTriggerState = 0;
+    std::string TriggerText;
+
+    // Hooks the window layer sets.
+    void* SendWindowOwner = nullptr; // owner of the format message box
+    std::function<void(uint32_t value, const std::string& binaryText)> OnValuePopup;
+    // Called when an auto-save file could not be written (path, reason); the lines stay staged.
+    std::function<void(const std::string& error)> OnAutoSaveError;
+
+    bool TimingTriggerEnabledCopy() const;
+    bool ReceiveTriggerEnabledCopy() const;
+
+private:
+    void ShowFormatMessage(int lineNumber);
+    void InsertTraffic(platform::IRichEdit& editor, std::string_view prefix,
+                       platform::ColorRef color, std::string_view data, bool lineBreak);
+    void AutoClear();
+    void AutoSave(std::string_view prefix, platform::ColorRef color, std::string_view data);
+    // Hooks for the timing and receive triggers, run after each pump batch.
+    void TimingTriggerStep();
+    void ReceiveTriggerStep(const std::string& text);
+
+    TSettingsRecord& settings_;
+    platform::Clock& clock_;
+    std::vector<std::string> PumpBatch;
+    // In terminal display a CR at the end of one line and the LF starting the next are one break.
+    bool showEndsWithCR_ = false;
+};
+
+} // namespace serial

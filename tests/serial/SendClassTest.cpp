@@ -1,0 +1,370 @@
+// The send engine and the traffic view pump, on fake views, timers, clock and device.
+
+#include "serial/SendClass.h"
+#include "serial/TextCodec.h"
+#include "support/FakeClock.h"
+#include "support/FakeDevice.h"
+#include "support/FakeRichEdit.h"
+#include "support/FakeTimer.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <unistd.h>
+
+using platform::ColorRef;
+using serial::PrefixColor;
+
+namespace {
+
+constexpr ColorRef Blue = 0xC80000; // received
+constexpr ColorRef Red = 0x0000C8;  // sent
+
+std::u16string U(std::string_view s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+class SendEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ApplyFreshSettings(settings);
+        settings.ShowReceiving = 1;
+        comm.Port.SetDeviceName("FAKE");
+        comm.OpenPort();
+        ApplyDisplay();
+    }
+
+    // What the main window's view-state apply copies into the engine.
+    void ApplyDisplay() {
+        engine.ShowTime = settings.ShowTime;
+        engine.ShowRxTx = settings.ShowRxTx;
+        engine.ShowSending = settings.ShowSending;
+        engine.ShowReceiving = settings.ShowReceiving;
+        comm.HexReceive = settings.AsciiReceive ? 0 : 1;
+        comm.HexSend = settings.AsciiSend ? 0 : 1;
+        engine.ApplyPeriodicSettings();
+        engine.ApplyTriggerSettings();
+    }
+
+    void Queue(const std::string& line) {
+        std::lock_guard lock(comm.QueueMutex);
+        comm.LineQueue.push_back(line);
+    }
+
+    void Pump() { pumpTimer().Fire(); }
+    testsupport::FakeTimer& pumpTimer() { return *timers.created.at(0); }
+    testsupport::FakeTimer& periodicTimer() { return *timers.created.at(1); }
+
+    std::vector<std::string> Sent() {
+        std::vector<std::string> texts;
+        while (auto t = queue.Take())
+            texts.push_back(*t);
+        return texts;
+    }
+
+    void SetSendText(std::string_view text) {
+        sendEdit.Clear();
+        sendEdit.InsertAtCaret(U(text));
+    }
+
+    TSettingsRecord settings{};
+    testsupport::FakeClock clock;
+    testsupport::FakeLine line;
+    serial::TSendQueue queue;
+    serial::TKivScomm comm{queue, line.Factory()};
+    testsupport::FakeRichEdit sendEdit, findEdit, showEdit;
+    testsupport::FakeTimerFactory timers;
+    serial::TDataRT engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
+    testsupport::MessageRecorder messages;
+};
+
+TEST_F(SendEngineTest, TimersStartAsTheEngineNeedsThem) {
+    EXPECT_EQ(pumpTimer().interval, 1u);
+    EXPECT_TRUE(pumpTimer().enabled);
+    EXPECT_EQ(periodicTimer().interval, 10u);
+    EXPECT_FALSE(periodicTimer().enabled);
+    EXPECT_EQ(engine.ActiveEdit, &showEdit);
+}
+
+// Each traffic line: the grey prefix then the data (and the line break) in its own colour.
+TEST_F(SendEngineTest, PrefixesAndColoursForTheFourDisplayModes) {
+    struct Case {
+        uint8_t showTime, showRxTx;
+        std::string received, sent;
+    };
+    const Case cases[] = {
+        {1, 1, "[09:15:02.347 Rx] 01 02\r", "[09:15:02.351 Tx] 0D 0A\r"},
+        {1, 0, "[09:15:02.347] 01 02\r", "[09:15:02.351] 0D 0A\r"},
+        {0, 1, "[R x] 01 02\r", "[T x] 0D 0A\r"},
+        {0, 0, "01 02 ", "0D 0A "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.showTime) * 10 + c.showRxTx);
+        showEdit.Clear();
+        settings.ShowTime = c.showTime;
+        settings.ShowRxTx = c.showRxTx;
+        ApplyDisplay();
+        Queue("R[09:15:02.347]01 02");
+        Queue("T[09:15:02.351]0D 0A");
+        Pump();
+        ASSERT_EQ(showEdit.Text(), U(c.received + c.sent));
+        const int prefix =
+            int(c.received.find(']') == std::string::npos ? 0 : c.received.find(']') + 2);
+        for (int i = 0; i < int(c.received.size()); ++i)
+            ASSERT_EQ(showEdit.ColorAt(i), i < prefix ? PrefixColor : Blue) << i;
+        for (int i = 0; i < int(c.sent.size()); ++i)
+            ASSERT_EQ(showEdit.ColorAt(int(c.received.size()) + i), i < prefix ? PrefixColor : Red)
+                << i;
+        EXPECT_EQ(showEdit.AttrAt(0).font, "Courier New");
+    }
+}
+
+TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTriggerText) {
+    settings.ShowSending = 0;
+    settings.ShowReceiving = 1;
+    ApplyDisplay();
+    Queue("T[09:00:00.000]0D 0A");
+    Pump();
+    EXPECT_EQ(showEdit.TextLength(), 0);
+    EXPECT_EQ(engine.TriggerText, "");
+    EXPECT_EQ(engine.ReceiveTriggerState, 1);
+
+    engine.ShowReceiving = 0; // paused monitoring
+    Queue("R[09:00:00.001]01 03");
+    Pump();
+    EXPECT_EQ(showEdit.TextLength(), 0);
+    EXPECT_EQ(engine.TriggerText, "01 03");
+
+    Pump(); // a tick without lines empties it
+    EXPECT_EQ(engine.TriggerText, "");
+}
+
+TEST_F(SendEngineTest, FilterRowsDecideWhichLinesShow) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> rows;
+        std::string data;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{{2, "0A"}}, "01 0A 03", true},
+        {{{2, "0A"}}, "01 0B 03", false},
+        {{{2, "0A"}}, "01 0a 03", false}, // case counts
+        {{{1, "01"}, {2, "03"}}, "01 03 00", true},
+        {{{1, "01"}, {2, "03"}}, "01 04 00", false},
+        {{{1, "01"}, {2, "03"}}, "02 03 00", false},
+        {{{4, "0A"}}, "01 02 03", false}, // too short
+        {{{0, "FF"}}, "01 02 03", true},  // an empty row never rejects
+        {{{1, "41"}}, "41", true},
+        {{{-5, "01"}}, "01 02", true}, // a position below 1 counts as 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        settings = TSettingsRecord{};
+        ApplyFreshSettings(settings);
+        settings.FilterEnabled = 1;
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            settings.FilterList[r].ByteNumber = c.rows[r].first;
+            settings.FilterList[r].ByteValue.Set(c.rows[r].second);
+        }
+        EXPECT_EQ(serial::PassesFilter(settings, c.data), c.shown);
+        settings.FilterEnabled = 0;
+        EXPECT_TRUE(serial::PassesFilter(settings, c.data));
+    }
+}
+
+TEST_F(SendEngineTest, FilteredLinesAreNotShownButTriggerStillSeesThem) {
+    settings.FilterEnabled = 1;
+    settings.FilterList[0].ByteNumber = 2;
+    settings.FilterList[0].ByteValue.Set("0A");
+    Queue("R[09:00:00.000]01 0A 03");
+    Queue("R[09:00:00.001]01 0B 03");
+    Pump();
+    EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] 01 0A 03\r"));
+    EXPECT_EQ(engine.TriggerText, "01 0B 03");
+}
+
+TEST_F(SendEngineTest, AutoClearKeepsTheNewestLines) {
+    settings.AutoClearEnabled = 1;
+    settings.AutoClearLines = 2000;
+    settings.AutoClearKeepLines = 1000;
+    for (int i = 1; i <= 2000; ++i)
+        Queue("R[09:00:00.000]" + std::to_string(i));
+    Pump();
+    EXPECT_EQ(serial::ContentLineCount(showEdit), 2000);
+    Queue("R[09:00:00.000]2001");
+    Pump();
+    EXPECT_EQ(serial::ContentLineCount(showEdit), 1000);
+    EXPECT_EQ(showEdit.LineText(0), u"[09:00:00.000] 1002");
+    EXPECT_EQ(showEdit.LineText(999), u"[09:00:00.000] 2001");
+    EXPECT_EQ(showEdit.CaretPosition(), showEdit.TextLength());
+
+    settings.AutoClearEnabled = 0;
+    for (int i = 0; i < 1500; ++i)
+        Queue("R[09:00:00.000]x");
+    Pump();
+    EXPECT_EQ(serial::ContentLineCount(showEdit), 2500);
+}
+
+TEST_F(SendEngineTest, AutoSaveWritesAFileEveryNLinesAndEmptiesTheStage) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("ombrixa-autosave-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    settings.AutoSaveLines = 3;
+    settings.AutoSaveFolder.Set(folder.string());
+    engine.AutoSaveEnabled = true;
+
+    Queue("R[09:00:00.000]01");
+    Queue("T[09:00:00.001]02");
+    Queue("R[09:00:00.002]03");
+    Pump(); // the folder does not exist yet: lines stay staged
+    EXPECT_EQ(serial::ContentLineCount(findEdit), 3);
+
+    std::filesystem::create_directories(folder);
+    Queue("R[09:00:00.003]04");
+    Pump();
+    EXPECT_EQ(findEdit.TextLength(), 0);
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(\d{14}\.rtf)")));
+
+    testsupport::FakeRichEdit reread;
+    std::ifstream in(files[0], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_TRUE(reread.LoadFromBytes(bytes, true));
+    EXPECT_EQ(reread.LineText(0), u"[09:00:00.000] 01");
+    EXPECT_EQ(reread.LineText(3), u"[09:00:00.003] 04");
+    EXPECT_EQ(reread.ColorAt(0), PrefixColor);
+    EXPECT_EQ(reread.ColorAt(int(reread.LineStart(1) + 15)), Red);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SendEngineTest, TerminalDisplayKeepsDeviceLineBreaksAndNothingElse) {
+    settings.ShowTime = 0;
+    settings.ShowRxTx = 0;
+    settings.AsciiReceive = 1;
+    ApplyDisplay();
+    Queue(std::string("R[09:00:00.000]ok\r"));
+    Queue(std::string("R[09:00:00.010]\nA\x01") + '\0' + "B");
+    Pump();
+    EXPECT_EQ(showEdit.Text(), u"ok\rA\u2401\u2400B");
+}
+
+TEST_F(SendEngineTest, CursorLineWithBadHexNamesTheLine) {
+    SetSendText("01 02\r0D 0A\r0D 0");
+    sendEdit.MoveCaretToEnd();
+    engine.SendCursorLine();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Send");
+    EXPECT_EQ(messages.shown[0].icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(messages.shown[0].text, "Line 3 is not the right Hex format.\r\n\r\n"
+                                      "If send ASCII data, please switch to ASCII mode.");
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SendEngineTest, WhatSendLineTakesInEachMode) {
+    // Hex mode: the caret line, even with a selection.
+    SetSendText("01 02\r0D 0A");
+    sendEdit.Select(0, 8); // over the line break into line 2
+    engine.SendCursorLine();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"0D 0A"});
+
+    settings.AsciiSend = 1;
+    ApplyDisplay();
+    SetSendText("xx AB yy");
+    sendEdit.Select(3, 2);
+    engine.SendCursorLine();
+    SetSendText("AB\rCD\r");
+    sendEdit.Select(0, 6);
+    engine.SendCursorLine();
+    SetSendText("plain\\r");
+    engine.SendCursorLine();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"AB", "AB\rCD", "plain\\r"}));
+
+    comm.ClosePort(); // nothing while closed, and no message
+    engine.SendCursorLine();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SendEngineTest, PeriodicTickCyclesTheRangeAndStopsOnBadHex) {
+    SetSendText("01\r02\r03\r04\r05\rzz");
+    settings.PeriodicLineMode = 2;
+    settings.PeriodicRangeFrom = 2;
+    settings.PeriodicRangeTo = 4;
+    ApplyDisplay();
+    periodicTimer().enabled = true;
+    for (int i = 0; i < 5; ++i)
+        periodicTimer().Fire();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"02", "03", "04", "02", "03"}));
+
+    settings.PeriodicRangeFrom = 5;
+    settings.PeriodicRangeTo = 3;
+    ApplyDisplay();
+    periodicTimer().Fire();
+    periodicTimer().Fire();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"05", "05"}));
+
+    settings.PeriodicLineMode = 1;
+    settings.PeriodicFixedLine = 6;
+    ApplyDisplay();
+    periodicTimer().Fire();
+    EXPECT_FALSE(periodicTimer().enabled);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text.substr(0, 7), "Line 6 ");
+
+    comm.Monitoring = 0; // paused: the tick does nothing
+    periodicTimer().enabled = true;
+    settings.PeriodicFixedLine = 1;
+    ApplyDisplay();
+    periodicTimer().Fire();
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SendEngineTest, CaretFiguresSkipTheDisplayPrefix) {
+    showEdit.InsertAtCaret(u"[09:15:02.347 Rx] 01 02 0");
+    engine.EditorPressed(showEdit);
+    EXPECT_EQ(engine.CaretLine, 1);
+    EXPECT_EQ(engine.CaretColumn, 3); // two whole bytes and a half
+    EXPECT_TRUE(engine.ActiveIsHex);
+
+    comm.HexReceive = 0;
+    engine.UpdateCaretInfo();
+    EXPECT_EQ(engine.CaretColumn, 7);
+
+    showEdit.InsertAtCaret(u"\r[no bracket");
+    engine.UpdateCaretInfo();
+    EXPECT_EQ(engine.CaretLine, 2);
+    EXPECT_EQ(engine.CaretColumn, 0);
+
+    sendEdit.InsertAtCaret(u"01 02 03 04");
+    sendEdit.Select(0, 7);
+    engine.EditorPressed(sendEdit);
+    engine.UpdateSelectionInfo();
+    EXPECT_EQ(engine.SelectionCount, 2); // "01 02 0" trimmed: the lone digit is not a byte
+}
+
+TEST_F(SendEngineTest, CtrlReleaseOnAShortHexSelectionShowsItsValue) {
+    std::vector<std::pair<uint32_t, std::string>> popups;
+    engine.OnValuePopup = [&](uint32_t v, const std::string& bin) { popups.emplace_back(v, bin); };
+    sendEdit.InsertAtCaret(u"01 02 03 04 05");
+    engine.EditorPressed(sendEdit);
+    sendEdit.Select(0, 11);
+    engine.ValuePopupHook(false);
+    EXPECT_TRUE(popups.empty());
+    engine.ValuePopupHook(true);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].first, 16909060u);
+    EXPECT_EQ(popups[0].second.substr(0, 10), "0000 0001 ");
+    sendEdit.Select(0, 14); // ten digits
+    engine.ValuePopupHook(true);
+    EXPECT_EQ(popups.size(), 1u);
+}
+
+} // namespace
