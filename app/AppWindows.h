@@ -1,0 +1,11 @@
+#pragma once
+// Creates the program's windows once, in the order the program depends on: the main window
+// first, then every other window, which the main window owns from then on. GUI thread only.
+
+#include "mainwindow/MainForm.h"
+
+#include <functional>
+#include <memory>
+
+// onCreated, when given, hears of each window right after it is created.
+std::unique_ptr<TMainForm> CreateWindows(const std::function<void(QWidget*)>& onCreated = {});

@@ -1,0 +1,17 @@
+#pragma once
+// The program's message boxes as Qt dialogs: installed once at start through
+// platform::SetMessageBoxHandler. GUI thread only.
+
+#include "platform/MessageBox.h"
+
+#include <QMessageBox>
+
+// Gives the box the request's caption (the application's name when empty), text, icon and
+// buttons.
+void ConfigureMessageBox(QMessageBox& box, const platform::MessageBoxRequest& request);
+
+// The answer a button of the box stands for.
+platform::MsgAnswer AnswerOf(QMessageBox::StandardButton button);
+
+// Shows the box modally over its owner (a QWidget*, or none) and returns the user's answer.
+platform::MsgAnswer ShowQtMessageBox(const platform::MessageBoxRequest& request);

@@ -1,0 +1,167 @@
+#include "mainwindow/MainForm.h"
+
+#include "tools/AboutForm.h"
+#include "tools/AscForm.h"
+#include "tools/FindDialog.h"
+#include "tools/HexDecForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+void ShowModeless(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+// --- File ---
+
+void TMainForm::MenuExitClick() {
+    close();
+}
+
+// --- Edit ---
+
+// The edit commands act on whichever control has the keyboard focus, by handing it the same
+// key chord the user would type: Ctrl down, letter down, letter up, Ctrl up.
+void TMainForm::SendKeyChord(Qt::Key letter) {
+    QPointer<QWidget> target = QApplication::focusWidget();
+    if (!target)
+        return;
+    const QString control(QChar(char16_t(letter - Qt::Key_A + 1)));
+    QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QKeyEvent letterDown(QEvent::KeyPress, letter, Qt::ControlModifier, control);
+    QKeyEvent letterUp(QEvent::KeyRelease, letter, Qt::ControlModifier, control);
+    QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    for (QKeyEvent* event : {&ctrlDown, &letterDown, &letterUp, &ctrlUp}) {
+        if (!target)
+            return;
+        QCoreApplication::sendEvent(target, event);
+    }
+}
+
+void TMainForm::F1Click() {
+    ShowModeless(Forms.FindDialog);
+}
+
+// --- Tools ---
+
+void TMainForm::ToolButton16Click() {
+    ShowModeless(Forms.HexDecForm);
+}
+void TMainForm::N43Click() {
+    ToolButton16Click();
+}
+void TMainForm::ASCII1Click() {
+    ShowModeless(Forms.AscForm);
+}
+
+// --- Window ---
+
+void TMainForm::PlaceWindow(int clientWidth, int clientHeight, int left, int top) {
+    setWindowState(Qt::WindowNoState);
+    resize(clientWidth, clientHeight);
+    move(left, top);
+}
+
+void TMainForm::N48Click() {
+    PlaceWindow(600, 400, 250, 100);
+}
+
+void TMainForm::N50Click() {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    PlaceWindow(screen.width(), screen.height() / 2, 0, 0);
+}
+
+void TMainForm::N55Click() {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    PlaceWindow(screen.width(), screen.height() / 2, 0, screen.height() / 2);
+}
+
+void TMainForm::N53Click() {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    PlaceWindow(screen.width() / 2, screen.height(), 0, 0);
+}
+
+void TMainForm::N54Click() {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    PlaceWindow(screen.width() / 2, screen.height(), screen.width() / 2, 0);
+}
+
+void TMainForm::N59Click() {
+    // The action has already flipped its own check mark.
+    setWindowFlag(Qt::WindowStaysOnTopHint, N59->isChecked());
+    show(); // changing a window flag hides the window
+}
+
+// --- Help ---
+
+void TMainForm::N56Click() {
+    ShowModeless(Forms.aboutForm);
+}
+
+// The commands below act on the settings record, the serial engine, the log files or the
+// dialogs that come with later features; their wiring fills them in.
+void TMainForm::ToolButton25Click() {}
+void TMainForm::ToolButton18Click() {}
+void TMainForm::ToolButton1Click() {}
+void TMainForm::ToolButton2Click() {}
+void TMainForm::ToolButton28Click() {}
+void TMainForm::ToolButton29Click() {}
+void TMainForm::ToolButton10Click() {}
+void TMainForm::ToolButton11Click() {}
+void TMainForm::TIColorButton1Click() {}
+void TMainForm::SpeedButton1Click() {}
+void TMainForm::CBoxBaudRateChange() {}
+void TMainForm::CBoxPortDropDown() {}
+void TMainForm::ToolButton15Click() {}
+void TMainForm::ToolButton22Click() {}
+void TMainForm::ToolButton17Click() {}
+void TMainForm::ReadOutTimeClick() {}
+void TMainForm::ToolButton12Click() {}
+void TMainForm::ToolButton26Click() {}
+void TMainForm::ToolButton21Click() {}
+void TMainForm::N6Click() {}
+void TMainForm::N7Click() {}
+void TMainForm::N10Click() {}
+void TMainForm::N11Click() {}
+void TMainForm::N14Click() {}
+void TMainForm::N15Click() {}
+void TMainForm::N25Click() {}
+void TMainForm::N29Click() {}
+void TMainForm::ShowRxTx2Click() {}
+void TMainForm::N49Click() {}
+void TMainForm::N30Click() {}
+void TMainForm::N38Click() {}
+void TMainForm::N8Click() {}
+void TMainForm::N12Click() {}
+void TMainForm::N51Click() {}
+void TMainForm::N33Click() {}
+void TMainForm::N37Click() {}
+void TMainForm::N36Click() {}
+void TMainForm::N40Click() {}
+void TMainForm::N41Click() {}
+void TMainForm::N44Click() {}
+void TMainForm::N45Click() {}
+void TMainForm::N39Click() {}
+void TMainForm::MenuItem3Click() {}
+void TMainForm::MenuItem4Click() {}
+void TMainForm::N57Click() {}
+void TMainForm::N46Click() {}
+void TMainForm::N52Click() {}
+void TMainForm::N65Click() {}
+void TMainForm::N42Click() {}
+void TMainForm::MenuItem5Click() {}
+void TMainForm::MenuItem6Click() {}
+void TMainForm::showtime1Click() {}
+void TMainForm::showRxTx1Click() {}
+void TMainForm::MenuItem2Click() {}

@@ -1,0 +1,130 @@
+#include "sending/SendForm.h"
+
+#include "platform/qt/RichEdit.h"
+#include "sending/Checksum.h"
+#include "tools/DockTitlePanel.h"
+#include "tools/ToolButtons.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TSendForm::TSendForm(QWidget* parent) : QWidget(parent) {
+    buildUi();
+}
+
+void TSendForm::buildUi() {
+    setObjectName("SendForm");
+    setWindowTitle("Send");
+    resize(250, 596);
+
+    RichSend = new platform::RichEdit(this);
+    RichSend->setObjectName("RichSend");
+    RichSend->setAccessibleName("Send editor");
+    RichSend->SetWordWrap(false);
+
+    Panel1 = new TDockTitlePanel(windowTitle(), this);
+    Panel1->hide();
+    SpeedButton1 = Panel1->SpeedButton1;
+
+    buildSendBar();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(RichSend, 1);
+    column->addWidget(SendBar);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TSendForm::SpeedButton1Click);
+    connect(Panel1, &TDockTitlePanel::pressed, this, &TSendForm::Panel1Click);
+}
+
+void TSendForm::buildSendBar() {
+    SendBar = new QToolBar(this);
+    SendBar->setObjectName("SendBar");
+    SendBar->setIconSize(QSize(16, 16));
+    SendBar->setMovable(false);
+    SendBar->setFloatable(false);
+
+    AddSeparator(SendBar, "ToolButton10");
+    ToolButton1 =
+        AddToolButton(SendBar, "ToolButton1", "Send cursor line or selected text(F5)", Img::Send);
+    AddSeparator(SendBar, "ToolButton11");
+    ToolButton2 =
+        AddToolButton(SendBar, "ToolButton2", "Period To Send", Img::Periodic, ButtonKind::Check);
+    ToolButton3 =
+        AddToolButton(SendBar, "ToolButton3", "Trigger Send", Img::Trigger, ButtonKind::Check);
+    AddSeparator(SendBar, "ToolButton5");
+
+    ToolButton7 = new QToolButton(SendBar);
+    ToolButton7->setObjectName("ToolButton7");
+    ToolButton7->setText("Checksum");
+    ToolButton7->setToolTip("Checksum");
+    ToolButton7->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolButton7->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolButton7->setAutoRaise(true);
+    ToolButton7->setFocusPolicy(Qt::NoFocus);
+    SendBar->addWidget(ToolButton7);
+    buildChecksumMenu();
+    ToolButton7->setMenu(PopupMenu1);
+
+    AddSeparator(SendBar, "ToolButton9");
+    ToolButton8 =
+        AddToolButton(SendBar, "ToolButton8", "ASCII Send", Img::AsciiSend, ButtonKind::Check);
+
+    connect(ToolButton1, &QToolButton::clicked, this, &TSendForm::ToolButton1Click);
+    connect(ToolButton2, &QToolButton::clicked, this, &TSendForm::ToolButton2Click);
+    connect(ToolButton3, &QToolButton::clicked, this, &TSendForm::ToolButton3Click);
+    connect(ToolButton7, &QToolButton::clicked, this, &TSendForm::ToolButton7Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &TSendForm::ToolButton8Click);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TSendForm::PopupMenu1Popup);
+}
+
+void TSendForm::buildChecksumMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    ChecksumGroup = new QActionGroup(PopupMenu1);
+    ChecksumGroup->setExclusive(true);
+    // Item positions are the stored checksum kinds, separators included.
+    for (int kind = 0; kind < int(ChecksumKinds.size()); ++kind) {
+        const ChecksumKindInfo& info = ChecksumKinds[kind];
+        QAction* item = info.separator ? PopupMenu1->addSeparator()
+                                       : PopupMenu1->addAction(QString::fromUtf8(info.caption));
+        item->setObjectName(info.menuItem);
+        if (info.separator)
+            continue;
+        item->setCheckable(true);
+        ChecksumGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, kind] { ChecksumItemClick(kind); });
+    }
+    ChecksumItem(0)->setChecked(true);
+}
+
+QAction* TSendForm::ChecksumItem(int kind) const {
+    const auto items = PopupMenu1->actions();
+    return kind >= 0 && kind < items.size() ? items[kind] : nullptr;
+}
+
+void TSendForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TSendForm::Panel1Click() {
+    RichSend->setFocus(Qt::MouseFocusReason);
+}
+
+// Sending, the checksum, the settings panels and the stored layout belong to the send engine
+// and the settings record; their wiring fills these in.
+void TSendForm::ToolButton1Click() {}
+void TSendForm::ToolButton2Click() {}
+void TSendForm::ToolButton3Click() {}
+void TSendForm::ToolButton7Click() {}
+void TSendForm::ToolButton8Click() {}
+void TSendForm::PopupMenu1Popup() {}
+void TSendForm::ChecksumItemClick(int) {}
+void TSendForm::SpeedButton1Click() {}
+void TSendForm::FormShow() {}
+void TSendForm::FormClose() {}

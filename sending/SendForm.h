@@ -1,0 +1,61 @@
+#pragma once
+// The send window: an editor whose every line is one unit of sending, and below it the send
+// toolbar (send, periodic and triggered sending, checksum, ASCII mode). It floats or docks into
+// the main window; while docked its title panel shows the caption and a close button.
+// GUI thread only.
+
+#include <QWidget>
+
+namespace platform {
+class RichEdit;
+}
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TDockTitlePanel;
+
+class TSendForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSendForm(QWidget* parent = nullptr);
+
+    platform::RichEdit* RichSend = nullptr;
+    QToolBar* SendBar = nullptr;
+    QToolButton* ToolButton1 = nullptr; // send the cursor line or the selection
+    QToolButton* ToolButton2 = nullptr; // periodic send (shows the setting, check style)
+    QToolButton* ToolButton3 = nullptr; // trigger send (shows the setting, check style)
+    QToolButton* ToolButton7 = nullptr; // checksum: button part applies, arrow part chooses
+    QToolButton* ToolButton8 = nullptr; // ASCII send
+    QMenu* PopupMenu1 = nullptr;        // the checksum kinds, one radio group
+    QActionGroup* ChecksumGroup = nullptr;
+    // The title panel lives in the dock that holds this window once the main window docks it.
+    TDockTitlePanel* Panel1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+
+    // The checksum menu item at a position of the kinds table (separators included), or null.
+    QAction* ChecksumItem(int kind) const;
+
+    // Handlers; the send engine and the settings fill in the ones left empty here.
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void ToolButton7Click();
+    void ToolButton8Click();
+    void PopupMenu1Popup();
+    void ChecksumItemClick(int kind); // every checksum menu item, given its position
+    void SpeedButton1Click();
+    void FormShow();
+    void FormClose();
+    // Puts the keyboard focus into the send editor.
+    void Panel1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    void buildSendBar();
+    void buildChecksumMenu();
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Title panel of a window that docks into the main window: the window's caption on the left and
+// a flat close button on the right. The main window installs it as the title bar of the dock
+// that holds the window, so a docked window is dragged out by this panel. GUI thread only.
+
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+class TDockTitlePanel : public QFrame {
+    Q_OBJECT
+public:
+    // Named "Panel1" with its close button "SpeedButton1", as in both dockable windows.
+    TDockTitlePanel(const QString& caption, QWidget* parent);
+
+    void SetCaption(const QString& caption);
+    QString Caption() const;
+
+    QToolButton* SpeedButton1 = nullptr;
+
+signals:
+    // A mouse button went down on the panel itself (not on the close button).
+    void pressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* caption_ = nullptr;
+};

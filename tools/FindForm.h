@@ -1,0 +1,33 @@
+#pragma once
+// The search output window: the lines "Find All" collects, in a rich view the user reads, copies,
+// saves or prints. It floats or docks into the main window; while docked its title panel shows
+// the caption and a close button. GUI thread only.
+
+#include <QWidget>
+
+namespace platform {
+class RichEdit;
+}
+class TDockTitlePanel;
+class QToolButton;
+
+class TFindForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFindForm(QWidget* parent = nullptr);
+
+    platform::RichEdit* RichFind = nullptr;
+    // The title panel lives in the dock that holds this window once the main window docks it.
+    TDockTitlePanel* Panel1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+
+    // Handlers of the docking and closing events; the docking rules fill them in.
+    void SpeedButton1Click();
+    void FormClose();
+
+    // Puts the keyboard focus into the search output.
+    void Panel1Click();
+
+private:
+    void buildUi();
+};

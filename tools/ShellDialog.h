@@ -1,0 +1,20 @@
+#pragma once
+// A dialog whose controls come later: it carries its name, caption and size and can be opened
+// and closed, and shows nothing that would pretend to work. GUI thread only.
+
+#include <QDialog>
+
+class QPushButton;
+class QVBoxLayout;
+
+class TShellDialog : public QDialog {
+    Q_OBJECT
+public:
+    TShellDialog(const QString& objectName, const QString& caption, QSize size, QWidget* parent);
+
+    QPushButton* CloseButton = nullptr;
+
+protected:
+    // Where a subclass puts the controls it already has, above the Close button.
+    QVBoxLayout* Body = nullptr;
+};
