@@ -16,11 +16,11 @@
 #include "platform/TComPort.h"
 #include "serial/ECom.h"
 #include "serial/TSendQueue.h"
+#include "serial/TimedMutex.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +73,7 @@ public:
     std::atomic<bool> DeviceLost{false};
 
     platform::TComPort Port;
-    std::timed_mutex QueueMutex;
+    TimedMutex QueueMutex;
     std::vector<std::string> LineQueue; // guarded by QueueMutex
 
 private:
