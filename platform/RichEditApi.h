@@ -54,8 +54,9 @@ public:
     // Colours the selected text; without a selection, the text typed or inserted next.
     virtual void SetSelectionColor(ColorRef color) = 0;
 
-    // Insertion at the caret. "\r\n", '\r' and '\n' each start a new line. The caret ends after
-    // the inserted text and the view keeps it in sight. Not undoable.
+    // Insertion at the caret, replacing a selection. "\r\n", '\r' and '\n' each start a new
+    // line. The caret ends after the inserted text; the view brings it into sight (the widget
+    // does so once per pass of the event loop). Not undoable.
     virtual void SetInsertionColor(ColorRef color) = 0;
     virtual void SetInsertionFont(std::string_view name, bool bold, bool italic,
                                   bool underline) = 0;

@@ -1,0 +1,388 @@
+#include "platform/qt/RichEdit.h"
+
+#include "platform/rtf/Rtf.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Programmatic edits (traffic appends, cuts, loads) are kept out of the undo history: with undo
+// on, every append and every cut would stay in memory for the life of the view.
+class UndoPause {
+public:
+    explicit UndoPause(QTextDocument* document)
+        : document_(document), was_(document->isUndoRedoEnabled()) {
+        if (was_)
+            document_->setUndoRedoEnabled(false);
+    }
+    ~UndoPause() {
+        if (was_)
+            document_->setUndoRedoEnabled(true);
+    }
+    UndoPause(const UndoPause&) = delete;
+    UndoPause& operator=(const UndoPause&) = delete;
+
+private:
+    QTextDocument* document_;
+    bool was_;
+};
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          std::size_t(text.size()));
+}
+
+// Block separators come out of Qt as U+2029; the view's text shows them as '\r'.
+std::u16string WithBreaksAsCr(const QString& text) {
+    std::u16string out = ToU16(text);
+    std::replace(out.begin(), out.end(), u'\u2029', u'\r');
+    return out;
+}
+
+} // namespace
+
+RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    QFont font(ResolveFontFamily(QStringLiteral("Courier New")));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(QPlainTextEdit::font().pointSizeF());
+    setFont(font);
+    // The selection stays visible while another control (the search box, a dialog) has focus.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+}
+
+QColor RichEdit::ToQColor(ColorRef color) {
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+ColorRef RichEdit::ToColorRef(const QColor& color) {
+    return MakeColorRef(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+}
+
+QString RichEdit::ResolveFontFamily(const QString& name) {
+    static QHash<QString, QString> resolved;
+    auto found = resolved.constFind(name);
+    if (found != resolved.constEnd())
+        return *found;
+    QString family = QFontDatabase::families().contains(name, Qt::CaseInsensitive)
+                         ? name
+                         : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    resolved.insert(name, family);
+    return family;
+}
+
+void RichEdit::MoveCaretToEnd() {
+    SetCaretPosition(TextLength());
+}
+
+void RichEdit::SetCaretPosition(int position) {
+    Select(position, 0);
+}
+
+int RichEdit::CaretPosition() const {
+    return textCursor().position();
+}
+
+int RichEdit::CaretLine() const {
+    return textCursor().blockNumber();
+}
+
+int RichEdit::CaretColumn() const {
+    return textCursor().positionInBlock();
+}
+
+void RichEdit::Select(int from, int length) {
+    const int size = TextLength();
+    const int anchor = std::clamp(from, 0, size);
+    const int end = int(std::clamp<long long>((long long)anchor + length, 0, size));
+    QTextCursor cursor = textCursor();
+    if (anchor == end && !cursor.hasSelection() && cursor.position() == end) {
+        // Already there (the pump puts the caret at the end before every line): only the
+        // insertion attributes go back to those of the text before the caret, and the view
+        // is not scrolled again.
+        QTextCursor probe(document());
+        probe.setPosition(end);
+        setCurrentCharFormat(probe.charFormat());
+        return;
+    }
+    cursor.setPosition(anchor);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+bool RichEdit::HasSelection() const {
+    return textCursor().hasSelection();
+}
+
+int RichEdit::SelectionStart() const {
+    return textCursor().selectionStart();
+}
+
+int RichEdit::SelectionLength() const {
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+std::u16string RichEdit::SelectedText() const {
+    return WithBreaksAsCr(textCursor().selectedText());
+}
+
+void RichEdit::SetSelectionColor(ColorRef color) {
+    QTextCharFormat format;
+    format.setForeground(ToQColor(color));
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        cursor.mergeCharFormat(format);
+    else
+        mergeCurrentCharFormat(format);
+}
+
+void RichEdit::SetInsertionColor(ColorRef color) {
+    QTextCharFormat format;
+    format.setForeground(ToQColor(color));
+    mergeCurrentCharFormat(format);
+}
+
+void RichEdit::SetInsertionFont(std::string_view name, bool bold, bool italic, bool underline) {
+    QTextCharFormat format;
+    format.setFontFamilies(
+        QStringList{ResolveFontFamily(QString::fromUtf8(name.data(), qsizetype(name.size())))});
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(italic);
+    format.setFontUnderline(underline);
+    mergeCurrentCharFormat(format);
+}
+
+// `text` holds breaks as '\n' only (see richtext::PrepareInsert).
+void RichEdit::InsertPrepared(QTextCursor& cursor, const std::u16string& text,
+                              const QTextCharFormat& format) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(u'\n', start);
+        const std::u16string_view piece = std::u16string_view(text).substr(
+            start, end == std::u16string::npos ? end : end - start);
+        if (!piece.empty())
+            cursor.insertText(ToQString(piece), format);
+        if (end == std::u16string::npos)
+            break;
+        cursor.insertBlock(QTextBlockFormat(), format);
+        start = end + 1;
+    }
+}
+
+void RichEdit::InsertAtCaret(std::u16string_view text) {
+    if (text.empty())
+        return;
+    // Scrolling the caret into view after every line would blit the whole view once per line;
+    // one scroll per pass of the event loop, ahead of the paint, shows the same.
+    if (!scrollPending_) {
+        scrollPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                scrollPending_ = false;
+                ensureCursorVisible();
+            },
+            Qt::QueuedConnection);
+    }
+    const QTextCharFormat format = currentCharFormat();
+    // A second cursor on the caret's position: the caret moves along with the inserted text
+    // without the widget scrolling on each change.
+    QTextCursor cursor = textCursor();
+    UndoPause pause(document());
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    const QTextBlock block = cursor.block();
+    const int blockLength = block.length() - 1; // without its separator
+    const bool atEnd = cursor.positionInBlock() == blockLength;
+    InsertPrepared(cursor, richtext::PrepareInsert(text, std::size_t(blockLength), atEnd), format);
+    cursor.endEditBlock();
+    if (textCursor().position() != cursor.position() || textCursor().hasSelection())
+        setTextCursor(cursor);
+}
+
+int RichEdit::LineCount() const {
+    return document()->blockCount();
+}
+
+int RichEdit::LineStart(int line) const {
+    if (line < 0)
+        return 0;
+    if (line >= LineCount())
+        return TextLength();
+    return document()->findBlockByNumber(line).position();
+}
+
+std::u16string RichEdit::LineText(int line) const {
+    if (line < 0 || line >= LineCount())
+        return {};
+    return ToU16(document()->findBlockByNumber(line).text());
+}
+
+int RichEdit::TextLength() const {
+    return document()->characterCount() - 1;
+}
+
+std::u16string RichEdit::Text() const {
+    return WithBreaksAsCr(document()->toRawText());
+}
+
+void RichEdit::DeleteRange(int from, int to) {
+    const int size = TextLength();
+    from = std::clamp(from, 0, size);
+    to = std::clamp(to, 0, size);
+    if (from > to)
+        std::swap(from, to);
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    {
+        UndoPause pause(document());
+        cursor.removeSelectedText();
+    }
+    SetCaretPosition(from);
+}
+
+void RichEdit::Clear() {
+    clear();
+}
+
+bool RichEdit::HasFocus() const {
+    return hasFocus();
+}
+
+void RichEdit::SetBackgroundColor(ColorRef color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ToQColor(color));
+    setPalette(p);
+}
+
+bool RichEdit::WordWrap() const {
+    return lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+void RichEdit::SetWordWrap(bool wrap) {
+    // The document keeps text, formats, caret and selection; only its layout changes.
+    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    ensureCursorVisible();
+}
+
+std::string RichEdit::SaveToBytes() const {
+    if (plainTextMode_) {
+        std::u16string text;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            if (block != document()->begin())
+                text += u'\n';
+            text += ToU16(block.text());
+        }
+        return richtext::EncodeUtf8(text);
+    }
+    rtf::Document doc;
+    if (const int size = font().pointSize(); size > 0)
+        doc.fontSizeHalfPoints = size * 2;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        rtf::Paragraph& paragraph = doc.paragraphs.emplace_back();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const QColor color = format.hasProperty(QTextFormat::ForegroundBrush)
+                                     ? format.foreground().color()
+                                     : QColor(Qt::black);
+            paragraph.runs.push_back(
+                {ToU16(fragment.text()),
+                 {uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue())},
+                 format.fontWeight() >= QFont::Bold,
+                 format.fontItalic(),
+                 format.fontUnderline()});
+        }
+    }
+    return rtf::Write(doc);
+}
+
+bool RichEdit::LoadFromBytes(std::string_view bytes, bool asRtf) {
+    clear();
+    QTextCursor cursor(document());
+    bool complete = true;
+    {
+        UndoPause pause(document());
+        cursor.beginEditBlock();
+        if (asRtf) {
+            const rtf::ReadResult read = rtf::Read(bytes);
+            complete = read.complete;
+            bool first = true;
+            for (const rtf::Paragraph& paragraph : read.document.paragraphs) {
+                if (!first)
+                    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                first = false;
+                for (const rtf::Run& run : paragraph.runs) {
+                    QTextCharFormat format;
+                    format.setForeground(QColor(run.color.r, run.color.g, run.color.b));
+                    if (run.bold)
+                        format.setFontWeight(QFont::Bold);
+                    if (run.italic)
+                        format.setFontItalic(true);
+                    if (run.underline)
+                        format.setFontUnderline(true);
+                    InsertPrepared(cursor, richtext::PrepareInsert(run.text, 0, false), format);
+                }
+            }
+        } else {
+            InsertPrepared(cursor,
+                           richtext::PrepareInsert(richtext::DecodePlainText(bytes), 0, false),
+                           QTextCharFormat());
+        }
+        cursor.endEditBlock();
+    }
+    SetCaretPosition(0);
+    return complete;
+}
+
+bool RichEdit::PlainTextMode() const {
+    return plainTextMode_;
+}
+
+void RichEdit::SetPlainTextMode(bool on) {
+    plainTextMode_ = on;
+}
+
+int RichEdit::FirstVisibleLine() const {
+    return firstVisibleBlock().blockNumber();
+}
+
+void RichEdit::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    if ((delta > 0) != (wheelAngle_ > 0))
+        wheelAngle_ = 0; // a turn the other way starts a fresh notch
+    wheelAngle_ += delta;
+    const int notches = wheelAngle_ / 120;
+    wheelAngle_ -= notches * 120;
+    if (notches != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * 3);
+    event->accept();
+}
+
+} // namespace platform

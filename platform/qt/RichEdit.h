@@ -1,0 +1,77 @@
+#pragma once
+// The rich-text view behind the receive view, the send editor and the search output.
+// QPlainTextEdit lays out only what is shown, so a view holding 100,000 traffic lines stays
+// fast; per-character colours and styles live in the document's character formats.
+//
+// Threads: GUI thread only.
+
+#include "platform/RichEditApi.h"
+
+#include <QPlainTextEdit>
+
+class QTextCharFormat;
+
+namespace platform {
+
+class RichEdit : public QPlainTextEdit, public IRichEdit {
+    Q_OBJECT
+public:
+    explicit RichEdit(QWidget* parent = nullptr);
+
+    void MoveCaretToEnd() override;
+    void SetCaretPosition(int position) override;
+    int CaretPosition() const override;
+    int CaretLine() const override;
+    int CaretColumn() const override;
+    void Select(int from, int length) override;
+    bool HasSelection() const override;
+    int SelectionStart() const override;
+    int SelectionLength() const override;
+    std::u16string SelectedText() const override;
+    void SetSelectionColor(ColorRef color) override;
+
+    void SetInsertionColor(ColorRef color) override;
+    void SetInsertionFont(std::string_view name, bool bold, bool italic, bool underline) override;
+    void InsertAtCaret(std::u16string_view text) override;
+
+    int LineCount() const override;
+    int LineStart(int line) const override;
+    std::u16string LineText(int line) const override;
+    int TextLength() const override;
+    std::u16string Text() const override;
+    void DeleteRange(int from, int to) override;
+    void Clear() override;
+
+    bool HasFocus() const override;
+    void SetBackgroundColor(ColorRef color) override;
+    bool WordWrap() const override;
+    void SetWordWrap(bool wrap) override;
+
+    std::string SaveToBytes() const override;
+    bool LoadFromBytes(std::string_view bytes, bool asRtf) override;
+    bool PlainTextMode() const override;
+    void SetPlainTextMode(bool on) override;
+
+    // 0-based number of the first line shown at the top of the view.
+    int FirstVisibleLine() const;
+
+    static QColor ToQColor(ColorRef color);
+    static ColorRef ToColorRef(const QColor& color);
+    // `name` when that font is installed, else the system's fixed-pitch family.
+    static QString ResolveFontFamily(const QString& name);
+
+protected:
+    // One notch (120 eighths of a degree, summed from high-resolution wheels) scrolls exactly
+    // three lines, whatever the desktop's wheel setting.
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void InsertPrepared(QTextCursor& cursor, const std::u16string& text,
+                        const QTextCharFormat& format);
+
+    int wheelAngle_ = 0;
+    bool scrollPending_ = false;
+    bool plainTextMode_ = false;
+};
+
+} // namespace platform
