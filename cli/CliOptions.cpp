@@ -130,9 +130,8 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
                 options.baudRate = platform::TBaudRate::Custom;
                 options.customBaudRate = std::max<uint32_t>(*rate, 50);
             }
-            options.baudText = std::to_string(options.baudRate == platform::TBaudRate::Custom
-                                                  ? options.customBaudRate
-                                                  : *rate);
+            options.baudText = std::to_string(
+                options.baudRate == platform::TBaudRate::Custom ? options.customBaudRate : *rate);
         } else if (arg == "--parity") {
             auto index = IndexOf(ParityNames, value);
             if (!index) {

@@ -17,7 +17,8 @@ struct TimeOfDay {
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Milliseconds since an arbitrary origin, wrapping at 2^32. Elapsed time is uint32_t(now - then).
+    // Milliseconds since an arbitrary origin, wrapping at 2^32. Elapsed time is uint32_t(now -
+    // then).
     virtual uint32_t TickCount() = 0;
     virtual void Sleep(uint32_t milliseconds) = 0;
     virtual TimeOfDay LocalTimeOfDay() = 0;

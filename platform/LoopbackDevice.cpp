@@ -28,7 +28,9 @@ bool LoopbackDevice::GetTimeouts(CommTimeouts& timeouts) {
     return true;
 }
 
-bool LoopbackDevice::SetQueueSizes(uint32_t, uint32_t) { return true; }
+bool LoopbackDevice::SetQueueSizes(uint32_t, uint32_t) {
+    return true;
+}
 
 bool LoopbackDevice::BytesWaiting(uint32_t& count) {
     std::lock_guard lock(mutex_);

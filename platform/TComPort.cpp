@@ -31,11 +31,13 @@ TBaudRate TComPort::BaudRateFromText(std::string_view text) {
 
 TComPort::TComPort(DeviceFactory factory) : factory_(std::move(factory)) {}
 
-TComPort::~TComPort() { Close(); }
+TComPort::~TComPort() {
+    Close();
+}
 
 uint32_t TComPort::BaudRateValue() const {
-    static constexpr uint32_t values[16] = {0,     110,   300,   600,   1200,   2400,
-                                            4800,  9600,  14400, 19200, 38400,  56000,
+    static constexpr uint32_t values[16] = {0,     110,    300,    600,   1200,  2400,
+                                            4800,  9600,   14400,  19200, 38400, 56000,
                                             57600, 115200, 128000, 256000};
     if (baudRate_ == TBaudRate::Custom) {
         return customBaudRate_;
@@ -51,21 +53,51 @@ template <typename T> void TComPort::Change(T& field, T value) {
     Reapply();
 }
 
-void TComPort::SetBaudRate(TBaudRate rate) { Change(baudRate_, rate); }
-void TComPort::SetCustomBaudRate(uint32_t rate) { Change(customBaudRate_, rate); }
-void TComPort::SetParity(TParity parity) { Change(parity_, parity); }
-void TComPort::SetDataBits(uint8_t bits) { Change(dataBits_, bits); }
-void TComPort::SetStopBits(TStopBits bits) { Change(stopBits_, bits); }
-void TComPort::SetDsrSensitivity(bool on) { Change(dsrSensitivity_, on); }
-void TComPort::SetOutDsrFlow(bool on) { Change(outDsrFlow_, on); }
-void TComPort::SetOutCtsFlow(bool on) { Change(outCtsFlow_, on); }
-void TComPort::SetXonXoffIn(bool on) { Change(xonXoffIn_, on); }
-void TComPort::SetXonXoffOut(bool on) { Change(xonXoffOut_, on); }
-void TComPort::SetTxContinueOnXoff(bool on) { Change(txContinueOnXoff_, on); }
-void TComPort::SetDtrControl(TDTRFlowControl control) { Change(dtrControl_, control); }
-void TComPort::SetRtsControl(TRTSFlowControl control) { Change(rtsControl_, control); }
-void TComPort::SetXonChar(uint8_t c) { Change(xonChar_, c); }
-void TComPort::SetXoffChar(uint8_t c) { Change(xoffChar_, c); }
+void TComPort::SetBaudRate(TBaudRate rate) {
+    Change(baudRate_, rate);
+}
+void TComPort::SetCustomBaudRate(uint32_t rate) {
+    Change(customBaudRate_, rate);
+}
+void TComPort::SetParity(TParity parity) {
+    Change(parity_, parity);
+}
+void TComPort::SetDataBits(uint8_t bits) {
+    Change(dataBits_, bits);
+}
+void TComPort::SetStopBits(TStopBits bits) {
+    Change(stopBits_, bits);
+}
+void TComPort::SetDsrSensitivity(bool on) {
+    Change(dsrSensitivity_, on);
+}
+void TComPort::SetOutDsrFlow(bool on) {
+    Change(outDsrFlow_, on);
+}
+void TComPort::SetOutCtsFlow(bool on) {
+    Change(outCtsFlow_, on);
+}
+void TComPort::SetXonXoffIn(bool on) {
+    Change(xonXoffIn_, on);
+}
+void TComPort::SetXonXoffOut(bool on) {
+    Change(xonXoffOut_, on);
+}
+void TComPort::SetTxContinueOnXoff(bool on) {
+    Change(txContinueOnXoff_, on);
+}
+void TComPort::SetDtrControl(TDTRFlowControl control) {
+    Change(dtrControl_, control);
+}
+void TComPort::SetRtsControl(TRTSFlowControl control) {
+    Change(rtsControl_, control);
+}
+void TComPort::SetXonChar(uint8_t c) {
+    Change(xonChar_, c);
+}
+void TComPort::SetXoffChar(uint8_t c) {
+    Change(xoffChar_, c);
+}
 
 void TComPort::SetQueueSizes(uint32_t input, uint32_t output) {
     inputQueueSize_ = input;

@@ -7,7 +7,9 @@
 namespace serial {
 namespace {
 
-uint32_t Load(uint32_t& value) { return std::atomic_ref<uint32_t>(value).load(); }
+uint32_t Load(uint32_t& value) {
+    return std::atomic_ref<uint32_t>(value).load();
+}
 
 } // namespace
 

@@ -22,7 +22,9 @@ TKivScomm::TKivScomm(TSendQueue& sendQueue, platform::DeviceFactory factory)
     Port.SetQueueSizes(4096, 4096);
 }
 
-TKivScomm::~TKivScomm() { Port.Close(); }
+TKivScomm::~TKivScomm() {
+    Port.Close();
+}
 
 void TKivScomm::OpenPort() {
     if (Port.Connected()) {
@@ -43,7 +45,9 @@ void TKivScomm::OpenPort() {
     DeviceLost.store(false);
 }
 
-void TKivScomm::ClosePort() { Port.Close(); }
+void TKivScomm::ClosePort() {
+    Port.Close();
+}
 
 void TKivScomm::SendText(std::string_view text) {
     if (Monitoring.load() == 0 || text.empty()) {

@@ -27,7 +27,8 @@
 
 namespace serial {
 
-inline constexpr const char* TextPortInUse = "Open port failure,it may be opened by other procedures.";
+inline constexpr const char* TextPortInUse =
+    "Open port failure,it may be opened by other procedures.";
 inline constexpr const char* TextPortMissing = "Open port failure. Com port does not exist.";
 inline constexpr const char* TextNotHex = "The sending data is not hexadecimal format.";
 

@@ -1,6 +1,5 @@
 #include "serial/TextCodec.h"
 
-
 namespace serial {
 namespace {
 
@@ -26,7 +25,9 @@ int HexValue(char c) {
     return -1;
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
@@ -263,7 +264,8 @@ std::string TrafficDisplayPrefix(std::string_view line, bool showTime, bool show
     bool sent = !line.empty() && line[0] == 'T';
     if (showTime) {
         size_t close = line.find(']');
-        std::string stamp(line.substr(1, close == std::string_view::npos ? line.size() : close - 1));
+        std::string stamp(
+            line.substr(1, close == std::string_view::npos ? line.size() : close - 1));
         return stamp + (showRxTx ? (sent ? " Tx] " : " Rx] ") : "] ");
     }
     if (showRxTx) {

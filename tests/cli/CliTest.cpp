@@ -68,8 +68,12 @@ public:
     void Signal(int signal) { kill(pid_, signal); }
 
     // The next complete line of standard output (or error), or "" when none comes in time.
-    std::string OutLine(std::chrono::milliseconds within = 3s) { return Line(stdout_, out_, within); }
-    std::string ErrLine(std::chrono::milliseconds within = 3s) { return Line(stderr_, err_, within); }
+    std::string OutLine(std::chrono::milliseconds within = 3s) {
+        return Line(stdout_, out_, within);
+    }
+    std::string ErrLine(std::chrono::milliseconds within = 3s) {
+        return Line(stderr_, err_, within);
+    }
 
     // The exit status, or -1 when the process is still running after `within`.
     int Wait(std::chrono::milliseconds within = 5s) {

@@ -111,7 +111,8 @@ TEST(Port, LineSettingsReachTheDevice) {
 
 TEST(Port, EveryFrameFormatSurvivesTheTermiosMapping) {
     using platform::TParity;
-    for (TParity parity : {TParity::None, TParity::Odd, TParity::Even, TParity::Mark, TParity::Space}) {
+    for (TParity parity :
+         {TParity::None, TParity::Odd, TParity::Even, TParity::Mark, TParity::Space}) {
         for (uint8_t bits = 5; bits <= 8; ++bits) {
             for (uint8_t stop = 0; stop <= 2; ++stop) {
                 platform::DeviceControlBlock dcb;
@@ -230,7 +231,8 @@ TEST(Port, LoopbackEchoesAndWiresTheModemLines) {
     const std::vector<Case> cases = {
         {platform::TDTRFlowControl::Enable, platform::TRTSFlowControl::Disable,
          platform::MS_DSR_ON | platform::MS_RLSD_ON},
-        {platform::TDTRFlowControl::Disable, platform::TRTSFlowControl::Enable, platform::MS_CTS_ON},
+        {platform::TDTRFlowControl::Disable, platform::TRTSFlowControl::Enable,
+         platform::MS_CTS_ON},
         {platform::TDTRFlowControl::Disable, platform::TRTSFlowControl::Disable, 0},
     };
     for (const auto& c : cases) {

@@ -50,8 +50,8 @@ protected:
     uint32_t readInterval = 20;
     uint32_t readTotalMultiplier = 0;
     uint32_t readTotalConstant = 0;
-    serial::TKivComThread receive{comm, platform::SystemClock(), readInterval,
-                                  readTotalMultiplier, readTotalConstant};
+    serial::TKivComThread receive{comm, platform::SystemClock(), readInterval, readTotalMultiplier,
+                                  readTotalConstant};
     serial::TSendThread send{comm, platform::SystemClock()};
 };
 

@@ -9,9 +9,10 @@ namespace {
 
 std::string OpenError(const std::string& componentMessage) {
     serial::TSendQueue queue;
-    serial::TKivScomm comm(queue, [&](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
-        throw platform::SerialError(componentMessage);
-    });
+    serial::TKivScomm comm(queue,
+                           [&](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
+                               throw platform::SerialError(componentMessage);
+                           });
     try {
         comm.OpenPort();
     } catch (const ECom& error) {

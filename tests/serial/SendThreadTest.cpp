@@ -21,11 +21,8 @@ TEST_F(SendThread, ConvertsEchoesAndWrites) {
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {1, "0d0a", "0D 0A", "\r\n"},
-        {1, " 0 d0A ", "0D 0A", "\r\n"},
-        {0, "\\rA", "\\rA", "\rA"},
-        {0, "ab\\", "ab\\", "ab\\"},
-        {0, "x\\ny", "x\\ny", "x\ny"},
+        {1, "0d0a", "0D 0A", "\r\n"}, {1, " 0 d0A ", "0D 0A", "\r\n"}, {0, "\\rA", "\\rA", "\rA"},
+        {0, "ab\\", "ab\\", "ab\\"},  {0, "x\\ny", "x\\ny", "x\ny"},
     };
     for (const auto& c : cases) {
         line.written.clear();

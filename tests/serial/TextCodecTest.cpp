@@ -51,9 +51,9 @@ TEST(TextCodec, IsHexText) {
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"", false},      {" 0 ", false},    {"00", true},    {"0D 0A ", true},   {"0D 0A", true},
-        {"0d0a", true},   {"0D   0A", true}, {"0D 0", false}, {"D 0A", false},    {"0G", false},
-        {"A", false},     {"ABC", false},    {"  ab  ", true}, {"0D\t0A", false}, {"0D0A\r", false},
+        {"", false},    {" 0 ", false},    {"00", true},     {"0D 0A ", true},  {"0D 0A", true},
+        {"0d0a", true}, {"0D   0A", true}, {"0D 0", false},  {"D 0A", false},   {"0G", false},
+        {"A", false},   {"ABC", false},    {"  ab  ", true}, {"0D\t0A", false}, {"0D0A\r", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsHexText(c.text), c.valid) << "\"" << c.text << "\"";
@@ -111,8 +111,8 @@ TEST(TextCodec, BinaryTextToInt) {
         std::string text;
         int64_t value;
     };
-    const std::vector<Case> cases = {{"", 0},     {"0", 0},   {"101", 5},
-                                     {"1111", 15}, {"2", 2},   {"12", 4},
+    const std::vector<Case> cases = {{"", 0},      {"0", 0},  {"101", 5},
+                                     {"1111", 15}, {"2", 2},  {"12", 4},
                                      {"A", 17},    {"a", 17}, {std::string(64, '1'), -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(BinaryTextToInt(c.text), c.value) << "\"" << c.text << "\"";
@@ -125,7 +125,7 @@ TEST(TextCodec, CountHexBytes) {
         int mode1;
         int mode2;
     };
-    const std::vector<Case> cases = {{"0D 0A", 2, 2}, {"0D 0", 2, 1}, {"A BC", 1, 1},
+    const std::vector<Case> cases = {{"0D 0A", 2, 2}, {"0D 0", 2, 1},  {"A BC", 1, 1},
                                      {"", 0, 0},      {"0D0A0", 3, 2}, {" 0D ", 1, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(CountHexBytes(c.text, 1), c.mode1) << "\"" << c.text << "\"";
