@@ -170,9 +170,9 @@ void Draw(QPainter& p, Img image) {
         p.drawLine(QPointF(18, 17), QPointF(21.5, 20.5));
         break;
     case Img::Converter:
-        Page(p, {2.5, 3.5, 19, 17});
-        Letters(p, {2.5, 3.5, 19, 8.5}, "0x", kBlue, 7.5);
-        Letters(p, {2.5, 11.5, 19, 8.5}, "01", kGreen, 7.5);
+        // Two digits are all a toolbar-sized picture can hold legibly.
+        Page(p, {1.5, 3, 21, 18});
+        Letters(p, {1.5, 3, 21, 17}, "0x", kBlue, 12);
         break;
     case Img::DisplayTime:
         Clock(p, {12, 12}, 9, kBlue);
