@@ -269,9 +269,10 @@ FileStatus StoreSettings(const void* buffer, std::size_t size, const std::filesy
 void ApplyFreshSettings(TSettingsRecord& record); // the values of a first start
 void CorrectTimeouts(TSettingsRecord& record);    // out-of-range time-outs back to usable values
 
-// Start-up: builds and creates DataFolder, fills Settings from "data" (fresh values when there is
-// none, or when it cannot be read), corrects the time-outs and sets ShowReceiving. The result is
-// that of reading "data"; a folder that cannot be created makes it Failed too.
+// Start-up, before the receive thread exists: builds and creates DataFolder, fills Settings from
+// "data" (fresh values when there is none, or when it cannot be read), corrects the time-outs and
+// sets ShowReceiving. The result is that of reading "data"; a folder that cannot be created makes
+// it Failed too.
 FileStatus LoadSettingsRecord();
 // Creates DataFolder when missing and writes Settings to "data".
 FileStatus StoreSettingsRecord();

@@ -3,7 +3,6 @@
 #include "platform/rtf/Rtf.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QHash>
 #include <QScrollBar>
 #include <QTextBlock>

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -245,6 +247,22 @@ TEST_F(RichEditWidget, WordWrapToggleKeepsTextColoursAndCaret) {
         EXPECT_EQ(edit.CaretPosition(), 150);
         EXPECT_EQ(edit.LineCount(), 3);
     }
+}
+
+TEST_F(RichEditWidget, AMissingFontFallsBackToTheSystemFixedPitchFont) {
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    EXPECT_EQ(platform::RichEdit::ResolveFontFamily("No Such Font Ombrixa"), fixed);
+    const QString courier = platform::RichEdit::ResolveFontFamily("Courier New");
+    EXPECT_TRUE(courier == "Courier New" || courier == fixed) << courier.toStdString();
+
+    edit.SetInsertionFont("Courier New", true, false, true);
+    edit.InsertAtCaret(u"x");
+    QTextCursor probe(edit.document());
+    probe.setPosition(1);
+    EXPECT_EQ(probe.charFormat().fontFamilies().toStringList(), QStringList{courier});
+    EXPECT_EQ(probe.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(probe.charFormat().fontUnderline());
+    EXPECT_EQ(edit.font().family(), courier);
 }
 
 TEST_F(RichEditWidget, WheelNotchScrollsExactlyThreeLines) {
