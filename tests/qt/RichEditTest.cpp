@@ -17,24 +17,33 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
 using platform::ColorRef;
 using platform::richtext::ParagraphLimit;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "richedit_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// One application for the whole run, gone before the exit handlers run (a static one would be
+// destroyed after Qt's own globals).
+class QtApplication : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // Headless by default, also when the test runs without the environment CTest gives it.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
 
-// A member declared before the views, so the application exists when they are built.
-struct WithApp {
-    WithApp() { App(); }
+private:
+    int argc_ = 1;
+    char name_[16] = "richedit_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
 };
+[[maybe_unused]] ::testing::Environment* const qtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 constexpr ColorRef kGrey = 0x808080, kBlue = 0xC80000, kRed = 0x0000C8;
 
@@ -51,7 +60,6 @@ std::vector<rtf::Paragraph> Paragraphs(const platform::IRichEdit& edit) {
 // The behaviour engine code relies on, checked on the widget and on the test fake alike.
 template <typename T> class RichEditContract : public ::testing::Test {
 protected:
-    WithApp app;
     T edit;
 };
 using Implementations = ::testing::Types<platform::RichEdit, testsupport::FakeRichEdit>;
@@ -197,7 +205,6 @@ TYPED_TEST(RichEditContract, PlainTextModeSavesAndLoadsPlainText) {
 
 class RichEditWidget : public ::testing::Test {
 protected:
-    WithApp app;
     platform::RichEdit edit;
 };
 
