@@ -160,8 +160,8 @@ TEST(Cli, MonitorsSendsAndEndsWithItsInput) {
     // End of input: the last line is still sent, and what arrives within 500 ms is printed.
     cli.Input("41");
     cli.CloseInput();
+    pty.Write("\x05"); // at once, well inside the 500 ms even on a loaded machine
     EXPECT_EQ(pty.Read(1, 3s), "A");
-    pty.Write("\x05");
     EXPECT_EQ(cli.Wait(), 0);
     std::string rest = cli.RestOfOutput();
     EXPECT_NE(rest.find("]41\n"), std::string::npos) << rest;
