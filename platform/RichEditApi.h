@@ -9,7 +9,8 @@
 // a line is a paragraph, and each break between two lines counts as one character. An empty
 // view has one (empty) line; a text ending in a break has an empty last line.
 //
-// Insertion attributes (colour, font) are those of the text inserted or typed next at the caret.
+// Insertion attributes (colour, font) are those of the text inserted or typed next at the caret;
+// setting them while text is selected changes the selected text too, as in a rich-edit control.
 // Moving the caret (MoveCaretToEnd, SetCaretPosition, Select) resets them to the attributes of
 // the character before the caret, as a rich-edit control does, so set them after moving.
 

@@ -132,11 +132,13 @@ TYPED_TEST(RichEditContract, InsertionColourAppliesUntilTheCaretMoves) {
     e.Select(5, 2); // "01" in "[xR] 01 02"
     e.SetSelectionColor(kRed);
     e.Select(5, 2); // selecting it again changes nothing
+    e.Select(11, 2);
+    e.SetInsertionColor(kRed); // with a selection it colours the selection too
 
     using P = rtf::Paragraph;
     const std::vector<P> expected = {
         P{{RunOf(u"[xR] ", kGrey), RunOf(u"01", kRed), RunOf(u" 02", kBlue)}},
-        P{{RunOf(u"03", kBlue)}},
+        P{{RunOf(u"03", kRed)}},
     };
     EXPECT_EQ(Paragraphs(e), expected);
 }

@@ -55,12 +55,16 @@ public:
             attrs_[std::size_t(i)].color = color;
     }
 
-    void SetInsertionColor(platform::ColorRef color) override { insert_.color = color; }
+    void SetInsertionColor(platform::ColorRef color) override {
+        ForInsertion([&](Attr& a) { a.color = color; });
+    }
     void SetInsertionFont(std::string_view name, bool bold, bool italic, bool underline) override {
-        insert_.font = std::string(name);
-        insert_.bold = bold;
-        insert_.italic = italic;
-        insert_.underline = underline;
+        ForInsertion([&](Attr& a) {
+            a.font = std::string(name);
+            a.bold = bold;
+            a.italic = italic;
+            a.underline = underline;
+        });
     }
     void InsertAtCaret(std::u16string_view text) override {
         const int from = SelectionStart();
@@ -169,6 +173,12 @@ public:
     void SetPlainTextMode(bool on) override { plain_ = on; }
 
 private:
+    // Insertion attributes change, and with them the selected text, as in a rich-edit control.
+    template <typename F> void ForInsertion(F change) {
+        change(insert_);
+        for (int i = SelectionStart(); i < SelectionStart() + SelectionLength(); ++i)
+            change(attrs_[std::size_t(i)]);
+    }
     int Clamp(int position) const { return std::clamp(position, 0, TextLength()); }
     void Erase(int from, int to) {
         text_.erase(std::size_t(from), std::size_t(to - from));
