@@ -10,11 +10,16 @@
 namespace testsupport {
 
 inline QApplication& GuiApp() {
+    // Window tests need no display; one who wants to watch them names a platform explicitly.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "ombrixa_window_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit Qt's own globals (the input devices) may already be gone, and
+    // destroying the application after them crashes.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Declared first among a fixture's members, so the application exists before any window.
