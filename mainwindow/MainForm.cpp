@@ -2,6 +2,10 @@
 
 #include "platform/qt/RichEdit.h"
 #include "sending/SendForm.h"
+#include "serial/SendClass.h"
+#include "serial/TKivComThread.h"
+#include "serial/TKivScomm.h"
+#include "serial/TSendThread.h"
 #include "tools/DockTitlePanel.h"
 #include "tools/FindForm.h"
 #include "tools/ImageList.h"
@@ -117,6 +121,7 @@ void TMainForm::AttachForms(const TForms& forms) {
         DockForm(FindDock, Forms.FindForm, Forms.FindForm->Panel1);
         ShareEditMenu(Forms.FindForm->RichFind, PopupMenu1);
     }
+    WireSendForm();
     // Sizes of a first start; the stored layout replaces them once it is restored.
     resizeDocks({SendDock}, {250}, Qt::Horizontal);
     resizeDocks({FindDock}, {112}, Qt::Vertical);
@@ -145,34 +150,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == StatusBarMY1 && event->type() == QEvent::MouseButtonDblClick) {
-        StatusBarMY1DblClick();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::FormCreate() {
-    // Received data is always shown, so its switch never appears.
-    SetToolBarWidgetVisible(ReceBar, ToolButton5, false);
-    setWindowTitle(AppCaption);
-    QApplication::setApplicationName(AppCaption);
-}
-
 bool TMainForm::FormCloseQuery() {
     return true;
 }
-
-// Start-up, shutdown, view state and port commands work on the settings record and the serial
-// engine; their integration fills in these bodies.
-void TMainForm::FirstShowSetup() {}
-void TMainForm::FormClose() {}
-void TMainForm::SaveSettings() {}
-void TMainForm::RestoreDockLayout() {}
-void TMainForm::ApplyViewState() {}
-void TMainForm::ApplyWordWrap(platform::RichEdit*, bool) {}
-void TMainForm::ToggleShowTime() {}
-void TMainForm::ToggleShowRxTx() {}
-void TMainForm::TogglePort() {}
-void TMainForm::ApplyPause() {}

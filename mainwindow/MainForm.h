@@ -4,12 +4,31 @@
 // starts the program, showing it the first time sets up the serial engine, closing it ends the
 // program. GUI thread only.
 
+#include "platform/SerialDevice.h"
+
+#include <QColor>
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace platform {
+class Clock;
+class IRichEdit;
+class ITimerFactory;
 class RichEdit;
-}
+} // namespace platform
+namespace serial {
+class TDataRT;
+class TKivComThread;
+class TKivScomm;
+class TSendQueue;
+class TSendThread;
+} // namespace serial
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -66,6 +85,27 @@ public:
     // Paths given with --port on the command line: virtual ports the port list offers too.
     QStringList CommandLinePorts;
 
+    // What the serial engine is built on; set before the window is first shown (tests put in
+    // fakes). The clock and the timer factory must outlive the window.
+    platform::DeviceFactory EngineDevices = platform::OpenSystemDevice;
+    platform::Clock* EngineClock = nullptr;          // null: the system clock
+    platform::ITimerFactory* EngineTimers = nullptr; // null: Qt timers
+
+    // The serial engine, created by FirstShowSetup and kept until the window goes. The send
+    // queue comes first because the connection appends to it.
+    std::unique_ptr<serial::TSendQueue> SendQueue;
+    std::unique_ptr<serial::TKivScomm> CommObject;
+    std::unique_ptr<serial::TSendThread> SendThreadObject;
+    std::unique_ptr<serial::TKivComThread> ReceiveThread;
+    std::unique_ptr<serial::TDataRT> DataRT;
+
+    // False from creation until the end of the first-show set-up.
+    bool LayoutReady = false;
+    // Monitoring paused by the user; survives closing and reopening the port.
+    bool Paused = false;
+    // The result of reading "data" at creation, reported once the window shows.
+    std::string SettingsLoadError;
+
     // --- start-up and shutdown ---
     void FormCreate();
     void FirstShowSetup();
@@ -80,8 +120,23 @@ public:
     void ToggleShowTime();
     void ToggleShowRxTx();
 
+    // The colour dialog of the text-colour tool; tests answer it through ColorChooser.
+    std::function<std::optional<QColor>()> ColorChooser;
+    std::optional<QColor> ChooseColor();
+
+    // --- log files ---
+    // The file dialogs; tests answer them through SaveDialog and OpenDialog (empty: cancelled).
+    std::function<QString(const QString& proposed)> SaveDialog;
+    std::function<QString(const QString& start)> OpenDialog;
+    QString AskSaveFileName(const QString& proposed);
+    QString AskOpenFileName(const QString& start);
+    void SaveFile(platform::RichEdit* editor);
+    void OpenFile(const QString& startPath, platform::RichEdit* editor);
+
     // --- port ---
     void TogglePort();
+    // Refills the port list from the system, the command line and LOOPBACK.
+    void FillPortList();
     void ApplyPause();
     // "Start" and "Open Port" show image 72 while the port is open, 71 while it is closed.
     void ShowStartImage(bool portOpen);
@@ -134,6 +189,11 @@ public:
     QLabel* LampCTS = nullptr;
     QLabel* LampRLSD = nullptr;
     QTimer* Timer1 = nullptr;
+    // Ticks left to repaint the receive view after the window came back to the front.
+    uint8_t FocusRepaintTicks = 0;
+    // A view holding more lines than this is cut back to its newest ViewLinesKept lines.
+    static constexpr int ViewLineLimit = 120000;
+    static constexpr int ViewLinesKept = 100000;
 
     // --- menus ---
     QMenu* MenuFile = nullptr;
@@ -264,5 +324,18 @@ private:
     // Gives the main window the client size and position of a Window menu command.
     void PlaceWindow(int clientWidth, int clientHeight, int left, int top);
 
+    // Connects the send window's commands to the engine (send window wiring).
+    void WireSendForm();
+    // Mouse handling shared by the three views: press makes a view the active one, move updates
+    // the selection size, release may show the value popup.
+    void WireEditorMouse(platform::RichEdit* editor);
+    void OpenPortNow();
+    void ClosePortNow();
+    void SetPortElements(bool open);
+    void ReportDeviceLost();
+    void SetWrapFor(bool tagsShown);
+
     bool shownOnce_ = false;
+    bool deviceLostReported_ = false;
+    bool portListFailureReported_ = false;
 };

@@ -111,49 +111,9 @@ void TMainForm::N56Click() {
 
 // The commands below act on the settings record, the serial engine, the log files or the
 // dialogs that come with later features; their wiring fills them in.
-void TMainForm::ToolButton25Click() {}
-void TMainForm::ToolButton18Click() {}
-void TMainForm::ToolButton1Click() {}
-void TMainForm::ToolButton2Click() {}
-void TMainForm::ToolButton28Click() {}
-void TMainForm::ToolButton29Click() {}
-void TMainForm::ToolButton10Click() {}
-void TMainForm::ToolButton11Click() {}
-void TMainForm::TIColorButton1Click() {}
-void TMainForm::SpeedButton1Click() {}
-void TMainForm::CBoxBaudRateChange() {}
-void TMainForm::CBoxPortDropDown() {}
-void TMainForm::ToolButton15Click() {}
-void TMainForm::ToolButton22Click() {}
-void TMainForm::ToolButton17Click() {}
-void TMainForm::ReadOutTimeClick() {}
-void TMainForm::ToolButton12Click() {}
-void TMainForm::ToolButton26Click() {}
-void TMainForm::ToolButton21Click() {}
-void TMainForm::N6Click() {}
-void TMainForm::N7Click() {}
-void TMainForm::N10Click() {}
-void TMainForm::N11Click() {}
 void TMainForm::N14Click() {}
 void TMainForm::N15Click() {}
 void TMainForm::N25Click() {}
-void TMainForm::N29Click() {}
-void TMainForm::ShowRxTx2Click() {}
-void TMainForm::N49Click() {}
-void TMainForm::N30Click() {}
-void TMainForm::N38Click() {}
-void TMainForm::N8Click() {}
-void TMainForm::N12Click() {}
-void TMainForm::N51Click() {}
-void TMainForm::N33Click() {}
-void TMainForm::N37Click() {}
-void TMainForm::N36Click() {}
-void TMainForm::N40Click() {}
-void TMainForm::N41Click() {}
-void TMainForm::N44Click() {}
-void TMainForm::N45Click() {}
-void TMainForm::N39Click() {}
-void TMainForm::MenuItem3Click() {}
 void TMainForm::MenuItem4Click() {}
 void TMainForm::N57Click() {}
 void TMainForm::N46Click() {}
@@ -162,6 +122,3 @@ void TMainForm::N65Click() {}
 void TMainForm::N42Click() {}
 void TMainForm::MenuItem5Click() {}
 void TMainForm::MenuItem6Click() {}
-void TMainForm::showtime1Click() {}
-void TMainForm::showRxTx1Click() {}
-void TMainForm::MenuItem2Click() {}

@@ -1,4 +1,16 @@
+#include "mainwindow/DataSourceUnit.h"
 #include "mainwindow/MainForm.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "serial/SendClass.h"
+#include "serial/TKivScomm.h"
+#include "tools/DockTitlePanel.h"
+#include "tools/FindForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QToolButton>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,6 +100,80 @@ void TMainForm::buildStatusBar() {
     Timer1->start();
 }
 
-// The tick mirrors the serial engine's counters and lines; the engine's wiring fills it in.
-void TMainForm::Timer1Timer() {}
-void TMainForm::StatusBarMY1DblClick() {}
+// Ten times a second: counters, send backlog, caret position, lamps, the marks of periodic and
+// triggered sending once they stopped by themselves, and the line limit of the two views.
+void TMainForm::Timer1Timer() {
+    if (isActiveWindow()) {
+        if (FocusRepaintTicks > 0) {
+            --FocusRepaintTicks;
+            RichShow->viewport()->update();
+        }
+    } else {
+        FocusRepaintTicks = 2;
+    }
+    if (CBoxPort->currentIndex() < 0) {
+        FillPortList();
+        if (CBoxPort->count() > 0)
+            CBoxPort->setCurrentIndex(0);
+    }
+    if (DataRT) {
+        ReportDeviceLost();
+        if (SendQueue->SendErrorCount.load() >= 5) {
+            StatusPanels[1]->setText("TX: Error");
+            StatusPanels[2]->setText("RX: Error");
+        } else {
+            StatusPanels[1]->setText(QString("TX: %1").arg(CommObject->TxCount.load()));
+            StatusPanels[2]->setText(QString("RX: %1").arg(CommObject->RxCount.load()));
+        }
+        const QString mode = DataRT->ActiveIsHex ? "Hex" : "Asc";
+        if (DataRT->ActiveEdit == Forms.SendForm->RichSend) {
+            const QString caption = "Send" + QString(" [%1: Ln:%2 Col:%3 Sel:%4]")
+                                                 .arg(mode)
+                                                 .arg(DataRT->CaretLine)
+                                                 .arg(DataRT->CaretColumn)
+                                                 .arg(DataRT->SelectionCount);
+            Forms.SendForm->setWindowTitle(caption);
+            Forms.SendForm->Panel1->SetCaption(caption);
+            SendDock->setWindowTitle(caption);
+        } else {
+            StatusPanels[3]->setText(QString("%1: Ln:%2  Col:%3  Sel:%4")
+                                         .arg(mode)
+                                         .arg(DataRT->CaretLine)
+                                         .arg(DataRT->CaretColumn)
+                                         .arg(DataRT->SelectionCount));
+        }
+        const size_t waiting = SendQueue->Size();
+        StatusPanels[0]->setText(QString("Wait: %1").arg(waiting < 2 ? 0 : waiting));
+
+        const platform::TComPort& port = CommObject->Port;
+        const bool open = port.Connected();
+        LampDTR->setEnabled(open && port.DtrControl() == platform::TDTRFlowControl::Enable);
+        LampRTS->setEnabled(open && port.RtsControl() == platform::TRTSFlowControl::Enable);
+        LampDSR->setEnabled(open && CommObject->DsrOn.load());
+        LampCTS->setEnabled(open && CommObject->CtsOn.load());
+        LampRLSD->setEnabled(open && CommObject->RlsdOn.load());
+
+        if (!DataRT->PeriodicTimer->Enabled()) {
+            Settings.PeriodicEnabled = 0;
+            Forms.SendForm->ToolButton2->setChecked(false);
+            N44->setChecked(false);
+        }
+        if (!DataRT->TriggersArmed) {
+            Settings.TimingTriggerEnabled = 0;
+            Settings.ReceiveTriggerEnabled = 0;
+            Forms.SendForm->ToolButton3->setChecked(false);
+            N45->setChecked(false);
+        }
+    }
+    for (platform::RichEdit* view : {RichShow, Forms.FindForm->RichFind}) {
+        if (serial::ContentLineCount(*view) > ViewLineLimit)
+            serial::KeepLastLines(*view, ViewLinesKept);
+    }
+}
+
+void TMainForm::StatusBarMY1DblClick() {
+    if (DataRT) {
+        CommObject->RxCount = 0;
+        CommObject->TxCount = 0;
+    }
+}

@@ -118,13 +118,32 @@ void TSendForm::Panel1Click() {
 
 // Sending, the checksum, the settings panels and the stored layout belong to the send engine
 // and the settings record; their wiring fills these in.
-void TSendForm::ToolButton1Click() {}
-void TSendForm::ToolButton2Click() {}
-void TSendForm::ToolButton3Click() {}
+namespace {
+void Run(const std::function<void()>& command) {
+    if (command)
+        command();
+}
+} // namespace
+
+void TSendForm::ToolButton1Click() {
+    Run(OnSendCursorLine);
+}
+void TSendForm::ToolButton2Click() {
+    Run(OnPeriodicSettings);
+}
+void TSendForm::ToolButton3Click() {
+    Run(OnTriggerSettings);
+}
 void TSendForm::ToolButton7Click() {}
-void TSendForm::ToolButton8Click() {}
+void TSendForm::ToolButton8Click() {
+    Run(OnAsciiSwitch);
+}
 void TSendForm::PopupMenu1Popup() {}
 void TSendForm::ChecksumItemClick(int) {}
-void TSendForm::SpeedButton1Click() {}
+void TSendForm::SpeedButton1Click() {
+    Run(OnHide);
+}
 void TSendForm::FormShow() {}
-void TSendForm::FormClose() {}
+void TSendForm::FormClose() {
+    Run(OnHide);
+}

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace platform {
 class RichEdit;
 }
@@ -37,7 +39,15 @@ public:
     // The checksum menu item at a position of the kinds table (separators included), or null.
     QAction* ChecksumItem(int kind) const;
 
-    // Handlers; the send engine and the settings fill in the ones left empty here.
+    // The commands act on the send engine and the settings, which the main window owns: it sets
+    // these when it takes the window.
+    std::function<void()> OnSendCursorLine;
+    std::function<void()> OnAsciiSwitch;
+    std::function<void()> OnPeriodicSettings;
+    std::function<void()> OnTriggerSettings;
+    std::function<void()> OnHide;
+
+    // Handlers; the checksum ones come with the checksum feature.
     void ToolButton1Click();
     void ToolButton2Click();
     void ToolButton3Click();

@@ -38,5 +38,11 @@ void TFindForm::Panel1Click() {
 }
 
 // Hiding the window is a change of the stored layout, which the main window's docking rules own.
-void TFindForm::SpeedButton1Click() {}
-void TFindForm::FormClose() {}
+void TFindForm::SpeedButton1Click() {
+    if (OnHide)
+        OnHide();
+}
+void TFindForm::FormClose() {
+    if (OnHide)
+        OnHide();
+}

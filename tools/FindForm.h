@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace platform {
 class RichEdit;
 }
@@ -22,6 +24,8 @@ public:
     QToolButton* SpeedButton1 = nullptr;
 
     // Handlers of the docking and closing events; the docking rules fill them in.
+    // Set by the main window: hiding the window is recorded in the settings.
+    std::function<void()> OnHide;
     void SpeedButton1Click();
     void FormClose();
 

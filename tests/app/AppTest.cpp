@@ -12,6 +12,8 @@
 #include "settings/FilterForm.h"
 #include "settings/TimeSaveForm.h"
 #include "support/GuiApp.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDataHome.h"
 #include "tools/AboutForm.h"
 #include "tools/AscForm.h"
 #include "tools/DockTitlePanel.h"
@@ -51,6 +53,8 @@ private:
 class AppTest : public ::testing::Test {
 protected:
     testsupport::WithGuiApp app_;
+    testsupport::TempDataHome home_;
+    testsupport::MessageRecorder messages_;
 };
 
 TEST_F(AppTest, WindowsAreCreatedOnceInOrderWithTheirCaptions) {

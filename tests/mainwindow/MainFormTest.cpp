@@ -2,10 +2,13 @@
 // and status panel with its caption, hint, shortcut, kind and visibility, in order.
 
 #include "mainwindow/MainForm.h"
+#include "app/AppWindows.h"
 #include "mainwindow/MainFormColorButton.h"
 #include "platform/qt/RichEdit.h"
 #include "sending/SendForm.h"
 #include "support/GuiApp.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDataHome.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -150,7 +153,9 @@ BarEntry NamedSeparator(const char* name) {
 class MainFormTest : public ::testing::Test {
 protected:
     testsupport::WithGuiApp app_;
-    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
+    testsupport::TempDataHome home_;
+    testsupport::MessageRecorder messages_;
+    std::unique_ptr<TMainForm> form = CreateWindows();
 
     // The controls of a toolbar in order, with separators, as name/hint/check/hidden rows.
     static void ExpectBar(QToolBar* bar, const std::vector<BarEntry>& expected) {
@@ -400,9 +405,7 @@ TEST_F(MainFormTest, ColourButtonShowsItsColour) {
 }
 
 TEST_F(MainFormTest, EditCommandsActOnTheFocusedEditor) {
-    auto* sendForm = new TSendForm(form.get());
-    TSendForm& send = *sendForm;
-    form->AttachForms({.SendForm = sendForm});
+    TSendForm& send = *form->Forms.SendForm;
     form->show();
     form->activateWindow();
     QApplication::setActiveWindow(form.get());

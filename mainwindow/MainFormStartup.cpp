@@ -1,0 +1,219 @@
+// Creation, first show and closing of the main window: the settings record, the serial engine's
+// objects, the window bounds and the send editor's file.
+
+#include "mainwindow/DataSourceUnit.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormColorButton.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtTimer.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "serial/SendClass.h"
+#include "serial/TKivComThread.h"
+#include "serial/TKivScomm.h"
+#include "serial/TSendThread.h"
+#include "tools/FindForm.h"
+#include "tools/ToolButtons.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+platform::QtTimerFactory& QtTimers() {
+    static platform::QtTimerFactory timers;
+    return timers;
+}
+
+// Selects the stored item; an index the list does not have keeps the list's current item.
+void SelectStored(QComboBox* list, int index) {
+    if (index >= 0 && index < list->count())
+        list->setCurrentIndex(index);
+}
+
+} // namespace
+
+void TMainForm::FormCreate() {
+    LayoutReady = false;
+    FileStatus loaded = LoadSettingsRecord();
+    if (loaded.kind == FileStatus::Failed)
+        SettingsLoadError = loaded.error;
+    // Received data is always shown, so its switch never appears.
+    SetToolBarWidgetVisible(ReceBar, ToolButton5, false);
+    setWindowTitle(AppCaption);
+    QApplication::setApplicationName(AppCaption);
+}
+
+void TMainForm::FirstShowSetup() {
+    platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
+    platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
+    platform::RichEdit* richSend = Forms.SendForm->RichSend;
+    platform::RichEdit* richFind = Forms.FindForm->RichFind;
+
+    SendQueue = std::make_unique<serial::TSendQueue>();
+    CommObject = std::make_unique<serial::TKivScomm>(*SendQueue, EngineDevices);
+    SendThreadObject = std::make_unique<serial::TSendThread>(*CommObject, clock);
+    ReceiveThread = std::make_unique<serial::TKivComThread>(
+        *CommObject, clock, Settings.ReadInterval, Settings.ReadTotalMultiplier,
+        Settings.ReadTotalConstant);
+    DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
+                                               *CommObject, timers, clock);
+    DataRT->SendWindowOwner = Forms.SendForm;
+    for (platform::RichEdit* editor : {RichShow, richSend, richFind})
+        WireEditorMouse(editor);
+
+    ToolButton28->setEnabled(false);
+    ToolButton29->setEnabled(false);
+
+    Settings.PeriodicEnabled = 0;
+    Settings.TimingTriggerEnabled = 0;
+    Settings.ReceiveTriggerEnabled = 0;
+    Settings.FilterEnabled = 0;
+
+    FillPortList();
+    if (Settings.PortIndex < CBoxPort->count())
+        CBoxPort->setCurrentIndex(Settings.PortIndex);
+    else
+        CBoxPort->setCurrentIndex(-1); // the status tick selects the first port present
+    SelectStored(CBoxBaudRate, Settings.BaudIndex);
+    SelectStored(CBoxParityBits, Settings.ParityIndex);
+    SelectStored(CBoxDataBits, Settings.DataBitsIndex);
+    SelectStored(CBoxStopBits, Settings.StopBitsIndex);
+
+    TIColorButton1->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
+
+    if (RichShow->TextLength() == 0)
+        RichShow->SetInsertionColor(0);
+    richSend->SetInsertionColor(0);
+    richFind->SetInsertionColor(0);
+
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    RichShow->setFocus();
+
+    resize(Settings.MainWidth, Settings.MainHeight);
+    move(Settings.MainLeft, Settings.MainTop);
+    if (Settings.MainMaximized == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    RichShow->SetWordWrap(Settings.WordWrap != 0);
+
+    RestoreDockLayout();
+    ApplyViewState();
+
+    RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
+    richSend->SetBackgroundColor(Settings.SendWindowColor);
+    richFind->SetBackgroundColor(Settings.SearchWindowColor);
+
+    LoadSendFile(*richSend, SendFilePath()); // no file or a bad one leaves the editor empty
+    LayoutReady = true;
+
+    if (!SettingsLoadError.empty()) {
+        const std::string error = SettingsLoadError;
+        QTimer::singleShot(0, this, [error] {
+            platform::ShowMessageBox({"Settings",
+                                      error + "\nThe program starts with fresh settings.",
+                                      platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+        });
+    }
+}
+
+void TMainForm::RestoreDockLayout() {
+    const auto restore = [this](QDockWidget* dock, int32_t side, int32_t width, int32_t height) {
+        static constexpr Qt::DockWidgetArea areas[] = {
+            Qt::NoDockWidgetArea, Qt::LeftDockWidgetArea, Qt::TopDockWidgetArea,
+            Qt::RightDockWidgetArea, Qt::BottomDockWidgetArea};
+        if (side < 1 || side > 4)
+            return; // floating, or a code that docks nowhere
+        const bool across = side == 1 || side == 3;
+        int size = across ? width : height;
+        const int limit = across ? this->width() : this->height();
+        if (size < 1 || size > limit)
+            size = 1;
+        addDockWidget(areas[side], dock);
+        dock->setFloating(false);
+        resizeDocks({dock}, {size}, across ? Qt::Horizontal : Qt::Vertical);
+    };
+    restore(SendDock, Settings.SendDockSide, Settings.SendDockWidth, Settings.SendDockHeight);
+    restore(FindDock, Settings.FindDockSide, Settings.FindDockWidth, Settings.FindDockHeight);
+}
+
+void TMainForm::SaveSettings() {
+    Settings.PortIndex = uint8_t(CBoxPort->currentIndex());
+    Settings.BaudIndex = uint8_t(CBoxBaudRate->currentIndex());
+    Settings.ParityIndex = uint8_t(CBoxParityBits->currentIndex());
+    Settings.DataBitsIndex = uint8_t(CBoxDataBits->currentIndex());
+    Settings.StopBitsIndex = uint8_t(CBoxStopBits->currentIndex());
+    Settings.TextColor = platform::RichEdit::ToColorRef(TIColorButton1->ButtonColor());
+    if (isMaximized()) {
+        Settings.MainMaximized = 1;
+    } else {
+        Settings.MainMaximized = 0;
+        Settings.MainWidth = width();
+        Settings.MainHeight = height();
+        Settings.MainLeft = x();
+        Settings.MainTop = y();
+    }
+    hide();
+    Settings.ProgramPath.Set(QCoreApplication::applicationFilePath().toStdString());
+    FileStatus stored = StoreSettingsRecord();
+    if (!stored.ok()) // the window is closing: say so where a user starting from a shell sees it
+        std::fprintf(stderr, "ombrixa: settings not saved: %s\n", stored.error.c_str());
+}
+
+void TMainForm::FormClose() {
+    SaveSettings();
+    FileStatus sent = StoreSendFile(*Forms.SendForm->RichSend, SendFilePath());
+    if (!sent.ok())
+        std::fprintf(stderr, "ombrixa: send editor not saved: %s\n", sent.error.c_str());
+    Timer1->stop();
+    if (DataRT) {
+        DataRT->PeriodicTimer->SetEnabled(false);
+        DataRT->PumpTimer->SetEnabled(false);
+    }
+    hide();
+}
+
+void TMainForm::WireEditorMouse(platform::RichEdit* editor) {
+    editor->viewport()->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StatusBarMY1 && event->type() == QEvent::MouseButtonDblClick) {
+        StatusBarMY1DblClick();
+        return true;
+    }
+    if (DataRT) {
+        for (platform::RichEdit* editor :
+             {RichShow, Forms.SendForm->RichSend, Forms.FindForm->RichFind}) {
+            if (watched != editor->viewport())
+                continue;
+            // The view handles the event first, so the caret and selection are up to date.
+            const QEvent::Type type = event->type();
+            if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                type != QEvent::MouseButtonRelease)
+                break;
+            const bool ctrl = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
+            QTimer::singleShot(0, this, [this, editor, type, ctrl] {
+                if (!DataRT)
+                    return;
+                if (type == QEvent::MouseButtonPress)
+                    DataRT->EditorPressed(*editor);
+                else if (type == QEvent::MouseMove)
+                    DataRT->UpdateSelectionInfo();
+                else
+                    DataRT->ValuePopupHook(ctrl);
+            });
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

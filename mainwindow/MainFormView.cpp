@@ -1,0 +1,327 @@
+// The display switches and view commands: every switch flips a field of the settings record and
+// then runs ApplyViewState, which brings check marks, pressed buttons, window visibility and the
+// send engine's copies in line with the record.
+
+#include "mainwindow/DataSourceUnit.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormColorButton.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "sending/SetForm.h"
+#include "serial/SendClass.h"
+#include "serial/TKivScomm.h"
+#include "settings/BColorSetForm.h"
+#include "settings/FilterForm.h"
+#include "settings/TimeSaveForm.h"
+#include "tools/FindForm.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QDockWidget>
+#include <QFrame>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+// A check-style button shows the state as checked, a plain one as held down.
+void SetDown(QToolButton* button, bool down) {
+    if (button->isCheckable())
+        button->setChecked(down);
+    else
+        button->setDown(down);
+}
+
+void SetMark(QAction* item, bool on) {
+    item->setCheckable(true);
+    item->setChecked(on);
+}
+
+void ShowModeless(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// The custom colours of the colour dialog, as the Windows colour values (0x00BBGGRR) list them.
+constexpr platform::ColorRef CustomColours[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
+                                                  0x800080, 0x808000, 0x808080, 0xC0C0C0, 0x0000FF,
+                                                  0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00,
+                                                  0xFFFFFF, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
+
+} // namespace
+
+void TMainForm::ApplyViewState() {
+    const TSettingsRecord& s = Settings;
+    SetDown(ToolButton28, s.DTREnabled);
+    SetDown(ToolButton29, s.RTSEnabled);
+
+    SetMark(showtime1, s.ShowTime);
+    SetMark(showRxTx1, s.ShowRxTx);
+    SetMark(MenuItem2, !(s.ShowTime || s.ShowRxTx));
+    SetMark(ShowRxTx2, s.ShowRxTx);
+
+    SetDown(ToolButton15, s.ShowSending);
+    SetDown(ToolButton5, s.ShowReceiving);
+    SetDown(ToolButton22, s.WordWrap);
+    SetDown(ToolButton26, s.AsciiReceive);
+    SetDown(ToolButton17, s.FilterEnabled);
+    SetDown(ToolButton12, false);
+
+    SetDown(Forms.SendForm->ToolButton2, s.PeriodicEnabled);
+    SetDown(Forms.SendForm->ToolButton8, s.AsciiSend);
+
+    SetMark(N29, s.ShowTime);
+    SetMark(N30, s.ShowSending);
+    SetMark(N49, s.WordWrap);
+    SetMark(N38, s.FilterEnabled);
+
+    SetDown(ToolButton10, s.SendWindowVisible);
+    SetDown(ToolButton11, s.FindWindowVisible);
+    SetMark(N8, s.SendWindowVisible);
+    SetMark(N12, s.FindWindowVisible);
+
+    SetMark(N40, s.AsciiReceive);
+    SetMark(N41, s.AsciiSend);
+    SetMark(N44, s.PeriodicEnabled);
+
+    if (DataRT) {
+        const bool armed = s.TimingTriggerEnabled || s.ReceiveTriggerEnabled;
+        DataRT->TriggersArmed = armed;
+        SetDown(Forms.SendForm->ToolButton3, armed);
+        SetMark(N45, armed);
+    }
+
+    // Window visibility: a hidden window keeps its dock side and size and comes back there.
+    SendDock->setVisible(s.SendWindowVisible);
+    FindDock->setVisible(s.FindWindowVisible);
+
+    try {
+        if (DataRT) {
+            CommObject->Port.SetDtrControl(s.DTREnabled ? platform::TDTRFlowControl::Enable
+                                                        : platform::TDTRFlowControl::Disable);
+            CommObject->Port.SetRtsControl(s.RTSEnabled ? platform::TRTSFlowControl::Enable
+                                                        : platform::TRTSFlowControl::Disable);
+            DataRT->ShowTime = s.ShowTime;
+            DataRT->ShowRxTx = s.ShowRxTx;
+            DataRT->ShowSending = s.ShowSending;
+            DataRT->ShowReceiving = Paused ? 0 : s.ShowReceiving;
+            CommObject->HexReceive = s.AsciiReceive == 1 ? 0 : 1;
+            if (s.PeriodicEnabled) {
+                DataRT->PeriodicTimer->SetInterval(uint32_t(s.PeriodicInterval));
+                DataRT->PeriodicTimer->SetEnabled(true);
+            } else {
+                DataRT->PeriodicTimer->SetEnabled(false);
+            }
+            DataRT->ApplyPeriodicSettings();
+            DataRT->ApplyTriggerSettings();
+            CommObject->HexSend = s.AsciiSend == 1 ? 0 : 1;
+        }
+        RichShow->setFocus();
+    } catch (const std::exception&) {
+        // A device that refuses the line settings ends the routine without a message.
+    }
+}
+
+void TMainForm::ApplyWordWrap(platform::RichEdit* editor, bool wrap) {
+    Settings.WordWrap = wrap ? 1 : 0;
+    // The view re-wraps in place: text, colours, caret and selection stay as they are.
+    editor->SetWordWrap(wrap);
+    if (editor == RichShow)
+        editor->SetBackgroundColor(Settings.ReceiveWindowColor);
+    else if (editor == Forms.FindForm->RichFind)
+        editor->SetBackgroundColor(Settings.SearchWindowColor);
+    ApplyViewState();
+}
+
+// Plain (terminal) display wraps, tagged display does not; the receive view's real wrap decides.
+void TMainForm::SetWrapFor(bool tagsShown) {
+    if (!tagsShown && !RichShow->WordWrap()) {
+        ApplyWordWrap(RichShow, true);
+        ApplyWordWrap(Forms.FindForm->RichFind, true);
+    } else if (tagsShown && RichShow->WordWrap()) {
+        ApplyWordWrap(RichShow, false);
+        ApplyWordWrap(Forms.FindForm->RichFind, false);
+    }
+}
+
+void TMainForm::ToggleShowTime() {
+    Settings.ShowTime = Settings.ShowTime ? 0 : 1;
+    SetWrapFor(Settings.ShowTime || Settings.ShowRxTx);
+    ApplyViewState();
+}
+
+void TMainForm::ToggleShowRxTx() {
+    Settings.ShowRxTx = Settings.ShowRxTx ? 0 : 1;
+    SetWrapFor(Settings.ShowTime || Settings.ShowRxTx);
+    ApplyViewState();
+}
+
+// --- the switch commands ---
+
+void TMainForm::N29Click() {
+    ToggleShowTime();
+}
+void TMainForm::showtime1Click() {
+    ToggleShowTime();
+}
+void TMainForm::ShowRxTx2Click() {
+    ToggleShowRxTx();
+}
+void TMainForm::showRxTx1Click() {
+    ToggleShowRxTx();
+}
+
+// Terminal: neither time stamps nor tags, so received data flows as the device sends it.
+void TMainForm::MenuItem2Click() {
+    Settings.ShowRxTx = 0;
+    Settings.ShowTime = 0;
+    if (!RichShow->WordWrap()) {
+        ApplyWordWrap(RichShow, true);
+        ApplyWordWrap(Forms.FindForm->RichFind, true);
+    }
+    ApplyViewState();
+}
+
+void TMainForm::N30Click() {
+    Settings.ShowSending = Settings.ShowSending ? 0 : 1;
+    ApplyViewState();
+}
+void TMainForm::ToolButton15Click() {
+    N30Click();
+}
+
+void TMainForm::N49Click() {
+    ApplyWordWrap(RichShow, !Settings.WordWrap);
+}
+void TMainForm::ToolButton22Click() {
+    N49Click();
+}
+
+void TMainForm::N40Click() {
+    Settings.AsciiReceive = Settings.AsciiReceive ? 0 : 1;
+    ApplyViewState();
+}
+void TMainForm::ToolButton26Click() {
+    N40Click();
+}
+
+void TMainForm::N41Click() {
+    Forms.SendForm->ToolButton8Click();
+}
+
+void TMainForm::ToolButton21Click() {
+    if (DataRT)
+        RichShow->Clear();
+}
+
+void TMainForm::ToolButton10Click() {
+    Settings.SendWindowVisible = Settings.SendWindowVisible ? 0 : 1;
+    ApplyViewState();
+}
+void TMainForm::N8Click() {
+    ToolButton10Click();
+}
+void TMainForm::ToolButton11Click() {
+    Settings.FindWindowVisible = Settings.FindWindowVisible ? 0 : 1;
+    ApplyViewState();
+}
+void TMainForm::N12Click() {
+    ToolButton11Click();
+}
+
+// --- the commands that open settings dialogs ---
+
+void TMainForm::ToolButton17Click() {
+    ShowModeless(Forms.FilterForm);
+    ApplyViewState();
+}
+void TMainForm::N38Click() {
+    ToolButton17Click();
+}
+
+void TMainForm::ReadOutTimeClick() {
+    TSetForm* dialog = Forms.SetForm;
+    dialog->hide();
+    dialog->setWindowTitle("Timeouts");
+    dialog->Panel1->hide();
+    dialog->Panel3->hide();
+    dialog->Panel2->show();
+    ShowModeless(dialog);
+}
+
+void TMainForm::N44Click() {
+    TSetForm* dialog = Forms.SetForm;
+    dialog->Panel1->show();
+    dialog->Panel3->hide();
+    dialog->resize(286, 201);
+    ShowModeless(dialog);
+}
+
+void TMainForm::N45Click() {
+    TSetForm* dialog = Forms.SetForm;
+    dialog->Panel3->show();
+    dialog->Panel1->hide();
+    dialog->resize(355, 337);
+    ShowModeless(dialog);
+}
+
+void TMainForm::N39Click() {
+    Forms.TimeSaveForm->setProperty("tag", 0);
+    Forms.TimeSaveForm->setWindowTitle("Auto Save");
+    ShowModeless(Forms.TimeSaveForm);
+}
+
+void TMainForm::ToolButton12Click() {
+    Forms.TimeSaveForm->setProperty("tag", 1);
+    Forms.TimeSaveForm->setWindowTitle("Auto Clear");
+    ShowModeless(Forms.TimeSaveForm);
+}
+
+void TMainForm::MenuItem3Click() {
+    TBColorSetForm* dialog = Forms.BColorSetForm;
+    dialog->setWindowTitle("FlowControl");
+    dialog->Panel6->hide();
+    dialog->Panel7->hide();
+    dialog->Panel8->show();
+    ShowModeless(dialog);
+}
+
+void TMainForm::N51Click() {
+    TBColorSetForm* dialog = Forms.BColorSetForm;
+    dialog->setWindowTitle("Color Setting");
+    dialog->Panel6->show();
+    dialog->Panel7->hide();
+    dialog->Panel8->hide();
+    ShowModeless(dialog);
+}
+
+// --- text colour ---
+
+std::optional<QColor> TMainForm::ChooseColor() {
+    if (ColorChooser)
+        return ColorChooser();
+    for (int i = 0; i < 20; ++i)
+        QColorDialog::setCustomColor(i, platform::RichEdit::ToQColor(CustomColours[i]));
+    QColor chosen = QColorDialog::getColor(Qt::black, this, "Color");
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+void TMainForm::SpeedButton1Click() {
+    if (std::optional<QColor> chosen = ChooseColor()) {
+        TIColorButton1->SetButtonColor(*chosen);
+        TIColorButton1Click();
+    }
+}
+
+void TMainForm::TIColorButton1Click() {
+    if (!DataRT)
+        return;
+    platform::IRichEdit* editor = DataRT->ActiveEdit;
+    editor->SetSelectionColor(platform::RichEdit::ToColorRef(TIColorButton1->ButtonColor()));
+    if (editor->HasSelection())
+        editor->SetCaretPosition(editor->SelectionStart());
+}
