@@ -163,10 +163,23 @@ void TDataRT::PeriodicTick() {
 }
 
 void TDataRT::PumpTick() {
-    PumpBatch.clear();
+    // Lines not shown by the previous tick come first; new lines queue up behind them.
+    if (PumpNext >= PumpBatch.size()) {
+        PumpBatch.clear();
+        PumpNext = 0;
+    } else if (PumpNext >= 4096) {
+        PumpBatch.erase(PumpBatch.begin(), PumpBatch.begin() + std::ptrdiff_t(PumpNext));
+        PumpNext = 0;
+    }
     Comm.TakeLines(PumpBatch);
     TriggerText.clear();
-    for (const std::string& line : PumpBatch) {
+    // A device faster than the view must not freeze the window: after PumpBudgetMs of drawing
+    // the tick ends and the rest of the batch waits for the next one, in order.
+    const uint32_t start = clock_.TickCount();
+    while (PumpNext < PumpBatch.size()) {
+        if (uint32_t(clock_.TickCount() - start) >= PumpBudgetMs)
+            break;
+        const std::string& line = PumpBatch[PumpNext++];
         if (line.empty())
             continue;
         ReceiveTriggerState = 1;

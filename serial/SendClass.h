@@ -26,6 +26,9 @@
 
 namespace serial {
 
+// Longest time one pump tick spends drawing before it lets the event loop run again.
+inline constexpr uint32_t PumpBudgetMs = 40;
+
 // Colour of the time stamp and Rx/Tx prefix of a traffic line.
 inline constexpr platform::ColorRef PrefixColor = 0x808080;
 inline constexpr std::string_view TrafficFont = "Courier New";
@@ -131,7 +134,9 @@ private:
 
     TSettingsRecord& settings_;
     platform::Clock& clock_;
+    // The lines taken from the connection; PumpNext is the first one not shown yet.
     std::vector<std::string> PumpBatch;
+    std::size_t PumpNext = 0;
     // In terminal display a CR at the end of one line and the LF starting the next are one break.
     bool showEndsWithCR_ = false;
 };

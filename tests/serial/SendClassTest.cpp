@@ -124,6 +124,36 @@ TEST_F(SendEngineTest, PrefixesAndColoursForTheFourDisplayModes) {
     }
 }
 
+// A view that takes 15 ms per insertion, as a slow machine might.
+class SlowView final : public testsupport::FakeRichEdit {
+public:
+    explicit SlowView(testsupport::FakeClock& clock) : clock_(clock) {}
+    void InsertAtCaret(std::u16string_view text) override {
+        clock_.Advance(15);
+        FakeRichEdit::InsertAtCaret(text);
+    }
+
+private:
+    testsupport::FakeClock& clock_;
+};
+
+TEST_F(SendEngineTest, ABusyViewGetsTheRestOfTheBatchOnLaterTicksInOrder) {
+    SlowView slow(clock);
+    serial::TDataRT slowEngine{settings, sendEdit, findEdit, slow, comm, timers, clock};
+    slowEngine.ShowTime = 1;
+    slowEngine.ShowReceiving = 1;
+    for (int i = 0; i < 5; ++i)
+        Queue("R[09:00:00.000]0" + std::to_string(i));
+    slowEngine.PumpTick(); // two inserts per line (prefix, data): two lines fit in 40 ms
+    EXPECT_EQ(serial::ContentLineCount(slow), 2);
+    Queue("R[09:00:00.000]05");
+    slowEngine.PumpTick();
+    slowEngine.PumpTick();
+    EXPECT_EQ(serial::ContentLineCount(slow), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(slow.LineText(i), u"[09:00:00.000] 0" + U(std::to_string(i)));
+}
+
 TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTriggerText) {
     settings.ShowSending = 0;
     settings.ShowReceiving = 1;
