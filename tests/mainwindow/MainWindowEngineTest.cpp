@@ -1,0 +1,692 @@
+// The main window on the serial engine, as a user drives it: first start and restart on a real
+// data folder, traffic through a real pseudo-terminal into the receive view (prefixes, colours,
+// the receive filter, auto clear), the word-wrap coupling of the display switches, the caret
+// figures after a real mouse press, the send command's format message, the text colour and the
+// keyboard focus after a switch.
+
+#include "mainwindow/DataSourceUnit.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormColorButton.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "serial/SendClass.h"
+#include "serial/TKivScomm.h"
+#include "serial/TSendThread.h"
+#include "serial/TextCodec.h"
+#include "support/AppHarness.h"
+#include "support/PtyPair.h"
+#include "tools/FindForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using testsupport::AppHarness;
+using testsupport::PtyPair;
+using testsupport::TempDataHome;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr QRgb Grey = qRgb(128, 128, 128);
+constexpr QRgb ReceivedBlue = qRgb(0, 0, 200); // fresh ReceiveFontColor 0xC80000
+constexpr QRgb SentRed = qRgb(200, 0, 0);      // fresh SendFontColor 0x0000C8
+const QString Stamp = R"(\[\d\d:\d\d:\d\d\.\d\d\d)";
+
+// Writes "data" before the program starts: the values of a first start, changed by `edit`.
+void WriteRecord(const TempDataHome& home, const std::function<void(TSettingsRecord&)>& edit) {
+    TSettingsRecord record{};
+    ApplyFreshSettings(record);
+    edit(record);
+    std::filesystem::create_directories(home.DataFolder());
+    ASSERT_TRUE(StoreSettings(&record, sizeof record, home.DataFolder() / "data").ok());
+}
+
+TSettingsRecord ReadRecord(const TempDataHome& home) {
+    TSettingsRecord record{};
+    EXPECT_EQ(std::filesystem::file_size(home.DataFolder() / "data"), SettingsRecordSize);
+    EXPECT_TRUE(LoadSettings(&record, sizeof record, home.DataFolder() / "data").ok());
+    return record;
+}
+
+// The text of a view cut where its colour changes; a line break belongs to the run before it.
+struct Run {
+    QString text;
+    QRgb color;
+};
+
+std::vector<Run> Runs(const QPlainTextEdit* view) {
+    std::vector<Run> runs;
+    const auto add = [&runs](const QString& text, QRgb color) {
+        if (!runs.empty() && runs.back().color == color)
+            runs.back().text += text;
+        else
+            runs.push_back({text, color});
+    };
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            add(it.fragment().text(), it.fragment().charFormat().foreground().color().rgb());
+        if (block.next().isValid()) {
+            if (runs.empty())
+                runs.push_back({"", 0});
+            runs.back().text += '\n';
+        }
+    }
+    return runs;
+}
+
+struct ExpectedRun {
+    QString pattern; // the whole run, as a regular expression
+    QRgb color;
+};
+
+bool RunsMatch(const QPlainTextEdit* view, const std::vector<ExpectedRun>& expected) {
+    const std::vector<Run> runs = Runs(view);
+    if (runs.size() != expected.size())
+        return false;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const QRegularExpression whole(QRegularExpression::anchoredPattern(expected[i].pattern));
+        if (!whole.match(runs[i].text).hasMatch() || runs[i].color != expected[i].color)
+            return false;
+    }
+    return true;
+}
+
+std::string Describe(const std::vector<Run>& runs) {
+    std::string text;
+    for (const Run& run : runs)
+        text += "<" + run.text.toStdString() + "> " + QColor(run.color).name().toStdString() + " ";
+    return text;
+}
+
+void ExpectRuns(const QPlainTextEdit* view, const std::vector<ExpectedRun>& expected) {
+    EXPECT_TRUE(RunsMatch(view, expected)) << Describe(Runs(view));
+}
+
+// The program with the pty's slave end offered in the port list; `setup` runs once the settings
+// are loaded, before the first show.
+struct PtyApp {
+    explicit PtyApp(const std::function<void()>& setup = {})
+        : app({}, [this, setup](TMainForm& main) {
+              main.CommandLinePorts << QString::fromStdString(pty.SlavePath());
+              if (setup)
+                  setup();
+          }) {}
+
+    // Picks the pty in the port list and presses "Start".
+    ::testing::AssertionResult OpenPort() {
+        TMainForm& main = *app.main;
+        const int at = main.CBoxPort->findText(QString::fromStdString(pty.SlavePath()));
+        if (at < 0)
+            return ::testing::AssertionFailure() << "pty not in the port list";
+        main.CBoxPort->setCurrentIndex(at);
+        main.ToolButton1->click();
+        if (!main.CommObject->Port.Connected()) {
+            auto failure = ::testing::AssertionFailure() << "port not open";
+            for (const auto& box : app.messages.shown)
+                failure << ": " << box.text;
+            return failure;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The device sends one burst; returns once the receive thread has closed it as a line.
+    ::testing::AssertionResult Receive(std::string_view bytes) {
+        const uint32_t before = app.main->CommObject->RxCount.load();
+        pty.Write(bytes);
+        if (app.WaitFor(
+                [&] { return app.main->CommObject->RxCount.load() >= before + bytes.size(); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "burst not received";
+    }
+
+    // Sends the send editor's caret line with the menu command; returns once the device has the
+    // bytes (the echo line is queued before the write).
+    ::testing::AssertionResult SendLine(const QString& hexLine) {
+        platform::RichEdit* send = app.main->Forms.SendForm->RichSend;
+        send->setPlainText(hexLine);
+        app.main->N36->trigger();
+        const std::string want = serial::HexToBytes(hexLine.toStdString());
+        const std::string got = pty.Read(want.size(), 2s);
+        if (got == want)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "device got " << got.size() << " bytes";
+    }
+
+    bool WaitForText(const QString& part) {
+        return app.WaitFor([&] { return app.main->RichShow->toPlainText().contains(part); });
+    }
+
+    PtyPair pty; // outlives the program, whose port stays open until it ends
+    AppHarness app;
+};
+
+void Activate(TMainForm& main) {
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return main.isActiveWindow(); }));
+}
+
+// Where a click puts the caret at `position` of a view (viewport coordinates).
+QPoint PointAt(const platform::RichEdit* view, int position) {
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position);
+    return view->cursorRect(cursor).center();
+}
+
+// A real press and release; the move and release handlers run from the event loop.
+void ClickAt(platform::RichEdit* view, int position) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, PointAt(view, position));
+    QApplication::processEvents();
+}
+
+TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
+    AppHarness app;
+    TMainForm& main = *app.main;
+    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    EXPECT_TRUE(std::filesystem::is_directory(app.home.DataFolder()));
+    EXPECT_EQ(DataFolder, app.home.DataFolder().string());
+    EXPECT_TRUE(app.messages.shown.empty());
+
+    EXPECT_EQ(Settings.BaudIndex, 7);
+    EXPECT_EQ(Settings.DataBitsIndex, 3);
+    EXPECT_EQ(Settings.ShowTime, 1);
+    EXPECT_EQ(Settings.ShowRxTx, 0);
+    EXPECT_EQ(Settings.ShowSending, 1);
+    EXPECT_EQ(Settings.ShowReceiving, 1);
+    EXPECT_EQ(Settings.ReadInterval, 20u);
+    EXPECT_EQ(Settings.WriteTotalMultiplier, 100u);
+    EXPECT_EQ(Settings.WriteTotalConstant, 1000u);
+    EXPECT_EQ(Settings.TextColor, 0x008000u);
+    EXPECT_EQ(Settings.AutoClearEnabled, 1);
+    EXPECT_EQ(Settings.AutoClearLines, 2000);
+    EXPECT_EQ(Settings.AutoClearKeepLines, 1000);
+    EXPECT_EQ(main.CBoxBaudRate->currentText(), "9600");
+    EXPECT_EQ(main.CBoxParityBits->currentText(), "None");
+    EXPECT_EQ(main.CBoxDataBits->currentText(), "8");
+    EXPECT_EQ(main.CBoxStopBits->currentText(), "1");
+    EXPECT_TRUE(main.N29->isChecked());
+    EXPECT_FALSE(main.ShowRxTx2->isChecked());
+    EXPECT_TRUE(main.N30->isChecked());
+    EXPECT_EQ(main.RichShow->palette().color(QPalette::Base), QColor(230, 230, 230));
+    EXPECT_EQ(send->palette().color(QPalette::Base), QColor(240, 240, 240));
+    EXPECT_EQ(main.Forms.FindForm->RichFind->palette().color(QPalette::Base),
+              QColor(230, 230, 230));
+    EXPECT_TRUE(send->toPlainText().isEmpty());
+    EXPECT_EQ(main.focusWidget(), main.RichShow);
+
+    send->setPlainText("41 42");
+    main.N30->trigger(); // sent data no longer shown
+    main.close();
+    ASSERT_TRUE(std::filesystem::exists(app.home.DataFolder() / "send"));
+    const TSettingsRecord stored = ReadRecord(app.home);
+    EXPECT_EQ(stored.ShowSending, 0);
+    EXPECT_EQ(stored.BaudIndex, 7);
+    EXPECT_EQ(stored.MainMaximized, 0);
+
+    // The next start reads both files back.
+    std::unique_ptr<TMainForm> second = CreateWindows();
+    second->show();
+    QApplication::processEvents();
+    EXPECT_EQ(second->Forms.SendForm->RichSend->toPlainText(), "41 42");
+    EXPECT_EQ(Settings.ShowSending, 0);
+    EXPECT_FALSE(second->N30->isChecked());
+    EXPECT_FALSE(second->ToolButton15->isChecked());
+    second->close();
+}
+
+TEST(MainWindowEngine, SendingAndFilterSwitchesDoNotSurviveARestart) {
+    AppHarness app([](const TempDataHome& home) {
+        WriteRecord(home, [](TSettingsRecord& r) {
+            r.PeriodicEnabled = 1;
+            r.TimingTriggerEnabled = 1;
+            r.ReceiveTriggerEnabled = 1;
+            r.FilterEnabled = 1;
+            r.PeriodicLineMode = 2;
+            r.PeriodicInterval = 250;
+        });
+    });
+    TMainForm& main = *app.main;
+    EXPECT_EQ(Settings.PeriodicEnabled, 0);
+    EXPECT_EQ(Settings.TimingTriggerEnabled, 0);
+    EXPECT_EQ(Settings.ReceiveTriggerEnabled, 0);
+    EXPECT_EQ(Settings.FilterEnabled, 0);
+    EXPECT_FALSE(main.Forms.SendForm->ToolButton2->isChecked()); // "Period To Send" is up
+    EXPECT_FALSE(main.Forms.SendForm->ToolButton3->isChecked());
+    EXPECT_FALSE(main.N44->isChecked());
+    EXPECT_FALSE(main.ToolButton17->isChecked());
+    EXPECT_FALSE(main.DataRT->PeriodicTimer->Enabled());
+    EXPECT_FALSE(main.DataRT->TriggersArmed);
+    // Their parameters stay.
+    EXPECT_EQ(main.DataRT->PeriodicSettings.LineMode, 2u);
+    EXPECT_EQ(main.DataRT->PeriodicSettings.Interval, 250);
+
+    main.close();
+    const TSettingsRecord stored = ReadRecord(app.home);
+    EXPECT_EQ(stored.PeriodicEnabled, 0);
+    EXPECT_EQ(stored.PeriodicInterval, 250);
+}
+
+TEST(MainWindowEngine, ClosingKeepsTheNormalBoundsOfAMaximisedWindow) {
+    struct Case {
+        bool maximise;
+        int32_t width, height, left, top;
+        uint8_t maximized;
+    };
+    const Case cases[] = {
+        {false, 700, 450, 60, 70, 0},
+        {true, 800, 500, 40, 30, 1}, // the stored bounds, not the ones before maximising
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maximise);
+        AppHarness app([](const TempDataHome& home) {
+            WriteRecord(home, [](TSettingsRecord& r) {
+                r.MainWidth = 800;
+                r.MainHeight = 500;
+                r.MainLeft = 40;
+                r.MainTop = 30;
+            });
+        });
+        TMainForm& main = *app.main;
+        EXPECT_EQ(main.size(), QSize(800, 500));
+        EXPECT_EQ(main.pos(), QPoint(40, 30));
+        main.resize(700, 450);
+        main.move(60, 70);
+        if (c.maximise)
+            main.showMaximized();
+        main.close();
+        const TSettingsRecord stored = ReadRecord(app.home);
+        EXPECT_EQ(stored.MainMaximized, c.maximized);
+        EXPECT_EQ(QRect(stored.MainLeft, stored.MainTop, stored.MainWidth, stored.MainHeight),
+                  QRect(c.left, c.top, c.width, c.height));
+
+        // The next start opens with those bounds, maximised when it was.
+        std::unique_ptr<TMainForm> second = CreateWindows();
+        second->show();
+        QApplication::processEvents();
+        EXPECT_EQ(second->isMaximized(), c.maximise);
+        second->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(second->size(), QSize(c.width, c.height));
+        EXPECT_EQ(second->pos(), QPoint(c.left, c.top));
+        second->close();
+    }
+}
+
+TEST(MainWindowEngine, TrafficShowsWithPrefixesAndColours) {
+    struct Case {
+        uint8_t showTime, showRxTx, showSending, asciiReceive;
+        std::vector<std::string> bursts; // received
+        std::vector<ExpectedRun> runs;
+    };
+    const std::vector<Case> cases = {
+        {1,
+         0,
+         1,
+         0,
+         {"\x01\x02"},
+         {{Stamp + "\\] ", Grey},
+          {"AA BB\n", SentRed},
+          {Stamp + "\\] ", Grey},
+          {"01 02\n", ReceivedBlue}}},
+        {1,
+         1,
+         1,
+         0,
+         {"\x01\x02"},
+         {{Stamp + " Tx\\] ", Grey},
+          {"AA BB\n", SentRed},
+          {Stamp + " Rx\\] ", Grey},
+          {"01 02\n", ReceivedBlue}}},
+        {0,
+         1,
+         1,
+         0,
+         {"\x01\x02"},
+         {{"\\[T x\\] ", Grey},
+          {"AA BB\n", SentRed},
+          {"\\[R x\\] ", Grey},
+          {"01 02\n", ReceivedBlue}}},
+        // Terminal: no prefix, no line break, hex bytes kept apart by one space.
+        {0, 0, 1, 0, {"\x01\x02"}, {{"AA BB ", SentRed}, {"01 02 ", ReceivedBlue}}},
+        // Terminal with characters: no separator; the device's own line break breaks the line,
+        // also when its CR and LF arrive in two bursts.
+        {0, 0, 1, 1, {"01 02\r", "\n03"}, {{"AA BB", SentRed}, {"01 02\n03", ReceivedBlue}}},
+        {1, 0, 0, 0, {"\x01\x02"}, {{Stamp + "\\] ", Grey}, {"01 02\n", ReceivedBlue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "time " << int(c.showTime) << " rxtx " << int(c.showRxTx) << " sending "
+                     << int(c.showSending) << " ascii " << int(c.asciiReceive));
+        PtyApp t([&c] {
+            Settings.ShowTime = c.showTime;
+            Settings.ShowRxTx = c.showRxTx;
+            Settings.ShowSending = c.showSending;
+            Settings.AsciiReceive = c.asciiReceive;
+        });
+        ASSERT_TRUE(t.OpenPort());
+        ASSERT_TRUE(t.SendLine("AA BB"));
+        if (c.showSending) {
+            ASSERT_TRUE(t.WaitForText("AA BB"));
+        }
+        for (const std::string& burst : c.bursts)
+            ASSERT_TRUE(t.Receive(burst));
+        t.app.WaitFor([&] { return RunsMatch(t.app.main->RichShow, c.runs); });
+        ExpectRuns(t.app.main->RichShow, c.runs);
+    }
+}
+
+TEST(MainWindowEngine, FilterHidesLinesWhoseByteDiffers) {
+    PtyApp t([] {
+        Settings.ShowTime = 0;
+        Settings.ShowRxTx = 1;
+    });
+    TMainForm& main = *t.app.main;
+    // Set after start, as the filter dialog does: byte 2 must be "0A"; unfilled rows do not count.
+    Settings.FilterEnabled = 1;
+    Settings.FilterList[0].ByteNumber = 2;
+    Settings.FilterList[0].ByteValue.Set("0A");
+    Settings.FilterList[1].ByteNumber = 0;
+    Settings.FilterList[1].ByteValue.Set("FF");
+    Settings.FilterList[2].ByteNumber = 3;
+    Settings.FilterList[2].ByteValue.Set("");
+    ASSERT_TRUE(t.OpenPort());
+
+    struct Row {
+        bool sent;
+        bool asciiReceive;
+        std::string bytes; // received bytes, or the sent hex line
+    };
+    const Row rows[] = {
+        {false, false, "\x01\x0A\x03"}, // shown
+        {false, false, "\x01\x0B\x03"}, // hidden
+        {false, false, "\x01\x0A"},     // shown
+        {false, false, "\x01"},         // hidden: there is no byte 2
+        {true, false, "01 0B 03"},      // hidden
+        {true, false, "01 0A"},         // shown
+        {false, true, "01 0a 03"},      // hidden: case counts
+        {false, true, "01 0A 03"},      // shown
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        if (Settings.AsciiReceive != row.asciiReceive)
+            main.N40->trigger();
+        if (row.sent) {
+            ASSERT_TRUE(t.SendLine(QString::fromStdString(row.bytes)));
+        } else {
+            ASSERT_TRUE(t.Receive(row.bytes));
+        }
+    }
+    // Lines are shown in arrival order, so once the last one is in, every hidden one was passed.
+    const QString expected = "[R x] 01 0A 03\n[R x] 01 0A\n[T x] 01 0A\n[R x] 01 0A 03\n";
+    t.app.WaitFor([&] { return main.RichShow->toPlainText().size() >= expected.size(); });
+    EXPECT_EQ(main.RichShow->toPlainText(), expected);
+}
+
+TEST(MainWindowEngine, AutoClearCutsTheViewBackToItsLastLines) {
+    PtyApp t([] {
+        Settings.ShowTime = 0;
+        Settings.ShowRxTx = 1;
+    });
+    platform::RichEdit* view = t.app.main->RichShow;
+    QString old;
+    for (int i = 1; i <= 1999; ++i)
+        old += QString("old %1\n").arg(i);
+    view->setPlainText(old);
+    ASSERT_TRUE(t.OpenPort());
+
+    ASSERT_TRUE(t.Receive("\x01"));
+    ASSERT_TRUE(t.WaitForText("[R x] 01"));
+    EXPECT_EQ(serial::ContentLineCount(*view), 2000); // not more than 2000: kept whole
+    EXPECT_EQ(view->document()->firstBlock().text(), "old 1");
+
+    ASSERT_TRUE(t.Receive("\x02"));
+    ASSERT_TRUE(t.WaitForText("[R x] 02"));
+    EXPECT_EQ(serial::ContentLineCount(*view), 1000);
+    EXPECT_EQ(view->document()->firstBlock().text(), "old 1002");
+    EXPECT_TRUE(view->toPlainText().endsWith("old 1999\n[R x] 01\n[R x] 02\n"));
+}
+
+TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
+    AppHarness app;
+    TMainForm& main = *app.main;
+    platform::RichEdit* show = main.RichShow;
+    platform::RichEdit* find = main.Forms.FindForm->RichFind;
+    struct Case {
+        const char* name;
+        bool time, rxtx, showWrap, findWrap;
+        std::function<void()> command;
+        bool timeAfter, rxtxAfter, showWrapAfter, findWrapAfter;
+    };
+    const Case cases[] = {
+        {"time off, tags off: both wrap", true, false, false, false,
+         [&] { main.showtime1->trigger(); }, false, false, true, true},
+        {"time on again: both unwrap", false, false, true, true, [&] { main.N29->trigger(); }, true,
+         false, false, false},
+        {"both on, Rx/Tx off: wrap stays off", true, true, false, false,
+         [&] { main.ShowRxTx2->trigger(); }, true, false, false, false},
+        {"both on, time off: wrap stays off", true, true, false, false,
+         [&] { main.N29->trigger(); }, false, true, false, false},
+        {"Rx/Tx off with time off: both wrap", false, true, false, false,
+         [&] { main.showRxTx1->trigger(); }, false, false, true, true},
+        {"Rx/Tx on: both unwrap", false, false, true, true, [&] { main.showRxTx1->trigger(); },
+         false, true, false, false},
+        {"terminal: both wrap", true, false, false, false, [&] { main.MenuItem2->trigger(); },
+         false, false, true, true},
+        {"terminal with wrap on: only the tags go", true, true, true, false,
+         [&] { main.MenuItem2->trigger(); }, false, false, true, false},
+        {"word wrap button: receive view only", true, false, false, false,
+         [&] { main.ToolButton22->click(); }, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings.ShowTime = c.time;
+        Settings.ShowRxTx = c.rxtx;
+        Settings.WordWrap = c.showWrap;
+        show->SetWordWrap(c.showWrap);
+        find->SetWordWrap(c.findWrap);
+        main.ApplyViewState();
+
+        c.command();
+        EXPECT_EQ(Settings.ShowTime, c.timeAfter);
+        EXPECT_EQ(Settings.ShowRxTx, c.rxtxAfter);
+        EXPECT_EQ(show->WordWrap(), c.showWrapAfter);
+        EXPECT_EQ(find->WordWrap(), c.findWrapAfter);
+        EXPECT_EQ(Settings.WordWrap, c.showWrapAfter);
+        EXPECT_EQ(main.ToolButton22->isChecked(), c.showWrapAfter);
+        EXPECT_EQ(main.N49->isChecked(), c.showWrapAfter);
+        EXPECT_EQ(main.MenuItem2->isChecked(), !c.timeAfter && !c.rxtxAfter);
+    }
+}
+
+TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
+    AppHarness app({}, [](TMainForm&) {
+        Settings.ReceiveWindowColor = 0xD0E0F0;
+        Settings.SearchWindowColor = 0xC0FFC0;
+    });
+    TMainForm& main = *app.main;
+    platform::RichEdit* show = main.RichShow;
+    platform::RichEdit* find = main.Forms.FindForm->RichFind;
+    serial::TDataRT& engine = *main.DataRT;
+    engine.AppendLine(engine.ShowEdit, "[09:15:02.347] ", 0xC80000, "01 02");
+    engine.AppendLine(engine.ShowEdit, "[09:15:02.351] ", 0x0000C8, "AA");
+    engine.AppendLine(engine.FindEdit, "[09:15:02.351] ", 0x0000C8, "AA");
+    show->SetCaretPosition(20);
+    const std::vector<ExpectedRun> showRuns = {{"\\[09:15:02.347\\] ", Grey},
+                                               {"01 02\n", ReceivedBlue},
+                                               {"\\[09:15:02.351\\] ", Grey},
+                                               {"AA\n", SentRed}};
+    const QColor showBase = platform::RichEdit::ToQColor(0xD0E0F0);
+    const QColor findBase = platform::RichEdit::ToQColor(0xC0FFC0);
+    ASSERT_EQ(show->palette().color(QPalette::Base), showBase);
+    ExpectRuns(show, showRuns);
+
+    for (bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap);
+        main.N49->trigger();
+        EXPECT_EQ(show->WordWrap(), wrap);
+        ExpectRuns(show, showRuns);
+        EXPECT_EQ(show->CaretPosition(), 20);
+        EXPECT_EQ(show->palette().color(QPalette::Base), showBase);
+    }
+    // A tag switch wraps the search output too; it keeps its own background and text.
+    main.N29->trigger();
+    ASSERT_TRUE(find->WordWrap());
+    EXPECT_EQ(find->palette().color(QPalette::Base), findBase);
+    ExpectRuns(find, {{"\\[09:15:02.351\\] ", Grey}, {"AA\n", SentRed}});
+}
+
+TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
+    AppHarness app;
+    TMainForm& main = *app.main;
+    platform::RichEdit* show = main.RichShow;
+    struct Case {
+        const char* text;
+        int position;
+        bool ascii;
+        const char* status;
+    };
+    const Case cases[] = {
+        // Two whole bytes and a half one after the display prefix.
+        {"[09:15:02.347 Rx] 01 02 03", 25, false, "Hex: Ln:1  Col:3  Sel:0"},
+        {"[09:15:02.347 Rx] 01", 17, false, "Hex: Ln:1  Col:0  Sel:0"}, // right after "]"
+        {"[no end 41 42", 13, false, "Hex: Ln:1  Col:0  Sel:0"},
+        {"[41 42", 1, false, "Hex: Ln:1  Col:1  Sel:0"}, // a lone "[" is no prefix
+        {"01 02\n03 04 05", 13, false, "Hex: Ln:2  Col:3  Sel:0"},
+        {"[R x] hello", 9, true, "Asc: Ln:1  Col:3  Sel:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings.AsciiReceive = c.ascii;
+        main.ApplyViewState();
+        show->setPlainText(c.text);
+        // Another view first, so only the press on the receive view brings the figures back.
+        ClickAt(main.Forms.SendForm->RichSend, 0);
+        ASSERT_EQ(main.DataRT->ActiveEdit, main.Forms.SendForm->RichSend);
+        ClickAt(show, c.position);
+        ASSERT_EQ(show->CaretPosition(), c.position);
+        main.Timer1Timer();
+        EXPECT_EQ(main.StatusPanels[3]->text(), c.status);
+    }
+
+    // Dragging over two bytes: the press sets the caret figures, the moves the selection size.
+    Settings.AsciiReceive = 0;
+    main.ApplyViewState();
+    show->setPlainText("[09:15:02.347 Rx] 01 02 03");
+    QTest::mousePress(show->viewport(), Qt::LeftButton, {}, PointAt(show, 18));
+    QTest::mouseMove(show->viewport(), PointAt(show, 21));
+    QTest::mouseMove(show->viewport(), PointAt(show, 23));
+    QTest::mouseRelease(show->viewport(), Qt::LeftButton, {}, PointAt(show, 23));
+    QApplication::processEvents();
+    ASSERT_EQ(show->textCursor().selectedText(), "01 02");
+    main.Timer1Timer();
+    EXPECT_EQ(main.StatusPanels[3]->text(), "Hex: Ln:1  Col:0  Sel:2");
+}
+
+TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
+    PtyApp t;
+    TMainForm& main = *t.app.main;
+    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    Activate(main);
+    send->setPlainText("01\n02\n0D 0");
+    send->setFocus();
+
+    // A closed port sends nothing and reports nothing.
+    send->SetCaretPosition(send->TextLength());
+    QTest::keyClick(send, Qt::Key_F5);
+    EXPECT_TRUE(t.app.messages.shown.empty());
+    ASSERT_TRUE(t.OpenPort());
+    send->setFocus();
+
+    send->SetCaretPosition(0);
+    QTest::keyClick(send, Qt::Key_F5);
+    EXPECT_EQ(t.pty.Read(1, 2s), "\x01");
+    EXPECT_TRUE(t.app.messages.shown.empty());
+
+    send->SetCaretPosition(send->TextLength()); // line 3
+    QTest::keyClick(send, Qt::Key_F5);
+    ASSERT_EQ(t.app.messages.shown.size(), 1u);
+    const platform::MessageBoxRequest& box = t.app.messages.shown[0];
+    EXPECT_EQ(box.caption, "Send");
+    EXPECT_EQ(box.icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(box.text, "Line 3 is not the right Hex format.\r\n\r\n"
+                        "If send ASCII data, please switch to ASCII mode.");
+    EXPECT_EQ(box.owner, main.Forms.SendForm);
+    EXPECT_EQ(main.SendQueue->Size(), 0u);
+    EXPECT_EQ(t.pty.Read(1, 200ms), ""); // nothing was queued
+}
+
+TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
+    AppHarness app;
+    TMainForm& main = *app.main;
+    main.ColorChooser = [] { return QColor(Qt::red); };
+    const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
+    for (platform::RichEdit* editor : {main.RichShow, main.Forms.SendForm->RichSend}) {
+        SCOPED_TRACE(editor->objectName().toStdString());
+        main.TIColorButton1->SetButtonColor(Qt::black);
+        editor->setPlainText("abcdef");
+        ClickAt(editor, 0);
+        ASSERT_EQ(main.DataRT->ActiveEdit, editor);
+        editor->Select(1, 3);
+        main.SpeedButton1->click();
+        ExpectRuns(editor, {{"a", black}, {"bcd", red}, {"ef", black}});
+        EXPECT_FALSE(editor->HasSelection());
+        EXPECT_EQ(editor->CaretPosition(), 1);
+        EXPECT_EQ(main.TIColorButton1->ButtonColor(), QColor(Qt::red));
+    }
+    // Without a selection only the text typed next takes the colour.
+    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    main.ColorChooser = [] { return QColor(Qt::blue); };
+    send->SetCaretPosition(6);
+    main.SpeedButton1->click();
+    QTest::keyClicks(send, "xy");
+    ExpectRuns(send, {{"a", black}, {"bcd", red}, {"ef", black}, {"xy", qRgb(0, 0, 255)}});
+
+    main.close();
+    EXPECT_EQ(Settings.TextColor, 0xFF0000u);
+}
+
+TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
+    AppHarness app;
+    TMainForm& main = *app.main;
+    Activate(main);
+    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"View Show Time", [&] { main.N29->trigger(); }},
+        {"View Show RxTx", [&] { main.ShowRxTx2->trigger(); }},
+        {"View Word Wrap", [&] { main.N49->trigger(); }},
+        {"View Show Sending", [&] { main.N30->trigger(); }},
+        {"Tools ASCII Receive", [&] { main.N40->trigger(); }},
+        {"Tools ASCII Send", [&] { main.N41->trigger(); }},
+        {"Display Time Show Time", [&] { main.showtime1->trigger(); }},
+        {"Display Time Show RxTx", [&] { main.showRxTx1->trigger(); }},
+        {"Display Time Terminal", [&] { main.MenuItem2->trigger(); }},
+        {"Display Sending Message", [&] { main.ToolButton15->click(); }},
+        {"Word Wrap button", [&] { main.ToolButton22->click(); }},
+        {"ASCII Receive button", [&] { main.ToolButton26->click(); }},
+        {"Send window ASCII Send", [&] { main.Forms.SendForm->ToolButton8->click(); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        send->setFocus();
+        ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return send->hasFocus(); }));
+        command();
+        QApplication::processEvents();
+        EXPECT_TRUE(main.RichShow->hasFocus());
+    }
+}
+
+} // namespace
