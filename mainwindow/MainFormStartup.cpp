@@ -183,6 +183,10 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::WireEditorMouse(platform::RichEdit* editor) {
+    editor->OnMousePressed = [this, editor] {
+        if (DataRT)
+            DataRT->EditorPressed(*editor);
+    };
     editor->viewport()->installEventFilter(this);
 }
 
@@ -196,18 +200,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
              {RichShow, Forms.SendForm->RichSend, Forms.FindForm->RichFind}) {
             if (watched != editor->viewport())
                 continue;
-            // The view handles the event first, so the caret and selection are up to date.
+            // The view handles the event first, so the selection is up to date. (A press is
+            // reported by the view itself, see WireEditorMouse.)
             const QEvent::Type type = event->type();
-            if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-                type != QEvent::MouseButtonRelease)
+            if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
                 break;
             const bool ctrl = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
-            QTimer::singleShot(0, this, [this, editor, type, ctrl] {
+            QTimer::singleShot(0, this, [this, type, ctrl] {
                 if (!DataRT)
                     return;
-                if (type == QEvent::MouseButtonPress)
-                    DataRT->EditorPressed(*editor);
-                else if (type == QEvent::MouseMove)
+                if (type == QEvent::MouseMove)
                     DataRT->UpdateSelectionInfo();
                 else
                     DataRT->ValuePopupHook(ctrl);

@@ -384,4 +384,10 @@ void RichEdit::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void RichEdit::mousePressEvent(QMouseEvent* event) {
+    QPlainTextEdit::mousePressEvent(event);
+    if (OnMousePressed)
+        OnMousePressed();
+}
+
 } // namespace platform

@@ -9,6 +9,8 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+
 class QTextCharFormat;
 
 namespace platform {
@@ -60,10 +62,15 @@ public:
     // `name` when that font is installed, else the system's fixed-pitch family.
     static QString ResolveFontFamily(const QString& name);
 
+    // Runs right after the view has taken a mouse press, while the caret is where the press put
+    // it: a drag's later moves must not shift what the press reports.
+    std::function<void()> OnMousePressed;
+
 protected:
     // One notch (120 eighths of a degree, summed from high-resolution wheels) scrolls exactly
     // three lines, whatever the desktop's wheel setting.
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void InsertPrepared(QTextCursor& cursor, const std::u16string& text,
