@@ -32,6 +32,7 @@ class TSendThread;
 class QAction;
 class QComboBox;
 class QDockWidget;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -334,6 +335,8 @@ private:
     void SetPortElements(bool open);
     void ReportDeviceLost();
     void SetWrapFor(bool tagsShown);
+    // Shows the send settings dialog with only the given panel and caption.
+    void ShowSetFormPanel(QFrame* panel, const QString& caption);
 
     bool shownOnce_ = false;
     bool deviceLostReported_ = false;

@@ -25,26 +25,12 @@ void TMainForm::WireSendForm() {
     // settings say and opens the panel where they are changed.
     send->OnPeriodicSettings = [this, send] {
         send->ToolButton2->setChecked(Settings.PeriodicEnabled);
-        TSetForm* dialog = Forms.SetForm;
-        dialog->hide();
-        dialog->setWindowTitle("Send data periodically");
-        dialog->Panel1->show();
-        dialog->Panel3->hide();
-        dialog->Panel2->hide();
-        dialog->show();
-        dialog->raise();
+        ShowSetFormPanel(Forms.SetForm->Panel1, "Send data periodically");
     };
     send->OnTriggerSettings = [this, send] {
         send->ToolButton3->setChecked(Settings.TimingTriggerEnabled ||
                                       Settings.ReceiveTriggerEnabled);
-        TSetForm* dialog = Forms.SetForm;
-        dialog->hide();
-        dialog->setWindowTitle("Send data conditionally");
-        dialog->Panel3->show();
-        dialog->Panel1->hide();
-        dialog->Panel2->hide();
-        dialog->show();
-        dialog->raise();
+        ShowSetFormPanel(Forms.SetForm->Panel3, "Send data conditionally");
     };
     send->OnHide = [this] {
         Settings.SendWindowVisible = 0;

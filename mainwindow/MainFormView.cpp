@@ -241,14 +241,17 @@ void TMainForm::N38Click() {
     ToolButton17Click();
 }
 
-void TMainForm::ReadOutTimeClick() {
+void TMainForm::ShowSetFormPanel(QFrame* panel, const QString& caption) {
     TSetForm* dialog = Forms.SetForm;
     dialog->hide();
-    dialog->setWindowTitle("Timeouts");
-    dialog->Panel1->hide();
-    dialog->Panel3->hide();
-    dialog->Panel2->show();
+    dialog->setWindowTitle(caption);
+    for (QFrame* each : {dialog->Panel1, dialog->Panel2, dialog->Panel3})
+        each->setVisible(each == panel);
     ShowModeless(dialog);
+}
+
+void TMainForm::ReadOutTimeClick() {
+    ShowSetFormPanel(Forms.SetForm->Panel2, "Timeouts");
 }
 
 void TMainForm::N44Click() {
