@@ -1,11 +1,37 @@
 #include "settings/BColorSetForm.h"
 
+#include "mainwindow/DataSourceUnit.h"
+#include "platform/MessageBox.h"
+#include "serial/TextCodec.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A number typed into a dialog: a signed 32-bit decimal, taken as typed (a blank around it makes
+// it no number).
+std::optional<int32_t> ParseInt32(const std::string& text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-')
+        ++first;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 TBColorSetForm::TBColorSetForm(QWidget* parent)
     : TShellDialog("BColorSetForm", "Color Settings", QSize(300, 120), parent) {
@@ -40,4 +66,25 @@ void TBColorSetForm::buildPanel7() {
     connect(Button4, &QPushButton::clicked, this, &TBColorSetForm::Button4Click);
 }
 
-void TBColorSetForm::Button4Click() {}
+void TBColorSetForm::showEvent(QShowEvent* event) {
+    TShellDialog::showEvent(event);
+    FormShow();
+}
+
+void TBColorSetForm::FormShow() {
+    if (QWidget* owner = parentWidget())
+        move(owner->frameGeometry().topLeft() + QPoint(50, 100));
+    Edit1->setText(QString::number(Settings.CustomBaudRate));
+}
+
+// The rate is only stored: the port gets it at its next opening with "Custom" chosen.
+void TBColorSetForm::Button4Click() {
+    const std::string text = Edit1->text().toStdString();
+    const std::optional<int32_t> rate = ParseInt32(text);
+    if (!rate) {
+        platform::ShowMessage(serial::EConvertError(text).what());
+        return;
+    }
+    Settings.CustomBaudRate = *rate;
+    close();
+}

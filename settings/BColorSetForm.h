@@ -1,7 +1,7 @@
 #pragma once
 // Settings dialog with three panels, one shown per opening: the colours, the custom baud rate
 // and the flow control. The custom baud rate panel is built; the other two come with their
-// features. GUI thread only.
+// features. GUI thread only; it reads and writes the settings record.
 
 #include "tools/ShellDialog.h"
 
@@ -22,8 +22,14 @@ public:
     QLineEdit* Edit1 = nullptr; // the custom baud rate in decimal
     QPushButton* Button4 = nullptr;
 
-    // "Ok" of the custom baud rate panel; the settings record's wiring fills it in.
+    // Shows the stored custom baud rate in Edit1 and places the dialog by its owner.
+    void FormShow();
+    // "Ok" of the custom baud rate panel: stores Edit1 as the custom baud rate and closes; a
+    // text that is no 32-bit integer is reported and the dialog stays open.
     void Button4Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildPanel7();
