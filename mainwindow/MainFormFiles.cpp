@@ -52,9 +52,12 @@ void TMainForm::SaveFile(platform::RichEdit* editor) {
     Settings.LastFilePath.Set(Utf8(final));
     FileStatus written = WriteFileAtomically(std::filesystem::path(Settings.LastFilePath.Get()),
                                              editor->SaveToBytes());
+    // The reason may name only a folder on the way, so the file itself is named too.
     if (!written.ok())
-        platform::ShowMessageBox({"Save", "The log was not saved.\n" + written.error,
-                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok, this});
+        platform::ShowMessageBox(
+            {"Save",
+             "The log was not saved to \"" + Settings.LastFilePath.Get() + "\".\n" + written.error,
+             platform::MsgIcon::Warning, platform::MsgButtons::Ok, this});
 }
 
 void TMainForm::OpenFile(const QString& startPath, platform::RichEdit* editor) {
