@@ -1,0 +1,237 @@
+// Log files through the main window's commands, with real files in a temporary home and the
+// file dialogs answered by the test: save and open keep text and colours, the replace question,
+// the ".rtf" rule, plain-text files, and the failures a user must hear about.
+
+#include "mainwindow/DataSourceUnit.h"
+#include "mainwindow/MainForm.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "serial/SendClass.h"
+#include "support/AppHarness.h"
+#include "support/PortWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testsupport::ViewText;
+
+namespace {
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+QString Q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+class LogFiles : public ::testing::Test {
+protected:
+    testsupport::AppHarness app;
+    TMainForm& m = *app.main;
+    fs::path dir = app.home.Path() / "logs";
+    std::vector<QString> proposed; // what the save dialog was offered
+    std::vector<QString> started;  // where the open dialog started
+
+    LogFiles() { fs::create_directories(dir); }
+
+    // The next save dialog answers `name` (empty: cancelled), the next open dialog `path`.
+    void AnswerSave(const QString& name) {
+        m.SaveDialog = [this, name](const QString& offer) {
+            proposed.push_back(offer);
+            return name;
+        };
+    }
+    void AnswerOpen(const QString& path) {
+        m.OpenDialog = [this, path](const QString& start) {
+            started.push_back(start);
+            return path;
+        };
+    }
+    // Traffic lines in several colours, a byte above 127 among them.
+    void FillReceiveView() {
+        m.RichShow->Clear();
+        serial::TDataRT& rt = *m.DataRT;
+        rt.AppendLine(*m.RichShow, "[10:00:00.001]", Settings.ReceiveFontColor, "01 02 0A");
+        rt.AppendLine(*m.RichShow, "[10:00:00.002]", Settings.SendFontColor, "caf\xE9 ok");
+        rt.AppendLine(*m.RichShow, "[10:00:00.003]", 0x00A000, "FF");
+    }
+};
+
+TEST_F(LogFiles, SavedReceiveViewOpensWithItsTextAndColours) {
+    FillReceiveView();
+    const testsupport::ColourRuns before = testsupport::Runs(m.RichShow);
+    ASSERT_GE(before.size(), 4u); // grey prefixes between coloured data
+    const fs::path file = dir / "session.rtf";
+
+    AnswerSave(Q(dir / "session"));
+    m.ToolButton18->click();
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_TRUE(ReadFile(file).starts_with("{\\rtf"));
+    // The dialog offers a 14-digit time-stamp name.
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(proposed[0]).hasMatch())
+        << proposed[0].toStdString();
+
+    m.RichShow->Clear();
+    AnswerOpen(Q(file));
+    m.ToolButton25->click();
+    EXPECT_EQ(testsupport::Runs(m.RichShow), before);
+    EXPECT_FALSE(m.RichShow->PlainTextMode());
+    EXPECT_EQ(m.RichShow->CaretPosition(), m.RichShow->TextLength()); // shows the last lines
+    EXPECT_TRUE(app.messages.shown.empty());
+
+    // The next dialogs start at that file.
+    EXPECT_EQ(Settings.LastFilePath.Get(), file.string());
+    AnswerOpen("");
+    m.N6->trigger();
+    EXPECT_EQ(started.back(), Q(file));
+    AnswerSave("");
+    m.N7->trigger();
+    EXPECT_EQ(QFileInfo(proposed.back()).dir(), QDir(Q(dir)));
+}
+
+// The name the user typed gives the file written: its extension becomes ".rtf".
+TEST_F(LogFiles, SavedFileAlwaysGetsTheRtfExtension) {
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"a", "a.rtf"}, {"b.txt", "b.rtf"}, {"c.RTF", "c.rtf"}, {"d.e.log", "d.e.rtf"}};
+    FillReceiveView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        AnswerSave(Q(dir / c.typed));
+        m.N7->trigger();
+        EXPECT_TRUE(fs::is_regular_file(dir / c.written));
+        if (std::string(c.typed) != c.written) {
+            EXPECT_FALSE(fs::exists(dir / c.typed));
+        }
+    }
+    EXPECT_TRUE(app.messages.shown.empty());
+}
+
+TEST_F(LogFiles, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+    const fs::path file = dir / "old.rtf";
+    FillReceiveView();
+    for (const platform::MsgAnswer answer : {platform::MsgAnswer::No, platform::MsgAnswer::Yes}) {
+        const bool yes = answer == platform::MsgAnswer::Yes;
+        SCOPED_TRACE(yes);
+        WriteFile(file, "keep me");
+        app.messages.shown.clear();
+        app.messages.answers = {answer};
+        AnswerSave(Q(dir / "old.txt")); // the file really written is old.rtf
+        m.N7->trigger();
+        ASSERT_EQ(app.messages.shown.size(), 1u);
+        const platform::MessageBoxRequest& box = app.messages.shown[0];
+        EXPECT_EQ(box.caption, "Save");
+        EXPECT_EQ(box.text, "The file already exists.Do you want to replace it.");
+        EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
+        if (yes)
+            EXPECT_TRUE(ReadFile(file).starts_with("{\\rtf"));
+        else
+            EXPECT_EQ(ReadFile(file), "keep me");
+    }
+    // Cancelling the dialog writes nothing and asks nothing.
+    app.messages.shown.clear();
+    AnswerSave("");
+    m.N7->trigger();
+    EXPECT_TRUE(app.messages.shown.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A plain-text file opens as lines and switches the editor to plain text, so saving writes plain
+// text again; RTF source in a file not named ".rtf" shows as text.
+TEST_F(LogFiles, PlainTextFileOpensAsTextAndIsSavedAsText) {
+    platform::RichEdit* editor = m.Forms.SendForm->RichSend;
+    const fs::path notes = dir / "notes.txt";
+    WriteFile(notes, "01 02 03\r\nhello\n");
+    AnswerOpen(Q(notes));
+    m.N10->trigger();
+    EXPECT_EQ(editor->toPlainText(), "01 02 03\nhello\n");
+    EXPECT_TRUE(editor->PlainTextMode());
+
+    AnswerSave(Q(dir / "out"));
+    m.N11->trigger();
+    const std::string saved = ReadFile(dir / "out.rtf");
+    EXPECT_FALSE(saved.starts_with("{\\rtf"));
+    EXPECT_NE(saved.find("01 02 03\nhello"), std::string::npos) << saved;
+
+    // An RTF file brings the editor back to RTF.
+    m.RichShow->Clear();
+    AnswerSave(Q(dir / "rich"));
+    m.N7->trigger();
+    AnswerOpen(Q(dir / "rich.rtf"));
+    m.N10->trigger();
+    EXPECT_FALSE(editor->PlainTextMode());
+
+    const fs::path source = dir / "source.txt";
+    WriteFile(source, "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
+    AnswerOpen(Q(source));
+    m.N6->trigger();
+    EXPECT_EQ(ViewText(m.RichShow), "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
+    EXPECT_TRUE(m.RichShow->PlainTextMode());
+    EXPECT_TRUE(app.messages.shown.empty());
+}
+
+TEST_F(LogFiles, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
+    FillReceiveView();
+    const std::string shown = ViewText(m.RichShow);
+    for (const fs::path& chosen : {dir, dir / "missing.rtf"}) {
+        SCOPED_TRACE(chosen.string());
+        app.messages.shown.clear();
+        AnswerOpen(Q(chosen));
+        m.N6->trigger();
+        ASSERT_EQ(app.messages.shown.size(), 1u);
+        EXPECT_EQ(app.messages.shown[0].caption, "Open");
+        EXPECT_EQ(app.messages.shown[0].text, "File does not exist.");
+        EXPECT_EQ(app.messages.shown[0].icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(ViewText(m.RichShow), shown);
+    }
+}
+
+// Losing a log without a word is a fault: a save that fails names the file and the reason.
+// Both targets fail for root too.
+TEST_F(LogFiles, FailedSaveTellsTheUser) {
+    const fs::path blocker = dir / "plain";
+    WriteFile(blocker, "x");
+    fs::create_directories(dir / "folder.rtf");
+    const struct {
+        fs::path typed;
+        fs::path written;
+    } cases[] = {{blocker / "log", blocker / "log.rtf"}, {dir / "folder", dir / "folder.rtf"}};
+    FillReceiveView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.string());
+        app.messages.shown.clear();
+        app.messages.answers = {platform::MsgAnswer::Yes}; // replace the "file" if asked
+        AnswerSave(Q(c.typed));
+        m.N7->trigger();
+        ASSERT_FALSE(app.messages.shown.empty());
+        const platform::MessageBoxRequest& box = app.messages.shown.back();
+        EXPECT_EQ(box.caption, "Save");
+        EXPECT_NE(box.text.find(c.written.string()), std::string::npos) << box.text;
+        EXPECT_FALSE(fs::is_regular_file(c.written));
+    }
+    EXPECT_EQ(ReadFile(blocker), "x");
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// The port's control panel on a real pseudo-terminal: opening and closing through "Start" with
+// the chosen line settings, the failures a user meets, the custom baud rate, pausing, and a
+// device that goes away while open.
+
+#include "mainwindow/DataSourceUnit.h"
+#include "mainwindow/MainForm.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "serial/TKivScomm.h"
+#include "serial/TSendQueue.h"
+#include "settings/BColorSetForm.h"
+#include "support/FakeDevice.h"
+#include "support/PortWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using testsupport::Choose;
+using testsupport::PortWindow;
+
+namespace {
+
+const QString kMissingPort = "/dev/ombrixa-no-such-port";
+
+QList<QComboBox*> Lists(TMainForm& m) {
+    return {m.CBoxPort, m.CBoxBaudRate, m.CBoxParityBits, m.CBoxDataBits, m.CBoxStopBits};
+}
+
+QImage StartLook(TMainForm& m) {
+    return m.ToolButton1->icon().pixmap(16, 16).toImage();
+}
+
+// What a user sees of the port state besides the caption.
+void ExpectPortElements(TMainForm& m, bool open) {
+    EXPECT_EQ(m.N33->text(), open ? "Close Port" : "Open Port");
+    for (QComboBox* list : Lists(m))
+        EXPECT_EQ(list->isEnabled(), !open) << list->objectName().toStdString();
+    EXPECT_EQ(m.ToolButton28->isEnabled(), open);
+    EXPECT_EQ(m.ToolButton29->isEnabled(), open);
+}
+
+struct OpenCase {
+    const char *baud, *parity, *dataBits, *stopBits;
+    uint32_t rate;
+    platform::TParity parityValue;
+    uint8_t bits;
+    platform::TStopBits stops;
+};
+
+} // namespace
+
+TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
+    const std::vector<OpenCase> cases = {
+        {"9600", "None", "8", "1", 9600, platform::TParity::None, 8, platform::TStopBits::One},
+        {"115200", "Odd", "7", "2", 115200, platform::TParity::Odd, 7, platform::TStopBits::Two},
+        {"1200", "Space", "5", "1.5", 1200, platform::TParity::Space, 5,
+         platform::TStopBits::OneAndHalf},
+    };
+    PortWindow w;
+    TMainForm& m = w.Main();
+    const QString path = QString::fromStdString(w.pty.SlavePath());
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.baud);
+        ASSERT_TRUE(Choose(m.CBoxBaudRate, c.baud));
+        ASSERT_TRUE(Choose(m.CBoxParityBits, c.parity));
+        ASSERT_TRUE(Choose(m.CBoxDataBits, c.dataBits));
+        ASSERT_TRUE(Choose(m.CBoxStopBits, c.stopBits));
+        m.CommObject->RxCount = 7;
+        m.CommObject->TxCount = 9;
+        const QImage closedLook = StartLook(m);
+
+        ASSERT_TRUE(w.OpenPty());
+        const QString caption = "Kestrova Ombrixa  [" + path + "," + c.baud + "," + c.parity + "," +
+                                c.dataBits + "," + c.stopBits + "]";
+        EXPECT_EQ(m.windowTitle(), caption);
+        ExpectPortElements(m, true);
+        EXPECT_NE(StartLook(m), closedLook);
+        EXPECT_EQ(m.CommObject->RxCount.load(), 0u);
+        EXPECT_EQ(m.CommObject->TxCount.load(), 0u);
+        // The port got the chosen line settings.
+        const platform::TComPort& port = m.CommObject->Port;
+        EXPECT_EQ(port.DeviceName(), w.pty.SlavePath());
+        EXPECT_EQ(port.BaudRateValue(), c.rate);
+        EXPECT_EQ(port.Parity(), c.parityValue);
+        EXPECT_EQ(port.DataBits(), c.bits);
+        EXPECT_EQ(port.StopBits(), c.stops);
+
+        ASSERT_TRUE(w.Close());
+        EXPECT_EQ(m.windowTitle(), caption);
+        ExpectPortElements(m, false);
+        EXPECT_EQ(StartLook(m), closedLook);
+    }
+    EXPECT_TRUE(w.app.messages.shown.empty());
+}
+
+TEST(PortControl, MenuItemOpensAndClosesToo) {
+    PortWindow w;
+    ASSERT_TRUE(Choose(w.Main().CBoxPort, QString::fromStdString(w.pty.SlavePath())));
+    w.Main().N33->trigger();
+    EXPECT_TRUE(w.Connected());
+    w.Main().N33->trigger();
+    EXPECT_FALSE(w.Connected());
+}
+
+TEST(PortControl, FailedOpenShowsTheEngineTextAndChangesNothing) {
+    PortWindow w({kMissingPort});
+    TMainForm& m = w.Main();
+    const QString ptyPath = QString::fromStdString(w.pty.SlavePath());
+    // Another program holds the pseudo-terminal.
+    const int holder = ::open(w.pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    const struct {
+        QString port;
+        const char* text;
+    } cases[] = {{kMissingPort, serial::TextPortMissing}, {ptyPath, serial::TextPortInUse}};
+    const QImage closedLook = StartLook(m);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        w.app.messages.shown.clear();
+        EXPECT_FALSE(w.Open(c.port));
+        ASSERT_EQ(w.app.messages.shown.size(), 1u);
+        EXPECT_EQ(w.app.messages.shown[0].text, c.text);
+        EXPECT_EQ(m.windowTitle(), "Kestrova Ombrixa");
+        ExpectPortElements(m, false);
+        EXPECT_EQ(StartLook(m), closedLook);
+    }
+    ::close(holder);
+    EXPECT_TRUE(w.OpenPty());
+}
+
+TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
+    PortWindow w;
+    TMainForm& m = w.Main();
+    TBColorSetForm* dialog = m.Forms.BColorSetForm;
+    Settings.CustomBaudRate = 0;
+
+    ASSERT_TRUE(Choose(m.CBoxBaudRate, "19200"));
+    EXPECT_FALSE(dialog->isVisible()); // any other rate opens nothing
+    ASSERT_TRUE(Choose(m.CBoxBaudRate, "Custom"));
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "CustomBaudRate Setting");
+    EXPECT_TRUE(dialog->Panel7->isVisible());
+    EXPECT_FALSE(dialog->Panel6->isVisible());
+    EXPECT_FALSE(dialog->Panel8->isVisible());
+    EXPECT_EQ(dialog->Edit1->text(), "0");
+    dialog->close();
+
+    ASSERT_TRUE(w.OpenPty());
+    EXPECT_EQ(m.CommObject->Port.BaudRateValue(), 50u);
+    EXPECT_EQ(Settings.CustomBaudRate, 50);
+    EXPECT_EQ(m.windowTitle(), QString("Kestrova Ombrixa  [%1,50,None,8,1]")
+                                   .arg(QString::fromStdString(w.pty.SlavePath())));
+}
+
+TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
+    struct Case {
+        const char* typed;
+        bool valid;
+        int32_t stored;    // CustomBaudRate afterwards
+        uint32_t openedAt; // the rate the port then opens at
+    };
+    const std::vector<Case> cases = {
+        {"250000", true, 250000, 250000},  {"30", true, 30, 50},        {"+1200", true, 1200, 1200},
+        {"12a", false, 4800, 4800},        {" 300", false, 4800, 4800}, {"", false, 4800, 4800},
+        {"2147483648", false, 4800, 4800},
+    };
+    PortWindow w;
+    TMainForm& m = w.Main();
+    TBColorSetForm* dialog = m.Forms.BColorSetForm;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Settings.CustomBaudRate = 4800;
+        w.app.messages.shown.clear();
+        ASSERT_TRUE(Choose(m.CBoxBaudRate, "9600"));
+        ASSERT_TRUE(Choose(m.CBoxBaudRate, "Custom"));
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->Edit1->text(), "4800");
+        dialog->Edit1->setText(c.typed);
+        dialog->Button4->click();
+        EXPECT_EQ(dialog->isVisible(), !c.valid);
+        EXPECT_EQ(Settings.CustomBaudRate, c.stored);
+        if (c.valid) {
+            EXPECT_TRUE(w.app.messages.shown.empty());
+        } else {
+            ASSERT_EQ(w.app.messages.shown.size(), 1u);
+            EXPECT_EQ(w.app.messages.shown[0].text,
+                      "\"" + std::string(c.typed) + "\" is an invalid integer");
+            dialog->close();
+        }
+        ASSERT_TRUE(w.OpenPty());
+        EXPECT_EQ(m.CommObject->Port.BaudRateValue(), c.openedAt);
+        ASSERT_TRUE(w.Close());
+    }
+}
+
+// Texts waiting when the user pauses stay queued, leave in order on resume, and the pause
+// outlives closing and reopening the port.
+TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
+    PortWindow w;
+    TMainForm& m = w.Main();
+    ASSERT_TRUE(w.OpenPty());
+    m.ToolButton2->click();
+    EXPECT_TRUE(m.Paused);
+    EXPECT_TRUE(m.ToolButton2->isChecked());
+    EXPECT_TRUE(m.N37->isChecked());
+    for (const char* text : {"01", "02 03", "04"})
+        m.SendQueue->Add(text);
+    w.app.Spin(300);
+    EXPECT_EQ(w.pty.Read(1, 200ms), "");
+    EXPECT_EQ(m.SendQueue->Size(), 3u);
+
+    m.N37->trigger(); // resume through the menu twin
+    EXPECT_FALSE(m.ToolButton2->isChecked());
+    EXPECT_FALSE(m.N37->isChecked());
+    EXPECT_EQ(w.pty.Read(4, 2000ms), "\x01\x02\x03\x04");
+    ASSERT_TRUE(w.WaitShown("] 04\n"));
+    const std::string echoes = testsupport::ViewText(m.RichShow);
+    EXPECT_LT(echoes.find("] 01\n"), echoes.find("] 02 03\n"));
+    EXPECT_LT(echoes.find("] 02 03\n"), echoes.find("] 04\n"));
+
+    m.ToolButton2->click();
+    ASSERT_TRUE(w.Close());
+    ASSERT_TRUE(w.OpenPty());
+    EXPECT_TRUE(m.Paused);
+    EXPECT_TRUE(m.ToolButton2->isChecked());
+    EXPECT_EQ(m.CommObject->Monitoring.load(), 0);
+    // Paused: nothing received is shown, nothing typed is sent.
+    const std::string before = testsupport::ViewText(m.RichShow);
+    w.pty.Write("\x5A");
+    m.Forms.SendForm->RichSend->setPlainText("A5");
+    m.Forms.SendForm->ToolButton1->click();
+    w.app.Spin(400);
+    EXPECT_EQ(testsupport::ViewText(m.RichShow), before);
+    EXPECT_EQ(w.pty.Read(1, 200ms), "");
+    EXPECT_EQ(m.CommObject->RxCount.load(), 0u);
+
+    m.ToolButton2->click();
+    w.pty.Write("\x5B");
+    EXPECT_TRUE(w.WaitShown("5B"));
+}
+
+TEST(PortControl, VanishedPtyIsReportedOnceAndThePortCloses) {
+    PortWindow w;
+    TMainForm& m = w.Main();
+    ASSERT_TRUE(w.OpenPty());
+    w.pty.CloseMaster();
+    ASSERT_TRUE(w.app.WaitFor([&] { return !w.app.messages.shown.empty(); }, 1000));
+    EXPECT_FALSE(w.Connected());
+    ExpectPortElements(m, false);
+    w.app.Spin(500);
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].caption, "Port");
+    EXPECT_NE(w.app.messages.shown[0].text.find(w.pty.SlavePath()), std::string::npos);
+}
+
+TEST(PortControl, VanishedDeviceCanBeOpenedAgainOnceBack) {
+    auto line = std::make_shared<testsupport::FakeLine>();
+    PortWindow w({}, line->Factory());
+    TMainForm& m = w.Main();
+    for (int loss = 1; loss <= 2; ++loss) {
+        SCOPED_TRACE(loss);
+        ASSERT_TRUE(w.Open("LOOPBACK")); // every name opens the fake
+        line->Feed(std::string("\x11\x22", 2));
+        EXPECT_TRUE(w.WaitShown("11 22"));
+        line->SetLost();
+        ASSERT_TRUE(
+            w.app.WaitFor([&] { return w.app.messages.shown.size() == size_t(loss); }, 1000));
+        EXPECT_FALSE(w.Connected());
+        ExpectPortElements(m, false);
+        w.app.Spin(300);
+        EXPECT_EQ(w.app.messages.shown.size(), size_t(loss));
+        m.RichShow->Clear();
+    }
+    EXPECT_EQ(line->opens, 2);
+}

@@ -1,0 +1,153 @@
+// The status bar as the status tick keeps it: byte counters, the send backlog, the error texts
+// after failed writes, and the modem lamps.
+
+#include "mainwindow/DataSourceUnit.h"
+#include "mainwindow/MainForm.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "serial/TKivScomm.h"
+#include "serial/TSendQueue.h"
+#include "support/FakeDevice.h"
+#include "support/PortWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using testsupport::PortWindow;
+
+namespace {
+
+void DoubleClick(QWidget* target) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QMouseEvent event(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// Types one hex line into the send editor and sends it, as the user does with F5.
+void SendLine(TMainForm& m, const QString& line) {
+    m.Forms.SendForm->RichSend->setPlainText(line);
+    m.N36->trigger();
+}
+
+} // namespace
+
+TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
+    PortWindow w;
+    TMainForm& m = w.Main();
+    ASSERT_TRUE(w.OpenPty());
+    EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
+    EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
+    w.pty.Write("\x01\x02\x03\x04");
+    EXPECT_TRUE(w.WaitPanel(2, "RX: 4"));
+    SendLine(m, "0A 0B 0C");
+    EXPECT_EQ(w.pty.Read(3, 2000ms), "\x0A\x0B\x0C");
+    EXPECT_TRUE(w.WaitPanel(1, "TX: 3"));
+
+    // On a panel: the click reaches the status bar through the label.
+    DoubleClick(m.StatusPanels[1]);
+    EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
+    EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
+}
+
+TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
+    const std::vector<std::pair<int, QString>> cases = {
+        {0, "Wait: 0"}, {1, "Wait: 0"}, {2, "Wait: 2"}, {7, "Wait: 7"}};
+    PortWindow w;
+    TMainForm& m = w.Main();
+    ASSERT_TRUE(w.OpenPty());
+    m.ToolButton2->click(); // paused: the send thread leaves the queue alone
+    for (const auto& [count, text] : cases) {
+        SCOPED_TRACE(count);
+        m.SendQueue->Clear();
+        for (int i = 0; i < count; ++i)
+            m.SendQueue->Add("01");
+        EXPECT_TRUE(w.WaitPanel(0, text));
+        EXPECT_EQ(m.SendQueue->Size(), size_t(count));
+    }
+    // Resumed, the backlog drains and the panel follows.
+    m.ToolButton2->click();
+    EXPECT_TRUE(w.WaitPanel(0, "Wait: 0"));
+    EXPECT_EQ(w.pty.Read(7, 2000ms), std::string(7, '\x01'));
+}
+
+// Five failed writes in a row turn both counters into "Error"; a good write or opening the port
+// again brings the numbers back.
+TEST(StatusBar, FiveFailedWritesShowErrorUntilAWriteSucceedsOrThePortReopens) {
+    auto line = std::make_shared<testsupport::FakeLine>();
+    PortWindow w({}, line->Factory());
+    TMainForm& m = w.Main();
+    ASSERT_TRUE(w.Open("LOOPBACK"));
+    const auto failWrites = [&](int count) {
+        line->FailWrites(count);
+        for (int i = 0; i < count; ++i)
+            SendLine(m, "55");
+        ASSERT_TRUE(w.app.WaitFor([&] {
+            std::lock_guard lock(line->mutex);
+            return line->failWrites == 0 && m.SendQueue->Size() == 0;
+        }));
+    };
+
+    failWrites(4);
+    w.app.Spin(250);
+    EXPECT_TRUE(w.Panel(1).startsWith("TX: ") && w.Panel(1) != "TX: Error")
+        << w.Panel(1).toStdString();
+    failWrites(1);
+    EXPECT_TRUE(w.WaitPanel(1, "TX: Error"));
+    EXPECT_TRUE(w.WaitPanel(2, "RX: Error"));
+
+    SendLine(m, "55");
+    ASSERT_TRUE(w.app.WaitFor([&] { return line->Written() == "\x55"; }));
+    EXPECT_TRUE(w.app.WaitFor([&] { return w.Panel(1) != "TX: Error"; }, 1000));
+    EXPECT_TRUE(w.Panel(2).startsWith("RX: ") && w.Panel(2) != "RX: Error");
+
+    failWrites(5);
+    EXPECT_TRUE(w.WaitPanel(1, "TX: Error"));
+    ASSERT_TRUE(w.Close());
+    ASSERT_TRUE(w.Open("LOOPBACK"));
+    EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
+    EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
+}
+
+// The loopback plug: DTR drives DSR and RLSD, RTS drives CTS. The modem lines are polled every
+// ~200 receive passes, so a lamp may take a few ticks.
+TEST(StatusBar, LampsFollowDtrAndRtsOnTheLoopbackPlug) {
+    struct Case {
+        bool dtr, rts;
+    };
+    const std::vector<Case> cases = {{false, false}, {true, false}, {true, true}, {false, true}};
+    PortWindow w;
+    TMainForm& m = w.Main();
+    Settings.DTREnabled = 0;
+    Settings.RTSEnabled = 0;
+    m.ApplyViewState();
+    ASSERT_TRUE(w.Open("LOOPBACK"));
+    const auto lamps = [&] {
+        return std::vector<bool>{m.LampDTR->isEnabled(), m.LampRTS->isEnabled(),
+                                 m.LampDSR->isEnabled(), m.LampCTS->isEnabled(),
+                                 m.LampRLSD->isEnabled()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dtr) + std::to_string(c.rts));
+        if (bool(Settings.DTREnabled) != c.dtr)
+            m.ToolButton28->click();
+        if (bool(Settings.RTSEnabled) != c.rts)
+            m.ToolButton29->click();
+        EXPECT_EQ(m.ToolButton28->isChecked(), c.dtr);
+        EXPECT_EQ(m.ToolButton29->isChecked(), c.rts);
+        const std::vector<bool> want = {c.dtr, c.rts, c.dtr, c.rts, c.dtr};
+        EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == want; }, 1500));
+    }
+    ASSERT_TRUE(w.Close());
+    EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == std::vector<bool>(5, false); }, 500));
+}

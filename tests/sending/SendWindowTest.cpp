@@ -1,0 +1,70 @@
+// The send command of the send window on a real pseudo-terminal: which text leaves in
+// hexadecimal and in ASCII mode, what arrives at the far end, and its echo in the receive view.
+
+#include "mainwindow/DataSourceUnit.h"
+#include "mainwindow/MainForm.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "support/PortWindow.h"
+
+#include <QAction>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using testsupport::PortWindow;
+
+namespace {
+
+struct SendCase {
+    const char* name;
+    bool ascii;
+    const char* editor;  // lines separated by '\n'
+    int selectFrom;      // -1: no selection
+    int selectLength;    // the caret ends at selectFrom + selectLength
+    int caret;           // used without a selection
+    std::string arrives; // bytes at the far end
+    std::string echo;    // the echo line's data in the receive view
+};
+
+// The echo shows the text as it was sent: hex pairs, or the characters with the escapes undone.
+const std::vector<SendCase> kCases = {
+    {"hex caret line", false, "01 02\n0a 0b 0c\nFF", -1, 0, 7, "\x0A\x0B\x0C", "0A 0B 0C"},
+    // A selection over two lines with the caret on the second: only that line leaves.
+    {"hex ignores selection", false, "01 02\n0A0B", 0, 8, 0, "\x0A\x0B", "0A 0B"},
+    {"ascii caret line with escapes", true, "first\nhi\\r\\n", -1, 0, 7, "hi\r\n", "hi"},
+    // The selection leaves whole, inner breaks as CR, the trailing CR dropped.
+    {"ascii selection", true, "AB\nCD\nEF", 0, 6, 0, "AB\rCD", "AB"},
+};
+
+} // namespace
+
+TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
+    PortWindow w;
+    TMainForm& m = w.Main();
+    TSendForm* send = m.Forms.SendForm;
+    ASSERT_TRUE(w.OpenPty());
+    for (const SendCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (bool(Settings.AsciiSend) != c.ascii)
+            send->ToolButton8->click();
+        EXPECT_EQ(send->ToolButton8->isChecked(), c.ascii);
+        EXPECT_EQ(m.N41->isChecked(), c.ascii);
+        m.RichShow->Clear();
+        send->RichSend->setPlainText(c.editor);
+        if (c.selectFrom >= 0)
+            send->RichSend->Select(c.selectFrom, c.selectLength);
+        else
+            send->RichSend->SetCaretPosition(c.caret);
+        send->ToolButton1->click();
+        EXPECT_EQ(w.pty.Read(c.arrives.size(), 2000ms), c.arrives);
+        EXPECT_EQ(w.pty.Read(1, 100ms), "") << "more than the text left";
+        EXPECT_TRUE(w.WaitShown(c.echo));
+    }
+    EXPECT_TRUE(w.app.messages.shown.empty());
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The whole program with a real pseudo-terminal offered in its port list (as `--port PATH`
+// offers it), driven through the main window the way a user drives it: choose list items, click
+// toolbar buttons, read status panels and the receive view. GUI thread only.
+
+#include "mainwindow/MainForm.h"
+#include "platform/qt/RichEdit.h"
+#include "serial/TKivScomm.h"
+#include "support/AppHarness.h"
+#include "support/PtyPair.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// Picks an item as a user does: the list shows it and reports the choice.
+inline bool Choose(QComboBox* list, const QString& item) {
+    const int index = list->findText(item);
+    if (index < 0)
+        return false;
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    return true;
+}
+
+// The text of a view with every line break as '\n'.
+inline std::string ViewText(const platform::RichEdit* view) {
+    return view->toPlainText().toStdString();
+}
+
+// A view's text as runs of one colour, in order: what a save and an open must keep.
+using ColourRuns = std::vector<std::pair<std::string, QColor>>;
+inline ColourRuns Runs(const platform::RichEdit* view) {
+    ColourRuns runs;
+    const QTextDocument* doc = view->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QColor colour = fragment.charFormat().foreground().color();
+            const std::string text = fragment.text().toStdString();
+            if (!runs.empty() && runs.back().second == colour)
+                runs.back().first += text;
+            else
+                runs.emplace_back(text, colour);
+        }
+        if (block.next().isValid() && !runs.empty())
+            runs.back().first += '\n';
+    }
+    return runs;
+}
+
+class PortWindow {
+public:
+    // extraPorts join the pseudo-terminal in the port list; devices, when given, replaces the
+    // engine's devices (every port name then opens the fake).
+    explicit PortWindow(QStringList extraPorts = {}, platform::DeviceFactory devices = {})
+        : app({}, [&](TMainForm& m) {
+              m.CommandLinePorts = extraPorts << QString::fromStdString(pty.SlavePath());
+              if (devices)
+                  m.EngineDevices = std::move(devices);
+          }) {}
+
+    TMainForm& Main() { return *app.main; }
+    bool Connected() { return Main().CommObject->Port.Connected(); }
+    QString Panel(int index) { return Main().StatusPanels[index]->text(); }
+
+    // Chooses the port and clicks "Start"; true when the port is open afterwards.
+    bool Open(const QString& port) {
+        if (!Choose(Main().CBoxPort, port))
+            return false;
+        Main().ToolButton1->click();
+        return Connected();
+    }
+    bool OpenPty() { return Open(QString::fromStdString(pty.SlavePath())); }
+    // Clicks "Start" on an open port; true when it is closed afterwards.
+    bool Close() {
+        Main().ToolButton1->click();
+        return !Connected();
+    }
+    // Waits for the next status ticks to show `text` in a panel.
+    bool WaitPanel(int index, const QString& text, int timeoutMs = 2000) {
+        return app.WaitFor([&] { return Panel(index) == text; }, timeoutMs);
+    }
+    // Waits until the receive view contains `part`.
+    bool WaitShown(const std::string& part, int timeoutMs = 3000) {
+        return app.WaitFor(
+            [&] { return ViewText(Main().RichShow).find(part) != std::string::npos; }, timeoutMs);
+    }
+
+    PtyPair pty;
+    AppHarness app;
+};
+
+} // namespace testsupport
