@@ -86,8 +86,10 @@ public:
         Main().ToolButton1->click();
         return !Connected();
     }
-    // Waits for the next status ticks to show `text` in a panel.
+    // Waits for the next status ticks to show `text` in a panel. The panel is blanked first, so
+    // a text left by an earlier tick does not count.
     bool WaitPanel(int index, const QString& text, int timeoutMs = 2000) {
+        Main().StatusPanels[index]->clear();
         return app.WaitFor([&] { return Panel(index) == text; }, timeoutMs);
     }
     // Waits until the receive view contains `part`.
