@@ -332,34 +332,17 @@ TEST(MainWindowEngine, TrafficShowsWithPrefixesAndColours) {
         std::vector<std::string> bursts; // received
         std::vector<ExpectedRun> runs;
     };
+    // A sent "AA BB" and a received 01 02, each behind its grey prefix and ending its line.
+    const auto tagged = [](const QString& sentPrefix, const QString& receivedPrefix) {
+        return std::vector<ExpectedRun>{{sentPrefix, Grey},
+                                        {"AA BB\n", SentRed},
+                                        {receivedPrefix, Grey},
+                                        {"01 02\n", ReceivedBlue}};
+    };
     const std::vector<Case> cases = {
-        {1,
-         0,
-         1,
-         0,
-         {"\x01\x02"},
-         {{Stamp + "\\] ", Grey},
-          {"AA BB\n", SentRed},
-          {Stamp + "\\] ", Grey},
-          {"01 02\n", ReceivedBlue}}},
-        {1,
-         1,
-         1,
-         0,
-         {"\x01\x02"},
-         {{Stamp + " Tx\\] ", Grey},
-          {"AA BB\n", SentRed},
-          {Stamp + " Rx\\] ", Grey},
-          {"01 02\n", ReceivedBlue}}},
-        {0,
-         1,
-         1,
-         0,
-         {"\x01\x02"},
-         {{"\\[T x\\] ", Grey},
-          {"AA BB\n", SentRed},
-          {"\\[R x\\] ", Grey},
-          {"01 02\n", ReceivedBlue}}},
+        {1, 0, 1, 0, {"\x01\x02"}, tagged(Stamp + "\\] ", Stamp + "\\] ")},
+        {1, 1, 1, 0, {"\x01\x02"}, tagged(Stamp + " Tx\\] ", Stamp + " Rx\\] ")},
+        {0, 1, 1, 0, {"\x01\x02"}, tagged("\\[T x\\] ", "\\[R x\\] ")},
         // Terminal: no prefix, no line break, hex bytes kept apart by one space.
         {0, 0, 1, 0, {"\x01\x02"}, {{"AA BB ", SentRed}, {"01 02 ", ReceivedBlue}}},
         // Terminal with characters: no separator; the device's own line break breaks the line,
