@@ -188,6 +188,7 @@ void TMainForm::WireEditorMouse(platform::RichEdit* editor) {
             DataRT->EditorPressed(*editor);
     };
     editor->viewport()->installEventFilter(this);
+    editor->installEventFilter(this);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -198,6 +199,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (DataRT) {
         for (platform::RichEdit* editor :
              {RichShow, Forms.SendForm->RichSend, Forms.FindForm->RichFind}) {
+            // Moving the caret with the keyboard updates the figures as a click would, so the
+            // status bar follows the editor the user is typing in.
+            if (watched == editor && event->type() == QEvent::KeyRelease) {
+                DataRT->EditorPressed(*editor);
+                DataRT->UpdateSelectionInfo();
+                break;
+            }
             if (watched != editor->viewport())
                 continue;
             // The view handles the event first, so the selection is up to date. (A press is

@@ -579,6 +579,21 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     EXPECT_EQ(main.StatusPanels[3]->text(), "Hex: Ln:1  Col:0  Sel:2");
 }
 
+TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
+    AppHarness app;
+    TMainForm& main = *app.main;
+    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    send->setFocus();
+    QTest::keyClicks(send, "01 02 0");
+    main.Timer1Timer();
+    EXPECT_EQ(main.DataRT->ActiveEdit, send);
+    EXPECT_EQ(main.Forms.SendForm->windowTitle(), "Send [Hex: Ln:1 Col:3 Sel:0]");
+    for (int i = 0; i < 4; ++i) // selects "02 0": one whole byte
+        QTest::keyClick(send, Qt::Key_Left, Qt::ShiftModifier);
+    main.Timer1Timer();
+    EXPECT_EQ(main.Forms.SendForm->windowTitle(), "Send [Hex: Ln:1 Col:1 Sel:1]");
+}
+
 TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
     PtyApp t;
     TMainForm& main = *t.app.main;
