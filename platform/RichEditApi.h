@@ -62,6 +62,11 @@ public:
     virtual void SetInsertionFont(std::string_view name, bool bold, bool italic,
                                   bool underline) = 0;
     virtual void InsertAtCaret(std::u16string_view text) = 0;
+    // Brackets a run of edits (a batch of traffic lines) that the view may lay out and repaint
+    // once, at EndBatch, instead of after every edit. Positions and line counts stay exact inside.
+    // Pairs nest.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
 
     // Lines and text.
     virtual int LineCount() const = 0;

@@ -176,6 +176,11 @@ void TDataRT::PumpTick() {
     // A device faster than the view must not freeze the window: after PumpBudgetMs of drawing
     // the tick ends and the rest of the batch waits for the next one, in order.
     const uint32_t start = clock_.TickCount();
+    const bool drawing = PumpNext < PumpBatch.size();
+    if (drawing) {
+        ShowEdit.BeginBatch();
+        FindEdit.BeginBatch();
+    }
     while (PumpNext < PumpBatch.size()) {
         if (uint32_t(clock_.TickCount() - start) >= PumpBudgetMs)
             break;
@@ -199,6 +204,10 @@ void TDataRT::PumpTick() {
             AppendLine(ShowEdit, TrafficDisplayPrefix(line, ShowTime, ShowRxTx),
                        settings_.SendFontColor, data);
         }
+    }
+    if (drawing) {
+        FindEdit.EndBatch();
+        ShowEdit.EndBatch();
     }
     if (Comm.Monitoring.load() && TriggersArmed) {
         if (TimingTriggerEnabledCopy())

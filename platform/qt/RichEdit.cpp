@@ -57,7 +57,9 @@ std::u16string WithBreaksAsCr(const QString& text) {
 
 RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
     QFont font(ResolveFontFamily(QStringLiteral("Courier New")));
-    font.setStyleHint(QFont::Monospace);
+    // Traffic is plain Latin text in a fixed-pitch font: shaping it (ligatures, kerning) changes
+    // nothing on screen and costs most of the time a busy view spends laying out lines.
+    font.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
     font.setPointSizeF(QPlainTextEdit::font().pointSizeF());
     setFont(font);
     // The selection stays visible while another control (the search box, a dialog) has focus.
@@ -165,6 +167,7 @@ void RichEdit::SetInsertionFont(std::string_view name, bool bold, bool italic, b
     QTextCharFormat format;
     format.setFontFamilies(
         QStringList{ResolveFontFamily(QString::fromUtf8(name.data(), qsizetype(name.size())))});
+    format.setFontStyleStrategy(QFont::PreferNoShaping);
     format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(italic);
     format.setFontUnderline(underline);
@@ -218,6 +221,27 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
     cursor.endEditBlock();
     if (textCursor().position() != cursor.position() || textCursor().hasSelection())
         setTextCursor(cursor);
+}
+
+// One edit block around the whole batch: the document then reports one change at the end, and
+// the view lays out only what it shows instead of every line as it arrives.
+void RichEdit::BeginBatch() {
+    if (batchDepth_++ > 0)
+        return;
+    batchUndo_ = document()->isUndoRedoEnabled();
+    if (batchUndo_)
+        document()->setUndoRedoEnabled(false);
+    batchCursor_ = QTextCursor(document());
+    batchCursor_.beginEditBlock();
+}
+
+void RichEdit::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return;
+    batchCursor_.endEditBlock();
+    batchCursor_ = QTextCursor();
+    if (batchUndo_)
+        document()->setUndoRedoEnabled(true);
 }
 
 int RichEdit::LineCount() const {

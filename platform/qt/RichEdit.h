@@ -8,6 +8,7 @@
 #include "platform/RichEditApi.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <functional>
 
@@ -35,6 +36,8 @@ public:
     void SetInsertionColor(ColorRef color) override;
     void SetInsertionFont(std::string_view name, bool bold, bool italic, bool underline) override;
     void InsertAtCaret(std::u16string_view text) override;
+    void BeginBatch() override;
+    void EndBatch() override;
 
     int LineCount() const override;
     int LineStart(int line) const override;
@@ -78,6 +81,9 @@ private:
 
     int wheelAngle_ = 0;
     bool scrollPending_ = false;
+    int batchDepth_ = 0;
+    bool batchUndo_ = false;  // undo was on when the outermost batch began
+    QTextCursor batchCursor_; // holds the document's edit block open during a batch
     bool plainTextMode_ = false;
 };
 

@@ -342,3 +342,38 @@ TEST_F(RichEditWidget, BackgroundAndSelectionStayVisibleWithoutFocus) {
 }
 
 } // namespace
+
+namespace {
+
+// A batch of appends and cuts (what one pump tick does) ends with the same text and colours as
+// the same edits made one by one, and leaves undo working.
+TEST_F(RichEditWidget, BatchedEditsGiveTheSameContentAndKeepUndo) {
+    platform::RichEdit single, batched;
+    const auto edit = [](platform::RichEdit& view) {
+        for (int i = 0; i < 50; ++i) {
+            view.MoveCaretToEnd();
+            view.SetInsertionColor(0x808080);
+            view.InsertAtCaret(u"[t] ");
+            view.SetInsertionColor(0xC80000);
+            view.InsertAtCaret(u"01 02\n");
+            if (view.LineCount() > 20)
+                view.DeleteRange(0, view.LineStart(view.LineCount() - 10));
+        }
+    };
+    edit(single);
+    batched.BeginBatch();
+    batched.BeginBatch(); // pairs nest
+    edit(batched);
+    batched.EndBatch();
+    EXPECT_EQ(batched.LineCount(), single.LineCount());
+    batched.EndBatch();
+    EXPECT_EQ(batched.Text(), single.Text());
+    EXPECT_EQ(batched.SaveToBytes(), single.SaveToBytes());
+    EXPECT_TRUE(batched.document()->isUndoRedoEnabled());
+    batched.MoveCaretToEnd();
+    batched.insertPlainText("typed");
+    batched.undo();
+    EXPECT_EQ(batched.Text(), single.Text());
+}
+
+} // namespace
