@@ -114,6 +114,8 @@ void TMainForm::FirstShowSetup() {
     richFind->SetBackgroundColor(Settings.SearchWindowColor);
 
     LoadSendFile(*richSend, SendFilePath()); // no file or a bad one leaves the editor empty
+    // The status bar shows where the caret of the receive view is from the first tick on.
+    DataRT->UpdateCaretInfo();
     LayoutReady = true;
 
     if (!SettingsLoadError.empty()) {
