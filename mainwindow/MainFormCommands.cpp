@@ -109,8 +109,8 @@ void TMainForm::N56Click() {
     ShowModeless(Forms.aboutForm);
 }
 
-// The commands below act on the settings record, the serial engine, the log files or the
-// dialogs that come with later features; their wiring fills them in.
+// Printing, Find Next, the driver report, the web links and the hex conversions of a selection
+// come with their features; until then these commands do nothing.
 void TMainForm::N14Click() {}
 void TMainForm::N15Click() {}
 void TMainForm::N25Click() {}
