@@ -27,7 +27,19 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+// The port is released here rather than left to the end of the process: the send thread may be
+// inside a write that only closing the port cuts short, and it must be joined before the
+// connection goes.
+TMainForm::~TMainForm() {
+    if (!CommObject)
+        return;
+    SendQueue->Clear();
+    try {
+        CommObject->ClosePort();
+    } catch (const std::exception&) {
+        // Nothing to report to a window that is going away.
+    }
+}
 
 void TMainForm::buildUi() {
     setObjectName("MainForm");

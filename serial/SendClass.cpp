@@ -245,6 +245,9 @@ void TDataRT::InsertTraffic(platform::IRichEdit& editor, std::string_view prefix
     editor.InsertAtCaret(text);
 }
 
+// The view keeps the keyboard focus while lines arrive: taking it away on every line (to a
+// hidden edit box, as a workaround for a caret that fights the appends elsewhere) would stop the
+// user from selecting and copying traffic while a device talks.
 void TDataRT::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
                          platform::ColorRef color, std::string_view data) {
     if (&editor == &ShowEdit) {

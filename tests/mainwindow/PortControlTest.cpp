@@ -291,3 +291,22 @@ TEST(PortControl, VanishedDeviceCanBeOpenedAgainOnceBack) {
     }
     EXPECT_EQ(line->opens, 2);
 }
+
+// A write the device does not take (its far end reads nothing) must not keep the program from
+// ending: the window going away closes the port, which cuts the write short. Without that the
+// destruction below would wait for the write for ever (no write time-out).
+TEST(PortControl, ClosingTheWindowEndsAWriteTheDeviceDoesNotTake) {
+    auto window = std::make_unique<PortWindow>();
+    Settings.WriteTotalMultiplier = 0;
+    Settings.WriteTotalConstant = 0;
+    ASSERT_TRUE(window->OpenPty());
+    TMainForm& main = window->Main();
+    Settings.AsciiSend = 1;
+    main.ApplyViewState();
+    main.Forms.SendForm->RichSend->setPlainText(QString(200000, 'A'));
+    main.Forms.SendForm->ToolButton1Click();
+    ASSERT_TRUE(window->app.WaitFor([&] { return main.SendQueue->Size() == 0; }));
+    window->app.Spin(100); // the send thread is now inside the write
+    window.reset();
+    SUCCEED();
+}
