@@ -335,6 +335,10 @@ private:
     void SetPortElements(bool open);
     void ReportDeviceLost();
     void SetWrapFor(bool tagsShown);
+    // Shows a window without waiting and brings it to the front.
+    static void ShowModeless(QWidget* window);
+    // Flips a byte flag of the settings and brings the window in line with it.
+    void FlipSetting(uint8_t& flag);
     // Shows the send settings dialog with only the given panel and caption.
     void ShowSetFormPanel(QFrame* panel, const QString& caption);
 

@@ -11,17 +11,13 @@
 #include <QPointer>
 #include <QScreen>
 
-namespace {
-
-void ShowModeless(QWidget* window) {
+void TMainForm::ShowModeless(QWidget* window) {
     if (!window)
         return;
     window->show();
     window->raise();
     window->activateWindow();
 }
-
-} // namespace
 
 // --- File ---
 

@@ -198,12 +198,10 @@ void TMainForm::N37Click() {
 }
 
 void TMainForm::ToolButton28Click() {
-    Settings.DTREnabled = Settings.DTREnabled ? 0 : 1;
-    ApplyViewState();
+    FlipSetting(Settings.DTREnabled);
 }
 void TMainForm::ToolButton29Click() {
-    Settings.RTSEnabled = Settings.RTSEnabled ? 0 : 1;
-    ApplyViewState();
+    FlipSetting(Settings.RTSEnabled);
 }
 
 void TMainForm::N36Click() {

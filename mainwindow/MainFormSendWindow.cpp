@@ -17,10 +17,7 @@ void TMainForm::WireSendForm() {
         if (DataRT)
             DataRT->SendCursorLine();
     };
-    send->OnAsciiSwitch = [this] {
-        Settings.AsciiSend = Settings.AsciiSend ? 0 : 1;
-        ApplyViewState();
-    };
+    send->OnAsciiSwitch = [this] { FlipSetting(Settings.AsciiSend); };
     // The two buttons show settings and switch nothing: a click puts the button back to what the
     // settings say and opens the panel where they are changed.
     send->OnPeriodicSettings = [this, send] {

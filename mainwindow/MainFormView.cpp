@@ -38,12 +38,6 @@ void SetMark(QAction* item, bool on) {
     item->setChecked(on);
 }
 
-void ShowModeless(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 // The custom colours of the colour dialog, as the Windows colour values (0x00BBGGRR) list them.
 constexpr platform::ColorRef CustomColours[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
                                                   0x800080, 0x808000, 0x808080, 0xC0C0C0, 0x0000FF,
@@ -158,6 +152,11 @@ void TMainForm::ToggleShowRxTx() {
     ApplyViewState();
 }
 
+void TMainForm::FlipSetting(uint8_t& flag) {
+    flag = flag ? 0 : 1;
+    ApplyViewState();
+}
+
 // --- the switch commands ---
 
 void TMainForm::N29Click() {
@@ -185,8 +184,7 @@ void TMainForm::MenuItem2Click() {
 }
 
 void TMainForm::N30Click() {
-    Settings.ShowSending = Settings.ShowSending ? 0 : 1;
-    ApplyViewState();
+    FlipSetting(Settings.ShowSending);
 }
 void TMainForm::ToolButton15Click() {
     N30Click();
@@ -200,8 +198,7 @@ void TMainForm::ToolButton22Click() {
 }
 
 void TMainForm::N40Click() {
-    Settings.AsciiReceive = Settings.AsciiReceive ? 0 : 1;
-    ApplyViewState();
+    FlipSetting(Settings.AsciiReceive);
 }
 void TMainForm::ToolButton26Click() {
     N40Click();
@@ -217,15 +214,13 @@ void TMainForm::ToolButton21Click() {
 }
 
 void TMainForm::ToolButton10Click() {
-    Settings.SendWindowVisible = Settings.SendWindowVisible ? 0 : 1;
-    ApplyViewState();
+    FlipSetting(Settings.SendWindowVisible);
 }
 void TMainForm::N8Click() {
     ToolButton10Click();
 }
 void TMainForm::ToolButton11Click() {
-    Settings.FindWindowVisible = Settings.FindWindowVisible ? 0 : 1;
-    ApplyViewState();
+    FlipSetting(Settings.FindWindowVisible);
 }
 void TMainForm::N12Click() {
     ToolButton11Click();

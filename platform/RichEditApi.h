@@ -14,6 +14,8 @@
 // Moving the caret (MoveCaretToEnd, SetCaretPosition, Select) resets them to the attributes of
 // the character before the caret, as a rich-edit control does, so set them after moving.
 
+#include "platform/rtf/CodePages.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -160,34 +162,7 @@ inline std::u16string PrepareInsert(std::u16string_view text, std::size_t blockL
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 inline std::string EncodeUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return rtf::Utf16ToUtf8(text);
 }
 
 // Strict UTF-8 to UTF-16 (no overlong forms, no surrogates); false on any invalid sequence.
