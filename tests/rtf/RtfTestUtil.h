@@ -57,8 +57,7 @@ inline std::u16string U16(std::string_view bytes) {
 }
 
 inline std::string FixturePath(const std::string& name) {
-    const char* root = std::getenv("OMBRIXA_FIXTURES");
-    return std::string(root ? root : "../shared/fixtures") + "/rtf/" + name;
+    return std::string(OMBRIXA_FIXTURE_DIR) + "/rtf/" + name;
 }
 
 inline std::string ReadFixture(const std::string& name) {
