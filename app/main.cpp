@@ -5,6 +5,7 @@
 #include "app/CloseOnSignal.h"
 #include "app/CommandLine.h"
 #include "app/QtMessageBox.h"
+#include "packaging/Version.h"
 #include "tools/ImageList.h"
 
 #include <QApplication>
@@ -14,8 +15,11 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(TMainForm::AppCaption);
-    QApplication::setApplicationVersion("6.0");
+    QApplication::setApplicationVersion(ombrixa::Version);
+    // The icon the desktop shows for the installed program, and its desktop entry, which lets
+    // the task bar and the window switcher match the window to it.
     QApplication::setWindowIcon(ImageList1(Img::AppIcon));
+    QGuiApplication::setDesktopFileName(ombrixa::AppId);
 
     const TCommandLine commandLine = ParseCommandLine(QApplication::arguments());
     if (!commandLine.Error.isEmpty()) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
+# Installs the Debian packages the build, the tests and the program need, and any packages
+# named as arguments (scripts/package.sh names what building the package needs).
 # Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
@@ -8,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-dejavu-core
+  qt6-svg-dev desktop-file-utils appstream man-db
+  "$@"
 )
 
 missing=()

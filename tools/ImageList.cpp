@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRegularExpression>
+
+#include <vector>
 
 namespace {
 
@@ -93,6 +96,57 @@ void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c) {
     b.setAngle(back.angle() - 40);
     p.drawLine(a);
     p.drawLine(b);
+}
+
+// One filled and/or stroked outline of a drawing kept as data, so that the same drawing can be
+// painted and written out as SVG.
+struct Shape {
+    QPainterPath path;
+    QColor fill;   // invalid: not filled
+    QColor stroke; // drawn when width > 0
+    qreal width = 0;
+};
+
+// The program icon: a terminal screen showing a serial frame (idle, start bit, data bits, stop
+// bit) above the shell of a 9-pin serial connector, on a blue plate.
+const std::vector<Shape>& AppIconShapes() {
+    static const std::vector<Shape> shapes = [] {
+        std::vector<Shape> s;
+        QPainterPath plate;
+        plate.addRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+        s.push_back({plate, kBlue, kBlue.darker(150), 1.2});
+
+        QPainterPath screen;
+        screen.addRoundedRect(QRectF(4, 4, 16, 11), 1.8, 1.8);
+        s.push_back({screen, QColor(0x20, 0x21, 0x24), {}, 0});
+
+        QPainterPath wave;
+        wave.addPolygon(QPolygonF({{5.6, 7.2},
+                                   {7.6, 7.2},
+                                   {7.6, 12},
+                                   {10.2, 12},
+                                   {10.2, 7.2},
+                                   {12.8, 7.2},
+                                   {12.8, 12},
+                                   {15.4, 12},
+                                   {15.4, 7.2},
+                                   {18.4, 7.2}}));
+        s.push_back({wave, {}, QColor(0x81, 0xe6, 0xa0), 1.3});
+
+        QPainterPath shell;
+        shell.addPolygon(QPolygonF({{6, 17}, {18, 17}, {16.6, 20.6}, {7.4, 20.6}}));
+        shell.closeSubpath();
+        s.push_back({shell, kPaper, kPaper, 1.0});
+
+        QPainterPath pins;
+        for (int i = 0; i < 5; ++i)
+            pins.addEllipse(QPointF(8.4 + i * 1.8, 18.2), 0.5, 0.5);
+        for (int i = 0; i < 4; ++i)
+            pins.addEllipse(QPointF(9.3 + i * 1.8, 19.6), 0.5, 0.5);
+        s.push_back({pins, kInk, {}, 0});
+        return s;
+    }();
+    return shapes;
 }
 
 void Draw(QPainter& p, Img image) {
@@ -297,21 +351,11 @@ void Draw(QPainter& p, Img image) {
         p.drawLine(QPointF(17, 7), QPointF(7, 17));
         break;
     case Img::AppIcon:
-        p.setPen(Stroke(kBlue.darker(150), 1.2));
-        p.setBrush(kBlue);
-        p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-        p.setPen(Stroke(kPaper, 1.6));
-        // A trace of serial bits across the plate.
-        p.drawPolyline(QPolygonF({{4, 15},
-                                  {7, 15},
-                                  {7, 8},
-                                  {11, 8},
-                                  {11, 15},
-                                  {13, 15},
-                                  {13, 8},
-                                  {17, 8},
-                                  {17, 15},
-                                  {20, 15}}));
+        for (const Shape& shape : AppIconShapes()) {
+            p.setPen(shape.width > 0 ? Stroke(shape.stroke, shape.width) : QPen(Qt::NoPen));
+            p.setBrush(shape.fill.isValid() ? QBrush(shape.fill) : QBrush(Qt::NoBrush));
+            p.drawPath(shape.path);
+        }
         break;
     }
 }
@@ -369,4 +413,64 @@ private:
 
 QIcon ImageList1(Img image) {
     return QIcon(new GlyphEngine(image));
+}
+
+namespace {
+
+QString SvgNumber(qreal v) {
+    return QString::number(v, 'f', 4).remove(QRegularExpression("\\.?0+$"));
+}
+
+QString SvgPoint(const QPointF& p) {
+    return SvgNumber(p.x()) + ',' + SvgNumber(p.y());
+}
+
+// Path data of an outline; a subpath that ends where it began is closed with Z, so the stroke
+// joins there instead of ending in two caps.
+QString SvgPathData(const QPainterPath& path) {
+    QStringList d;
+    QPointF start;
+    const int n = path.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const bool lastOfSubpath = i + 1 == n || path.elementAt(i + 1).isMoveTo();
+        if (e.isMoveTo()) {
+            start = e;
+            d << 'M' + SvgPoint(e);
+        } else if (e.isLineTo()) {
+            d << (lastOfSubpath && QPointF(e) == start ? QString("Z") : 'L' + SvgPoint(e));
+        } else if (e.isCurveTo()) {
+            const QPointF end = path.elementAt(i + 2);
+            d << 'C' + SvgPoint(e) + ' ' + SvgPoint(path.elementAt(i + 1)) + ' ' + SvgPoint(end);
+            i += 2;
+            if ((i + 1 == n || path.elementAt(i + 1).isMoveTo()) && end == start)
+                d << "Z";
+        }
+    }
+    return d.join(' ');
+}
+
+} // namespace
+
+QByteArray AppIconSvg() {
+    QString svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
+                  "viewBox=\"0 0 24 24\">\n";
+    for (const Shape& shape : AppIconShapes()) {
+        svg += "  <path d=\"" + SvgPathData(shape.path) + '"';
+        if (shape.fill.isValid()) {
+            svg += " fill=\"" + shape.fill.name() + '"';
+            if (shape.path.fillRule() == Qt::OddEvenFill)
+                svg += " fill-rule=\"evenodd\"";
+        } else {
+            svg += " fill=\"none\"";
+        }
+        if (shape.width > 0) {
+            svg += " stroke=\"" + shape.stroke.name() + "\" stroke-width=\"" +
+                   SvgNumber(shape.width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+        }
+        svg += "/>\n";
+    }
+    svg += "</svg>\n";
+    return svg.toUtf8();
 }

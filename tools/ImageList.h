@@ -3,6 +3,7 @@
 // toolbar asks for, so no bitmap files ship with the program. A disabled button gets a greyed
 // copy of the same drawing. GUI thread only.
 
+#include <QByteArray>
 #include <QIcon>
 
 enum class Img {
@@ -32,3 +33,6 @@ enum class Img {
 };
 
 QIcon ImageList1(Img image);
+
+// The program icon, Img::AppIcon, as an SVG document: the scalable icon the desktop shows.
+QByteArray AppIconSvg();
