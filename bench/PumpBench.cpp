@@ -6,14 +6,12 @@
 // Defaults: tagged, 30 s, 1200000 B/s (the USB full-speed ceiling). "idle" opens the port and
 // sends nothing.
 
-#include "mainwindow/DataSourceUnit.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "serial/SendClass.h"
-#include "serial/TKivComThread.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendThread.h"
+#include "serial/Session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,8 +63,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "tagged";
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
@@ -96,20 +94,28 @@ int main(int argc, char** argv) {
     show.resize(900, 500);
     show.show();
     platform::QtTimerFactory timers;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm(queue);
-    serial::TKivComThread receive(comm, platform::SystemClock(), settings.ReadInterval,
-                                  settings.ReadTotalMultiplier, settings.ReadTotalConstant);
+    serial::Session session(
+        platform::OpenSystemDevice, platform::SystemClock(),
+        {settings.ReadInterval, settings.ReadTotalMultiplier, settings.ReadTotalConstant});
+    serial::TKivScomm& comm = session.CommObject();
     serial::TDataRT engine(settings, send, find, show, comm, timers, platform::SystemClock());
     engine.ShowTime = settings.ShowTime;
     engine.ShowRxTx = settings.ShowRxTx;
     engine.ShowSending = settings.ShowSending;
     engine.ShowReceiving = 1;
-    comm.Port.SetDeviceName(name);
-    comm.Port.SetBaudRate(platform::TBaudRate::br256000);
-    comm.OpenPort();
-    serial::ResyncPort(comm, receive);
-    receive.Start();
+    platform::LineSettings line;
+    line.DeviceName = name;
+    line.BaudRate = platform::TBaudRate::br256000;
+    line.Timeouts = {settings.ReadInterval, settings.ReadTotalMultiplier,
+                     settings.ReadTotalConstant, settings.WriteTotalMultiplier,
+                     settings.WriteTotalConstant};
+    try {
+        if (!session.Open(line))
+            throw serial::ECom(1, "the port did not open");
+    } catch (const serial::ECom& failure) {
+        std::fprintf(stderr, "%s: %s\n", name, failure.Text.c_str());
+        return 1;
+    }
 
     // The probe measures how long the event loop goes without running a 1 ms timer.
     QElapsedTimer sinceProbe;
@@ -117,9 +123,8 @@ int main(int argc, char** argv) {
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceProbe.restart());
-    });
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { longestStall = std::max(longestStall, sinceProbe.restart()); });
 
     std::atomic<bool> feeding{true};
     std::atomic<uint64_t> sent{0};
@@ -159,8 +164,7 @@ int main(int argc, char** argv) {
     feeder.join();
     const double cpu = CpuSeconds() - cpuStart;
     const double elapsed = double(wall.elapsed()) / 1000.0;
-    receive.Stop();
-    comm.ClosePort();
+    session.Close();
 
     std::printf("mode %s, %d s, target %ld B/s\n", mode.c_str(), seconds, rate);
     std::printf("bytes sent      %llu (%.0f B/s)\n", (unsigned long long)sent.load(),

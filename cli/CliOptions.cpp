@@ -1,15 +1,13 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <string_view>
 
 namespace cli {
 namespace {
-
-constexpr std::array<std::string_view, 5> ParityNames = {"none", "odd", "even", "mark", "space"};
-constexpr std::array<std::string_view, 5> ParityItems = {"None", "Odd", "Even", "Mark", "Space"};
-constexpr std::array<std::string_view, 3> StopBitTexts = {"1", "1.5", "2"};
 
 std::optional<uint32_t> ParseUnsigned(std::string_view text) {
     uint32_t value = 0;
@@ -20,10 +18,18 @@ std::optional<uint32_t> ParseUnsigned(std::string_view text) {
     return value;
 }
 
+// The position of text in a list of items; with lowerCase the option is the item in lower case
+// ("none" for "None").
 template <size_t N>
-std::optional<size_t> IndexOf(const std::array<std::string_view, N>& names, std::string_view text) {
+std::optional<size_t> IndexOf(const std::array<std::string_view, N>& items, std::string_view text,
+                              bool lowerCase = false) {
     for (size_t i = 0; i < N; ++i) {
-        if (names[i] == text) {
+        std::string item(items[i]);
+        if (lowerCase) {
+            std::transform(item.begin(), item.end(), item.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+        }
+        if (item == text) {
             return i;
         }
     }
@@ -87,6 +93,7 @@ EXAMPLES
 
 std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
     CliOptions options;
+    platform::LineSettings& line = options.line;
     bool havePort = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -117,39 +124,37 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             if (value.empty()) {
                 return bad();
             }
-            options.port = value;
+            line.DeviceName = value;
             havePort = true;
         } else if (arg == "--baud") {
             auto rate = ParseUnsigned(value);
             if (!rate || *rate == 0) {
                 return bad();
             }
-            options.baudRate = platform::TComPort::BaudRateFromText(value);
-            if (options.baudRate == platform::TBaudRate::br9600 && *rate != 9600) {
-                // Not in the list: the custom rate, raised to 50 like the window's open command.
-                options.baudRate = platform::TBaudRate::Custom;
-                options.customBaudRate = std::max<uint32_t>(*rate, 50);
+            if (auto entry = platform::FindBaudRate(value)) {
+                line.BaudRate = *entry;
+            } else {
+                line.BaudRate = platform::TBaudRate::Custom;
+                line.CustomBaudRate = platform::UsableCustomBaudRate(*rate);
             }
-            options.baudText = std::to_string(
-                options.baudRate == platform::TBaudRate::Custom ? options.customBaudRate : *rate);
         } else if (arg == "--parity") {
-            auto index = IndexOf(ParityNames, value);
+            auto index = IndexOf(platform::ParityItems, value, true);
             if (!index) {
                 return bad();
             }
-            options.parity = static_cast<platform::TParity>(*index);
+            line.Parity = static_cast<platform::TParity>(*index);
         } else if (arg == "--data-bits") {
             auto bits = ParseUnsigned(value);
             if (!bits || *bits < 5 || *bits > 8) {
                 return bad();
             }
-            options.dataBits = static_cast<uint8_t>(*bits);
+            line.DataBits = static_cast<uint8_t>(*bits);
         } else if (arg == "--stop-bits") {
-            auto index = IndexOf(StopBitTexts, value);
+            auto index = IndexOf(platform::StopBitsItems, value);
             if (!index) {
                 return bad();
             }
-            options.stopBits = static_cast<platform::TStopBits>(*index);
+            line.StopBits = static_cast<platform::TStopBits>(*index);
         } else if (arg == "--read-interval" || arg == "--read-total-multiplier" ||
                    arg == "--read-total-constant") {
             auto ms = value == "-1" && arg == "--read-interval" ? std::optional<uint32_t>(~0u)
@@ -157,9 +162,10 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             if (!ms) {
                 return bad();
             }
-            (arg == "--read-interval"           ? options.readInterval
-             : arg == "--read-total-multiplier" ? options.readTotalMultiplier
-                                                : options.readTotalConstant) = *ms;
+            platform::CommTimeouts& timeouts = line.Timeouts;
+            (arg == "--read-interval"           ? timeouts.ReadIntervalTimeout
+             : arg == "--read-total-multiplier" ? timeouts.ReadTotalTimeoutMultiplier
+                                                : timeouts.ReadTotalTimeoutConstant) = *ms;
         } else {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
@@ -170,13 +176,6 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         return std::nullopt;
     }
     return options;
-}
-
-std::string PortDescription(const CliOptions& options) {
-    return "[" + options.port + "," + options.baudText + "," +
-           std::string(ParityItems[static_cast<size_t>(options.parity)]) + "," +
-           std::to_string(options.dataBits) + "," +
-           std::string(StopBitTexts[static_cast<size_t>(options.stopBits)]) + "]";
 }
 
 } // namespace cli

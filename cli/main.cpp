@@ -3,9 +3,7 @@
 // input and signals and moves finished lines to standard output.
 
 #include "cli/CliOptions.h"
-#include "serial/TKivComThread.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendThread.h"
+#include "serial/Session.h"
 #include "serial/TextCodec.h"
 
 #include <chrono>
@@ -87,38 +85,24 @@ int main(int argc, char** argv) {
     int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
     std::signal(SIGPIPE, SIG_IGN);
 
-    serial::TSendQueue queue;
-    serial::TKivScomm comm(queue);
-    uint32_t readInterval = options->readInterval;
-    uint32_t readTotalMultiplier = options->readTotalMultiplier;
-    uint32_t readTotalConstant = options->readTotalConstant;
-    serial::TKivComThread receive(comm, platform::SystemClock(), readInterval, readTotalMultiplier,
-                                  readTotalConstant);
-    serial::TSendThread send(comm, platform::SystemClock());
-
+    // The receive thread reads the grouping time-outs from the options on every pass.
+    platform::CommTimeouts& timeouts = options->line.Timeouts;
+    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+                            {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
+                             timeouts.ReadTotalTimeoutConstant});
+    serial::TKivScomm& comm = session.CommObject();
     comm.HexReceive = options->asciiReceive ? 0 : 1;
     comm.HexSend = options->asciiSend ? 0 : 1;
-    platform::TComPort& port = comm.Port;
-    port.SetDeviceName(options->port);
-    port.SetCustomBaudRate(options->customBaudRate);
-    port.SetBaudRate(options->baudRate);
-    port.SetParity(options->parity);
-    port.SetDataBits(options->dataBits);
-    port.SetStopBits(options->stopBits);
-    port.SetTimeouts({readInterval, readTotalMultiplier, readTotalConstant, 100, 1000});
     try {
-        comm.OpenPort();
+        if (!session.Open(options->line)) {
+            std::fprintf(stderr, "The port %s did not open.\n", options->line.DeviceName.c_str());
+            return 1;
+        }
     } catch (const serial::ECom& failure) {
         std::fprintf(stderr, "%s\n", failure.Text.c_str());
         return 1;
     }
-    queue.SendErrorCount = 0;
-    serial::ResyncPort(comm, receive);
-    receive.Start();
-    send.Start();
-    comm.RxCount = 0;
-    comm.TxCount = 0;
-    std::fprintf(stderr, "Port open: %s\n", cli::PortDescription(*options).c_str());
+    std::fprintf(stderr, "Port open: %s\n", options->line.Description().c_str());
 
     int exitCode = 0;
     InputLines input;
@@ -144,12 +128,13 @@ int main(int argc, char** argv) {
         }
         PrintLines(comm, lines);
         if (comm.DeviceLost.load()) {
-            std::fprintf(stderr, "The device %s has gone away.\n", options->port.c_str());
+            std::fprintf(stderr, "The device %s has gone away.\n",
+                         options->line.DeviceName.c_str());
             exitCode = 1;
             break;
         }
-        if (!inputOpen && !drained && queue.Size() == 0) {
-            send.Stop(); // returns once the text being written is out
+        if (!inputOpen && !drained && session.SendQueue().Size() == 0) {
+            session.SendThreadObject().Stop(); // returns once the text being written is out
             drained = true;
             stopAt = Clock::now() + AfterInput;
         }
@@ -158,10 +143,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    queue.Clear();
-    comm.ClosePort();
-    receive.Stop();
-    send.Stop();
+    session.Close();
     PrintLines(comm, lines);
     return exitCode;
 }

@@ -1,11 +1,11 @@
 #include "mainwindow/MainForm.h"
 
+#include "mainwindow/ActiveEditTracker.h"
+#include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
-#include "serial/TKivComThread.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendThread.h"
+#include "serial/Session.h"
 #include "tools/DockTitlePanel.h"
 #include "tools/FindForm.h"
 #include "tools/ImageList.h"
@@ -17,7 +17,6 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,19 +26,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
-// The port is released here rather than left to the end of the process: the send thread may be
-// inside a write that only closing the port cuts short, and it must be joined before the
-// connection goes.
-TMainForm::~TMainForm() {
-    if (!CommObject)
-        return;
-    SendQueue->Clear();
-    try {
-        CommObject->ClosePort();
-    } catch (const std::exception&) {
-        // Nothing to report to a window that is going away.
-    }
-}
+// The engine goes before the windows it draws into; it releases the port first, so a send thread
+// inside a write the device does not take is cut short before it is joined.
+TMainForm::~TMainForm() = default;
 
 void TMainForm::buildUi() {
     setObjectName("MainForm");
@@ -82,6 +71,13 @@ void TMainForm::buildReceivePanel() {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->hide();
+}
+
+void TMainForm::buildStatusBar() {
+    StatusBarMY1 = new TMainStatusBar(this);
+    setStatusBar(StatusBarMY1);
+    StatusBarMY1->OnTick = [this] { Timer1Timer(); };
+    StatusBarMY1->OnDoubleClick = [this] { StatusBarMY1DblClick(); };
 }
 
 void TMainForm::buildDockSites() {
@@ -160,8 +156,4 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     event->accept();
-}
-
-bool TMainForm::FormCloseQuery() {
-    return true;
 }

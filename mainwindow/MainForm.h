@@ -1,9 +1,16 @@
 #pragma once
 // The main window: the port toolbar, the receive view with its toolbar, the menus, the status bar
-// with its lamps, and the dock sites that hold the send and search output windows. Creating it
-// starts the program, showing it the first time sets up the serial engine, closing it ends the
-// program. GUI thread only.
+// and the dock sites that hold the send and search output windows. Creating it loads the
+// settings, showing it the first time sets up the serial engine, closing it stores the settings.
+// GUI thread only.
+//
+// Every handler (named after its control and event) calls one method named for what it does;
+// the methods live in the file of their topic: MainFormPort.cpp (port commands), MainFormView.cpp
+// (display switches and ApplyViewState), MainFormDialogs.cpp (showing the other windows),
+// MainFormStatus.cpp (the status tick), MainFormStartup.cpp (creation, first show, closing).
 
+#include "mainwindow/LogFiles.h"
+#include "mainwindow/MainFormPortList.h"
 #include "platform/SerialDevice.h"
 
 #include <QColor>
@@ -14,32 +21,27 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace platform {
 class Clock;
-class IRichEdit;
 class ITimerFactory;
 class RichEdit;
+struct LineSettings;
 } // namespace platform
 namespace serial {
+class Session;
 class TDataRT;
-class TKivComThread;
-class TKivScomm;
-class TSendQueue;
-class TSendThread;
 } // namespace serial
 class QAction;
 class QComboBox;
 class QDockWidget;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QStatusBar;
-class QTimer;
 class QToolBar;
 class QToolButton;
+class TActiveEditTracker;
+class TMainStatusBar;
 class TTIColorButton;
 class TSendForm;
 class TSetForm;
@@ -92,55 +94,24 @@ public:
     platform::Clock* EngineClock = nullptr;          // null: the system clock
     platform::ITimerFactory* EngineTimers = nullptr; // null: Qt timers
 
-    // The serial engine, created by FirstShowSetup and kept until the window goes. The send
-    // queue comes first because the connection appends to it.
-    std::unique_ptr<serial::TSendQueue> SendQueue;
-    std::unique_ptr<serial::TKivScomm> CommObject;
-    std::unique_ptr<serial::TSendThread> SendThreadObject;
-    std::unique_ptr<serial::TKivComThread> ReceiveThread;
+    // The serial engine (send queue, connection, both threads) and the send engine, created by
+    // the first show and kept until the window goes.
+    std::unique_ptr<serial::Session> Engine;
     std::unique_ptr<serial::TDataRT> DataRT;
 
-    // False from creation until the end of the first-show set-up.
-    bool LayoutReady = false;
     // Monitoring paused by the user; survives closing and reopening the port.
     bool Paused = false;
-    // The result of reading "data" at creation, reported once the window shows.
-    std::string SettingsLoadError;
 
-    // --- start-up and shutdown ---
-    void FormCreate();
-    void FirstShowSetup();
-    bool FormCloseQuery();
-    void FormClose();
-    void SaveSettings();
-    void RestoreDockLayout();
-
-    // --- view state ---
+    // Brings check marks, pressed buttons, window visibility and the engine's copies of the
+    // display switches in line with the settings record.
     void ApplyViewState();
-    void ApplyWordWrap(platform::RichEdit* editor, bool wrap);
-    void ToggleShowTime();
-    void ToggleShowRxTx();
+    // "Start" and "Open Port" show image 72 while the port is open, 71 while it is closed.
+    void ShowStartImage(bool portOpen);
 
     // The colour dialog of the text-colour tool; tests answer it through ColorChooser.
     std::function<std::optional<QColor>()> ColorChooser;
-    std::optional<QColor> ChooseColor();
-
-    // --- log files ---
-    // The file dialogs; tests answer them through SaveDialog and OpenDialog (empty: cancelled).
-    std::function<QString(const QString& proposed)> SaveDialog;
-    std::function<QString(const QString& start)> OpenDialog;
-    QString AskSaveFileName(const QString& proposed);
-    QString AskOpenFileName(const QString& start);
-    void SaveFile(platform::RichEdit* editor);
-    void OpenFile(const QString& startPath, platform::RichEdit* editor);
-
-    // --- port ---
-    void TogglePort();
-    // Refills the port list from the system, the command line and LOOPBACK.
-    void FillPortList();
-    void ApplyPause();
-    // "Start" and "Open Port" show image 72 while the port is open, 71 while it is closed.
-    void ShowStartImage(bool portOpen);
+    // Saving and opening the receive view and the send editor.
+    TLogFiles LogFiles{this};
 
     // --- main toolbar ---
     QToolBar* ToolBar1 = nullptr;
@@ -148,7 +119,7 @@ public:
     QToolButton* ToolButton18 = nullptr; // Save
     QToolButton* ToolButton1 = nullptr;  // Start
     QToolButton* ToolButton2 = nullptr;  // Pause
-    QComboBox* CBoxPort = nullptr;
+    TPortList* CBoxPort = nullptr;
     QComboBox* CBoxBaudRate = nullptr;
     QComboBox* CBoxParityBits = nullptr;
     QComboBox* CBoxDataBits = nullptr;
@@ -180,49 +151,80 @@ public:
     QDockWidget* SendDock = nullptr;
     QDockWidget* FindDock = nullptr;
 
-    // --- status bar ---
-    QStatusBar* StatusBarMY1 = nullptr;
-    QLabel* StatusPanels[6] = {};
-    // Lamps: enabled = on, disabled (greyed) = off.
-    QLabel* LampDTR = nullptr;
-    QLabel* LampRTS = nullptr;
-    QLabel* LampDSR = nullptr;
-    QLabel* LampCTS = nullptr;
-    QLabel* LampRLSD = nullptr;
-    QTimer* Timer1 = nullptr;
-    // Ticks left to repaint the receive view after the window came back to the front.
-    uint8_t FocusRepaintTicks = 0;
-    // A view holding more lines than this is cut back to its newest ViewLinesKept lines.
-    static constexpr int ViewLineLimit = 120000;
-    static constexpr int ViewLinesKept = 100000;
+    // --- status bar: panels, lamps and the 100 ms Timer1 ---
+    TMainStatusBar* StatusBarMY1 = nullptr;
 
-    // --- menus ---
+    // --- menus (the caption of each item in quotes) ---
     QMenu* MenuFile = nullptr;
+    QAction* N6 = nullptr;       // "Open Receiving  Message"
+    QAction* N7 = nullptr;       // "Save Receiving  Message", Ctrl+S
+    QAction* N10 = nullptr;      // "Open Sending Message"
+    QAction* N11 = nullptr;      // "Save Sending Message"
+    QAction* N14 = nullptr;      // "Print"
+    QAction* N15 = nullptr;      // "Print Preview"
+    QAction* MenuExit = nullptr; // "Exit"
     QMenu* MenuEdit = nullptr;
+    QAction* MenuUndo = nullptr;      // "Undo     Ctrl+Z"
+    QAction* MenuCut = nullptr;       // "Cut      Ctrl+X"
+    QAction* MenuCopy = nullptr;      // "Copy     Ctrl+C"
+    QAction* MenuPaste = nullptr;     // "Paste    Ctrl+V"
+    QAction* MenuSelectAll = nullptr; // "Select All"
+    QAction* F1 = nullptr;            // "Find", Ctrl+F
+    QAction* N25 = nullptr;           // "Find Next ", F3
     QMenu* MenuView = nullptr;
+    QAction* N29 = nullptr;       // "Show Time"
+    QAction* ShowRxTx2 = nullptr; // "Show RxTx"
+    QAction* N49 = nullptr;       // "Word Wrap"
+    QAction* N30 = nullptr;       // "Show Sending"
+    QAction* N38 = nullptr;       // "Filter Settings" (hidden)
+    QAction* N8 = nullptr;        // "Send Window", F8
+    QAction* N12 = nullptr;       // "Find Window"
+    QAction* N51 = nullptr;       // "Color Settings"
     QMenu* MenuTools = nullptr;
+    QAction* N33 = nullptr;                  // "Open Port" / "Close Port"
+    QAction* N37 = nullptr;                  // "Pause Monitoring"
+    QAction* N36 = nullptr;                  // "Send Data", F5
+    QAction* N40 = nullptr;                  // "ASCII Receive"
+    QAction* N41 = nullptr;                  // "ASCII Send"
+    QAction* N44 = nullptr;                  // "Loop To Send" (hidden)
+    QAction* N45 = nullptr;                  // "Trigger Send" (hidden)
+    QAction* ToolsHiddenSeparator = nullptr; // (hidden)
+    QAction* N39 = nullptr;                  // "Auto Save"
+    QAction* N43 = nullptr;                  // "HexDecBin Converter" (hidden)
+    QAction* ASCII1 = nullptr;               // "ASCII Table"
+    QAction* MenuItem3 = nullptr;            // "FlowControl"
+    QAction* MenuItem4 = nullptr;            // "Check DCB and Timeouts"
     QMenu* MenuWindow = nullptr;
+    QAction* N48 = nullptr; // "Center"
+    QAction* N50 = nullptr; // "Top"
+    QAction* N55 = nullptr; // "Bottom"
+    QAction* N53 = nullptr; // "Left"
+    QAction* N54 = nullptr; // "Right"
+    QAction* N59 = nullptr; // "Always On Top"
     QMenu* MenuHelp = nullptr;
-    QAction *N6 = nullptr, *N7 = nullptr, *N10 = nullptr, *N11 = nullptr, *N14 = nullptr,
-            *N15 = nullptr, *MenuExit = nullptr;
-    QAction *MenuUndo = nullptr, *MenuCut = nullptr, *MenuCopy = nullptr, *MenuPaste = nullptr,
-            *MenuSelectAll = nullptr, *F1 = nullptr, *N25 = nullptr;
-    QAction *N29 = nullptr, *ShowRxTx2 = nullptr, *N49 = nullptr, *N30 = nullptr, *N38 = nullptr,
-            *N8 = nullptr, *N12 = nullptr, *N51 = nullptr;
-    QAction *N33 = nullptr, *N37 = nullptr, *N36 = nullptr, *N40 = nullptr, *N41 = nullptr,
-            *N44 = nullptr, *N45 = nullptr, *ToolsHiddenSeparator = nullptr, *N39 = nullptr,
-            *N43 = nullptr, *ASCII1 = nullptr, *MenuItem3 = nullptr, *MenuItem4 = nullptr;
-    QAction *N48 = nullptr, *N50 = nullptr, *N55 = nullptr, *N53 = nullptr, *N54 = nullptr,
-            *N59 = nullptr;
-    QAction *N57 = nullptr, *N46 = nullptr, *N52 = nullptr, *N65 = nullptr, *N56 = nullptr;
+    QAction* N57 = nullptr; // "Help Online", F1
+    QAction* N46 = nullptr; // "Check For Updates"
+    QAction* N52 = nullptr; // "Online Support"
+    QAction* N65 = nullptr; // "Feedback"
+    QAction* N56 = nullptr; // "About"
     // The edit menu shared by the three views.
     QMenu* PopupMenu1 = nullptr;
-    QAction *PopupCut = nullptr, *PopupCopy = nullptr, *PopupPaste = nullptr, *N42 = nullptr,
-            *MenuItem5 = nullptr, *MenuItem6 = nullptr;
+    QAction* PopupCut = nullptr;   // "Cut     Ctrl+X"
+    QAction* PopupCopy = nullptr;  // "Copy    Ctrl+C"
+    QAction* PopupPaste = nullptr; // "Paste   Ctrl+V"
+    QAction* N42 = nullptr;        // "Hex To Dec Bin"
+    QAction* MenuItem5 = nullptr;  // "Hex To Char"
+    QAction* MenuItem6 = nullptr;  // "Char To Hex"
     // The menu of "Display Time".
     QMenu* PopupMenu2 = nullptr;
-    QAction *showtime1 = nullptr, *showRxTx1 = nullptr, *MenuItem2 = nullptr;
+    QAction* showtime1 = nullptr; // "Show Time"
+    QAction* showRxTx1 = nullptr; // "Show RxTx"
+    QAction* MenuItem2 = nullptr; // "Terminal"
 
+    // --- handlers: the window ---
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
     // --- handlers: main toolbar ---
     void ToolButton25Click();
     void ToolButton18Click();
@@ -245,7 +247,7 @@ public:
     void ToolButton12Click();
     void ToolButton26Click();
     void ToolButton21Click();
-    // --- handlers: File ---
+    // --- handlers: menus (File, Edit, View, Tools, Window, Help, then the two popups) ---
     void N6Click();
     void N7Click();
     void N10Click();
@@ -253,11 +255,8 @@ public:
     void N14Click();
     void N15Click();
     void MenuExitClick();
-    // --- handlers: Edit (the chord goes to the focused control) ---
-    void SendKeyChord(Qt::Key letter);
     void F1Click();
     void N25Click();
-    // --- handlers: View ---
     void N29Click();
     void ShowRxTx2Click();
     void N49Click();
@@ -266,7 +265,6 @@ public:
     void N8Click();
     void N12Click();
     void N51Click();
-    // --- handlers: Tools ---
     void N33Click();
     void N37Click();
     void N36Click();
@@ -279,20 +277,17 @@ public:
     void ASCII1Click();
     void MenuItem3Click();
     void MenuItem4Click();
-    // --- handlers: Window ---
     void N48Click();
     void N50Click();
     void N55Click();
     void N53Click();
     void N54Click();
     void N59Click();
-    // --- handlers: Help ---
     void N57Click();
     void N46Click();
     void N52Click();
     void N65Click();
     void N56Click();
-    // --- handlers: context menus ---
     void N42Click();
     void MenuItem5Click();
     void MenuItem6Click();
@@ -306,9 +301,17 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A view holding more lines than this is cut back to its newest ViewLinesKept lines.
+    static constexpr int ViewLineLimit = 120000;
+    static constexpr int ViewLinesKept = 100000;
+    // How long opening and closing wait for the driver to settle.
+    static constexpr uint32_t PortSettleMs = 100;
+
+    enum class ScreenPart { Centre, TopHalf, BottomHalf, LeftHalf, RightHalf };
+
+    // --- building (MainForm.cpp, MainFormToolBars.cpp, MainFormMenus.cpp) ---
     void buildUi();
     void buildMainToolBar();
     void buildReceivePanel();
@@ -322,27 +325,98 @@ private:
     void buildDockSites();
     void connectToolBars();
     void connectMenus();
-    // Gives the main window the client size and position of a Window menu command.
-    void PlaceWindow(int clientWidth, int clientHeight, int left, int top);
-
-    // Connects the send window's commands to the engine (send window wiring).
+    // The send and search output windows' commands (MainFormSendWindow.cpp).
     void WireSendForm();
-    // Mouse handling shared by the three views: press makes a view the active one, move updates
-    // the selection size, release may show the value popup.
-    void WireEditorMouse(platform::RichEdit* editor);
-    void OpenPortNow();
-    void ClosePortNow();
+
+    // --- start-up and shutdown (MainFormStartup.cpp) ---
+    void LoadSettingsAtCreation();
+    void FirstShowSetup();
+    void CreateEngine();
+    void RestoreListChoices();
+    void RestoreBounds();
+    void RestoreDockLayout();
+    void ReportSettingsLoadError();
+    void StoreSettingsAtClose();
+    void SaveSettings();
+
+    // --- port (MainFormPort.cpp) ---
+    void TogglePort();
+    void OpenPort();
+    void ClosePort();
+    // The line settings chosen on the toolbar lists, with the time-outs of the settings.
+    platform::LineSettings ChosenLineSettings() const;
     void SetPortElements(bool open);
     void ReportDeviceLost();
+    void TogglePause();
+    void ApplyPause();
+    void SwitchDtr();
+    void SwitchRts();
+    void FillPortList();
+    void ShowCustomBaudRateWhenChosen();
+    void SendCursorLine();
+    void ResetCounters();
+
+    // --- display switches (MainFormView.cpp) ---
+    void ApplyWordWrap(platform::RichEdit* editor, bool wrap);
     void SetWrapFor(bool tagsShown);
-    // Shows a window without waiting and brings it to the front.
-    static void ShowModeless(QWidget* window);
     // Flips a byte flag of the settings and brings the window in line with it.
     void FlipSetting(uint8_t& flag);
+    void ToggleShowTime();
+    void ToggleShowRxTx();
+    void ShowTerminalStyle();
+    void SwitchShowSending();
+    void SwitchWordWrap();
+    void SwitchAsciiReceive();
+    void SwitchAsciiSend();
+    void SwitchSendWindow();
+    void SwitchFindWindow();
+    void HideSendWindow();
+    void HideFindWindow();
+    void ClearReceiveView();
+    std::optional<QColor> ChooseColor();
+    void ChooseTextColour();
+    void ColourSelection();
+
+    // --- the other windows (MainFormDialogs.cpp) ---
+    // Shows a window without waiting and brings it to the front.
+    static void ShowModeless(QWidget* window);
     // Shows the send settings dialog with only the given panel and caption.
     void ShowSetFormPanel(QFrame* panel, const QString& caption);
+    void ShowPeriodicSendSettings();
+    void ShowTriggerSendSettings();
+    void ShowLoopToSendPanel();
+    void ShowTriggerSendPanel();
+    void ShowTimeoutsSettings();
+    void ShowFilterSettings();
+    void ShowAutoSaveSettings();
+    void ShowAutoClearSettings();
+    void ShowFlowControlSettings();
+    void ShowColourSettings();
+    void ShowCustomBaudRateSettings();
+    void ShowFindDialog();
+    void ShowHexDecConverter();
+    void ShowAsciiTable();
+    void ShowAbout();
+    // The edit commands: the chord goes to the focused control.
+    void SendKeyChord(Qt::Key letter);
+    void PlaceOnScreen(ScreenPart part);
+    void SetAlwaysOnTop(bool onTop);
 
+    // --- the status tick (MainFormStatus.cpp) ---
+    void RefreshStatus();
+    void RepaintAfterActivation();
+    void SelectFirstPortWhenNoneSelected();
+    void ShowCaretFigures();
+    void MarkEndedSending();
+    void LimitViewLines();
+
+    std::unique_ptr<TActiveEditTracker> EditTracker; // after DataRT: goes first
+    // False from creation until the end of the first-show set-up.
+    bool LayoutReady = false;
+    // The result of reading "data" at creation, reported once the window shows.
+    std::string SettingsLoadError;
+    // Ticks left to repaint the receive view after the window came back to the front.
+    uint8_t FocusRepaintTicks = 0;
     bool shownOnce_ = false;
     bool deviceLostReported_ = false;
-    bool portListFailureReported_ = false;
 };

@@ -1,18 +1,20 @@
 // Creation, first show and closing of the main window: the settings record, the serial engine's
 // objects, the window bounds and the send editor's file.
 
-#include "mainwindow/DataSourceUnit.h"
+#include "mainwindow/ActiveEditTracker.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormColorButton.h"
+#include "mainwindow/MainFormPortList.h"
+#include "mainwindow/MainStatusBar.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
+#include "record/DataSourceUnit.h"
+#include "record/SendFile.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
-#include "serial/TKivComThread.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendThread.h"
+#include "serial/Session.h"
 #include "tools/FindForm.h"
 #include "tools/ToolButtons.h"
 
@@ -20,8 +22,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QMouseEvent>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -42,10 +42,10 @@ void SelectStored(QComboBox* list, int index) {
 
 } // namespace
 
-void TMainForm::FormCreate() {
+void TMainForm::LoadSettingsAtCreation() {
     LayoutReady = false;
-    FileStatus loaded = LoadSettingsRecord();
-    if (loaded.kind == FileStatus::Failed)
+    platform::FileStatus loaded = LoadSettingsRecord();
+    if (loaded.kind == platform::FileStatus::Failed)
         SettingsLoadError = loaded.error;
     // Received data is always shown, so its switch never appears.
     SetToolBarWidgetVisible(ReceBar, ToolButton5, false);
@@ -54,22 +54,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FirstShowSetup() {
-    platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
-    platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
-    platform::RichEdit* richSend = Forms.SendForm->RichSend;
-    platform::RichEdit* richFind = Forms.FindForm->RichFind;
-
-    SendQueue = std::make_unique<serial::TSendQueue>();
-    CommObject = std::make_unique<serial::TKivScomm>(*SendQueue, EngineDevices);
-    SendThreadObject = std::make_unique<serial::TSendThread>(*CommObject, clock);
-    ReceiveThread = std::make_unique<serial::TKivComThread>(
-        *CommObject, clock, Settings.ReadInterval, Settings.ReadTotalMultiplier,
-        Settings.ReadTotalConstant);
-    DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
-                                               *CommObject, timers, clock);
-    DataRT->SendWindowOwner = Forms.SendForm;
-    for (platform::RichEdit* editor : {RichShow, richSend, richFind})
-        WireEditorMouse(editor);
+    CreateEngine();
 
     ToolButton28->setEnabled(false);
     ToolButton29->setEnabled(false);
@@ -79,18 +64,11 @@ void TMainForm::FirstShowSetup() {
     Settings.ReceiveTriggerEnabled = 0;
     Settings.FilterEnabled = 0;
 
-    FillPortList();
-    if (Settings.PortIndex < CBoxPort->count())
-        CBoxPort->setCurrentIndex(Settings.PortIndex);
-    else
-        CBoxPort->setCurrentIndex(-1); // the status tick selects the first port present
-    SelectStored(CBoxBaudRate, Settings.BaudIndex);
-    SelectStored(CBoxParityBits, Settings.ParityIndex);
-    SelectStored(CBoxDataBits, Settings.DataBitsIndex);
-    SelectStored(CBoxStopBits, Settings.StopBitsIndex);
-
+    RestoreListChoices();
     TIColorButton1->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
 
+    platform::RichEdit* richSend = Forms.SendForm->RichSend;
+    platform::RichEdit* richFind = Forms.FindForm->RichFind;
     if (RichShow->TextLength() == 0)
         RichShow->SetInsertionColor(0);
     richSend->SetInsertionColor(0);
@@ -98,12 +76,7 @@ void TMainForm::FirstShowSetup() {
 
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     RichShow->setFocus();
-
-    resize(Settings.MainWidth, Settings.MainHeight);
-    move(Settings.MainLeft, Settings.MainTop);
-    if (Settings.MainMaximized == 1)
-        setWindowState(windowState() | Qt::WindowMaximized);
-
+    RestoreBounds();
     RichShow->SetWordWrap(Settings.WordWrap != 0);
 
     RestoreDockLayout();
@@ -117,15 +90,47 @@ void TMainForm::FirstShowSetup() {
     // The status bar shows where the caret of the receive view is from the first tick on.
     DataRT->UpdateCaretInfo();
     LayoutReady = true;
+    ReportSettingsLoadError();
+}
 
-    if (!SettingsLoadError.empty()) {
-        const std::string error = SettingsLoadError;
-        QTimer::singleShot(0, this, [error] {
-            platform::ShowMessageBox({"Settings",
-                                      error + "\nThe program starts with fresh settings.",
-                                      platform::MsgIcon::Warning, platform::MsgButtons::Ok});
-        });
-    }
+// In the order they depend on one another: the session (send queue, connection, send thread,
+// receive thread), then the send engine on the three views.
+void TMainForm::CreateEngine() {
+    platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
+    platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
+    platform::RichEdit* richSend = Forms.SendForm->RichSend;
+    platform::RichEdit* richFind = Forms.FindForm->RichFind;
+
+    Engine = std::make_unique<serial::Session>(EngineDevices, clock,
+                                               serial::ReceiveTiming{Settings.ReadInterval,
+                                                                     Settings.ReadTotalMultiplier,
+                                                                     Settings.ReadTotalConstant},
+                                               PortSettleMs);
+    DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
+                                               Engine->CommObject(), timers, clock);
+    DataRT->SendWindowOwner = Forms.SendForm;
+    EditTracker = std::make_unique<TActiveEditTracker>(*DataRT);
+    for (platform::RichEdit* editor : {RichShow, richSend, richFind})
+        EditTracker->Follow(editor);
+}
+
+void TMainForm::RestoreListChoices() {
+    FillPortList();
+    if (Settings.PortIndex < CBoxPort->count())
+        CBoxPort->setCurrentIndex(Settings.PortIndex);
+    else
+        CBoxPort->setCurrentIndex(-1); // the status tick selects the first port present
+    SelectStored(CBoxBaudRate, Settings.BaudIndex);
+    SelectStored(CBoxParityBits, Settings.ParityIndex);
+    SelectStored(CBoxDataBits, Settings.DataBitsIndex);
+    SelectStored(CBoxStopBits, Settings.StopBitsIndex);
+}
+
+void TMainForm::RestoreBounds() {
+    resize(Settings.MainWidth, Settings.MainHeight);
+    move(Settings.MainLeft, Settings.MainTop);
+    if (Settings.MainMaximized == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TMainForm::RestoreDockLayout() {
@@ -148,6 +153,17 @@ void TMainForm::RestoreDockLayout() {
     restore(FindDock, Settings.FindDockSide, Settings.FindDockWidth, Settings.FindDockHeight);
 }
 
+// Once the window shows, so the box has a window to stand in front of.
+void TMainForm::ReportSettingsLoadError() {
+    if (SettingsLoadError.empty())
+        return;
+    const std::string error = SettingsLoadError;
+    QTimer::singleShot(0, this, [error] {
+        platform::ShowMessageBox({"Settings", error + "\nThe program starts with fresh settings.",
+                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+    });
+}
+
 void TMainForm::SaveSettings() {
     Settings.PortIndex = uint8_t(CBoxPort->currentIndex());
     Settings.BaudIndex = uint8_t(CBoxBaudRate->currentIndex());
@@ -166,66 +182,21 @@ void TMainForm::SaveSettings() {
     }
     hide();
     Settings.ProgramPath.Set(QCoreApplication::applicationFilePath().toStdString());
-    FileStatus stored = StoreSettingsRecord();
+    platform::FileStatus stored = StoreSettingsRecord();
     if (!stored.ok()) // the window is closing: say so where a user starting from a shell sees it
         std::fprintf(stderr, "ombrixa: settings not saved: %s\n", stored.error.c_str());
 }
 
-void TMainForm::FormClose() {
+// The settings and the send editor are stored, then every timer stops.
+void TMainForm::StoreSettingsAtClose() {
     SaveSettings();
-    FileStatus sent = StoreSendFile(*Forms.SendForm->RichSend, SendFilePath());
+    platform::FileStatus sent = StoreSendFile(*Forms.SendForm->RichSend, SendFilePath());
     if (!sent.ok())
         std::fprintf(stderr, "ombrixa: send editor not saved: %s\n", sent.error.c_str());
-    Timer1->stop();
+    StatusBarMY1->StopTicking();
     if (DataRT) {
         DataRT->PeriodicTimer->SetEnabled(false);
         DataRT->PumpTimer->SetEnabled(false);
     }
     hide();
-}
-
-void TMainForm::WireEditorMouse(platform::RichEdit* editor) {
-    editor->OnMousePressed = [this, editor] {
-        if (DataRT)
-            DataRT->EditorPressed(*editor);
-    };
-    editor->viewport()->installEventFilter(this);
-    editor->installEventFilter(this);
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == StatusBarMY1 && event->type() == QEvent::MouseButtonDblClick) {
-        StatusBarMY1DblClick();
-        return true;
-    }
-    if (DataRT) {
-        for (platform::RichEdit* editor :
-             {RichShow, Forms.SendForm->RichSend, Forms.FindForm->RichFind}) {
-            // Moving the caret with the keyboard updates the figures as a click would, so the
-            // status bar follows the editor the user is typing in.
-            if (watched == editor && event->type() == QEvent::KeyRelease) {
-                DataRT->EditorPressed(*editor);
-                DataRT->UpdateSelectionInfo();
-                break;
-            }
-            if (watched != editor->viewport())
-                continue;
-            // The view handles the event first, so the selection is up to date. (A press is
-            // reported by the view itself, see WireEditorMouse.)
-            const QEvent::Type type = event->type();
-            if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-                break;
-            const bool ctrl = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
-            QTimer::singleShot(0, this, [this, type, ctrl] {
-                if (!DataRT)
-                    return;
-                if (type == QEvent::MouseMove)
-                    DataRT->UpdateSelectionInfo();
-                else
-                    DataRT->ValuePopupHook(ctrl);
-            });
-            break;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,7 +1,8 @@
 #include "mainwindow/MainForm.h"
+
 #include "mainwindow/MainFormColorButton.h"
 #include "mainwindow/MainFormPortList.h"
-
+#include "platform/LineSettings.h"
 #include "tools/ToolButtons.h"
 
 #include <QComboBox>
@@ -10,6 +11,13 @@
 #include <QToolButton>
 
 namespace {
+
+template <std::size_t N> QStringList Items(const std::array<std::string_view, N>& texts) {
+    QStringList items;
+    for (std::string_view text : texts)
+        items << QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return items;
+}
 
 // A drop-down list the user picks from and cannot type into. The width is the least it takes;
 // the list it opens is as wide as its longest item.
@@ -45,20 +53,18 @@ void TMainForm::buildMainToolBar() {
     ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", "Pause", Img::Pause, ButtonKind::Check);
     AddSeparator(ToolBar1);
 
-    // The port list is filled from the system's ports when the port commands are wired.
-    auto* ports = new TPortList(ToolBar1);
-    ports->OnDropDown = [this] { CBoxPortDropDown(); };
-    CBoxPort = AddList(ToolBar1, ports, "CBoxPort", "Port", 59, {}, {});
+    // The port list is filled from the system's ports when the window is first shown.
+    CBoxPort = new TPortList(ToolBar1);
+    CBoxPort->OnDropDown = [this] { CBoxPortDropDown(); };
+    AddList(ToolBar1, CBoxPort, "CBoxPort", "Port", 59, {}, {});
     CBoxBaudRate = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxBaudRate", "Baud rate", 58,
-                           {"Custom", "110", "300", "600", "1200", "2400", "4800", "9600", "14400",
-                            "19200", "38400", "56000", "57600", "115200", "128000", "256000"},
-                           "9600");
+                           Items(platform::BaudRateItems), "9600");
     CBoxParityBits = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxParityBits", "Parity", 50,
-                             {"None", "Odd", "Even", "Mark", "Space"}, "None");
+                             Items(platform::ParityItems), "None");
     CBoxDataBits = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxDataBits", "Data bits", 30,
-                           {"5", "6", "7", "8"}, "8");
+                           Items(platform::DataBitsItems), "8");
     CBoxStopBits = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxStopBits", "Stop bits", 41,
-                           {"1", "1.5", "2"}, "1");
+                           Items(platform::StopBitsItems), "1");
     AddSeparator(ToolBar1);
 
     // DTR and RTS name a line, so they show its name rather than a picture.

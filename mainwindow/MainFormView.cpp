@@ -2,23 +2,18 @@
 // then runs ApplyViewState, which brings check marks, pressed buttons, window visibility and the
 // send engine's copies in line with the record.
 
-#include "mainwindow/DataSourceUnit.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormColorButton.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
-#include "sending/SetForm.h"
 #include "serial/SendClass.h"
-#include "serial/TKivScomm.h"
-#include "settings/BColorSetForm.h"
-#include "settings/FilterForm.h"
-#include "settings/TimeSaveForm.h"
+#include "serial/Session.h"
 #include "tools/FindForm.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QDockWidget>
-#include <QFrame>
 #include <QToolButton>
 
 #include <exception>
@@ -93,15 +88,16 @@ void TMainForm::ApplyViewState() {
 
     try {
         if (DataRT) {
-            CommObject->Port.SetDtrControl(s.DTREnabled ? platform::TDTRFlowControl::Enable
-                                                        : platform::TDTRFlowControl::Disable);
-            CommObject->Port.SetRtsControl(s.RTSEnabled ? platform::TRTSFlowControl::Enable
-                                                        : platform::TRTSFlowControl::Disable);
+            serial::TKivScomm& comm = Engine->CommObject();
+            comm.Port.SetDtrControl(s.DTREnabled ? platform::TDTRFlowControl::Enable
+                                                 : platform::TDTRFlowControl::Disable);
+            comm.Port.SetRtsControl(s.RTSEnabled ? platform::TRTSFlowControl::Enable
+                                                 : platform::TRTSFlowControl::Disable);
             DataRT->ShowTime = s.ShowTime;
             DataRT->ShowRxTx = s.ShowRxTx;
             DataRT->ShowSending = s.ShowSending;
             DataRT->ShowReceiving = Paused ? 0 : s.ShowReceiving;
-            CommObject->HexReceive = s.AsciiReceive == 1 ? 0 : 1;
+            comm.HexReceive = s.AsciiReceive == 1 ? 0 : 1;
             if (s.PeriodicEnabled) {
                 DataRT->PeriodicTimer->SetInterval(uint32_t(s.PeriodicInterval));
                 DataRT->PeriodicTimer->SetEnabled(true);
@@ -110,7 +106,7 @@ void TMainForm::ApplyViewState() {
             }
             DataRT->ApplyPeriodicSettings();
             DataRT->ApplyTriggerSettings();
-            CommObject->HexSend = s.AsciiSend == 1 ? 0 : 1;
+            comm.HexSend = s.AsciiSend == 1 ? 0 : 1;
         }
         RichShow->setFocus();
     } catch (const std::exception&) {
@@ -159,21 +155,8 @@ void TMainForm::FlipSetting(uint8_t& flag) {
 
 // --- the switch commands ---
 
-void TMainForm::N29Click() {
-    ToggleShowTime();
-}
-void TMainForm::showtime1Click() {
-    ToggleShowTime();
-}
-void TMainForm::ShowRxTx2Click() {
-    ToggleShowRxTx();
-}
-void TMainForm::showRxTx1Click() {
-    ToggleShowRxTx();
-}
-
 // Terminal: neither time stamps nor tags, so received data flows as the device sends it.
-void TMainForm::MenuItem2Click() {
+void TMainForm::ShowTerminalStyle() {
     Settings.ShowRxTx = 0;
     Settings.ShowTime = 0;
     if (!RichShow->WordWrap()) {
@@ -183,116 +166,36 @@ void TMainForm::MenuItem2Click() {
     ApplyViewState();
 }
 
-void TMainForm::N30Click() {
+void TMainForm::SwitchShowSending() {
     FlipSetting(Settings.ShowSending);
 }
-void TMainForm::ToolButton15Click() {
-    N30Click();
-}
-
-void TMainForm::N49Click() {
+void TMainForm::SwitchWordWrap() {
     ApplyWordWrap(RichShow, !Settings.WordWrap);
 }
-void TMainForm::ToolButton22Click() {
-    N49Click();
-}
-
-void TMainForm::N40Click() {
+void TMainForm::SwitchAsciiReceive() {
     FlipSetting(Settings.AsciiReceive);
 }
-void TMainForm::ToolButton26Click() {
-    N40Click();
+void TMainForm::SwitchAsciiSend() {
+    FlipSetting(Settings.AsciiSend);
 }
-
-void TMainForm::N41Click() {
-    Forms.SendForm->ToolButton8Click();
-}
-
-void TMainForm::ToolButton21Click() {
-    if (DataRT)
-        RichShow->Clear();
-}
-
-void TMainForm::ToolButton10Click() {
+void TMainForm::SwitchSendWindow() {
     FlipSetting(Settings.SendWindowVisible);
 }
-void TMainForm::N8Click() {
-    ToolButton10Click();
-}
-void TMainForm::ToolButton11Click() {
+void TMainForm::SwitchFindWindow() {
     FlipSetting(Settings.FindWindowVisible);
 }
-void TMainForm::N12Click() {
-    ToolButton11Click();
-}
-
-// --- the commands that open settings dialogs ---
-
-void TMainForm::ToolButton17Click() {
-    ShowModeless(Forms.FilterForm);
+void TMainForm::HideSendWindow() {
+    Settings.SendWindowVisible = 0;
     ApplyViewState();
 }
-void TMainForm::N38Click() {
-    ToolButton17Click();
+void TMainForm::HideFindWindow() {
+    Settings.FindWindowVisible = 0;
+    ApplyViewState();
 }
 
-void TMainForm::ShowSetFormPanel(QFrame* panel, const QString& caption) {
-    TSetForm* dialog = Forms.SetForm;
-    dialog->hide();
-    dialog->setWindowTitle(caption);
-    for (QFrame* each : {dialog->Panel1, dialog->Panel2, dialog->Panel3})
-        each->setVisible(each == panel);
-    ShowModeless(dialog);
-}
-
-void TMainForm::ReadOutTimeClick() {
-    ShowSetFormPanel(Forms.SetForm->Panel2, "Timeouts");
-}
-
-void TMainForm::N44Click() {
-    TSetForm* dialog = Forms.SetForm;
-    dialog->Panel1->show();
-    dialog->Panel3->hide();
-    dialog->resize(286, 201);
-    ShowModeless(dialog);
-}
-
-void TMainForm::N45Click() {
-    TSetForm* dialog = Forms.SetForm;
-    dialog->Panel3->show();
-    dialog->Panel1->hide();
-    dialog->resize(355, 337);
-    ShowModeless(dialog);
-}
-
-void TMainForm::N39Click() {
-    Forms.TimeSaveForm->setProperty("tag", 0);
-    Forms.TimeSaveForm->setWindowTitle("Auto Save");
-    ShowModeless(Forms.TimeSaveForm);
-}
-
-void TMainForm::ToolButton12Click() {
-    Forms.TimeSaveForm->setProperty("tag", 1);
-    Forms.TimeSaveForm->setWindowTitle("Auto Clear");
-    ShowModeless(Forms.TimeSaveForm);
-}
-
-void TMainForm::MenuItem3Click() {
-    TBColorSetForm* dialog = Forms.BColorSetForm;
-    dialog->setWindowTitle("FlowControl");
-    dialog->Panel6->hide();
-    dialog->Panel7->hide();
-    dialog->Panel8->show();
-    ShowModeless(dialog);
-}
-
-void TMainForm::N51Click() {
-    TBColorSetForm* dialog = Forms.BColorSetForm;
-    dialog->setWindowTitle("Color Setting");
-    dialog->Panel6->show();
-    dialog->Panel7->hide();
-    dialog->Panel8->hide();
-    ShowModeless(dialog);
+void TMainForm::ClearReceiveView() {
+    if (DataRT)
+        RichShow->Clear();
 }
 
 // --- text colour ---
@@ -308,14 +211,17 @@ std::optional<QColor> TMainForm::ChooseColor() {
     return chosen;
 }
 
-void TMainForm::SpeedButton1Click() {
+// The arrow beside the colour button: a colour chosen there goes onto the button and at once
+// onto the selected text.
+void TMainForm::ChooseTextColour() {
     if (std::optional<QColor> chosen = ChooseColor()) {
         TIColorButton1->SetButtonColor(*chosen);
-        TIColorButton1Click();
+        ColourSelection();
     }
 }
 
-void TMainForm::TIColorButton1Click() {
+// The colour button: its colour goes onto the selection of the view the user works in.
+void TMainForm::ColourSelection() {
     if (!DataRT)
         return;
     platform::IRichEdit* editor = DataRT->ActiveEdit;

@@ -12,37 +12,10 @@ std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
     return posix::OpenPosixDevice(name);
 }
 
-const std::array<std::string_view, 16>& TComPort::BaudRateTexts() {
-    static const std::array<std::string_view, 16> texts = {
-        "Custom", "110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",
-        "14400",  "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
-    return texts;
-}
-
-TBaudRate TComPort::BaudRateFromText(std::string_view text) {
-    const auto& texts = BaudRateTexts();
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (texts[i] == text) {
-            return static_cast<TBaudRate>(i);
-        }
-    }
-    return TBaudRate::br9600;
-}
-
 TComPort::TComPort(DeviceFactory factory) : factory_(std::move(factory)) {}
 
 TComPort::~TComPort() {
     Close();
-}
-
-uint32_t TComPort::BaudRateValue() const {
-    static constexpr uint32_t values[16] = {0,     110,    300,    600,   1200,  2400,
-                                            4800,  9600,   14400,  19200, 38400, 56000,
-                                            57600, 115200, 128000, 256000};
-    if (baudRate_ == TBaudRate::Custom) {
-        return customBaudRate_;
-    }
-    return values[static_cast<size_t>(baudRate_)];
 }
 
 template <typename T> void TComPort::Change(T& field, T value) {
@@ -54,20 +27,30 @@ template <typename T> void TComPort::Change(T& field, T value) {
 }
 
 void TComPort::SetBaudRate(TBaudRate rate) {
-    Change(baudRate_, rate);
+    Change(line_.BaudRate, rate);
 }
 void TComPort::SetCustomBaudRate(uint32_t rate) {
-    Change(customBaudRate_, rate);
+    Change(line_.CustomBaudRate, rate);
 }
 void TComPort::SetParity(TParity parity) {
-    Change(parity_, parity);
+    Change(line_.Parity, parity);
 }
 void TComPort::SetDataBits(uint8_t bits) {
-    Change(dataBits_, bits);
+    Change(line_.DataBits, bits);
 }
 void TComPort::SetStopBits(TStopBits bits) {
-    Change(stopBits_, bits);
+    Change(line_.StopBits, bits);
 }
+void TComPort::SetLineSettings(const LineSettings& line) {
+    SetDeviceName(line.DeviceName);
+    SetCustomBaudRate(line.CustomBaudRate);
+    SetBaudRate(line.BaudRate);
+    SetParity(line.Parity);
+    SetDataBits(line.DataBits);
+    SetStopBits(line.StopBits);
+    SetTimeouts(line.Timeouts);
+}
+
 void TComPort::SetDsrSensitivity(bool on) {
     Change(dsrSensitivity_, on);
 }
@@ -120,7 +103,7 @@ TFlowControlKind TComPort::FlowControlKind() const {
 DeviceControlBlock TComPort::BuildDcb() const {
     DeviceControlBlock dcb;
     dcb.BaudRate = BaudRateValue();
-    dcb.fParity = parity_ != TParity::None;
+    dcb.fParity = line_.Parity != TParity::None;
     dcb.fOutxCtsFlow = outCtsFlow_;
     dcb.fOutxDsrFlow = outDsrFlow_;
     dcb.fDtrControl = dtrControl_;
@@ -131,9 +114,9 @@ DeviceControlBlock TComPort::BuildDcb() const {
     dcb.fRtsControl = rtsControl_;
     dcb.XonLim = static_cast<uint16_t>(inputQueueSize_ / 4);
     dcb.XoffLim = static_cast<uint16_t>(inputQueueSize_ / 4);
-    dcb.ByteSize = dataBits_;
-    dcb.Parity = static_cast<uint8_t>(parity_);
-    dcb.StopBits = static_cast<uint8_t>(stopBits_);
+    dcb.ByteSize = line_.DataBits;
+    dcb.Parity = static_cast<uint8_t>(line_.Parity);
+    dcb.StopBits = static_cast<uint8_t>(line_.StopBits);
     dcb.XonChar = xonChar_;
     dcb.XoffChar = xoffChar_;
     return dcb;
@@ -163,12 +146,12 @@ void TComPort::Open() {
     if (Connected()) {
         return;
     }
-    std::shared_ptr<SerialDevice> device = factory_(deviceName_);
+    std::shared_ptr<SerialDevice> device = factory_(line_.DeviceName);
     device->SetQueueSizes(inputQueueSize_, outputQueueSize_);
     if (!device->SetState(BuildDcb())) {
         throw SerialError("Unable to open com port: the device refused the line settings.");
     }
-    device->SetTimeouts(timeouts_);
+    device->SetTimeouts(line_.Timeouts);
     {
         std::lock_guard lock(deviceMutex_);
         device_ = std::move(device);

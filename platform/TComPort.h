@@ -10,6 +10,7 @@
 // Close may run while the worker threads are inside a call: the device stays alive until the
 // last call on it returns, and a waiting write is ended at once.
 
+#include "platform/LineSettings.h"
 #include "platform/SerialDevice.h"
 
 #include <array>
@@ -21,35 +22,18 @@
 
 namespace platform {
 
-enum class TBaudRate : uint8_t {
-    Custom,
-    br110,
-    br300,
-    br600,
-    br1200,
-    br2400,
-    br4800,
-    br9600,
-    br14400,
-    br19200,
-    br38400,
-    br56000,
-    br57600,
-    br115200,
-    br128000,
-    br256000
-};
-
 // The derived flow-control kind of the four properties RTS control, output CTS flow and
 // XON/XOFF in and out.
 enum class TFlowControlKind : uint8_t { Hardware, Software, None, Custom };
 
 class TComPort {
 public:
-    // The list texts, index = TBaudRate value: "Custom", "110", ... "256000".
-    static const std::array<std::string_view, 16>& BaudRateTexts();
-    // The list entry for a text; a text that matches none gives br9600.
-    static TBaudRate BaudRateFromText(std::string_view text);
+    // The list texts, index = TBaudRate value: "Custom", "110", ... "256000" (BaudRateItems).
+    static const std::array<std::string_view, 16>& BaudRateTexts() { return BaudRateItems; }
+    // The list entry for a text; the component takes a text that matches none as 9600.
+    static TBaudRate BaudRateFromText(std::string_view text) {
+        return FindBaudRate(text).value_or(TBaudRate::br9600);
+    }
 
     explicit TComPort(DeviceFactory factory = OpenSystemDevice);
     ~TComPort();
@@ -58,20 +42,23 @@ public:
 
     // Line settings. A change made while the port is open is applied to the device at once;
     // when the device refuses it, SerialError is raised.
-    void SetDeviceName(std::string name) { deviceName_ = std::move(name); }
-    const std::string& DeviceName() const { return deviceName_; }
+    void SetDeviceName(std::string name) { line_.DeviceName = std::move(name); }
+    const std::string& DeviceName() const { return line_.DeviceName; }
     void SetBaudRate(TBaudRate rate);
-    TBaudRate BaudRate() const { return baudRate_; }
+    TBaudRate BaudRate() const { return line_.BaudRate; }
     void SetCustomBaudRate(uint32_t rate);
-    uint32_t CustomBaudRate() const { return customBaudRate_; }
+    uint32_t CustomBaudRate() const { return line_.CustomBaudRate; }
     // The rate in baud that the device gets: the list entry's value or the custom rate.
-    uint32_t BaudRateValue() const;
+    uint32_t BaudRateValue() const { return line_.BaudRateValue(); }
     void SetParity(TParity parity);
-    TParity Parity() const { return parity_; }
+    TParity Parity() const { return line_.Parity; }
     void SetDataBits(uint8_t bits); // 5 to 8
-    uint8_t DataBits() const { return dataBits_; }
+    uint8_t DataBits() const { return line_.DataBits; }
     void SetStopBits(TStopBits bits);
-    TStopBits StopBits() const { return stopBits_; }
+    TStopBits StopBits() const { return line_.StopBits; }
+    // All of them at once, in the order an opening sets them: device name, custom rate, list
+    // entry, parity, data bits, stop bits, time-outs.
+    void SetLineSettings(const LineSettings& line);
 
     // The ten flow-control properties.
     void SetDsrSensitivity(bool on);
@@ -97,8 +84,8 @@ public:
     TFlowControlKind FlowControlKind() const;
 
     // The time-outs the device gets at open (a change while open is applied with SetCommTimeouts).
-    void SetTimeouts(const CommTimeouts& timeouts) { timeouts_ = timeouts; }
-    const CommTimeouts& Timeouts() const { return timeouts_; }
+    void SetTimeouts(const CommTimeouts& timeouts) { line_.Timeouts = timeouts; }
+    const CommTimeouts& Timeouts() const { return line_.Timeouts; }
     void SetQueueSizes(uint32_t input, uint32_t output);
     uint32_t InputQueueSize() const { return inputQueueSize_; }
     uint32_t OutputQueueSize() const { return outputQueueSize_; }
@@ -136,12 +123,7 @@ private:
     template <typename T> void Change(T& field, T value);
 
     DeviceFactory factory_;
-    std::string deviceName_ = "Com1";
-    TBaudRate baudRate_ = TBaudRate::br9600;
-    uint32_t customBaudRate_ = 9600;
-    TParity parity_ = TParity::None;
-    uint8_t dataBits_ = 8;
-    TStopBits stopBits_ = TStopBits::One;
+    LineSettings line_;
     bool dsrSensitivity_ = false;
     bool outDsrFlow_ = false;
     bool outCtsFlow_ = false;
@@ -152,7 +134,6 @@ private:
     TRTSFlowControl rtsControl_ = TRTSFlowControl::Enable;
     uint8_t xonChar_ = 17;
     uint8_t xoffChar_ = 19;
-    CommTimeouts timeouts_;
     uint32_t inputQueueSize_ = 4096;
     uint32_t outputQueueSize_ = 4096;
 

@@ -1,5 +1,6 @@
 #include "serial/SendClass.h"
 
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "serial/TextCodec.h"
 
@@ -279,7 +280,7 @@ void TDataRT::AutoSave(std::string_view prefix, platform::ColorRef color, std::s
     if (folder.empty() || !std::filesystem::is_directory(folder, ec))
         return; // keep collecting until the folder is there
     std::filesystem::path file = std::filesystem::path(folder) / (LocalStampName() + ".rtf");
-    FileStatus written = WriteFileAtomically(file, FindEdit.SaveToBytes());
+    platform::FileStatus written = platform::WriteFileAtomically(file, FindEdit.SaveToBytes());
     if (!written.ok()) {
         if (OnAutoSaveError)
             OnAutoSaveError(written.error);

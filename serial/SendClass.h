@@ -10,10 +10,10 @@
 // ticks and the hooks. The only cross-thread effects go through the connection's queues
 // (SendText, TakeLines) and its atomic flags.
 
-#include "mainwindow/DataSourceUnit.h"
 #include "platform/Clock.h"
 #include "platform/RichEditApi.h"
 #include "platform/Timer.h"
+#include "record/SettingsRecord.h"
 #include "serial/TKivScomm.h"
 
 #include <array>

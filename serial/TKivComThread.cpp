@@ -94,12 +94,8 @@ void TKivComThread::Emit() {
     std::string_view bytes(reinterpret_cast<const char*>(RxBuffer.data()), count);
     std::string data = Comm.HexReceive.load() != 0 ? BytesToHexPairs(bytes, Comm.HexSeparator)
                                                    : std::string(bytes);
-    std::unique_lock lock(Comm.QueueMutex, TKivScomm::QueueWait);
-    if (!lock.owns_lock()) {
-        return; // dropped, neither shown nor counted
-    }
-    Comm.RxCount.fetch_add(count);
-    Comm.LineQueue.push_back(MakeTrafficLine('R', clock_.LocalTimeOfDay(), data));
+    // A line the queue cannot take within its wait is dropped, neither shown nor counted.
+    Comm.QueueLine(MakeTrafficLine('R', clock_.LocalTimeOfDay(), data), count);
 }
 
 } // namespace serial

@@ -74,6 +74,20 @@ bool TKivScomm::TakeLines(std::vector<std::string>& dest) {
     return true;
 }
 
+bool TKivScomm::QueueLine(std::string line, uint32_t byteCount) {
+    std::unique_lock lock(QueueMutex, QueueWait);
+    if (!lock.owns_lock()) {
+        return false;
+    }
+    (line.starts_with('R') ? RxCount : TxCount).fetch_add(byteCount);
+    LineQueue.push_back(std::move(line));
+    return true;
+}
+
+std::unique_lock<TimedMutex> TKivScomm::HoldLineQueue() {
+    return std::unique_lock(QueueMutex);
+}
+
 void ResyncPort(TKivScomm& comm, TKivComThread& receiveThread) {
     platform::DeviceControlBlock dcb;
     // Without a state read back there is nothing to write back.

@@ -1,14 +1,14 @@
 #pragma once
 // TKivScomm: the program's one connection to a serial device. It owns the port component
-// (Port), the queue of finished traffic lines (LineQueue, guarded by QueueMutex) and the flags
-// and counters the worker threads and the windows share.
+// (Port), the queue of finished traffic lines (LineQueue, guarded by QueueMutex; both private)
+// and the flags and counters the worker threads and the windows share.
 //
 // Threads:
 //  - OpenPort, ClosePort, SendText, TakeLines, construction and destruction: main thread.
-//  - LineQueue: only while holding QueueMutex (the two worker threads append, TakeLines takes).
-//    Every wait for QueueMutex is try_lock_for(QueueWait); a timed-out wait skips its work.
+//  - QueueLine: the two worker threads. It and TakeLines are the two ends of LineQueue; each
+//    waits for QueueMutex at most QueueWait and skips its work when the wait times out.
 //  - The atomics: any thread. HexReceive, HexSend, Monitoring are set by the main thread and
-//    read by the workers on each pass; RxCount and TxCount are added to by the workers (under
+//    read by the workers on each pass; RxCount and TxCount are added to by QueueLine (under
 //    QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn and DeviceLost are
 //    set by the receive thread and read by the main thread.
 //  - Port: see TComPort.h.
@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,13 @@ public:
     // Moves every queued line, oldest first, to the end of dest; true when at least one moved.
     // False, moving nothing, when QueueMutex cannot be had within QueueWait.
     bool TakeLines(std::vector<std::string>& dest);
+    // Queues one finished traffic line and adds byteCount to RxCount for a received line ("R")
+    // or to TxCount for a sent one ("T"), both under QueueMutex. False, queueing and counting
+    // nothing, when QueueMutex cannot be had within QueueWait.
+    bool QueueLine(std::string line, uint32_t byteCount);
+    // Keeps QueueMutex until the returned lock goes, as a holder elsewhere would: both ends of
+    // the queue then skip their work after QueueWait. For tests of that rule.
+    [[nodiscard]] std::unique_lock<TimedMutex> HoldLineQueue();
 
     TSendQueue& SendQueue() { return sendQueue_; }
 
@@ -74,11 +82,11 @@ public:
     std::atomic<bool> DeviceLost{false};
 
     platform::TComPort Port;
-    TimedMutex QueueMutex;
-    std::vector<std::string> LineQueue; // guarded by QueueMutex
 
 private:
     TSendQueue& sendQueue_;
+    TimedMutex QueueMutex;
+    std::vector<std::string> LineQueue; // guarded by QueueMutex
 };
 
 // Run after every successful open and after flow-control changes: toggles the byte size of the

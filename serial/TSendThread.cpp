@@ -29,13 +29,11 @@ void TSendThread::Pass() {
             shown = std::move(*text);
             bytes = UnescapeText(shown);
         }
-        {
-            // The echo goes first, so a write that then fails still shows what was sent.
-            std::unique_lock lock(Comm.QueueMutex, TKivScomm::QueueWait);
-            if (lock.owns_lock() && queue.SendErrorCount.load() == 0) {
-                Comm.LineQueue.push_back(MakeTrafficLine('T', clock_.LocalTimeOfDay(), shown));
-                Comm.TxCount.fetch_add(static_cast<uint32_t>(bytes.size()));
-            }
+        // The echo goes first, so a write that then fails still shows what was sent. While sends
+        // fail, and when the queue cannot take it in time, the bytes go out without echo or count.
+        if (queue.SendErrorCount.load() == 0) {
+            Comm.QueueLine(MakeTrafficLine('T', clock_.LocalTimeOfDay(), shown),
+                           static_cast<uint32_t>(bytes.size()));
         }
         Comm.Port.Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         queue.SendErrorCount.store(0);

@@ -1,7 +1,7 @@
 #include "settings/BColorSetForm.h"
 
-#include "mainwindow/DataSourceUnit.h"
 #include "platform/MessageBox.h"
+#include "record/SettingsRecord.h"
 #include "serial/TextCodec.h"
 
 #include <QFrame>

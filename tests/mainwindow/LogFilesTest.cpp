@@ -2,9 +2,9 @@
 // file dialogs answered by the test: save and open keep text and colours, the replace question,
 // the ".rtf" rule, plain-text files, and the failures a user must hear about.
 
-#include "mainwindow/DataSourceUnit.h"
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
 #include "support/AppHarness.h"
@@ -56,13 +56,13 @@ protected:
 
     // The next save dialog answers `name` (empty: cancelled), the next open dialog `path`.
     void AnswerSave(const QString& name) {
-        m.SaveDialog = [this, name](const QString& offer) {
+        m.LogFiles.SaveDialog = [this, name](const QString& offer) {
             proposed.push_back(offer);
             return name;
         };
     }
     void AnswerOpen(const QString& path) {
-        m.OpenDialog = [this, path](const QString& start) {
+        m.LogFiles.OpenDialog = [this, path](const QString& start) {
             started.push_back(start);
             return path;
         };

@@ -4,6 +4,7 @@
 #include "mainwindow/MainForm.h"
 #include "app/AppWindows.h"
 #include "mainwindow/MainFormColorButton.h"
+#include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
 #include "sending/SendForm.h"
 #include "support/GuiApp.h"
@@ -197,8 +198,8 @@ TEST_F(MainFormTest, WindowHasItsNameTitleAndViews) {
     EXPECT_EQ(form->ReceBar->parentWidget(), form->Panel1);
     ASSERT_EQ(form->findChild<QLineEdit*>("Edit1"), form->Edit1);
     EXPECT_TRUE(form->Edit1->isHidden());
-    EXPECT_EQ(form->Timer1->interval(), 100);
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->StatusBarMY1->Timer1->interval(), 100);
+    EXPECT_TRUE(form->StatusBarMY1->Timer1->isActive());
 }
 
 TEST_F(MainFormTest, MenusHaveTheirItemsInOrder) {
@@ -364,25 +365,26 @@ TEST_F(MainFormTest, StatusBarShowsSixPanelsAndFiveDarkLamps) {
     const int widths[6] = {110, 100, 100, 200, 100, 50};
     const char* texts[6] = {"F1 for help", "TX: 65536", "RX: 65536", "  ", "", ""};
     for (int i = 0; i < 6; ++i) {
-        QLabel* panel = form->StatusPanels[i];
+        QLabel* panel = form->StatusBarMY1->Panels[i];
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->parentWidget(), form->StatusBarMY1);
         EXPECT_EQ(panel->sizeHint().width(), widths[i]) << i;
         EXPECT_EQ(panel->maximumWidth(), widths[i]) << i;
         EXPECT_EQ(panel->text(), texts[i]) << i;
     }
-    EXPECT_EQ(form->StatusPanels[4]->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(form->StatusBarMY1->Panels[4]->frameShape(), QFrame::NoFrame);
 
     QStringList lamps;
     for (QLabel* lamp :
-         {form->LampDTR, form->LampRTS, form->LampDSR, form->LampCTS, form->LampRLSD}) {
+         {form->StatusBarMY1->LampDTR, form->StatusBarMY1->LampRTS, form->StatusBarMY1->LampDSR,
+          form->StatusBarMY1->LampCTS, form->StatusBarMY1->LampRLSD}) {
         lamps << lamp->text();
         EXPECT_FALSE(lamp->isEnabled()) << lamp->text().toStdString();
     }
     EXPECT_EQ(lamps, QStringList({"DTR", "RTS", "DSR", "CTS", "RLSD"}));
     // Left to right in this order.
-    EXPECT_LT(form->LampDTR->x(), form->LampRTS->x());
-    EXPECT_LT(form->LampCTS->x(), form->LampRLSD->x());
+    EXPECT_LT(form->StatusBarMY1->LampDTR->x(), form->StatusBarMY1->LampRTS->x());
+    EXPECT_LT(form->StatusBarMY1->LampCTS->x(), form->StatusBarMY1->LampRLSD->x());
 }
 
 TEST_F(MainFormTest, StartLooksDifferentWhileThePortIsOpen) {

@@ -4,12 +4,14 @@
 // figures after a real mouse press, the send command's format message, the text colour and the
 // keyboard focus after a switch.
 
-#include "mainwindow/DataSourceUnit.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormColorButton.h"
+#include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "record/DataSourceUnit.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
+#include "serial/Session.h"
 #include "serial/TKivScomm.h"
 #include "serial/TSendThread.h"
 #include "serial/TextCodec.h"
@@ -134,7 +136,7 @@ struct PtyApp {
             return ::testing::AssertionFailure() << "pty not in the port list";
         main.CBoxPort->setCurrentIndex(at);
         main.ToolButton1->click();
-        if (!main.CommObject->Port.Connected()) {
+        if (!main.Engine->CommObject().Port.Connected()) {
             auto failure = ::testing::AssertionFailure() << "port not open";
             for (const auto& box : app.messages.shown)
                 failure << ": " << box.text;
@@ -145,10 +147,11 @@ struct PtyApp {
 
     // The device sends one burst; returns once the receive thread has closed it as a line.
     ::testing::AssertionResult Receive(std::string_view bytes) {
-        const uint32_t before = app.main->CommObject->RxCount.load();
+        const uint32_t before = app.main->Engine->CommObject().RxCount.load();
         pty.Write(bytes);
-        if (app.WaitFor(
-                [&] { return app.main->CommObject->RxCount.load() >= before + bytes.size(); }))
+        if (app.WaitFor([&] {
+                return app.main->Engine->CommObject().RxCount.load() >= before + bytes.size();
+            }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "burst not received";
     }
@@ -562,7 +565,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
         ClickAt(show, c.position);
         ASSERT_EQ(show->CaretPosition(), c.position);
         main.Timer1Timer();
-        EXPECT_EQ(main.StatusPanels[3]->text(), c.status);
+        EXPECT_EQ(main.StatusBarMY1->Panels[3]->text(), c.status);
     }
 
     // Dragging over two bytes: the press sets the caret figures, the moves the selection size.
@@ -576,7 +579,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     QApplication::processEvents();
     ASSERT_EQ(show->textCursor().selectedText(), "01 02");
     main.Timer1Timer();
-    EXPECT_EQ(main.StatusPanels[3]->text(), "Hex: Ln:1  Col:0  Sel:2");
+    EXPECT_EQ(main.StatusBarMY1->Panels[3]->text(), "Hex: Ln:1  Col:0  Sel:2");
 }
 
 TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
@@ -623,7 +626,7 @@ TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
     EXPECT_EQ(box.text, "Line 3 is not the right Hex format.\r\n\r\n"
                         "If send ASCII data, please switch to ASCII mode.");
     EXPECT_EQ(box.owner, main.Forms.SendForm);
-    EXPECT_EQ(main.SendQueue->Size(), 0u);
+    EXPECT_EQ(main.Engine->SendQueue().Size(), 0u);
     EXPECT_EQ(t.pty.Read(1, 200ms), ""); // nothing was queued
 }
 

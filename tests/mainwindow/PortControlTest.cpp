@@ -2,12 +2,12 @@
 // the chosen line settings, the failures a user meets, the custom baud rate, pausing, and a
 // device that goes away while open.
 
-#include "mainwindow/DataSourceUnit.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendQueue.h"
+#include "serial/Session.h"
 #include "settings/BColorSetForm.h"
 #include "support/FakeDevice.h"
 #include "support/PortWindow.h"
@@ -81,8 +81,8 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
         ASSERT_TRUE(Choose(m.CBoxParityBits, c.parity));
         ASSERT_TRUE(Choose(m.CBoxDataBits, c.dataBits));
         ASSERT_TRUE(Choose(m.CBoxStopBits, c.stopBits));
-        m.CommObject->RxCount = 7;
-        m.CommObject->TxCount = 9;
+        m.Engine->CommObject().RxCount = 7;
+        m.Engine->CommObject().TxCount = 9;
         const QImage closedLook = StartLook(m);
 
         ASSERT_TRUE(w.OpenPty());
@@ -91,10 +91,10 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
         EXPECT_EQ(m.windowTitle(), caption);
         ExpectPortElements(m, true);
         EXPECT_NE(StartLook(m), closedLook);
-        EXPECT_EQ(m.CommObject->RxCount.load(), 0u);
-        EXPECT_EQ(m.CommObject->TxCount.load(), 0u);
+        EXPECT_EQ(m.Engine->CommObject().RxCount.load(), 0u);
+        EXPECT_EQ(m.Engine->CommObject().TxCount.load(), 0u);
         // The port got the chosen line settings.
-        const platform::TComPort& port = m.CommObject->Port;
+        const platform::TComPort& port = m.Engine->CommObject().Port;
         EXPECT_EQ(port.DeviceName(), w.pty.SlavePath());
         EXPECT_EQ(port.BaudRateValue(), c.rate);
         EXPECT_EQ(port.Parity(), c.parityValue);
@@ -164,7 +164,7 @@ TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
     dialog->close();
 
     ASSERT_TRUE(w.OpenPty());
-    EXPECT_EQ(m.CommObject->Port.BaudRateValue(), 50u);
+    EXPECT_EQ(m.Engine->CommObject().Port.BaudRateValue(), 50u);
     EXPECT_EQ(Settings.CustomBaudRate, 50);
     EXPECT_EQ(m.windowTitle(), QString("Kestrova Ombrixa  [%1,50,None,8,1]")
                                    .arg(QString::fromStdString(w.pty.SlavePath())));
@@ -206,7 +206,7 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
             dialog->close();
         }
         ASSERT_TRUE(w.OpenPty());
-        EXPECT_EQ(m.CommObject->Port.BaudRateValue(), c.openedAt);
+        EXPECT_EQ(m.Engine->CommObject().Port.BaudRateValue(), c.openedAt);
         ASSERT_TRUE(w.Close());
     }
 }
@@ -222,10 +222,10 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     EXPECT_TRUE(m.ToolButton2->isChecked());
     EXPECT_TRUE(m.N37->isChecked());
     for (const char* text : {"01", "02 03", "04"})
-        m.SendQueue->Add(text);
+        m.Engine->SendQueue().Add(text);
     w.app.Spin(300);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
-    EXPECT_EQ(m.SendQueue->Size(), 3u);
+    EXPECT_EQ(m.Engine->SendQueue().Size(), 3u);
 
     m.N37->trigger(); // resume through the menu twin
     EXPECT_FALSE(m.ToolButton2->isChecked());
@@ -241,7 +241,7 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     ASSERT_TRUE(w.OpenPty());
     EXPECT_TRUE(m.Paused);
     EXPECT_TRUE(m.ToolButton2->isChecked());
-    EXPECT_EQ(m.CommObject->Monitoring.load(), 0);
+    EXPECT_EQ(m.Engine->CommObject().Monitoring.load(), 0);
     // Paused: nothing received is shown, nothing typed is sent.
     const std::string before = testsupport::ViewText(m.RichShow);
     w.pty.Write("\x5A");
@@ -250,7 +250,7 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     w.app.Spin(400);
     EXPECT_EQ(testsupport::ViewText(m.RichShow), before);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
-    EXPECT_EQ(m.CommObject->RxCount.load(), 0u);
+    EXPECT_EQ(m.Engine->CommObject().RxCount.load(), 0u);
 
     m.ToolButton2->click();
     w.pty.Write("\x5B");
@@ -305,7 +305,7 @@ TEST(PortControl, ClosingTheWindowEndsAWriteTheDeviceDoesNotTake) {
     main.ApplyViewState();
     main.Forms.SendForm->RichSend->setPlainText(QString(200000, 'A'));
     main.Forms.SendForm->ToolButton1Click();
-    ASSERT_TRUE(window->app.WaitFor([&] { return main.SendQueue->Size() == 0; }));
+    ASSERT_TRUE(window->app.WaitFor([&] { return main.Engine->SendQueue().Size() == 0; }));
     window->app.Spin(100); // the send thread is now inside the write
     window.reset();
     SUCCEED();

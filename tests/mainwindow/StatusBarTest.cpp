@@ -1,12 +1,12 @@
 // The status bar as the status tick keeps it: byte counters, the send backlog, the error texts
 // after failed writes, and the modem lamps.
 
-#include "mainwindow/DataSourceUnit.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendQueue.h"
+#include "serial/Session.h"
 #include "support/FakeDevice.h"
 #include "support/PortWindow.h"
 
@@ -55,7 +55,7 @@ TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
     EXPECT_TRUE(w.WaitPanel(1, "TX: 3"));
 
     // On a panel: the click reaches the status bar through the label.
-    DoubleClick(m.StatusPanels[1]);
+    DoubleClick(m.StatusBarMY1->Panels[1]);
     EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
     EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
 }
@@ -69,11 +69,11 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
     m.ToolButton2->click(); // paused: the send thread leaves the queue alone
     for (const auto& [count, text] : cases) {
         SCOPED_TRACE(count);
-        m.SendQueue->Clear();
+        m.Engine->SendQueue().Clear();
         for (int i = 0; i < count; ++i)
-            m.SendQueue->Add("01");
+            m.Engine->SendQueue().Add("01");
         EXPECT_TRUE(w.WaitPanel(0, text));
-        EXPECT_EQ(m.SendQueue->Size(), size_t(count));
+        EXPECT_EQ(m.Engine->SendQueue().Size(), size_t(count));
     }
     // Resumed, the backlog drains and the panel follows.
     m.ToolButton2->click();
@@ -94,7 +94,7 @@ TEST(StatusBar, FiveFailedWritesShowErrorUntilAWriteSucceedsOrThePortReopens) {
             SendLine(m, "55");
         ASSERT_TRUE(w.app.WaitFor([&] {
             std::lock_guard lock(line->mutex);
-            return line->failWrites == 0 && m.SendQueue->Size() == 0;
+            return line->failWrites == 0 && m.Engine->SendQueue().Size() == 0;
         }));
     };
 
@@ -133,9 +133,10 @@ TEST(StatusBar, LampsFollowDtrAndRtsOnTheLoopbackPlug) {
     m.ApplyViewState();
     ASSERT_TRUE(w.Open("LOOPBACK"));
     const auto lamps = [&] {
-        return std::vector<bool>{m.LampDTR->isEnabled(), m.LampRTS->isEnabled(),
-                                 m.LampDSR->isEnabled(), m.LampCTS->isEnabled(),
-                                 m.LampRLSD->isEnabled()};
+        return std::vector<bool>{
+            m.StatusBarMY1->LampDTR->isEnabled(), m.StatusBarMY1->LampRTS->isEnabled(),
+            m.StatusBarMY1->LampDSR->isEnabled(), m.StatusBarMY1->LampCTS->isEnabled(),
+            m.StatusBarMY1->LampRLSD->isEnabled()};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dtr) + std::to_string(c.rts));

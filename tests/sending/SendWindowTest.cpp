@@ -1,7 +1,7 @@
 // The send command of the send window on a real pseudo-terminal: which text leaves in
 // hexadecimal and in ASCII mode, what arrives at the far end, and its echo in the receive view.
 
-#include "mainwindow/DataSourceUnit.h"
+#include "record/SettingsRecord.h"
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
 #include "sending/SendForm.h"

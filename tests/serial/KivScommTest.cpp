@@ -124,15 +124,19 @@ TEST_F(EngineFixture, TakeLinesMovesEverythingInOrder) {
 
     comm.SendText("d");
     send.Pass();
-    std::lock_guard held(comm.QueueMutex);
     bool took = true;
-    std::thread pump([&] {
-        Strings other;
-        took = comm.TakeLines(other);
-    });
-    pump.join();
+    {
+        auto held = comm.HoldLineQueue();
+        std::thread pump([&] {
+            Strings other;
+            took = comm.TakeLines(other);
+        });
+        pump.join();
+    }
     EXPECT_FALSE(took);
-    EXPECT_EQ(comm.LineQueue.size(), 1u); // stays for the next call
+    Strings next;
+    ASSERT_TRUE(comm.TakeLines(next)); // stays for the next call
+    EXPECT_EQ(next.size(), 1u);
 }
 
 TEST_F(EngineFixture, ResyncPortClearsThePendingLineAndTheDriverQueue) {

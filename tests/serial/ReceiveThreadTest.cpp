@@ -144,7 +144,7 @@ TEST_F(EngineFixture, LineIsDroppedWhenQueueMutexStaysTaken) {
     receive.Pass();
     clock.Advance(50);
     {
-        std::lock_guard held(comm.QueueMutex);
+        auto held = comm.HoldLineQueue();
         std::thread worker([&] { receive.Pass(); });
         worker.join();
     }

@@ -51,10 +51,8 @@ protected:
         engine.ApplyTriggerSettings();
     }
 
-    void Queue(const std::string& line) {
-        std::lock_guard lock(comm.QueueMutex);
-        comm.LineQueue.push_back(line);
-    }
+    // As a worker thread queues a finished line.
+    void Queue(const std::string& line) { ASSERT_TRUE(comm.QueueLine(line, 0)); }
 
     void Pump() { pumpTimer().Fire(); }
     testsupport::FakeTimer& pumpTimer() { return *timers.created.at(0); }

@@ -98,7 +98,7 @@ TEST_F(SendThread, ModeAtTakingTimeDecides) {
 TEST_F(SendThread, WriteGoesOutWithoutEchoWhenQueueMutexStaysTaken) {
     comm.SendText("41 42");
     {
-        std::lock_guard held(comm.QueueMutex);
+        auto held = comm.HoldLineQueue();
         std::thread worker([&] { send.Pass(); });
         worker.join();
     }

@@ -5,8 +5,8 @@
 // the window is shown.
 
 #include "app/AppWindows.h"
-#include "mainwindow/DataSourceUnit.h"
 #include "mainwindow/MainForm.h"
+#include "record/DataSourceUnit.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDataHome.h"

@@ -4,8 +4,9 @@
 // toolbar buttons, read status panels and the receive view. GUI thread only.
 
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
-#include "serial/TKivScomm.h"
+#include "serial/Session.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
 
@@ -70,8 +71,8 @@ public:
           }) {}
 
     TMainForm& Main() { return *app.main; }
-    bool Connected() { return Main().CommObject->Port.Connected(); }
-    QString Panel(int index) { return Main().StatusPanels[index]->text(); }
+    bool Connected() { return Main().Engine->CommObject().Port.Connected(); }
+    QString Panel(int index) { return Main().StatusBarMY1->Panels[index]->text(); }
 
     // Chooses the port and clicks "Start"; true when the port is open afterwards.
     bool Open(const QString& port) {
@@ -89,7 +90,7 @@ public:
     // Waits for the next status ticks to show `text` in a panel. The panel is blanked first, so
     // a text left by an earlier tick does not count.
     bool WaitPanel(int index, const QString& text, int timeoutMs = 2000) {
-        Main().StatusPanels[index]->clear();
+        Main().StatusBarMY1->Panels[index]->clear();
         return app.WaitFor([&] { return Panel(index) == text; }, timeoutMs);
     }
     // Waits until the receive view contains `part`.

@@ -1,11 +1,9 @@
-// Log files: the receive view or the send editor saved to and opened from RTF (or plain-text)
-// files.
+#include "mainwindow/LogFiles.h"
 
-#include "mainwindow/DataSourceUnit.h"
-#include "mainwindow/MainForm.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
-#include "sending/SendForm.h"
+#include "record/SettingsRecord.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -19,20 +17,20 @@ std::string Utf8(const QString& text) {
 
 } // namespace
 
-QString TMainForm::AskSaveFileName(const QString& proposed) {
+QString TLogFiles::AskSaveFileName(const QString& proposed) {
     if (SaveDialog)
         return SaveDialog(proposed);
-    return QFileDialog::getSaveFileName(this, "Save", proposed, "rtf(*.rtf)", nullptr,
+    return QFileDialog::getSaveFileName(owner_, "Save", proposed, "rtf(*.rtf)", nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-QString TMainForm::AskOpenFileName(const QString& start) {
+QString TLogFiles::AskOpenFileName(const QString& start) {
     if (OpenDialog)
         return OpenDialog(start);
-    return QFileDialog::getOpenFileName(this, "Open", start, "All (*)");
+    return QFileDialog::getOpenFileName(owner_, "Open", start, "All (*)");
 }
 
-void TMainForm::SaveFile(platform::RichEdit* editor) {
+void TLogFiles::Save(const platform::RichEdit* editor) {
     // The dialog proposes a time-stamp name, in the folder of the last log file.
     const QString last = QString::fromStdString(Settings.LastFilePath.Get());
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
@@ -47,35 +45,35 @@ void TMainForm::SaveFile(platform::RichEdit* editor) {
     if (QFileInfo::exists(final) &&
         platform::ShowMessageBox({"Save", "The file already exists.Do you want to replace it.",
                                   platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                  this}) != platform::MsgAnswer::Yes)
+                                  owner_}) != platform::MsgAnswer::Yes)
         return;
     Settings.LastFilePath.Set(Utf8(final));
-    FileStatus written = WriteFileAtomically(std::filesystem::path(Settings.LastFilePath.Get()),
-                                             editor->SaveToBytes());
+    platform::FileStatus written = platform::WriteFileAtomically(
+        std::filesystem::path(Settings.LastFilePath.Get()), editor->SaveToBytes());
     // The reason may name only a folder on the way, so the file itself is named too.
     if (!written.ok())
         platform::ShowMessageBox(
             {"Save",
              "The log was not saved to \"" + Settings.LastFilePath.Get() + "\".\n" + written.error,
-             platform::MsgIcon::Warning, platform::MsgButtons::Ok, this});
+             platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
 }
 
-void TMainForm::OpenFile(const QString& startPath, platform::RichEdit* editor) {
-    const QString chosen = AskOpenFileName(startPath);
+void TLogFiles::Open(platform::RichEdit* editor) {
+    const QString chosen = AskOpenFileName(QString::fromStdString(Settings.LastFilePath.Get()));
     if (chosen.isEmpty())
         return;
     const QFileInfo info(chosen);
     if (!info.isFile()) {
         platform::ShowMessageBox({"Open", "File does not exist.", platform::MsgIcon::Warning,
-                                  platform::MsgButtons::Ok, this});
+                                  platform::MsgButtons::Ok, owner_});
         return;
     }
     Settings.LastFilePath.Set(Utf8(chosen));
     std::string bytes;
-    FileStatus read = ReadWholeFile(std::filesystem::path(Utf8(chosen)), bytes);
+    platform::FileStatus read = platform::ReadWholeFile(std::filesystem::path(Utf8(chosen)), bytes);
     if (!read.ok()) {
         platform::ShowMessageBox(
-            {"Open", read.error, platform::MsgIcon::Warning, platform::MsgButtons::Ok, this});
+            {"Open", read.error, platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
         return;
     }
     const bool rtf =
@@ -84,23 +82,4 @@ void TMainForm::OpenFile(const QString& startPath, platform::RichEdit* editor) {
     editor->SetPlainTextMode(!rtf);
     editor->SetCaretPosition(0);
     editor->SetCaretPosition(2147483647); // the view shows the last lines
-}
-
-void TMainForm::N6Click() {
-    OpenFile(QString::fromStdString(Settings.LastFilePath.Get()), RichShow);
-}
-void TMainForm::ToolButton25Click() {
-    N6Click();
-}
-void TMainForm::N7Click() {
-    SaveFile(RichShow);
-}
-void TMainForm::ToolButton18Click() {
-    N7Click();
-}
-void TMainForm::N10Click() {
-    OpenFile(QString::fromStdString(Settings.LastFilePath.Get()), Forms.SendForm->RichSend);
-}
-void TMainForm::N11Click() {
-    SaveFile(Forms.SendForm->RichSend);
 }

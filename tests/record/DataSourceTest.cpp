@@ -1,5 +1,7 @@
-#include "mainwindow/DataSourceUnit.h"
+#include "record/DataSourceUnit.h"
 
+#include "platform/LineSettings.h"
+#include "record/SendFile.h"
 #include "support/FakeRichEdit.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <random>
 
 namespace fs = std::filesystem;
+using platform::FileStatus;
 
 namespace {
 
@@ -96,10 +99,10 @@ TEST_F(DataFolderTest, FirstStartCreatesTheFolderAndUsesFreshValuesAtTheirOffset
             EXPECT_EQ(bytes[i], 0) << "offset " << i;
         }
     }
-    EXPECT_EQ(BaudItems[Settings.BaudIndex], "9600");
-    EXPECT_EQ(ParityItems[Settings.ParityIndex], "None");
-    EXPECT_EQ(DataBitsItems[Settings.DataBitsIndex], "8");
-    EXPECT_EQ(StopBitsItems[Settings.StopBitsIndex], "1");
+    EXPECT_EQ(platform::BaudRateItems[Settings.BaudIndex], "9600");
+    EXPECT_EQ(platform::ParityItems[Settings.ParityIndex], "None");
+    EXPECT_EQ(platform::DataBitsItems[Settings.DataBitsIndex], "8");
+    EXPECT_EQ(platform::StopBitsItems[Settings.StopBitsIndex], "1");
 
     ASSERT_TRUE(StoreSettingsRecord().ok());
     EXPECT_EQ(ReadFile(Data()), bytes);

@@ -1,19 +1,18 @@
 #pragma once
-// The settings record, the data folder and the two files kept there: "data" (the record, byte
-// for byte) and "send" (the send editor's content). Standard library only.
+// TSettingsRecord: the program's settings, one plain record of 1640 bytes that is also the file
+// "data" byte for byte (record/DataSourceUnit.h reads and writes it). Its index fields point
+// into the lists of platform/LineSettings.h: BaudIndex into BaudRateItems, ParityIndex into
+// ParityItems, DataBitsIndex into DataBitsItems, StopBitsIndex into StopBitsItems (PortIndex into
+// the ports found at run time). Standard library only.
 //
-// Threads: everything here runs on the GUI thread, except that the receive thread reads
+// Threads: the record belongs to the GUI thread, except that the receive thread reads
 // ReadInterval, ReadTotalMultiplier and ReadTotalConstant of Settings through LoadShared while
 // the GUI thread changes them through StoreShared.
 
-#include "platform/RichEditApi.h"
-
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -231,59 +230,5 @@ inline void StoreShared(uint32_t& field, uint32_t value) {
     std::atomic_ref<uint32_t>(field).store(value, std::memory_order_relaxed);
 }
 
-// The items behind the index fields, in list order (PortIndex indexes the ports found at run time).
-inline constexpr std::array<std::string_view, 16> BaudItems = {
-    "Custom", "110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",
-    "14400",  "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
-inline constexpr std::array<std::string_view, 5> ParityItems = {"None", "Odd", "Even", "Mark",
-                                                                "Space"};
-inline constexpr std::array<std::string_view, 4> DataBitsItems = {"5", "6", "7", "8"};
-inline constexpr std::array<std::string_view, 3> StopBitsItems = {"1", "1.5", "2"};
-
-// Outcome of reading or writing one of our files. Missing: there was no file (reads only).
-// Failed: the file exists but could not be read, or could not be written; `error` says why in
-// words a user can act on (UTF-8), naming the path.
-struct FileStatus {
-    enum Kind { Ok, Missing, Failed };
-    Kind kind = Ok;
-    std::string error;
-    bool ok() const { return kind == Ok; }
-};
-
-// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share; "" when there is no home.
-std::string LocalAppDataFolder();
-// LocalAppDataFolder() + "/Kestrova/Ombrixa".
-std::string BuildDataFolder();
-// Set by LoadSettingsRecord; the folder of "data" and "send".
-extern std::string DataFolder;
-std::filesystem::path DataFilePath(); // DataFolder + "/data"
-std::filesystem::path SendFilePath(); // DataFolder + "/send"
-
-// Reads up to `size` bytes from the start of `file` into `buffer`; bytes past the end of a shorter
-// file are left as they were. Missing and Failed leave the buffer untouched.
-FileStatus LoadSettings(void* buffer, std::size_t size, const std::filesystem::path& file);
-// Writes exactly `size` bytes through a temporary file in the same folder that replaces `file`
-// only once it is complete on disk, so "data" is never left truncated.
-FileStatus StoreSettings(const void* buffer, std::size_t size, const std::filesystem::path& file);
-
 void ApplyFreshSettings(TSettingsRecord& record); // the values of a first start
 void CorrectTimeouts(TSettingsRecord& record);    // out-of-range time-outs back to usable values
-
-// Start-up, before the receive thread exists: builds and creates DataFolder, fills Settings from
-// "data" (fresh values when there is none, or when it cannot be read), corrects the time-outs and
-// sets ShowReceiving. The result is that of reading "data"; a folder that cannot be created makes
-// it Failed too.
-FileStatus LoadSettingsRecord();
-// Creates DataFolder when missing and writes Settings to "data".
-FileStatus StoreSettingsRecord();
-
-// Whole-file helpers (also for log files). WriteFileAtomically creates missing parent folders.
-FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
-FileStatus WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
-
-// The file "send": an RTF file loads as RTF and switches plain-text mode off; anything else loads
-// as plain text and switches it on (a send editor saved in plain-text mode comes back). A
-// missing, unreadable or damaged file leaves the editor as it was.
-FileStatus LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file);
-// RTF, or plain text while the editor is in plain-text mode.
-FileStatus StoreSendFile(const platform::IRichEdit& editor, const std::filesystem::path& file);

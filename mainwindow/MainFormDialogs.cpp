@@ -1,0 +1,193 @@
+// The commands that show the program's other windows (settings dialogs and tools), the edit
+// commands of the Edit menu and the placing of the main window. A new dialog gets its show
+// routine here.
+
+#include "mainwindow/MainForm.h"
+
+#include "record/SettingsRecord.h"
+#include "sending/SendForm.h"
+#include "sending/SetForm.h"
+#include "settings/BColorSetForm.h"
+#include "settings/FilterForm.h"
+#include "settings/TimeSaveForm.h"
+#include "tools/AboutForm.h"
+#include "tools/AscForm.h"
+#include "tools/FindDialog.h"
+#include "tools/HexDecForm.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QToolButton>
+
+void TMainForm::ShowModeless(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// --- the send settings dialog ---
+
+void TMainForm::ShowSetFormPanel(QFrame* panel, const QString& caption) {
+    TSetForm* dialog = Forms.SetForm;
+    dialog->hide();
+    dialog->setWindowTitle(caption);
+    for (QFrame* each : {dialog->Panel1, dialog->Panel2, dialog->Panel3})
+        each->setVisible(each == panel);
+    ShowModeless(dialog);
+}
+
+void TMainForm::ShowTimeoutsSettings() {
+    ShowSetFormPanel(Forms.SetForm->Panel2, "Timeouts");
+}
+
+// The send window's two buttons show settings and switch nothing: a click puts the button back
+// to what the settings say and opens the panel where they are changed.
+void TMainForm::ShowPeriodicSendSettings() {
+    Forms.SendForm->ToolButton2->setChecked(Settings.PeriodicEnabled);
+    ShowSetFormPanel(Forms.SetForm->Panel1, "Send data periodically");
+}
+
+void TMainForm::ShowTriggerSendSettings() {
+    Forms.SendForm->ToolButton3->setChecked(Settings.TimingTriggerEnabled ||
+                                            Settings.ReceiveTriggerEnabled);
+    ShowSetFormPanel(Forms.SetForm->Panel3, "Send data conditionally");
+}
+
+// The hidden Tools items: the periodic or the trigger panel at a fixed size.
+void TMainForm::ShowLoopToSendPanel() {
+    TSetForm* dialog = Forms.SetForm;
+    dialog->Panel1->show();
+    dialog->Panel3->hide();
+    dialog->resize(286, 201);
+    ShowModeless(dialog);
+}
+
+void TMainForm::ShowTriggerSendPanel() {
+    TSetForm* dialog = Forms.SetForm;
+    dialog->Panel3->show();
+    dialog->Panel1->hide();
+    dialog->resize(355, 337);
+    ShowModeless(dialog);
+}
+
+// --- the other settings dialogs ---
+
+void TMainForm::ShowFilterSettings() {
+    ShowModeless(Forms.FilterForm);
+    ApplyViewState();
+}
+
+void TMainForm::ShowAutoSaveSettings() {
+    Forms.TimeSaveForm->setProperty("tag", 0);
+    Forms.TimeSaveForm->setWindowTitle("Auto Save");
+    ShowModeless(Forms.TimeSaveForm);
+}
+
+void TMainForm::ShowAutoClearSettings() {
+    Forms.TimeSaveForm->setProperty("tag", 1);
+    Forms.TimeSaveForm->setWindowTitle("Auto Clear");
+    ShowModeless(Forms.TimeSaveForm);
+}
+
+void TMainForm::ShowFlowControlSettings() {
+    TBColorSetForm* dialog = Forms.BColorSetForm;
+    dialog->setWindowTitle("FlowControl");
+    dialog->Panel6->hide();
+    dialog->Panel7->hide();
+    dialog->Panel8->show();
+    ShowModeless(dialog);
+}
+
+void TMainForm::ShowColourSettings() {
+    TBColorSetForm* dialog = Forms.BColorSetForm;
+    dialog->setWindowTitle("Color Setting");
+    dialog->Panel6->show();
+    dialog->Panel7->hide();
+    dialog->Panel8->hide();
+    ShowModeless(dialog);
+}
+
+void TMainForm::ShowCustomBaudRateSettings() {
+    TBColorSetForm* dialog = Forms.BColorSetForm;
+    dialog->setWindowTitle("CustomBaudRate Setting");
+    dialog->Panel6->hide();
+    dialog->Panel8->hide();
+    dialog->Panel7->show();
+    dialog->show();
+    dialog->raise();
+}
+
+// --- tools ---
+
+void TMainForm::ShowFindDialog() {
+    ShowModeless(Forms.FindDialog);
+}
+void TMainForm::ShowHexDecConverter() {
+    ShowModeless(Forms.HexDecForm);
+}
+void TMainForm::ShowAsciiTable() {
+    ShowModeless(Forms.AscForm);
+}
+void TMainForm::ShowAbout() {
+    ShowModeless(Forms.aboutForm);
+}
+
+// --- Edit ---
+
+// The edit commands act on whichever control has the keyboard focus, by handing it the same
+// key chord the user would type: Ctrl down, letter down, letter up, Ctrl up.
+void TMainForm::SendKeyChord(Qt::Key letter) {
+    QPointer<QWidget> target = QApplication::focusWidget();
+    if (!target)
+        return;
+    const QString control(QChar(char16_t(letter - Qt::Key_A + 1)));
+    QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QKeyEvent letterDown(QEvent::KeyPress, letter, Qt::ControlModifier, control);
+    QKeyEvent letterUp(QEvent::KeyRelease, letter, Qt::ControlModifier, control);
+    QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    for (QKeyEvent* event : {&ctrlDown, &letterDown, &letterUp, &ctrlUp}) {
+        if (!target)
+            return;
+        QCoreApplication::sendEvent(target, event);
+    }
+}
+
+// --- Window ---
+
+// The client size and position of the Window menu's commands: a fixed box in the middle, or a
+// half of the primary screen.
+void TMainForm::PlaceOnScreen(ScreenPart part) {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const int w = screen.width(), h = screen.height();
+    QRect place;
+    switch (part) {
+    case ScreenPart::Centre:
+        place = {250, 100, 600, 400};
+        break;
+    case ScreenPart::TopHalf:
+        place = {0, 0, w, h / 2};
+        break;
+    case ScreenPart::BottomHalf:
+        place = {0, h / 2, w, h / 2};
+        break;
+    case ScreenPart::LeftHalf:
+        place = {0, 0, w / 2, h};
+        break;
+    case ScreenPart::RightHalf:
+        place = {w / 2, 0, w / 2, h};
+        break;
+    }
+    setWindowState(Qt::WindowNoState);
+    resize(place.size());
+    move(place.topLeft());
+}
+
+void TMainForm::SetAlwaysOnTop(bool onTop) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    show(); // changing a window flag hides the window
+}

@@ -1,0 +1,136 @@
+#include "mainwindow/MainStatusBar.h"
+
+#include "serial/Session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+struct PanelDesign {
+    int width;
+    const char* text;
+    bool bevel;
+};
+
+constexpr PanelDesign kPanels[6] = {
+    {110, "F1 for help", true}, {100, "TX: 65536", true}, {100, "RX: 65536", true},
+    {200, "  ", true},          {100, "", false},         {50, "", true},
+};
+
+// Five failed sends in a row turn both counters into "Error".
+constexpr int32_t ErrorSends = 5;
+
+// A status panel takes its design width when there is room and gives way when the window is
+// narrower, so the panels never force a minimum width on the main window.
+class TStatusPanel : public QLabel {
+public:
+    TStatusPanel(const QString& text, int width, QWidget* parent)
+        : QLabel(text, parent), width_(width) {
+        setMaximumWidth(width);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int width_;
+};
+
+QLabel* Lamp(QWidget* owner, const char* text) {
+    auto* lamp = new QLabel(text, owner);
+    lamp->setObjectName(QStringLiteral("Lamp%1").arg(text));
+    lamp->setAccessibleName(QStringLiteral("%1 lamp").arg(text));
+    // A port that is not open has every lamp off.
+    lamp->setEnabled(false);
+    return lamp;
+}
+
+} // namespace
+
+TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
+    setObjectName("StatusBarMY1");
+    setSizeGripEnabled(true);
+    buildPanels();
+    buildLamps();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (OnTick)
+            OnTick();
+    });
+    Timer1->start();
+}
+
+void TMainStatusBar::buildPanels() {
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new TStatusPanel(kPanels[i].text, kPanels[i].width, this);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameShape(kPanels[i].bevel ? QFrame::StyledPanel : QFrame::NoFrame);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setContentsMargins(3, 0, 3, 0);
+        addWidget(panel);
+        Panels[i] = panel;
+    }
+}
+
+void TMainStatusBar::buildLamps() {
+    auto* lamps = new QWidget(this);
+    lamps->setObjectName("Lamps");
+    auto* row = new QHBoxLayout(lamps);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->setSpacing(5);
+    LampDTR = Lamp(lamps, "DTR");
+    LampRTS = Lamp(lamps, "RTS");
+    LampDSR = Lamp(lamps, "DSR");
+    LampCTS = Lamp(lamps, "CTS");
+    LampRLSD = Lamp(lamps, "RLSD");
+    row->addWidget(LampDTR);
+    row->addWidget(LampRTS);
+    row->addSpacing(5); // the modem-status lamps stand a little apart from the control lines
+    row->addWidget(LampDSR);
+    row->addWidget(LampCTS);
+    row->addWidget(LampRLSD);
+    addPermanentWidget(lamps);
+}
+
+void TMainStatusBar::ShowEngine(const serial::SessionStatus& status) {
+    if (status.SendErrorCount >= ErrorSends) {
+        Panels[1]->setText("TX: Error");
+        Panels[2]->setText("RX: Error");
+    } else {
+        Panels[1]->setText(QString("TX: %1").arg(status.TxCount));
+        Panels[2]->setText(QString("RX: %1").arg(status.RxCount));
+    }
+    Panels[0]->setText(QString("Wait: %1").arg(status.Waiting < 2 ? 0 : status.Waiting));
+
+    const bool open = status.Open;
+    LampDTR->setEnabled(open && status.DtrControl == platform::TDTRFlowControl::Enable);
+    LampRTS->setEnabled(open && status.RtsControl == platform::TRTSFlowControl::Enable);
+    LampDSR->setEnabled(open && status.DsrOn);
+    LampCTS->setEnabled(open && status.CtsOn);
+    LampRLSD->setEnabled(open && status.RlsdOn);
+}
+
+void TMainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {
+    Panels[3]->setText(QString("%1: Ln:%2  Col:%3  Sel:%4")
+                           .arg(hex ? "Hex" : "Asc")
+                           .arg(line)
+                           .arg(column)
+                           .arg(selection));
+}
+
+void TMainStatusBar::StopTicking() {
+    Timer1->stop();
+}
+
+// A double click on a panel reaches the bar too: the labels leave mouse events to their parent.
+void TMainStatusBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (OnDoubleClick)
+        OnDoubleClick();
+    event->accept();
+}

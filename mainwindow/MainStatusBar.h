@@ -1,0 +1,49 @@
+#pragma once
+// The main window's status bar (StatusBarMY1): six panels, the five modem lamps and the 100 ms
+// timer of the status refresh. It only shows what it is given; the main window's tick handler
+// gathers the figures. GUI thread only.
+
+#include <QStatusBar>
+
+#include <functional>
+
+class QLabel;
+class QTimer;
+namespace serial {
+struct SessionStatus;
+}
+
+class TMainStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit TMainStatusBar(QWidget* parent);
+
+    // Panel 0 the send backlog, 1 and 2 the sent and received bytes, 3 the caret of the receive
+    // view or search output, 4 and 5 spare.
+    QLabel* Panels[6] = {};
+    // Lamps: enabled = on, disabled (greyed) = off.
+    QLabel* LampDTR = nullptr;
+    QLabel* LampRTS = nullptr;
+    QLabel* LampDSR = nullptr;
+    QLabel* LampCTS = nullptr;
+    QLabel* LampRLSD = nullptr;
+    // Ticks every 100 ms from creation until StopTicking.
+    QTimer* Timer1 = nullptr;
+
+    std::function<void()> OnTick;
+    std::function<void()> OnDoubleClick;
+
+    // Counters ("Error" from five failed sends in a row on), backlog (one waiting text shows as
+    // 0) and lamps (all off while the port is closed).
+    void ShowEngine(const serial::SessionStatus& status);
+    // "Hex: Ln:1  Col:0  Sel:0" in panel 3.
+    void ShowCaret(bool hex, int line, int column, int selection);
+    void StopTicking();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void buildPanels();
+    void buildLamps();
+};

@@ -1,0 +1,75 @@
+#include "serial/Session.h"
+
+#include <exception>
+
+namespace serial {
+
+Session::Session(platform::DeviceFactory devices, platform::Clock& clock, ReceiveTiming timing,
+                 uint32_t settleMs)
+    : clock_(clock), settleMs_(settleMs), comm_(sendQueue_, std::move(devices)),
+      sendThread_(comm_, clock),
+      receiveThread_(comm_, clock, timing.ReadInterval, timing.ReadTotalMultiplier,
+                     timing.ReadTotalConstant) {}
+
+Session::~Session() {
+    sendQueue_.Clear();
+    try {
+        comm_.ClosePort();
+    } catch (const std::exception&) {
+        // Nothing is left to tell.
+    }
+}
+
+bool Session::Open(const platform::LineSettings& line) {
+    comm_.Port.SetLineSettings(line);
+    comm_.OpenPort();
+    sendQueue_.SendErrorCount = 0;
+    clock_.Sleep(settleMs_);
+    if (!comm_.Port.Connected()) {
+        return false;
+    }
+    ResyncPort(comm_, receiveThread_);
+    receiveThread_.Start();
+    sendThread_.Start();
+    ResetCounters();
+    return true;
+}
+
+void Session::Close() {
+    sendQueue_.Clear();
+    std::exception_ptr failure;
+    try {
+        comm_.ClosePort();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    clock_.Sleep(settleMs_);
+    receiveThread_.Stop();
+    sendThread_.Stop();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void Session::ResetCounters() {
+    comm_.RxCount = 0;
+    comm_.TxCount = 0;
+}
+
+SessionStatus Session::Status() const {
+    const platform::TComPort& port = comm_.Port;
+    SessionStatus status;
+    status.Open = port.Connected();
+    status.SendErrorCount = sendQueue_.SendErrorCount.load();
+    status.TxCount = comm_.TxCount.load();
+    status.RxCount = comm_.RxCount.load();
+    status.Waiting = sendQueue_.Size();
+    status.DtrControl = port.DtrControl();
+    status.RtsControl = port.RtsControl();
+    status.CtsOn = comm_.CtsOn.load() != 0;
+    status.DsrOn = comm_.DsrOn.load() != 0;
+    status.RlsdOn = comm_.RlsdOn.load() != 0;
+    return status;
+}
+
+} // namespace serial

@@ -1,0 +1,86 @@
+#pragma once
+// Session: the serial engine of one front end (the main window, ombrixa-cli, the benchmarks).
+// It owns the send queue, the connection and both worker threads, made in the order they depend
+// on one another and gone in the reverse order, and it is the one place that opens and closes
+// the port: setting the line, opening, re-syncing, running and stopping the threads.
+//
+// Threads: construction, Open, Close, ResetCounters, Status and destruction on the main thread.
+// The parts it hands out keep their own rules (TKivScomm.h, TSendQueue.h, TKivComThread.h,
+// TSendThread.h).
+
+#include "platform/Clock.h"
+#include "platform/LineSettings.h"
+#include "platform/SerialDevice.h"
+#include "serial/TKivComThread.h"
+#include "serial/TKivScomm.h"
+#include "serial/TSendQueue.h"
+#include "serial/TSendThread.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace serial {
+
+// The three grouping time-outs the receive thread reads afresh on every pass. The fields must
+// outlive the session and be written through std::atomic_ref (LoadShared/StoreShared).
+struct ReceiveTiming {
+    uint32_t& ReadInterval;
+    uint32_t& ReadTotalMultiplier;
+    uint32_t& ReadTotalConstant;
+};
+
+// What the status display shows of the engine, read at one moment.
+struct SessionStatus {
+    bool Open = false;
+    int32_t SendErrorCount = 0;
+    uint32_t TxCount = 0;
+    uint32_t RxCount = 0;
+    std::size_t Waiting = 0; // texts in the send queue
+    platform::TDTRFlowControl DtrControl = platform::TDTRFlowControl::Enable;
+    platform::TRTSFlowControl RtsControl = platform::TRTSFlowControl::Enable;
+    bool CtsOn = false;
+    bool DsrOn = false;
+    bool RlsdOn = false;
+};
+
+class Session {
+public:
+    // settleMs: how long Open and Close wait on the clock for the driver to settle.
+    Session(platform::DeviceFactory devices, platform::Clock& clock, ReceiveTiming timing,
+            uint32_t settleMs = 0);
+    // Empties the send queue and closes the port, so a send thread inside a write the device
+    // does not take is released before it is joined.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Gives the port the line settings and opens it; then the send errors count 0, the driver
+    // settles, the port is re-synced, both threads run and the byte counters start at 0. ECom
+    // from the opening passes through with nothing started. False, with nothing started, when
+    // the port is not open after the settling.
+    bool Open(const platform::LineSettings& line);
+    // Empties the send queue, closes the port, lets the driver settle and stops both threads
+    // between two passes. A failure of the closing is raised afterwards, once the threads are
+    // stopped.
+    void Close();
+    bool IsOpen() const { return comm_.Port.Connected(); }
+    // RxCount and TxCount back to 0.
+    void ResetCounters();
+    SessionStatus Status() const;
+
+    TSendQueue& SendQueue() { return sendQueue_; }
+    TKivScomm& CommObject() { return comm_; }
+    TSendThread& SendThreadObject() { return sendThread_; }
+    TKivComThread& ReceiveThread() { return receiveThread_; }
+
+private:
+    platform::Clock& clock_;
+    uint32_t settleMs_;
+    // In this order: the connection appends to the send queue, the threads use the connection.
+    TSendQueue sendQueue_;
+    TKivScomm comm_;
+    TSendThread sendThread_;
+    TKivComThread receiveThread_;
+};
+
+} // namespace serial
