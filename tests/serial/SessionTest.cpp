@@ -1,0 +1,128 @@
+// The engine session on a fake device: what an opening gives the port and the engine, what a
+// failed opening leaves alone, what closing undoes, and the figures of the status display. The
+// threads really run here (on the system clock), since starting and stopping them is the
+// session's job.
+
+#include "serial/Session.h"
+#include "support/FakeDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    testsupport::FakeLine line;
+    uint32_t readInterval = 20;
+    uint32_t readTotalMultiplier = 0;
+    uint32_t readTotalConstant = 0;
+    serial::Session session{line.Factory(),
+                            platform::SystemClock(),
+                            {readInterval, readTotalMultiplier, readTotalConstant}};
+    serial::TKivScomm& comm = session.CommObject();
+
+    bool ThreadsRunning() {
+        return session.ReceiveThread().Running() && session.SendThreadObject().Running();
+    }
+    bool ThreadsStopped() {
+        return !session.ReceiveThread().Running() && !session.SendThreadObject().Running();
+    }
+};
+
+platform::LineSettings Line31250() {
+    platform::LineSettings line;
+    line.DeviceName = "FAKE";
+    line.BaudRate = platform::TBaudRate::Custom;
+    line.CustomBaudRate = 31250;
+    line.Parity = platform::TParity::Mark;
+    line.DataBits = 7;
+    line.StopBits = platform::TStopBits::OneAndHalf;
+    line.Timeouts = {5, 1, 2, 30, 400};
+    return line;
+}
+
+} // namespace
+
+TEST_F(SessionTest, OpenGivesThePortTheLineAndStartsTheEngineAfresh) {
+    session.SendQueue().SendErrorCount = 3;
+    comm.RxCount = 7;
+    comm.TxCount = 9;
+
+    ASSERT_TRUE(session.Open(Line31250()));
+    EXPECT_TRUE(session.IsOpen());
+    EXPECT_EQ(line.openedName, "FAKE");
+    EXPECT_EQ(line.dcb.BaudRate, 31250u);
+    EXPECT_EQ(line.dcb.Parity, uint8_t(platform::TParity::Mark));
+    EXPECT_EQ(line.dcb.ByteSize, 7);
+    EXPECT_EQ(line.dcb.StopBits, uint8_t(platform::TStopBits::OneAndHalf));
+    EXPECT_EQ(line.timeouts, (platform::CommTimeouts{5, 1, 2, 30, 400}));
+    // Opened, then re-synced through byte size 5.
+    EXPECT_EQ(line.appliedByteSizes, (std::vector<uint8_t>{7, 5, 7}));
+    EXPECT_EQ(session.SendQueue().SendErrorCount.load(), 0);
+    EXPECT_EQ(comm.RxCount.load(), 0u);
+    EXPECT_EQ(comm.TxCount.load(), 0u);
+    EXPECT_TRUE(ThreadsRunning());
+}
+
+TEST_F(SessionTest, AFailedOpenPassesTheEngineTextOnAndStartsNothing) {
+    serial::Session refused(
+        [](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
+            throw platform::SerialError("busy (error 5)");
+        },
+        platform::SystemClock(), {readInterval, readTotalMultiplier, readTotalConstant});
+    refused.SendQueue().SendErrorCount = 3;
+    refused.CommObject().RxCount = 7;
+    try {
+        refused.Open(Line31250());
+        ADD_FAILURE() << "no error raised";
+    } catch (const serial::ECom& error) {
+        EXPECT_EQ(error.Text, serial::TextPortInUse);
+    }
+    EXPECT_FALSE(refused.IsOpen());
+    EXPECT_FALSE(refused.ReceiveThread().Running() || refused.SendThreadObject().Running());
+    EXPECT_EQ(refused.SendQueue().SendErrorCount.load(), 3);
+    EXPECT_EQ(refused.CommObject().RxCount.load(), 7u);
+}
+
+TEST_F(SessionTest, CloseEmptiesTheQueueClosesThePortAndParksBothThreads) {
+    comm.Monitoring = 0; // the send thread leaves the queue alone
+    ASSERT_TRUE(session.Open(Line31250()));
+    session.SendQueue().Add("01");
+    session.SendQueue().Add("02");
+    session.Close();
+    EXPECT_FALSE(session.IsOpen());
+    EXPECT_EQ(session.SendQueue().Size(), 0u);
+    EXPECT_TRUE(ThreadsStopped());
+
+    // Open again: the same session starts over.
+    comm.Monitoring = 1;
+    ASSERT_TRUE(session.Open(Line31250()));
+    EXPECT_EQ(line.opens, 2);
+    EXPECT_TRUE(ThreadsRunning());
+}
+
+TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
+    serial::SessionStatus closed = session.Status();
+    EXPECT_FALSE(closed.Open);
+
+    ASSERT_TRUE(session.Open(Line31250()));
+    comm.Monitoring = 0;
+    session.SendQueue().Add("01");
+    session.SendQueue().Add("02");
+    session.SendQueue().SendErrorCount = 4;
+    comm.TxCount = 12;
+    comm.RxCount = 34;
+    comm.Port.SetRtsControl(platform::TRTSFlowControl::Disable);
+    serial::SessionStatus status = session.Status();
+    EXPECT_TRUE(status.Open);
+    EXPECT_EQ(status.Waiting, 2u);
+    EXPECT_EQ(status.SendErrorCount, 4);
+    EXPECT_EQ(status.TxCount, 12u);
+    EXPECT_EQ(status.RxCount, 34u);
+    EXPECT_EQ(status.DtrControl, platform::TDTRFlowControl::Enable);
+    EXPECT_EQ(status.RtsControl, platform::TRTSFlowControl::Disable);
+
+    session.ResetCounters();
+    EXPECT_EQ(session.Status().TxCount, 0u);
+    EXPECT_EQ(session.Status().RxCount, 0u);
+}
