@@ -1,12 +1,12 @@
 #include "mainwindow/MainForm.h"
 
 #include "mainwindow/ActiveEditTracker.h"
+#include "mainwindow/DockLayout.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
 #include "serial/Session.h"
-#include "tools/DockTitlePanel.h"
 #include "tools/FindForm.h"
 #include "tools/ImageList.h"
 #include "tools/ToolButtons.h"
@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -81,34 +80,10 @@ void TMainForm::buildStatusBar() {
 }
 
 void TMainForm::buildDockSites() {
-    // Top and bottom sites span the whole width, the left and right sites sit between them.
-    setCorner(Qt::TopLeftCorner, Qt::TopDockWidgetArea);
-    setCorner(Qt::TopRightCorner, Qt::TopDockWidgetArea);
-    setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
-    setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
-    setDockOptions(QMainWindow::AnimatedDocks);
-
-    const auto makeDock = [this](const char* name, const QString& caption, Qt::DockWidgetArea at) {
-        auto* dock = new QDockWidget(caption, this);
-        dock->setObjectName(name);
-        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                          QDockWidget::DockWidgetFloatable);
-        addDockWidget(at, dock);
-        return dock;
-    };
-    SendDock = makeDock("SendDock", "Send", Qt::LeftDockWidgetArea);
-    FindDock = makeDock("FindDock", "Search Output", Qt::BottomDockWidgetArea);
+    Docks = std::make_unique<TDockLayout>(*this);
 }
 
 namespace {
-
-// Puts a window into its dock with the window's title panel as the dock's title bar, so the
-// docked window shows its caption and close button and is dragged out by that panel.
-void DockForm(QDockWidget* dock, QWidget* form, TDockTitlePanel* titlePanel) {
-    dock->setWidget(form);
-    dock->setTitleBarWidget(titlePanel);
-    titlePanel->show();
-}
 
 void ShareEditMenu(QWidget* editor, QMenu* menu) {
     auto* view = qobject_cast<QAbstractScrollArea*>(editor);
@@ -122,17 +97,15 @@ void ShareEditMenu(QWidget* editor, QMenu* menu) {
 void TMainForm::AttachForms(const TForms& forms) {
     Forms = forms;
     if (Forms.SendForm) {
-        DockForm(SendDock, Forms.SendForm, Forms.SendForm->Panel1);
+        TDockLayout::Dock(Docks->SendDock, Forms.SendForm, Forms.SendForm->Panel1);
         ShareEditMenu(Forms.SendForm->RichSend, PopupMenu1);
     }
     if (Forms.FindForm) {
-        DockForm(FindDock, Forms.FindForm, Forms.FindForm->Panel1);
+        TDockLayout::Dock(Docks->FindDock, Forms.FindForm, Forms.FindForm->Panel1);
         ShareEditMenu(Forms.FindForm->RichFind, PopupMenu1);
     }
     WireSendForm();
-    // Sizes of a first start; the stored layout replaces them once it is restored.
-    resizeDocks({SendDock}, {250}, Qt::Horizontal);
-    resizeDocks({FindDock}, {112}, Qt::Vertical);
+    Docks->SetFirstStartSizes();
 }
 
 void TMainForm::ShowStartImage(bool portOpen) {

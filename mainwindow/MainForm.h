@@ -34,13 +34,13 @@ class TDataRT;
 } // namespace serial
 class QAction;
 class QComboBox;
-class QDockWidget;
 class QFrame;
 class QLineEdit;
 class QMenu;
 class QToolBar;
 class QToolButton;
 class TActiveEditTracker;
+class TDockLayout;
 class TMainStatusBar;
 class TTIColorButton;
 class TSendForm;
@@ -147,9 +147,8 @@ public:
     QToolButton* ToolButton21 = nullptr; // Clear Screen
     QLineEdit* Edit1 = nullptr;          // never shown
 
-    // --- dock sites ---
-    QDockWidget* SendDock = nullptr;
-    QDockWidget* FindDock = nullptr;
+    // --- dock sites: SendDock and FindDock ---
+    std::unique_ptr<TDockLayout> Docks;
 
     // --- status bar: panels, lamps and the 100 ms Timer1 ---
     TMainStatusBar* StatusBarMY1 = nullptr;
@@ -334,7 +333,6 @@ private:
     void CreateEngine();
     void RestoreListChoices();
     void RestoreBounds();
-    void RestoreDockLayout();
     void ReportSettingsLoadError();
     void StoreSettingsAtClose();
     void SaveSettings();

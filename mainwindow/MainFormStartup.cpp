@@ -2,6 +2,7 @@
 // objects, the window bounds and the send editor's file.
 
 #include "mainwindow/ActiveEditTracker.h"
+#include "mainwindow/DockLayout.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormColorButton.h"
 #include "mainwindow/MainFormPortList.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDockWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -79,7 +79,7 @@ void TMainForm::FirstShowSetup() {
     RestoreBounds();
     RichShow->SetWordWrap(Settings.WordWrap != 0);
 
-    RestoreDockLayout();
+    Docks->Restore(Settings);
     ApplyViewState();
 
     RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
@@ -131,26 +131,6 @@ void TMainForm::RestoreBounds() {
     move(Settings.MainLeft, Settings.MainTop);
     if (Settings.MainMaximized == 1)
         setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TMainForm::RestoreDockLayout() {
-    const auto restore = [this](QDockWidget* dock, int32_t side, int32_t width, int32_t height) {
-        static constexpr Qt::DockWidgetArea areas[] = {
-            Qt::NoDockWidgetArea, Qt::LeftDockWidgetArea, Qt::TopDockWidgetArea,
-            Qt::RightDockWidgetArea, Qt::BottomDockWidgetArea};
-        if (side < 1 || side > 4)
-            return; // floating, or a code that docks nowhere
-        const bool across = side == 1 || side == 3;
-        int size = across ? width : height;
-        const int limit = across ? this->width() : this->height();
-        if (size < 1 || size > limit)
-            size = 1;
-        addDockWidget(areas[side], dock);
-        dock->setFloating(false);
-        resizeDocks({dock}, {size}, across ? Qt::Horizontal : Qt::Vertical);
-    };
-    restore(SendDock, Settings.SendDockSide, Settings.SendDockWidth, Settings.SendDockHeight);
-    restore(FindDock, Settings.FindDockSide, Settings.FindDockWidth, Settings.FindDockHeight);
 }
 
 // Once the window shows, so the box has a window to stand in front of.

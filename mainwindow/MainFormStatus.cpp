@@ -3,6 +3,7 @@
 // stopped by themselves, a port list that lost its choice, a vanished device, and the line limit
 // of the receive view and the search output.
 
+#include "mainwindow/DockLayout.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormPortList.h"
 #include "mainwindow/MainStatusBar.h"
@@ -64,7 +65,7 @@ void TMainForm::ShowCaretFigures() {
                                 .arg(DataRT->SelectionCount);
     Forms.SendForm->setWindowTitle(caption);
     Forms.SendForm->Panel1->SetCaption(caption);
-    SendDock->setWindowTitle(caption);
+    Docks->SendDock->setWindowTitle(caption);
 }
 
 // The marks only ever go off here: the send engine stops periodic and triggered sending by

@@ -2,6 +2,7 @@
 // then runs ApplyViewState, which brings check marks, pressed buttons, window visibility and the
 // send engine's copies in line with the record.
 
+#include "mainwindow/DockLayout.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormColorButton.h"
 #include "platform/qt/RichEdit.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QColorDialog>
-#include <QDockWidget>
 #include <QToolButton>
 
 #include <exception>
@@ -83,8 +83,7 @@ void TMainForm::ApplyViewState() {
     }
 
     // Window visibility: a hidden window keeps its dock side and size and comes back there.
-    SendDock->setVisible(s.SendWindowVisible);
-    FindDock->setVisible(s.FindWindowVisible);
+    Docks->ShowWindows(s.SendWindowVisible, s.FindWindowVisible);
 
     try {
         if (DataRT) {

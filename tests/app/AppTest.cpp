@@ -5,6 +5,7 @@
 #include "app/CloseOnSignal.h"
 #include "app/CommandLine.h"
 #include "app/QtMessageBox.h"
+#include "mainwindow/DockLayout.h"
 #include "platform/qt/RichEdit.h"
 #include "sending/SendForm.h"
 #include "sending/SetForm.h"
@@ -110,9 +111,9 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
         const char* caption;
     };
     const DockCase docks[] = {
-        {main->SendDock, main->Forms.SendForm, main->Forms.SendForm->Panel1, Qt::LeftDockWidgetArea,
-         "Send"},
-        {main->FindDock, main->Forms.FindForm, main->Forms.FindForm->Panel1,
+        {main->Docks->SendDock, main->Forms.SendForm, main->Forms.SendForm->Panel1,
+         Qt::LeftDockWidgetArea, "Send"},
+        {main->Docks->FindDock, main->Forms.FindForm, main->Forms.FindForm->Panel1,
          Qt::BottomDockWidgetArea, "Search Output"},
     };
     for (const DockCase& c : docks) {
@@ -129,8 +130,8 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
         EXPECT_TRUE(c.title->SpeedButton1->isVisible());
     }
     // On screen: the send window left of the receive view, the search output below both.
-    const QRect send = main->SendDock->geometry(), view = main->Panel1->geometry(),
-                find = main->FindDock->geometry();
+    const QRect send = main->Docks->SendDock->geometry(), view = main->Panel1->geometry(),
+                find = main->Docks->FindDock->geometry();
     EXPECT_LE(send.right(), view.left());
     EXPECT_LE(view.bottom(), find.top());
     EXPECT_LE(send.bottom(), find.top());
