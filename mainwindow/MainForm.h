@@ -380,6 +380,10 @@ private:
     static void ShowModeless(QWidget* window);
     // Shows the send settings dialog with only the given panel and caption.
     void ShowSetFormPanel(QFrame* panel, const QString& caption);
+    // Gives the colour, custom baud rate and flow control dialog the caption and only the panel.
+    void ShowBColorSetFormPanel(QFrame* panel, const QString& caption);
+    // The auto save (0) or auto clear (1) page of its dialog.
+    void ShowTimeSaveForm(int page, const QString& caption);
     void ShowPeriodicSendSettings();
     void ShowTriggerSendSettings();
     void ShowLoopToSendPanel();

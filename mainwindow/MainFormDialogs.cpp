@@ -83,43 +83,40 @@ void TMainForm::ShowFilterSettings() {
 }
 
 void TMainForm::ShowAutoSaveSettings() {
-    Forms.TimeSaveForm->setProperty("tag", 0);
-    Forms.TimeSaveForm->setWindowTitle("Auto Save");
-    ShowModeless(Forms.TimeSaveForm);
+    ShowTimeSaveForm(0, "Auto Save");
 }
 
 void TMainForm::ShowAutoClearSettings() {
-    Forms.TimeSaveForm->setProperty("tag", 1);
-    Forms.TimeSaveForm->setWindowTitle("Auto Clear");
+    ShowTimeSaveForm(1, "Auto Clear");
+}
+
+void TMainForm::ShowTimeSaveForm(int page, const QString& caption) {
+    Forms.TimeSaveForm->setProperty("tag", page);
+    Forms.TimeSaveForm->setWindowTitle(caption);
     ShowModeless(Forms.TimeSaveForm);
 }
 
 void TMainForm::ShowFlowControlSettings() {
-    TBColorSetForm* dialog = Forms.BColorSetForm;
-    dialog->setWindowTitle("FlowControl");
-    dialog->Panel6->hide();
-    dialog->Panel7->hide();
-    dialog->Panel8->show();
-    ShowModeless(dialog);
+    ShowBColorSetFormPanel(Forms.BColorSetForm->Panel8, "FlowControl");
+    ShowModeless(Forms.BColorSetForm);
 }
 
 void TMainForm::ShowColourSettings() {
-    TBColorSetForm* dialog = Forms.BColorSetForm;
-    dialog->setWindowTitle("Color Setting");
-    dialog->Panel6->show();
-    dialog->Panel7->hide();
-    dialog->Panel8->hide();
-    ShowModeless(dialog);
+    ShowBColorSetFormPanel(Forms.BColorSetForm->Panel6, "Color Setting");
+    ShowModeless(Forms.BColorSetForm);
 }
 
 void TMainForm::ShowCustomBaudRateSettings() {
+    ShowBColorSetFormPanel(Forms.BColorSetForm->Panel7, "CustomBaudRate Setting");
+    Forms.BColorSetForm->show();
+    Forms.BColorSetForm->raise();
+}
+
+void TMainForm::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
     TBColorSetForm* dialog = Forms.BColorSetForm;
-    dialog->setWindowTitle("CustomBaudRate Setting");
-    dialog->Panel6->hide();
-    dialog->Panel8->hide();
-    dialog->Panel7->show();
-    dialog->show();
-    dialog->raise();
+    dialog->setWindowTitle(caption);
+    for (QFrame* each : {dialog->Panel6, dialog->Panel7, dialog->Panel8})
+        each->setVisible(each == panel);
 }
 
 // --- tools ---
