@@ -4,10 +4,11 @@
 // settings, showing it the first time sets up the serial engine, closing it stores the settings.
 // GUI thread only.
 //
-// Every handler (named after its control and event) calls one method named for what it does;
-// the methods live in the file of their topic: MainFormPort.cpp (port commands), MainFormView.cpp
-// (display switches and ApplyViewState), MainFormDialogs.cpp (showing the other windows),
-// MainFormStatus.cpp (the status tick), MainFormStartup.cpp (creation, first show, closing).
+// Every handler (named after its control and event) calls one method named for what it does,
+// so a control and its menu twin run the same code; the methods live in the file of their topic:
+// MainFormPort.cpp (port commands), MainFormView.cpp (display switches, ApplyViewState, logs),
+// MainFormDialogs.cpp (showing the other windows), MainFormStatus.cpp (the status tick),
+// MainFormStartup.cpp (creation, first show, closing).
 
 #include "mainwindow/LogFiles.h"
 #include "mainwindow/MainFormPortList.h"
@@ -55,6 +56,7 @@ class TPrintForm;
 class THexDecForm;
 class TAscForm;
 class TaboutForm;
+struct TSettingsRecord;
 
 // The program's other windows, created once after the main window, in this order.
 struct TForms {
@@ -220,82 +222,90 @@ public:
     QAction* showRxTx1 = nullptr; // "Show RxTx"
     QAction* MenuItem2 = nullptr; // "Terminal"
 
-    // --- handlers: the window ---
-    void FormCreate();
-    bool FormCloseQuery();
-    void FormClose();
-    // --- handlers: main toolbar ---
-    void ToolButton25Click();
-    void ToolButton18Click();
-    void ToolButton1Click();
-    void ToolButton2Click();
-    void ToolButton28Click();
-    void ToolButton29Click();
-    void ToolButton10Click();
-    void ToolButton11Click();
-    void ToolButton16Click();
-    void TIColorButton1Click();
-    void SpeedButton1Click();
-    void CBoxBaudRateChange();
-    void CBoxPortDropDown();
-    // --- handlers: receive toolbar ---
-    void ToolButton15Click();
-    void ToolButton22Click();
-    void ToolButton17Click();
-    void ReadOutTimeClick();
-    void ToolButton12Click();
-    void ToolButton26Click();
-    void ToolButton21Click();
-    // --- handlers: menus (File, Edit, View, Tools, Window, Help, then the two popups) ---
-    void N6Click();
-    void N7Click();
-    void N10Click();
-    void N11Click();
-    void N14Click();
-    void N15Click();
-    void MenuExitClick();
-    void F1Click();
-    void N25Click();
-    void N29Click();
-    void ShowRxTx2Click();
-    void N49Click();
-    void N30Click();
-    void N38Click();
-    void N8Click();
-    void N12Click();
-    void N51Click();
-    void N33Click();
-    void N37Click();
-    void N36Click();
-    void N40Click();
-    void N41Click();
-    void N44Click();
-    void N45Click();
-    void N39Click();
-    void N43Click();
-    void ASCII1Click();
-    void MenuItem3Click();
-    void MenuItem4Click();
-    void N48Click();
-    void N50Click();
-    void N55Click();
-    void N53Click();
-    void N54Click();
-    void N59Click();
-    void N57Click();
-    void N46Click();
-    void N52Click();
-    void N65Click();
-    void N56Click();
-    void N42Click();
-    void MenuItem5Click();
-    void MenuItem6Click();
-    void showtime1Click();
-    void showRxTx1Click();
-    void MenuItem2Click();
-    // --- handlers: status bar ---
-    void Timer1Timer();
-    void StatusBarMY1DblClick();
+    // --- handlers: each calls the one method that does its command ---
+    // The window.
+    void FormCreate() { LoadSettingsAtCreation(); }
+    bool FormCloseQuery() { return true; }
+    void FormClose() { StoreSettingsAtClose(); }
+    // Main toolbar.
+    void ToolButton25Click() { OpenReceiveLog(); }
+    void ToolButton18Click() { SaveReceiveLog(); }
+    void ToolButton1Click() { TogglePort(); }
+    void ToolButton2Click() { TogglePause(); }
+    void ToolButton28Click() { SwitchDtr(); }
+    void ToolButton29Click() { SwitchRts(); }
+    void ToolButton10Click() { SwitchSendWindow(); }
+    void ToolButton11Click() { SwitchFindWindow(); }
+    void ToolButton16Click() { ShowHexDecConverter(); }
+    void TIColorButton1Click() { ColourSelection(); }
+    void SpeedButton1Click() { ChooseTextColour(); }
+    void CBoxBaudRateChange() { ShowCustomBaudRateWhenChosen(); }
+    void CBoxPortDropDown() { FillPortList(); }
+    // Receive toolbar.
+    void ToolButton15Click() { SwitchShowSending(); }
+    void ToolButton22Click() { SwitchWordWrap(); }
+    void ToolButton17Click() { ShowFilterSettings(); }
+    void ReadOutTimeClick() { ShowTimeoutsSettings(); }
+    void ToolButton12Click() { ShowAutoClearSettings(); }
+    void ToolButton26Click() { SwitchAsciiReceive(); }
+    void ToolButton21Click() { ClearReceiveView(); }
+    // File.
+    void N6Click() { OpenReceiveLog(); }
+    void N7Click() { SaveReceiveLog(); }
+    void N10Click() { OpenSendLog(); }
+    void N11Click() { SaveSendLog(); }
+    void N14Click() {} // printing comes with its feature
+    void N15Click() {}
+    void MenuExitClick() { close(); }
+    // Edit (Undo, Cut, Copy, Paste and Select All hand their key chord to the focused control).
+    void F1Click() { ShowFindDialog(); }
+    void N25Click() {} // Find Next comes with the search
+    // View.
+    void N29Click() { ToggleShowTime(); }
+    void ShowRxTx2Click() { ToggleShowRxTx(); }
+    void N49Click() { SwitchWordWrap(); }
+    void N30Click() { SwitchShowSending(); }
+    void N38Click() { ShowFilterSettings(); }
+    void N8Click() { SwitchSendWindow(); }
+    void N12Click() { SwitchFindWindow(); }
+    void N51Click() { ShowColourSettings(); }
+    // Tools.
+    void N33Click() { TogglePort(); }
+    void N37Click() { TogglePause(); }
+    void N36Click() { SendCursorLine(); }
+    void N40Click() { SwitchAsciiReceive(); }
+    void N41Click() { SwitchAsciiSend(); }
+    void N44Click() { ShowLoopToSendPanel(); }
+    void N45Click() { ShowTriggerSendPanel(); }
+    void N39Click() { ShowAutoSaveSettings(); }
+    void N43Click() { ShowHexDecConverter(); }
+    void ASCII1Click() { ShowAsciiTable(); }
+    void MenuItem3Click() { ShowFlowControlSettings(); }
+    void MenuItem4Click() {} // the driver report comes with its feature
+    // Window.
+    void N48Click() { PlaceOnScreen(ScreenPart::Centre); }
+    void N50Click() { PlaceOnScreen(ScreenPart::TopHalf); }
+    void N55Click() { PlaceOnScreen(ScreenPart::BottomHalf); }
+    void N53Click() { PlaceOnScreen(ScreenPart::LeftHalf); }
+    void N54Click() { PlaceOnScreen(ScreenPart::RightHalf); }
+    void N59Click() { FollowAlwaysOnTopMark(); }
+    // Help (the web links come with their feature).
+    void N57Click() {}
+    void N46Click() {}
+    void N52Click() {}
+    void N65Click() {}
+    void N56Click() { ShowAbout(); }
+    // The edit popup (the conversions of a selection come with their feature) and the menu of
+    // "Display Time".
+    void N42Click() {}
+    void MenuItem5Click() {}
+    void MenuItem6Click() {}
+    void showtime1Click() { ToggleShowTime(); }
+    void showRxTx1Click() { ToggleShowRxTx(); }
+    void MenuItem2Click() { ShowTerminalStyle(); }
+    // Status bar.
+    void Timer1Timer() { RefreshStatus(); }
+    void StatusBarMY1DblClick() { ResetCounters(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -354,7 +364,15 @@ private:
     void SendCursorLine();
     void ResetCounters();
 
+    // --- log files (MainFormView.cpp, through LogFiles) ---
+    void OpenReceiveLog();
+    void SaveReceiveLog();
+    void OpenSendLog();
+    void SaveSendLog();
+
     // --- display switches (MainFormView.cpp) ---
+    void ShowSwitches(const TSettingsRecord& settings);
+    void ApplySwitchesToEngine(const TSettingsRecord& settings);
     void ApplyWordWrap(platform::RichEdit* editor, bool wrap);
     void SetWrapFor(bool tagsShown);
     // Flips a byte flag of the settings and brings the window in line with it.
@@ -402,7 +420,8 @@ private:
     // The edit commands: the chord goes to the focused control.
     void SendKeyChord(Qt::Key letter);
     void PlaceOnScreen(ScreenPart part);
-    void SetAlwaysOnTop(bool onTop);
+    // "Always On Top" has flipped its own check mark; the window follows it.
+    void FollowAlwaysOnTopMark();
 
     // --- the status tick (MainFormStatus.cpp) ---
     void RefreshStatus();

@@ -15,6 +15,7 @@
 #include "tools/FindDialog.h"
 #include "tools/HexDecForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -184,7 +185,7 @@ void TMainForm::PlaceOnScreen(ScreenPart part) {
     move(place.topLeft());
 }
 
-void TMainForm::SetAlwaysOnTop(bool onTop) {
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+void TMainForm::FollowAlwaysOnTopMark() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, N59->isChecked());
     show(); // changing a window flag hides the window
 }

@@ -42,7 +42,20 @@ constexpr platform::ColorRef CustomColours[20] = {0x000000, 0x000080, 0x008000, 
 } // namespace
 
 void TMainForm::ApplyViewState() {
-    const TSettingsRecord& s = Settings;
+    ShowSwitches(Settings);
+    // Window visibility: a hidden window keeps its dock side and size and comes back there.
+    Docks->ShowWindows(Settings.SendWindowVisible, Settings.FindWindowVisible);
+    try {
+        if (DataRT)
+            ApplySwitchesToEngine(Settings);
+        RichShow->setFocus();
+    } catch (const std::exception&) {
+        // A device that refuses the line settings ends the routine without a message.
+    }
+}
+
+// Check marks and pressed buttons; the armed triggers reach the send engine here too.
+void TMainForm::ShowSwitches(const TSettingsRecord& s) {
     SetDown(ToolButton28, s.DTREnabled);
     SetDown(ToolButton29, s.RTSEnabled);
 
@@ -81,36 +94,30 @@ void TMainForm::ApplyViewState() {
         SetDown(Forms.SendForm->ToolButton3, armed);
         SetMark(N45, armed);
     }
+}
 
-    // Window visibility: a hidden window keeps its dock side and size and comes back there.
-    Docks->ShowWindows(s.SendWindowVisible, s.FindWindowVisible);
-
-    try {
-        if (DataRT) {
-            serial::TKivScomm& comm = Engine->CommObject();
-            comm.Port.SetDtrControl(s.DTREnabled ? platform::TDTRFlowControl::Enable
-                                                 : platform::TDTRFlowControl::Disable);
-            comm.Port.SetRtsControl(s.RTSEnabled ? platform::TRTSFlowControl::Enable
-                                                 : platform::TRTSFlowControl::Disable);
-            DataRT->ShowTime = s.ShowTime;
-            DataRT->ShowRxTx = s.ShowRxTx;
-            DataRT->ShowSending = s.ShowSending;
-            DataRT->ShowReceiving = Paused ? 0 : s.ShowReceiving;
-            comm.HexReceive = s.AsciiReceive == 1 ? 0 : 1;
-            if (s.PeriodicEnabled) {
-                DataRT->PeriodicTimer->SetInterval(uint32_t(s.PeriodicInterval));
-                DataRT->PeriodicTimer->SetEnabled(true);
-            } else {
-                DataRT->PeriodicTimer->SetEnabled(false);
-            }
-            DataRT->ApplyPeriodicSettings();
-            DataRT->ApplyTriggerSettings();
-            comm.HexSend = s.AsciiSend == 1 ? 0 : 1;
-        }
-        RichShow->setFocus();
-    } catch (const std::exception&) {
-        // A device that refuses the line settings ends the routine without a message.
+// The modem lines, the display switches and the periodic sending as the engine uses them. A
+// device that refuses the modem lines raises, and the rest is left as it was.
+void TMainForm::ApplySwitchesToEngine(const TSettingsRecord& s) {
+    serial::TKivScomm& comm = Engine->CommObject();
+    comm.Port.SetDtrControl(s.DTREnabled ? platform::TDTRFlowControl::Enable
+                                         : platform::TDTRFlowControl::Disable);
+    comm.Port.SetRtsControl(s.RTSEnabled ? platform::TRTSFlowControl::Enable
+                                         : platform::TRTSFlowControl::Disable);
+    DataRT->ShowTime = s.ShowTime;
+    DataRT->ShowRxTx = s.ShowRxTx;
+    DataRT->ShowSending = s.ShowSending;
+    DataRT->ShowReceiving = Paused ? 0 : s.ShowReceiving;
+    comm.HexReceive = s.AsciiReceive == 1 ? 0 : 1;
+    if (s.PeriodicEnabled) {
+        DataRT->PeriodicTimer->SetInterval(uint32_t(s.PeriodicInterval));
+        DataRT->PeriodicTimer->SetEnabled(true);
+    } else {
+        DataRT->PeriodicTimer->SetEnabled(false);
     }
+    DataRT->ApplyPeriodicSettings();
+    DataRT->ApplyTriggerSettings();
+    comm.HexSend = s.AsciiSend == 1 ? 0 : 1;
 }
 
 void TMainForm::ApplyWordWrap(platform::RichEdit* editor, bool wrap) {
@@ -195,6 +202,21 @@ void TMainForm::HideFindWindow() {
 void TMainForm::ClearReceiveView() {
     if (DataRT)
         RichShow->Clear();
+}
+
+// --- log files ---
+
+void TMainForm::OpenReceiveLog() {
+    LogFiles.Open(RichShow);
+}
+void TMainForm::SaveReceiveLog() {
+    LogFiles.Save(RichShow);
+}
+void TMainForm::OpenSendLog() {
+    LogFiles.Open(Forms.SendForm->RichSend);
+}
+void TMainForm::SaveSendLog() {
+    LogFiles.Save(Forms.SendForm->RichSend);
 }
 
 // --- text colour ---
