@@ -1,10 +1,12 @@
 #include "record/SettingsRecord.h"
 
+#include "platform/LineSettings.h"
+
 alignas(8) TSettingsRecord Settings{};
 
 void ApplyFreshSettings(TSettingsRecord& r) {
-    r.BaudIndex = 7;     // "9600"
-    r.DataBitsIndex = 3; // "8"
+    r.BaudIndex = uint8_t(platform::TBaudRate::br9600);
+    r.DataBitsIndex = 8 - platform::FewestDataBits;
     r.TextColor = 0x008000;
     r.ShowTime = 1;
     r.ShowSending = 1;
