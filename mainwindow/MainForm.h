@@ -398,6 +398,7 @@ private:
     static void ShowModeless(QWidget* window);
     // Shows the send settings dialog with only the given panel and caption.
     void ShowSetFormPanel(QFrame* panel, const QString& caption);
+    void ShowSetFormSized(QFrame* shown, QFrame* hidden, QSize size);
     // Gives the colour, custom baud rate and flow control dialog the caption and only the panel.
     void ShowBColorSetFormPanel(QFrame* panel, const QString& caption);
     // The auto save (0) or auto clear (1) page of its dialog.

@@ -59,21 +59,21 @@ void TMainForm::ShowTriggerSendSettings() {
     ShowSetFormPanel(Forms.SetForm->Panel3, "Send data conditionally");
 }
 
-// The hidden Tools items: the periodic or the trigger panel at a fixed size.
+// The hidden Tools items: the periodic or the trigger panel, the other one hidden, at a fixed
+// size.
 void TMainForm::ShowLoopToSendPanel() {
-    TSetForm* dialog = Forms.SetForm;
-    dialog->Panel1->show();
-    dialog->Panel3->hide();
-    dialog->resize(286, 201);
-    ShowModeless(dialog);
+    ShowSetFormSized(Forms.SetForm->Panel1, Forms.SetForm->Panel3, QSize(286, 201));
 }
 
 void TMainForm::ShowTriggerSendPanel() {
-    TSetForm* dialog = Forms.SetForm;
-    dialog->Panel3->show();
-    dialog->Panel1->hide();
-    dialog->resize(355, 337);
-    ShowModeless(dialog);
+    ShowSetFormSized(Forms.SetForm->Panel3, Forms.SetForm->Panel1, QSize(355, 337));
+}
+
+void TMainForm::ShowSetFormSized(QFrame* shown, QFrame* hidden, QSize size) {
+    shown->show();
+    hidden->hide();
+    Forms.SetForm->resize(size);
+    ShowModeless(Forms.SetForm);
 }
 
 // --- the other settings dialogs ---

@@ -1,9 +1,9 @@
 // The send command of the send window on a real pseudo-terminal: which text leaves in
 // hexadecimal and in ASCII mode, what arrives at the far end, and its echo in the receive view.
 
-#include "record/SettingsRecord.h"
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "support/PortWindow.h"
 
