@@ -28,7 +28,7 @@ void TMainForm::FillPortList() {
 }
 
 void TMainForm::ShowCustomBaudRateWhenChosen() {
-    if (CBoxBaudRate->currentIndex() == 0)
+    if (CBoxBaudRate->currentIndex() == int(platform::TBaudRate::Custom))
         ShowCustomBaudRateSettings();
 }
 
@@ -38,7 +38,8 @@ platform::LineSettings TMainForm::ChosenLineSettings() const {
     line.CustomBaudRate = uint32_t(Settings.CustomBaudRate);
     line.BaudRate = Chosen(CBoxBaudRate, platform::TBaudRate::br9600);
     line.Parity = Chosen(CBoxParityBits, platform::TParity::None);
-    line.DataBits = uint8_t(platform::FewestDataBits + Chosen(CBoxDataBits, 3));
+    line.DataBits =
+        uint8_t(platform::FewestDataBits + Chosen(CBoxDataBits, 8 - platform::FewestDataBits));
     line.StopBits = Chosen(CBoxStopBits, platform::TStopBits::One);
     line.Timeouts = {LoadShared(Settings.ReadInterval), LoadShared(Settings.ReadTotalMultiplier),
                      LoadShared(Settings.ReadTotalConstant), Settings.WriteTotalMultiplier,
