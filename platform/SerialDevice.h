@@ -32,8 +32,9 @@ public:
     virtual bool ModemStatus(uint32_t& status) = 0;
     virtual bool Purge(bool input, bool output) = 0;
 
-    // Reads what has arrived, at most count bytes, without waiting; 0 when nothing waits.
-    // Raises SerialError on failure.
+    // Reads what has arrived, at most count bytes, without waiting; 0 when nothing waits, also
+    // right after BytesWaiting reported bytes (another reader of the device may have taken
+    // them). Raises SerialError on failure; a device that has gone away also reports Lost.
     virtual size_t Read(uint8_t* buffer, size_t count) = 0;
     // Writes the bytes, waiting at most the write time-outs (multiplier x count + constant ms;
     // both 0: no limit). Returns the number written; fewer than count when the time-out ended

@@ -68,10 +68,16 @@ struct CommTimeouts {
 // Raised by the serial port component and its devices. For an open failure the message carries
 // a Win32-style error number as its only digits: 5 when the device is held by someone else,
 // 2 when it does not exist; other failures carry no digits at all, so the connection can tell
-// the cases apart without knowing the system.
+// the cases apart without knowing the system. Detail is a line for the user that travels beside
+// the message (who holds a device in use, for example) and may hold any digits.
 class SerialError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SerialError(const std::string& message, std::string detail = {})
+        : std::runtime_error(message), detail_(std::move(detail)) {}
+    const std::string& Detail() const { return detail_; }
+
+private:
+    std::string detail_;
 };
 
 inline constexpr int ErrorAccessDenied = 5;

@@ -218,22 +218,15 @@ void TDataRT::PumpTick() {
     }
 }
 
-void TDataRT::InsertTraffic(platform::IRichEdit& editor, std::string_view prefix,
-                            platform::ColorRef color, std::string_view data, bool lineBreak) {
-    editor.MoveCaretToEnd();
-    editor.SetInsertionFont(TrafficFont, false, false, false);
-    if (lineBreak) {
-        if (!prefix.empty()) {
-            editor.SetInsertionColor(PrefixColor);
-            editor.InsertAtCaret(AsciiToUtf16(prefix));
-        }
-        std::u16string text = ToDisplayText(WithoutFinalBreak(data));
-        text += u'\n';
-        editor.SetInsertionColor(color);
-        editor.InsertAtCaret(text);
-        return;
-    }
-    // Terminal display: lines flow into one another, hex bytes kept apart by one space.
+TDataRT::TrafficText TDataRT::TaggedText(std::string_view prefix, std::string_view data) {
+    std::u16string text = ToDisplayText(WithoutFinalBreak(data));
+    text += u'\n';
+    return {AsciiToUtf16(prefix), std::move(text)};
+}
+
+// Terminal display: lines flow into one another, hex bytes kept apart by one space, and a CR
+// ending one line with the LF starting the next make one break.
+TDataRT::TrafficText TDataRT::TerminalText(std::string_view data) {
     std::string_view shown = data;
     if (showEndsWithCR_ && shown.starts_with('\n'))
         shown.remove_prefix(1);
@@ -242,8 +235,19 @@ void TDataRT::InsertTraffic(platform::IRichEdit& editor, std::string_view prefix
         text += u' ';
     if (!data.empty())
         showEndsWithCR_ = data.back() == '\r';
+    return {{}, std::move(text)};
+}
+
+void TDataRT::InsertTraffic(platform::IRichEdit& editor, const TrafficText& text,
+                            platform::ColorRef color) {
+    editor.MoveCaretToEnd();
+    editor.SetInsertionFont(TrafficFont, false, false, false);
+    if (!text.prefix.empty()) {
+        editor.SetInsertionColor(PrefixColor);
+        editor.InsertAtCaret(text.prefix);
+    }
     editor.SetInsertionColor(color);
-    editor.InsertAtCaret(text);
+    editor.InsertAtCaret(text.data);
 }
 
 // The view keeps the keyboard focus while lines arrive: taking it away on every line (to a
@@ -253,11 +257,13 @@ void TDataRT::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
                          platform::ColorRef color, std::string_view data) {
     if (&editor == &ShowEdit) {
         bool tagged = settings_.ShowRxTx || settings_.ShowTime;
-        InsertTraffic(ShowEdit, prefix, color, data, tagged);
+        // Made once: the auto-save copy gets exactly what the view shows.
+        TrafficText text = tagged ? TaggedText(prefix, data) : TerminalText(data);
+        InsertTraffic(ShowEdit, text, color);
         AutoClear();
-        AutoSave(tagged ? prefix : std::string_view{}, color, data);
+        AutoSave(text, color);
     } else if (&editor == &FindEdit) {
-        InsertTraffic(FindEdit, prefix, color, data, true);
+        InsertTraffic(FindEdit, TaggedText(prefix, data), color);
     }
 }
 
@@ -268,11 +274,10 @@ void TDataRT::AutoClear() {
         KeepLastLines(ShowEdit, settings_.AutoClearKeepLines);
 }
 
-void TDataRT::AutoSave(std::string_view prefix, platform::ColorRef color, std::string_view data) {
+void TDataRT::AutoSave(const TrafficText& text, platform::ColorRef color) {
     if (!AutoSaveEnabled)
         return;
-    bool tagged = settings_.ShowRxTx || settings_.ShowTime;
-    InsertTraffic(FindEdit, prefix, color, data, tagged);
+    InsertTraffic(FindEdit, text, color);
     if (ContentLineCount(FindEdit) < settings_.AutoSaveLines)
         return;
     std::string folder = settings_.AutoSaveFolder.Get();

@@ -124,10 +124,18 @@ public:
 
 private:
     void ShowFormatMessage(int lineNumber);
-    void InsertTraffic(platform::IRichEdit& editor, std::string_view prefix,
-                       platform::ColorRef color, std::string_view data, bool lineBreak);
+    // What one traffic line adds to a view: the grey prefix and the data text.
+    struct TrafficText {
+        std::u16string prefix;
+        std::u16string data;
+    };
+    static TrafficText TaggedText(std::string_view prefix, std::string_view data);
+    // The receive view's terminal display; follows the view's last CR.
+    TrafficText TerminalText(std::string_view data);
+    void InsertTraffic(platform::IRichEdit& editor, const TrafficText& text,
+                       platform::ColorRef color);
     void AutoClear();
-    void AutoSave(std::string_view prefix, platform::ColorRef color, std::string_view data);
+    void AutoSave(const TrafficText& text, platform::ColorRef color);
     // Hooks for the timing and receive triggers, run after each pump batch.
     void TimingTriggerStep();
     void ReceiveTriggerStep(const std::string& text);

@@ -39,6 +39,11 @@ void TKivComThread::Pass() {
     try {
         PollModem();
         clock_.Sleep(1);
+        // Only this thread touches the line being gathered: a resync asks, and the line is
+        // dropped here, never between a read into RxBuffer and the count that follows it.
+        if (discardRequested_.exchange(false)) {
+            Pending.store(0);
+        }
         if (Pending.load() == 0) {
             LastByteTime = LineStartTime = clock_.TickCount();
         }
@@ -51,6 +56,10 @@ void TKivComThread::Pass() {
         uint32_t interval = Load(readInterval_);
         bool intervalExpired = false;
         if (interval == NoGrouping) {
+            // A line gathered under the previous interval is finished before anything newer.
+            if (Pending.load() != 0) {
+                Emit();
+            }
             uint32_t waiting = 0;
             if (!Comm.Port.BytesWaiting(waiting) || waiting == 0) {
                 return;
@@ -84,6 +93,10 @@ void TKivComThread::Pass() {
     } catch (...) {
         // A failed read or query ends the pass; what was gathered stays for the next one.
     }
+}
+
+void TKivComThread::DiscardPendingLine() {
+    discardRequested_.store(true);
 }
 
 void TKivComThread::Emit() {

@@ -8,7 +8,9 @@
 //  - Start, Stop, construction, destruction: main thread. Start lets the passes run; Stop
 //    returns once the thread is parked between two passes; the destructor joins it.
 //  - Pass: the worker thread; tests call it directly instead of starting the thread.
-//  - Pending: atomic; ResyncPort (main thread) clears it.
+//  - RxBuffer and Pending belong to the worker: only Pass writes them. Pending is atomic so
+//    other threads may read it. DiscardPendingLine (any thread; ResyncPort) asks for the line
+//    being gathered to be dropped, which the next pass does before it reads.
 //  - The three timing settings are read afresh on each pass through std::atomic_ref, so their
 //    owner must write them through std::atomic_ref too.
 
@@ -38,6 +40,7 @@ public:
     bool Running() const { return loop_.Running(); }
 
     void Pass();
+    void DiscardPendingLine();
 
     std::atomic<uint32_t> Pending{0};
 
@@ -54,6 +57,7 @@ private:
     uint32_t LastByteTime = 0;
     uint32_t LineStartTime = 0;
     std::array<uint8_t, MaxLine> RxBuffer{};
+    std::atomic<bool> discardRequested_{false};
     PassLoop loop_{[this] { Pass(); }}; // last: joined before the members above go
 };
 

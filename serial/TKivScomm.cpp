@@ -34,13 +34,15 @@ void TKivScomm::OpenPort() {
         Port.Open();
     } catch (const std::exception& error) {
         std::string digits = DigitsOf(error.what());
-        if (digits == "5") {
-            throw ECom(1, TextPortInUse);
+        std::string text = digits == "5"   ? TextPortInUse
+                           : digits == "2" ? TextPortMissing
+                                           : error.what();
+        // What the device adds (who holds it) goes on a line of its own.
+        auto* serialError = dynamic_cast<const platform::SerialError*>(&error);
+        if (serialError && !serialError->Detail().empty()) {
+            text += "\n" + serialError->Detail();
         }
-        if (digits == "2") {
-            throw ECom(1, TextPortMissing);
-        }
-        throw ECom(1, error.what());
+        throw ECom(1, text);
     }
     DeviceLost.store(false);
 }
@@ -98,8 +100,12 @@ void ResyncPort(TKivScomm& comm, TKivComThread& receiveThread) {
         dcb.ByteSize = byteSize;
         comm.Port.SetCommState(dcb);
     }
-    receiveThread.Pending.store(0);
+    // The receive thread drops the line it is gathering at the start of its next pass, so its
+    // buffer and count are written by itself alone (a count cleared from here could land between
+    // its read and its count). Asked after the purge, so that pass also drops what it read
+    // before the purge.
     comm.Port.ClearBuffers(true, true);
+    receiveThread.DiscardPendingLine();
 }
 
 } // namespace serial

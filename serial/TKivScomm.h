@@ -48,7 +48,8 @@ public:
     TKivScomm& operator=(const TKivScomm&) = delete;
 
     // Opens Port with the settings the caller put on it; nothing when already open. Raises ECom:
-    // TextPortInUse, TextPortMissing, or the component's own message.
+    // TextPortInUse, TextPortMissing, or the component's own message; the component's detail
+    // (such as who holds the device) follows on a line of its own.
     void OpenPort();
     // Closes Port when open.
     void ClosePort();
@@ -90,8 +91,8 @@ private:
 };
 
 // Run after every successful open and after flow-control changes: toggles the byte size of the
-// device state to re-sync the driver, clears the receive thread's pending line and purges both
-// driver queues. Errors are swallowed. Main thread.
+// device state to re-sync the driver, purges both driver queues and has the receive thread drop
+// the line it is gathering (at its next pass). Errors are swallowed. Main thread.
 void ResyncPort(TKivScomm& comm, TKivComThread& receiveThread);
 
 } // namespace serial

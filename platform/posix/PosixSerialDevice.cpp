@@ -3,6 +3,7 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
+#include "platform/posix/PortHolders.h"
 #include "platform/posix/PosixSerialDevice.h"
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::posix {
@@ -142,9 +144,17 @@ void SetModemLine(int fd, int line, bool on) {
 
 class PosixSerialDevice final : public SerialDevice {
 public:
-    PosixSerialDevice(int fd, int wake) : fd_(fd), wake_(wake) {}
+    // found: the terminal settings the device had before this program touched it.
+    PosixSerialDevice(int fd, int wake, const termios2& found)
+        : fd_(fd), wake_(wake), found_(found) {}
 
     ~PosixSerialDevice() override {
+        // The port is left as it was found (a shell or another program reading it next expects
+        // its own settings, not our raw ones with reads that never wait). A vanished device
+        // has no settings to restore.
+        if (!lost_.load()) {
+            (void)ioctl(fd_, TCSETS2, &found_);
+        }
         // Exclusivity lives on the tty, not on our descriptor: a pty slave would stay locked
         // for its next user.
         (void)ioctl(fd_, TIOCNXCL);
@@ -251,11 +261,13 @@ public:
                 return static_cast<size_t>(n);
             }
             if (n == 0) {
-                if (count == 0) {
-                    return 0;
+                // Reads never wait (VMIN=0, VTIME=0), so 0 means "no bytes now": another reader
+                // of the device may have taken what FIONREAD reported. A hung-up tty reads 0 too;
+                // only the descriptor's state tells that apart.
+                if (count != 0 && Vanished()) {
+                    throw SerialError("The device has gone away.");
                 }
-                lost_.store(true); // end of file on a tty: hung up
-                throw SerialError("The device has gone away.");
+                return 0;
             }
             if (errno == EINTR) {
                 continue;
@@ -323,6 +335,16 @@ public:
     bool Lost() const override { return lost_.load(); }
 
 private:
+    // A hung-up tty (far end closed, adapter unplugged: the kernel hangs the tty up) reports
+    // POLLHUP or POLLERR; marks the device lost.
+    bool Vanished() {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            lost_.store(true);
+        }
+        return lost_.load();
+    }
+
     bool NoteFailure() {
         if (IsGoneError(errno)) {
             lost_.store(true);
@@ -340,6 +362,7 @@ private:
 
     const int fd_;
     const int wake_;
+    const termios2 found_;
     std::atomic<bool> lost_{false};
     std::atomic<bool> aborted_{false};
     std::mutex mutex_;
@@ -352,6 +375,15 @@ private:
         ::close(fd);
     }
     throw SerialError(OpenFailureMessage(error));
+}
+
+// The in-use failure; the holder, when known, travels beside the message, whose only digits
+// are the error number.
+[[noreturn]] void ThrowInUse(const std::optional<PortHolder>& holder, int fd) {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    throw SerialError(OpenFailureMessage(EBUSY), holder ? HolderText(*holder) : std::string());
 }
 
 } // namespace
@@ -388,30 +420,50 @@ DeviceControlBlock ThroughTermios(const DeviceControlBlock& dcb) {
     return ReadDcb(t, dcb);
 }
 
-std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path) {
+std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path, const HolderSearch& search) {
+    struct stat node {};
+    if (::stat(path.c_str(), &node) != 0) {
+        ThrowOpenFailure(errno, -1);
+    }
+    // A lock file is honoured before the device is touched at all.
+    if (auto holder = LockFileHolder(path, search)) {
+        ThrowInUse(holder, -1);
+    }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        if (errno == EBUSY) { // another holder's TIOCEXCL
+            ThrowInUse(FlockHolder(node.st_dev, node.st_ino, search), -1);
+        }
         ThrowOpenFailure(errno, -1);
     }
     // Root ignores TIOCEXCL; the lock keeps a second copy of the program (or a second open in
     // this one) away either way.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ThrowOpenFailure(EBUSY, fd);
+        ThrowInUse(FlockHolder(node.st_dev, node.st_ino, search), fd);
     }
-    termios2 t{};
-    if (ioctl(fd, TCGETS2, &t) != 0) {
+    termios2 found{};
+    if (ioctl(fd, TCGETS2, &found) != 0) {
         ThrowOpenFailure(errno == EINVAL ? ENOTTY : errno, fd);
     }
-    (void)ioctl(fd, TIOCEXCL);
-    MakeRaw(t);
-    if (ioctl(fd, TCSETS2, &t) != 0) {
-        ThrowOpenFailure(errno, fd);
+    // A terminal, so its other users are worth a look; nothing has been changed yet, and the
+    // open leaves the modem lines of a device that is held as its holder set them.
+    if (search.searchDescriptors(node.st_rdev)) {
+        if (auto holder = DescriptorHolder(node.st_rdev, search)) {
+            ThrowInUse(holder, fd);
+        }
     }
     int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0) {
         ThrowOpenFailure(errno, fd);
     }
-    return std::make_unique<PosixSerialDevice>(fd, wake);
+    termios2 raw = found;
+    MakeRaw(raw);
+    if (ioctl(fd, TCSETS2, &raw) != 0) {
+        ::close(wake);
+        ThrowOpenFailure(errno, fd);
+    }
+    (void)ioctl(fd, TIOCEXCL);
+    return std::make_unique<PosixSerialDevice>(fd, wake, found);
 }
 
 } // namespace platform::posix

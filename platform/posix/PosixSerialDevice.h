@@ -3,6 +3,7 @@
 // emulators), all through termios. Thread rules: see SerialDevice.h.
 
 #include "platform/SerialDevice.h"
+#include "platform/posix/PortHolders.h"
 
 #include <memory>
 #include <string>
@@ -10,8 +11,12 @@
 namespace platform::posix {
 
 // Opens the path for reading and writing, exclusively (flock, which holds even against root,
-// plus TIOCEXCL), in raw mode. Raises SerialError whose message follows SerialTypes.h.
-std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path);
+// plus TIOCEXCL), in raw mode; closing puts the terminal settings back as they were found.
+// A device that another program holds (a live lock file, a flock, or for real serial devices an
+// open descriptor in another process) is refused as in use, naming the holder when it is known.
+// Raises SerialError whose message follows SerialTypes.h.
+std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path,
+                                              const HolderSearch& search = {});
 
 // The state as the driver would hold it after applying dcb: what survives the mapping to termios.
 DeviceControlBlock ThroughTermios(const DeviceControlBlock& dcb);

@@ -8,13 +8,26 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using platform::TComPort;
 using serial::ECom;
 
 namespace {
+
+bool WaitForBytes(TComPort& port, uint32_t count) {
+    uint32_t waiting = 0;
+    for (int i = 0; i < 1000 && waiting < count; ++i) {
+        if (!port.BytesWaiting(waiting)) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return waiting >= count;
+}
 
 std::string OpenText(serial::TKivScomm& comm, const std::string& path) {
     comm.Port.SetDeviceName(path);
@@ -177,6 +190,75 @@ TEST(Port, VanishedDeviceIsLostNotSpinning) {
     EXPECT_THROW(port.Write(buffer, 1), platform::SerialError);
     port.Close();
     EXPECT_FALSE(port.Connected());
+}
+
+// Reads never wait, so a read that finds nothing is "no bytes now", also right after FIONREAD
+// reported some: another reader of the same device (a service probing new ports, a second
+// terminal) may have taken them in between.
+TEST(Port, BytesTakenByAnotherReaderAreNotAHangUp) {
+    testsupport::PtyPair pty;
+    TComPort port;
+    port.SetDeviceName(pty.SlavePath());
+    port.Open();
+    uint8_t buffer[8];
+    for (int round = 0; round < 2; ++round) {
+        pty.Write("abc");
+        ASSERT_TRUE(WaitForBytes(port, 3));
+        ASSERT_EQ(::read(pty.SlaveKeeper(), buffer, sizeof buffer), 3);
+        EXPECT_EQ(port.Read(buffer, sizeof buffer), 0u);
+        EXPECT_FALSE(port.Lost());
+    }
+    pty.Write("d");
+    ASSERT_TRUE(WaitForBytes(port, 1));
+    EXPECT_EQ(port.Read(buffer, sizeof buffer), 1u);
+    EXPECT_EQ(buffer[0], 'd');
+    // A far end that goes away is still noticed by a read that finds nothing.
+    pty.CloseMaster();
+    EXPECT_THROW(port.Read(buffer, sizeof buffer), platform::SerialError);
+    EXPECT_TRUE(port.Lost());
+}
+
+// The port is left as it was found: closing (or the component going away at program end) puts
+// back the terminal settings the device had before the open, cooked mode and waiting reads
+// included, whatever the port was set to meanwhile.
+TEST(Port, ClosingPutsTheTerminalSettingsBack) {
+    testsupport::PtyPair pty;
+    // Found in cooked mode at 9600 baud, as a shell leaves a terminal.
+    const int tty = pty.SlaveKeeper();
+    termios before{};
+    ASSERT_EQ(::tcgetattr(tty, &before), 0);
+    before.c_lflag |= ICANON | ECHO | ISIG;
+    before.c_iflag |= ICRNL;
+    before.c_cc[VMIN] = 1;
+    ::cfsetspeed(&before, B9600);
+    ASSERT_EQ(::tcsetattr(tty, TCSANOW, &before), 0);
+    ASSERT_EQ(::tcgetattr(tty, &before), 0);
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "component destroyed" : "Close");
+        auto port = std::make_unique<TComPort>();
+        port->SetDeviceName(pty.SlavePath());
+        port->SetBaudRate(platform::TBaudRate::br115200);
+        port->SetParity(platform::TParity::Even);
+        port->Open();
+        port->SetXonXoffIn(true);
+        termios open{};
+        ASSERT_EQ(::tcgetattr(tty, &open), 0);
+        EXPECT_EQ(open.c_lflag & ICANON, 0u);
+        EXPECT_EQ(open.c_cc[VMIN], 0);
+        if (destroy) {
+            port.reset();
+        } else {
+            port->Close();
+        }
+        termios after{};
+        ASSERT_EQ(::tcgetattr(tty, &after), 0);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc), 0);
+        EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+    }
 }
 
 TEST(Port, WriteEndsAtItsTimeoutOrWhenThePortCloses) {

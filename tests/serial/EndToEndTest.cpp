@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <thread>
 
@@ -112,4 +113,21 @@ TEST_F(EndToEnd, VanishedDeviceIsReportedAndCloses) {
     std::this_thread::sleep_for(50ms);
     EXPECT_GE(queue.SendErrorCount.load(), 1);
     Close();
+}
+
+// The close command with both threads running leaves the terminal settings as the open found
+// them (a raw far end with reads that wait for a byte, here), not the engine's own.
+TEST_F(EndToEnd, CloseLeavesThePortAsItWasFound) {
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty.SlaveKeeper(), &before), 0);
+    Open();
+    pty.Write("\x01");
+    EXPECT_EQ(Collect(1, 2s).size(), 1u);
+    termios open{};
+    ASSERT_EQ(::tcgetattr(pty.SlaveKeeper(), &open), 0);
+    EXPECT_NE(open.c_cc[VMIN], before.c_cc[VMIN]);
+    Close();
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty.SlaveKeeper(), &after), 0);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
 }

@@ -7,11 +7,11 @@ using serial::ECom;
 
 namespace {
 
-std::string OpenError(const std::string& componentMessage) {
+std::string OpenError(const std::string& componentMessage, const std::string& detail) {
     serial::TSendQueue queue;
     serial::TKivScomm comm(queue,
                            [&](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
-                               throw platform::SerialError(componentMessage);
+                               throw platform::SerialError(componentMessage, detail);
                            });
     try {
         comm.OpenPort();
@@ -28,17 +28,21 @@ std::string OpenError(const std::string& componentMessage) {
 TEST(KivScomm, OpenFailuresAreMappedByTheirDigits) {
     struct Case {
         std::string message;
+        std::string detail;
         std::string text;
     };
+    // The detail (who holds the device) follows on its own line; its digits never count.
+    const std::string holder = "Held by cat2 (process 1234).";
     const std::vector<Case> cases = {
-        {"in use (error 5).", serial::TextPortInUse},
-        {"no such device (error 2).", serial::TextPortMissing},
-        {"error 25", "error 25"},
-        {"Permission denied: dialout", "Permission denied: dialout"},
-        {"52", "52"},
+        {"in use (error 5).", "", serial::TextPortInUse},
+        {"in use (error 5).", holder, std::string(serial::TextPortInUse) + "\n" + holder},
+        {"no such device (error 2).", "", serial::TextPortMissing},
+        {"error 25", "", "error 25"},
+        {"Permission denied: dialout", "", "Permission denied: dialout"},
+        {"52", "", "52"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OpenError(c.message), c.text);
+        EXPECT_EQ(OpenError(c.message, c.detail), c.text);
     }
 }
 
@@ -146,9 +150,76 @@ TEST_F(EngineFixture, ResyncPortClearsThePendingLineAndTheDriverQueue) {
     line.Feed("\x02");
     EXPECT_EQ(receive.Pending.load(), 1u);
     serial::ResyncPort(comm, receive);
-    EXPECT_EQ(receive.Pending.load(), 0u);
     EXPECT_EQ(line.InputLeft(), 0u);
     EXPECT_EQ(line.appliedByteSizes, (std::vector<uint8_t>{8, 7, 5, 7}));
+    receive.Pass(); // the receive thread drops its line itself
+    EXPECT_EQ(receive.Pending.load(), 0u);
     ReceivePasses(30);
     EXPECT_TRUE(TakeLines().empty());
+}
+
+// The main thread's resync can land while the receive thread is between a read into its buffer
+// and the count of what it read. The old line must go and the bytes just read must not be
+// replaced by it.
+TEST_F(EngineFixture, ResyncBetweenAReadAndItsCountShowsNoStaleBytes) {
+    line.Feed("\x01\x02");
+    receive.Pass();
+    line.Feed("\x03\x04");
+    line.afterRead = [&] { serial::ResyncPort(comm, receive); };
+    receive.Pass();
+    ReceivePasses(30);
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(comm.RxCount.load(), 0u);
+    line.Feed("\x05\x06");
+    ReceivePasses(30);
+    EXPECT_EQ(TakeData(), Strings({"05 06"}));
+    EXPECT_EQ(comm.RxCount.load(), 2u);
+}
+
+// Resyncs against a running receive thread (a ThreadSanitizer run watches the sharing). Each
+// round feeds a run of counting bytes and resyncs; a resync may drop bytes, but a line never
+// holds bytes from before a resync in front of bytes from after it, so every line counts up by
+// one. Once the thread has passed a stop and a start (as at a close and an open), the last
+// resync is behind it and bytes fed then arrive whole as the last line.
+TEST_F(EngineFixture, ResyncsAgainstARunningReceiveThreadKeepEveryLineWhole) {
+    comm.HexReceive = 0;
+    readInterval = 2;
+    receive.Start();
+    uint8_t next = 0;
+    auto Run = [&next](size_t length) {
+        std::string bytes;
+        for (size_t i = 0; i < length; ++i) {
+            bytes += char(next++);
+        }
+        return bytes;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        line.Feed(Run(1 + round % 40));
+        if (round % 4 == 0) {
+            std::this_thread::yield();
+        }
+        serial::ResyncPort(comm, receive);
+    }
+    receive.Stop();
+    receive.Start();
+    const std::string last = Run(100);
+    line.Feed(last);
+    Strings lines;
+    for (int wait = 0; wait < 2000 && (lines.empty() || lines.back() != last); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (std::string& data : TakeData()) {
+            lines.push_back(std::move(data));
+        }
+    }
+    receive.Stop();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), last);
+    uint32_t total = 0;
+    for (const std::string& data : lines) {
+        total += uint32_t(data.size());
+        for (size_t i = 1; i < data.size(); ++i) {
+            ASSERT_EQ(uint8_t(data[i]), uint8_t(data[i - 1] + 1)) << "line of " << data.size();
+        }
+    }
+    EXPECT_EQ(comm.RxCount.load(), total);
 }

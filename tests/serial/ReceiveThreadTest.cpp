@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include <cstring>
 #include <thread>
 
 using Strings = std::vector<std::string>;
@@ -75,6 +76,43 @@ TEST_P(ReceiveThread, NoGroupingReadsAtMostTenBytesPerPass) {
     ReceivePasses(4);
     EXPECT_EQ(TakeData(), Strings({"abcdefghij", "klmnopqrst", "uvwxy"}));
     EXPECT_EQ(comm.RxCount.load(), 25u);
+}
+
+// Switching to no grouping finishes the line being gathered as a line of its own, whether or
+// not new bytes are waiting; nothing gathered is overwritten.
+TEST_F(EngineFixture, SwitchToNoGroupingKeepsTheHalfGatheredLine) {
+    comm.HexReceive = 0;
+    for (const char* arriving : {"C", ""}) {
+        SCOPED_TRACE(arriving);
+        readInterval = 20;
+        line.Feed("AB");
+        receive.Pass();
+        readInterval = serial::TKivComThread::NoGrouping;
+        line.Feed(arriving);
+        receive.Pass();
+        Strings expected = {"AB"};
+        if (*arriving) {
+            expected.push_back(arriving);
+        }
+        EXPECT_EQ(TakeData(), expected);
+        EXPECT_EQ(comm.RxCount.exchange(0), 2u + std::strlen(arriving));
+    }
+}
+
+// Another reader of the device may take the bytes the driver reported before the engine reads
+// them: the read brings nothing, the port stays open and the line goes on.
+TEST_F(EngineFixture, ReportedBytesThatNeverComeEndThePassOnly) {
+    line.Feed("\x01\x02");
+    receive.Pass();
+    line.ReportTaken(3);
+    receive.Pass();
+    EXPECT_EQ(line.reads, 2);
+    EXPECT_FALSE(comm.DeviceLost.load());
+    EXPECT_TRUE(comm.Port.Connected());
+    line.Feed("\x03");
+    ReceivePasses(30);
+    EXPECT_EQ(TakeData(), Strings({"01 02 03"}));
+    EXPECT_EQ(comm.RxCount.load(), 3u);
 }
 
 TEST_F(EngineFixture, ContinuousStreamIsCutAt4096Bytes) {

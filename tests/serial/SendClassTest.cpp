@@ -284,6 +284,46 @@ TEST_F(SendEngineTest, TerminalDisplayKeepsDeviceLineBreaksAndNothingElse) {
     EXPECT_EQ(showEdit.Text(), u"ok\rA\u2401\u2400B");
 }
 
+// The auto-save copy is what the view shows, line breaks included: a CR ending one line and the
+// LF starting the next are one break in both, so both count the same lines. Switched on after
+// such a CR, the copy starts with what the view adds from then on.
+TEST_F(SendEngineTest, AutoSaveCopyIsExactlyWhatTheViewShows) {
+    settings.ShowTime = 0;
+    settings.ShowRxTx = 0;
+    settings.AsciiReceive = 1;
+    settings.AutoSaveLines = 10000;
+    ApplyDisplay();
+    const std::vector<std::vector<std::string>> cases = {
+        {"ok\r", "\nA"},
+        {"ok\r\n", "B"},
+        {"x\r", "\r\n", "\ny"},
+        {"a\n", "\rb\r", "c"},
+    };
+    for (const auto& lines : cases) {
+        SCOPED_TRACE(lines.front());
+        showEdit.Clear();
+        findEdit.Clear();
+        engine.AutoSaveEnabled = true;
+        for (const std::string& data : lines)
+            Queue("R[09:00:00.000]" + data);
+        Pump();
+        EXPECT_EQ(findEdit.Text(), showEdit.Text());
+        EXPECT_EQ(serial::ContentLineCount(findEdit), serial::ContentLineCount(showEdit));
+    }
+    EXPECT_EQ(showEdit.Text(), u"a\r\rb\rc"); // LF then CR: two breaks
+
+    showEdit.Clear();
+    findEdit.Clear();
+    engine.AutoSaveEnabled = false;
+    Queue("R[09:00:00.000]ok\r");
+    Pump();
+    engine.AutoSaveEnabled = true;
+    Queue("R[09:00:00.010]\nA");
+    Pump();
+    EXPECT_EQ(showEdit.Text(), u"ok\rA");
+    EXPECT_EQ(findEdit.Text(), u"A");
+}
+
 TEST_F(SendEngineTest, CursorLineWithBadHexNamesTheLine) {
     SetSendText("01 02\r0D 0A\r0D 0");
     sendEdit.MoveCaretToEnd();

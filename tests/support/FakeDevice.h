@@ -1,7 +1,10 @@
 #pragma once
 // A serial device the test controls: Feed() puts bytes into the driver's input queue, Written()
 // returns what the engine wrote, FailWrites(n) makes the next n writes fail, SetLost() makes
-// the device vanish. The state is shared, so the test keeps it while the port owns the device:
+// the device vanish, ReportTaken(n) has the driver report n more waiting bytes that another
+// reader takes before the engine's read (which then brings none of them), and afterRead runs
+// once inside the next read, after it took its bytes (another thread's call landing there). The
+// state is shared, so the test keeps it while the port owns the device:
 //
 //     auto line = std::make_shared<testsupport::FakeLine>();
 //     serial::TKivScomm comm(queue, line->Factory());
@@ -11,9 +14,11 @@
 #include "platform/SerialDevice.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -27,6 +32,8 @@ struct FakeLine {
     uint32_t modemStatus = 0;
     bool modemFails = false;
     bool lost = false;
+    uint32_t taken = 0; // reported as waiting, never delivered
+    std::function<void()> afterRead;
     int opens = 0;
     std::string openedName;
     platform::DeviceControlBlock dcb;
@@ -48,6 +55,10 @@ struct FakeLine {
     void SetLost() {
         std::lock_guard lock(mutex);
         lost = true;
+    }
+    void ReportTaken(uint32_t count) {
+        std::lock_guard lock(mutex);
+        taken += count;
     }
     size_t InputLeft() {
         std::lock_guard lock(mutex);
@@ -88,7 +99,7 @@ public:
         if (line_->lost) {
             return false;
         }
-        count = static_cast<uint32_t>(line_->input.size());
+        count = static_cast<uint32_t>(line_->input.size()) + line_->taken;
         return true;
     }
     bool ModemStatus(uint32_t& status) override {
@@ -104,15 +115,23 @@ public:
         return true;
     }
     size_t Read(uint8_t* buffer, size_t count) override {
-        std::lock_guard lock(line_->mutex);
-        if (line_->lost) {
-            throw platform::SerialError("gone");
-        }
-        ++line_->reads;
         size_t n = 0;
-        for (; n < count && !line_->input.empty(); ++n) {
-            buffer[n] = line_->input.front();
-            line_->input.pop_front();
+        std::function<void()> afterRead;
+        {
+            std::lock_guard lock(line_->mutex);
+            if (line_->lost) {
+                throw platform::SerialError("gone");
+            }
+            ++line_->reads;
+            line_->taken = 0;
+            for (; n < count && !line_->input.empty(); ++n) {
+                buffer[n] = line_->input.front();
+                line_->input.pop_front();
+            }
+            afterRead = std::exchange(line_->afterRead, nullptr);
+        }
+        if (afterRead) {
+            afterRead(); // unlocked: it may call into the device
         }
         return n;
     }

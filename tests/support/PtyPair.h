@@ -44,6 +44,8 @@ public:
 
     const std::string& SlavePath() const { return path_; }
     int Master() const { return master_; }
+    // The descriptor that keeps the slave open: a second reader of the engine's device.
+    int SlaveKeeper() const { return slave_; }
     // The far end goes away, as when a USB adapter is unplugged.
     void CloseMaster() {
         if (master_ >= 0) {
