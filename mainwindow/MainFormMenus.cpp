@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 
+#include "platform/qt/Handlers.h"
 #include "tools/ImageList.h"
 
 #include <QAction>
@@ -189,7 +190,7 @@ void TMainForm::connectMenus() {
         {MenuItem2, &TMainForm::MenuItem2Click},
     };
     for (const auto& [item, handler] : items)
-        connect(item, &QAction::triggered, this, handler);
+        platform::ConnectHandler(item, &QAction::triggered, this, handler);
 
     const std::pair<QAction*, Qt::Key> chords[] = {
         {MenuUndo, Qt::Key_Z},  {MenuCut, Qt::Key_X},       {MenuCopy, Qt::Key_C},
@@ -197,5 +198,6 @@ void TMainForm::connectMenus() {
         {PopupCopy, Qt::Key_C}, {PopupPaste, Qt::Key_V},
     };
     for (const auto& [item, letter] : chords)
-        connect(item, &QAction::triggered, this, [this, letter = letter] { SendKeyChord(letter); });
+        platform::ConnectHandler(item, &QAction::triggered, this,
+                                 [this, letter = letter] { SendKeyChord(letter); });
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/MainFormColorButton.h"
 #include "mainwindow/MainFormPortList.h"
 #include "platform/LineSettings.h"
+#include "platform/qt/Handlers.h"
 #include "tools/ToolButtons.h"
 
 #include <QComboBox>
@@ -150,7 +151,8 @@ void TMainForm::connectToolBars() {
         {ToolButton21, &TMainForm::ToolButton21Click},
     };
     for (const auto& [button, handler] : clicks)
-        connect(button, &QToolButton::clicked, this, handler);
+        platform::ConnectHandler(button, &QToolButton::clicked, this, handler);
     ToolButton14->setMenu(PopupMenu2);
-    connect(CBoxBaudRate, &QComboBox::activated, this, &TMainForm::CBoxBaudRateChange);
+    platform::ConnectHandler(CBoxBaudRate, &QComboBox::activated, this,
+                             &TMainForm::CBoxBaudRateChange);
 }

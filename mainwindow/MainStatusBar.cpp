@@ -1,5 +1,6 @@
 #include "mainwindow/MainStatusBar.h"
 
+#include "platform/qt/Handlers.h"
 #include "serial/Session.h"
 
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    platform::ConnectHandler(Timer1, &QTimer::timeout, this, [this] {
         if (OnTick)
             OnTick();
     });

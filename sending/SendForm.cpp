@@ -1,5 +1,6 @@
 #include "sending/SendForm.h"
 
+#include "platform/qt/Handlers.h"
 #include "platform/qt/RichEdit.h"
 #include "sending/Checksum.h"
 #include "tools/DockTitlePanel.h"
@@ -37,8 +38,9 @@ void TSendForm::buildUi() {
     column->addWidget(RichSend, 1);
     column->addWidget(SendBar);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &TSendForm::SpeedButton1Click);
-    connect(Panel1, &TDockTitlePanel::pressed, this, &TSendForm::Panel1Click);
+    platform::ConnectHandler(SpeedButton1, &QToolButton::clicked, this,
+                             &TSendForm::SpeedButton1Click);
+    platform::ConnectHandler(Panel1, &TDockTitlePanel::pressed, this, &TSendForm::Panel1Click);
 }
 
 void TSendForm::buildSendBar() {
@@ -79,7 +81,7 @@ void TSendForm::buildSendBar() {
     connect(ToolButton3, &QToolButton::clicked, this, &TSendForm::ToolButton3Click);
     connect(ToolButton7, &QToolButton::clicked, this, &TSendForm::ToolButton7Click);
     connect(ToolButton8, &QToolButton::clicked, this, &TSendForm::ToolButton8Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TSendForm::PopupMenu1Popup);
+    platform::ConnectHandler(PopupMenu1, &QMenu::aboutToShow, this, &TSendForm::PopupMenu1Popup);
 }
 
 void TSendForm::buildChecksumMenu() {
@@ -97,7 +99,8 @@ void TSendForm::buildChecksumMenu() {
             continue;
         item->setCheckable(true);
         ChecksumGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, kind] { ChecksumItemClick(kind); });
+        platform::ConnectHandler(item, &QAction::triggered, this,
+                                 [this, kind] { ChecksumItemClick(kind); });
     }
     ChecksumItem(0)->setChecked(true);
 }
@@ -109,7 +112,7 @@ QAction* TSendForm::ChecksumItem(int kind) const {
 
 void TSendForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    platform::RunHandler([this] { FormShow(); }, this);
 }
 
 void TSendForm::Panel1Click() {

@@ -1,5 +1,7 @@
 #include "serial/TextCodec.h"
 
+#include <charconv>
+
 namespace serial {
 namespace {
 
@@ -60,6 +62,21 @@ template <typename Emit> void ForEachHexPair(std::string_view text, Emit emit) {
 
 EConvertError::EConvertError(std::string_view text)
     : std::runtime_error("\"" + std::string(text) + "\" is an invalid integer") {}
+
+int32_t DecimalToInt32(std::string_view text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    // from_chars takes a "-" but no "+"; a "+" is skipped unless a sign follows it.
+    if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') {
+        ++first;
+    }
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || end != last) {
+        throw EConvertError(text);
+    }
+    return value;
+}
 
 std::string DigitsOf(std::string_view text) {
     std::string digits;

@@ -22,6 +22,11 @@ public:
     explicit EConvertError(std::string_view text);
 };
 
+// The one conversion of a number typed by the user: text as a signed 32-bit decimal, an optional
+// "+" or "-" and the digits, taken as given (a blank anywhere makes it no number). Raises
+// EConvertError for anything else, a number beyond -2147483648..2147483647 included.
+int32_t DecimalToInt32(std::string_view text);
+
 std::string DigitsOf(std::string_view text);
 std::string StripTrailingCR(std::string_view text);
 std::string UnescapeText(std::string_view text);

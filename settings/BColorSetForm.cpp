@@ -1,6 +1,6 @@
 #include "settings/BColorSetForm.h"
 
-#include "platform/MessageBox.h"
+#include "platform/qt/Handlers.h"
 #include "record/SettingsRecord.h"
 #include "serial/TextCodec.h"
 
@@ -10,28 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <charconv>
-#include <optional>
-#include <string>
-
-namespace {
-
-// A number typed into a dialog: a signed 32-bit decimal, taken as typed (a blank around it makes
-// it no number).
-std::optional<int32_t> ParseInt32(const std::string& text) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+' && last - first > 1 && first[1] != '-')
-        ++first;
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 TBColorSetForm::TBColorSetForm(QWidget* parent)
     : TShellDialog("BColorSetForm", "Color Settings", QSize(300, 120), parent) {
@@ -63,12 +41,12 @@ void TBColorSetForm::buildPanel7() {
     row->addWidget(Edit1, 1);
     row->addWidget(Button4);
 
-    connect(Button4, &QPushButton::clicked, this, &TBColorSetForm::Button4Click);
+    platform::ConnectHandler(Button4, &QPushButton::clicked, this, &TBColorSetForm::Button4Click);
 }
 
 void TBColorSetForm::showEvent(QShowEvent* event) {
     TShellDialog::showEvent(event);
-    FormShow();
+    platform::RunHandler([this] { FormShow(); }, this);
 }
 
 void TBColorSetForm::FormShow() {
@@ -77,14 +55,9 @@ void TBColorSetForm::FormShow() {
     Edit1->setText(QString::number(Settings.CustomBaudRate));
 }
 
-// The rate is only stored: the port gets it at its next opening with "Custom" chosen.
+// The rate is only stored: the port gets it at its next opening with "Custom" chosen. A text
+// that is no number raises the conversion error before anything changes.
 void TBColorSetForm::Button4Click() {
-    const std::string text = Edit1->text().toStdString();
-    const std::optional<int32_t> rate = ParseInt32(text);
-    if (!rate) {
-        platform::ShowMessage(serial::EConvertError(text).what());
-        return;
-    }
-    Settings.CustomBaudRate = *rate;
+    Settings.CustomBaudRate = serial::DecimalToInt32(Edit1->text().toStdString());
     close();
 }

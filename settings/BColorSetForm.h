@@ -25,7 +25,8 @@ public:
     // Shows the stored custom baud rate in Edit1 and places the dialog by its owner.
     void FormShow();
     // "Ok" of the custom baud rate panel: stores Edit1 as the custom baud rate and closes; a
-    // text that is no 32-bit integer is reported and the dialog stays open.
+    // text that is no 32-bit integer raises serial::EConvertError (reported by the handler's
+    // connection) and the dialog stays open.
     void Button4Click();
 
 protected:

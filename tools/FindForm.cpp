@@ -1,5 +1,6 @@
 #include "tools/FindForm.h"
 
+#include "platform/qt/Handlers.h"
 #include "platform/qt/RichEdit.h"
 #include "tools/DockTitlePanel.h"
 
@@ -29,8 +30,9 @@ void TFindForm::buildUi() {
     column->setSpacing(0);
     column->addWidget(RichFind);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFindForm::SpeedButton1Click);
-    connect(Panel1, &TDockTitlePanel::pressed, this, &TFindForm::Panel1Click);
+    platform::ConnectHandler(SpeedButton1, &QToolButton::clicked, this,
+                             &TFindForm::SpeedButton1Click);
+    platform::ConnectHandler(Panel1, &TDockTitlePanel::pressed, this, &TFindForm::Panel1Click);
 }
 
 void TFindForm::Panel1Click() {

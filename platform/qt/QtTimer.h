@@ -4,6 +4,7 @@
 // GUI thread only.
 
 #include "platform/Timer.h"
+#include "platform/qt/Handlers.h"
 
 #include <QObject>
 #include <QTimer>
@@ -17,7 +18,7 @@ class QtTimer final : public ITimer {
 public:
     QtTimer() {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        ConnectHandler(&timer_, &QTimer::timeout, &timer_, [this] {
             if (onTick_)
                 onTick_();
         });

@@ -7,6 +7,7 @@
 #include "app/QtMessageBox.h"
 #include "mainwindow/DockLayout.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "sending/SetForm.h"
 #include "settings/BColorSetForm.h"
@@ -26,6 +27,8 @@
 
 #include <QAbstractButton>
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -223,6 +226,43 @@ TEST_F(AppTest, MessageBoxesCarryCaptionIconAndButtons) {
     EXPECT_EQ(answer, MsgAnswer::No);
     EXPECT_EQ(shownCaption, "Save");
     EXPECT_EQ(shownParent, &owner);
+}
+
+// The application's default error report with the real boxes: a number the custom baud rate
+// dialog cannot convert is shown in a modal error box, and the program goes on.
+TEST_F(AppTest, ANonIntegerInADialogShowsAModalErrorBoxAndTheProgramGoesOn) {
+    auto main = CreateWindows();
+    main->show();
+    TBColorSetForm* dialog = main->Forms.BColorSetForm;
+    Settings.CustomBaudRate = 4800;
+    dialog->show();
+    dialog->Edit1->setText("12a");
+
+    const auto previous = platform::SetMessageBoxHandler(ShowQtMessageBox);
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        icon = box->icon();
+        modal = box->isModal();
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialog->Button4->click(); // returns once the box is answered
+    platform::SetMessageBoxHandler(previous);
+    EXPECT_EQ(text, "\"12a\" is an invalid integer");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Settings.CustomBaudRate, 4800);
+
+    dialog->Edit1->setText("9600");
+    dialog->Button4->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Settings.CustomBaudRate, 9600);
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(AppTest, TerminationSignalsCloseTheMainWindowAsTheUserWould) {

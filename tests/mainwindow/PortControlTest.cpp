@@ -203,6 +203,8 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
             ASSERT_EQ(w.app.messages.shown.size(), 1u);
             EXPECT_EQ(w.app.messages.shown[0].text,
                       "\"" + std::string(c.typed) + "\" is an invalid integer");
+            // The application's default error report: an error box.
+            EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Error);
             dialog->close();
         }
         ASSERT_TRUE(w.OpenPty());

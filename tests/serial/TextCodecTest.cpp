@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,28 @@ TEST(TextCodec, HexToBinaryText) {
     }
     // Not valid hex text, so the space stays and is not a digit.
     EXPECT_THROW(HexToBinaryText("0D 0"), EConvertError);
+}
+
+TEST(TextCodec, DecimalToInt32TakesSignedDecimalsAndNamesTheRest) {
+    const std::vector<std::pair<std::string, int32_t>> numbers = {
+        {"0", 0},   {"250000", 250000},         {"+1200", 1200}, {"-17", -17},
+        {"007", 7}, {"2147483647", 2147483647}, {"-0", 0},       {"-2147483648", INT32_MIN},
+    };
+    for (const auto& [text, value] : numbers) {
+        EXPECT_EQ(DecimalToInt32(text), value) << text;
+    }
+    const std::vector<std::string> notNumbers = {
+        "",    " 300", "300 ", "12a", "abc", "+",          "-",           "+-5",
+        "++5", "1-2",  "0x10", "$10", "1.5", "2147483648", "-2147483649",
+    };
+    for (const std::string& text : notNumbers) {
+        try {
+            DecimalToInt32(text);
+            ADD_FAILURE() << "taken as a number: \"" << text << "\"";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.what(), "\"" + text + "\" is an invalid integer");
+        }
+    }
 }
 
 TEST(TextCodec, BinaryTextToInt) {
