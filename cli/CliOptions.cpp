@@ -46,6 +46,7 @@ SYNOPSIS
     ombrixa-cli --port PATH [--baud N] [--parity none|odd|even|mark|space]
                 [--data-bits 5-8] [--stop-bits 1|1.5|2] [--ascii-receive] [--ascii-send]
                 [--read-interval MS] [--read-total-multiplier MS] [--read-total-constant MS]
+    ombrixa-cli --list
 
 DESCRIPTION
     Opens the serial port PATH and prints every traffic line on standard output, one per
@@ -76,13 +77,18 @@ OPTIONS
     --read-total-multiplier MS   with the constant: a burst of k bytes ends
     --read-total-constant MS     (k + 1) x multiplier + constant ms after it began
                                  (defaults 0; both 0: no such limit)
+    --list                       list the serial ports of this machine, one a line: the
+                                 path, then the device's name, maker, USB vendor:product
+                                 and serial number where known; stable names in
+                                 /dev/serial/by-id say which device they lead to
     --help                       show this text
 
     A burst also ends at 4096 bytes.
 
 EXIT STATUS
-    0   end of input or SIGINT/SIGTERM
-    1   the port could not be opened, went away, or an input line was not valid hex
+    0   end of input or SIGINT/SIGTERM; with --list, the ports were listed
+    1   the port could not be opened, went away, or an input line was not valid hex;
+        with --list, the system's list of ports could not be read
     2   bad arguments
 
 EXAMPLES
@@ -98,7 +104,8 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
-        bool takesValue = arg != "--ascii-receive" && arg != "--ascii-send" && arg != "--help";
+        bool takesValue =
+            arg != "--ascii-receive" && arg != "--ascii-send" && arg != "--help" && arg != "--list";
         if (size_t eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
             value = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
@@ -116,6 +123,8 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         };
         if (arg == "--help") {
             options.help = true;
+        } else if (arg == "--list") {
+            options.list = true;
         } else if (arg == "--ascii-receive") {
             options.asciiReceive = true;
         } else if (arg == "--ascii-send") {
@@ -171,7 +180,7 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             return std::nullopt;
         }
     }
-    if (!havePort && !options.help) {
+    if (!havePort && !options.help && !options.list) {
         error = "--port is required";
         return std::nullopt;
     }

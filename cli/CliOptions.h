@@ -15,6 +15,7 @@ struct CliOptions {
     bool asciiReceive = false;
     bool asciiSend = false;
     bool help = false;
+    bool list = false; // --list: print the serial ports and exit
 };
 
 // The options, or nullopt with a one-line reason in error.

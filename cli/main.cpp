@@ -3,6 +3,7 @@
 // input and signals and moves finished lines to standard output.
 
 #include "cli/CliOptions.h"
+#include "cli/PortListing.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"
 
@@ -62,6 +63,18 @@ private:
     std::string pending_;
 };
 
+// Prints the ports the window's port list offers (without the paths given to the window).
+int ListPorts() {
+    const platform::SystemPortList system = platform::ListSystemPorts();
+    std::fputs(cli::PortListText(platform::OfferedPorts(system.ports, {})).c_str(), stdout);
+    if (!system.readable) {
+        std::fprintf(stderr, "The list of serial ports cannot be read from %s.\n",
+                     platform::PortFolders().sysClassTty.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +87,9 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(cli::UsageText, stdout);
         return 0;
+    }
+    if (options->list) {
+        return ListPorts();
     }
 
     // Signals are taken by the poll loop; the mask is inherited by the engine's threads.

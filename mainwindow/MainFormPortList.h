@@ -1,7 +1,12 @@
 #pragma once
-// The port list of the main toolbar (CBoxPort): the serial ports the system lists, the paths
-// given with --port and LOOPBACK. It tells its owner each time the user opens it, so the list
-// can be refilled with the ports present at that moment. GUI thread only.
+// The port list of the main toolbar (CBoxPort): the serial ports the system lists (with their
+// stable /dev/serial/by-id names), the paths given with --port and LOOPBACK. Each item's text is
+// the plain path, which is what opens and what the caption shows; the open list shows each
+// port's description in a second column and as the item's tooltip. It tells its owner each time
+// the user opens it, so the list can be refilled with the ports present at that moment.
+// GUI thread only.
+
+#include "platform/SerialPorts.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -10,9 +15,16 @@
 
 class TPortList : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    // The item role that holds a port's description (also its tooltip).
+    static constexpr int DescriptionRole = Qt::UserRole + 1;
+
+    explicit TPortList(QWidget* parent = nullptr);
 
     std::function<void()> OnDropDown;
+    // Where the system's ports come from; tests give a list of their own.
+    std::function<platform::SystemPortList()> SystemPorts = [] {
+        return platform::ListSystemPorts();
+    };
 
     // Fills the list anew, sorted without regard to case, keeping the chosen port when it is still
     // there. When the system's list cannot be read, the user is told once.
@@ -25,5 +37,8 @@ public:
     }
 
 private:
+    // Makes the open list wide enough for the path column and the description column.
+    void FitPopup();
+
     bool failureReported_ = false;
 };

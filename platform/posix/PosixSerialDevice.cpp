@@ -3,6 +3,7 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
+#include "platform/posix/OpenAdvice.h"
 #include "platform/posix/PortHolders.h"
 #include "platform/posix/PosixSerialDevice.h"
 
@@ -370,11 +371,15 @@ private:
     CommTimeouts timeouts_;
 };
 
-[[noreturn]] void ThrowOpenFailure(int error, int fd) {
+[[noreturn]] void ThrowOpenFailure(int error, int fd, std::string advice = {}) {
     if (fd >= 0) {
         ::close(fd);
     }
-    throw SerialError(OpenFailureMessage(error));
+    throw SerialError(OpenFailureMessage(error), std::move(advice));
+}
+
+[[noreturn]] void ThrowNotSerial(const std::string& path, const struct stat& node, int fd) {
+    ThrowOpenFailure(ENOTTY, fd, NotSerialAdvice(path, node.st_mode));
 }
 
 // The in-use failure; the holder, when known, travels beside the message, whose only digits
@@ -399,11 +404,9 @@ std::string OpenFailureMessage(int error) {
         return "Unable to open com port: no such device (error 2).";
     case EACCES:
     case EPERM:
-        return "Permission denied: this user may not open the port. Serial ports belong to the "
-               "dialout group; add the user to it (sudo usermod -aG dialout $USER) and log in "
-               "again.";
+        return "Permission denied: this user may not open the port.";
     case ENOTTY:
-        return "Unable to open com port: the device is not a serial port.";
+        return "Unable to open com port: the path is not a serial port.";
     default: {
         const char* name = strerrorname_np(error);
         const char* text = strerrordesc_np(error);
@@ -425,6 +428,10 @@ std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path, const Hol
     if (::stat(path.c_str(), &node) != 0) {
         ThrowOpenFailure(errno, -1);
     }
+    // Only a character device can be a terminal; anything else is not even opened.
+    if (!S_ISCHR(node.st_mode)) {
+        ThrowNotSerial(path, node, -1);
+    }
     // A lock file is honoured before the device is touched at all.
     if (auto holder = LockFileHolder(path, search)) {
         ThrowInUse(holder, -1);
@@ -433,6 +440,12 @@ std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path, const Hol
     if (fd < 0) {
         if (errno == EBUSY) { // another holder's TIOCEXCL
             ThrowInUse(FlockHolder(node.st_dev, node.st_ino, search), -1);
+        }
+        if (errno == EACCES || errno == EPERM) {
+            int error = errno;
+            ThrowOpenFailure(error, -1,
+                             PermissionAdvice({path, node.st_mode, node.st_uid, node.st_gid},
+                                              AccountLookup::System()));
         }
         ThrowOpenFailure(errno, -1);
     }
@@ -443,7 +456,10 @@ std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path, const Hol
     }
     termios2 found{};
     if (ioctl(fd, TCGETS2, &found) != 0) {
-        ThrowOpenFailure(errno == EINVAL ? ENOTTY : errno, fd);
+        if (errno == EINVAL || errno == ENOTTY) {
+            ThrowNotSerial(path, node, fd);
+        }
+        ThrowOpenFailure(errno, fd);
     }
     // A terminal, so its other users are worth a look; nothing has been changed yet, and the
     // open leaves the modem lines of a device that is held as its holder set them.

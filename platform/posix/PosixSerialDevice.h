@@ -14,7 +14,8 @@ namespace platform::posix {
 // plus TIOCEXCL), in raw mode; closing puts the terminal settings back as they were found.
 // A device that another program holds (a live lock file, a flock, or for real serial devices an
 // open descriptor in another process) is refused as in use, naming the holder when it is known.
-// Raises SerialError whose message follows SerialTypes.h.
+// A refused open and a path that is no terminal carry what to do about it as the error's
+// detail (OpenAdvice.h). Raises SerialError whose message follows SerialTypes.h.
 std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path,
                                               const HolderSearch& search = {});
 

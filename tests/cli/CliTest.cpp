@@ -1,5 +1,7 @@
 // ombrixa-cli run as a separate process against a real pseudo-terminal pair.
+#include "cli/PortListing.h"
 #include "serial/TKivScomm.h"
+#include "support/FakePortTree.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <poll.h>
 #include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <vector>
 
@@ -209,6 +212,13 @@ TEST(Cli, OpenFailuresAndBadArguments) {
         EXPECT_EQ(cli.ErrLine(), serial::TextPortMissing);
         EXPECT_EQ(cli.Wait(), 1);
     }
+    {
+        // Two lines: what went wrong, then what the path is instead.
+        Cli cli({"--port", "/dev/null"});
+        EXPECT_EQ(cli.ErrLine(), "Unable to open com port: the path is not a serial port.");
+        EXPECT_EQ(cli.ErrLine().rfind("/dev/null is a device, but not a terminal. ", 0), 0u);
+        EXPECT_EQ(cli.Wait(), 1);
+    }
     const std::vector<std::vector<std::string>> bad = {
         {},
         {"--port"},
@@ -233,4 +243,39 @@ TEST(Cli, VanishedPortEndsTheMonitor) {
     pty.CloseMaster();
     EXPECT_NE(cli.ErrLine().find("has gone away"), std::string::npos);
     EXPECT_EQ(cli.Wait(), 1);
+}
+
+TEST(Cli, ListTextPutsEachPortOnALineWithItsDescription) {
+    testsupport::FakePortTree tree;
+    const auto ports = platform::OfferedPorts(platform::ListSystemPorts(tree.Folders()).ports, {});
+    const std::string link = tree.Path("serial/by-id/") + testsupport::FakePortTree::AdapterLink;
+    auto line = [&](const std::string& path, const std::string& description) {
+        return path + std::string(link.size() + 2 - path.size(), ' ') + description + "\n";
+    };
+    EXPECT_EQ(
+        cli::PortListText(ports),
+        line(link, "same device as " + tree.Path("ttyUSB0")) +
+            line(tree.Path("ttyACM0"),
+                 "Board CDC, Raspberry Pi, USB 2e8a:000a, serial E6614C311B7A5A2F") +
+            line(tree.Path("ttyS0"), "16550A UART") +
+            line(tree.Path("ttyUSB0"), "FT232R USB UART, FTDI, USB 0403:6001, serial A50285BI") +
+            line("LOOPBACK", "built-in loopback plug"));
+    // A port with nothing known is its path alone, without trailing blanks.
+    platform::PortFacts bare;
+    bare.path = "/dev/pts/5";
+    EXPECT_EQ(cli::PortListText({bare}), "/dev/pts/5\n");
+}
+
+// The machine's own ports vary; every line starts with a path and LOOPBACK is always there.
+TEST(Cli, ListPrintsThisMachinesPortsAndExitsZero) {
+    Cli cli({"--list"});
+    EXPECT_EQ(cli.Wait(), 0);
+    std::istringstream lines(cli.RestOfOutput());
+    static const std::regex loopback("LOOPBACK +built-in loopback plug");
+    int loopbacks = 0;
+    for (std::string text; std::getline(lines, text);) {
+        loopbacks += std::regex_match(text, loopback);
+        EXPECT_TRUE(text.starts_with("/dev/") || text.starts_with("LOOPBACK")) << text;
+    }
+    EXPECT_EQ(loopbacks, 1);
 }

@@ -67,10 +67,8 @@ TEST(Port, OpenFailureMessagesCarryOnlyTheirErrorNumber) {
     EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(EBUSY)), "5");
     EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(ENOENT)), "2");
     EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(ENXIO)), "2");
-    std::string denied = OpenFailureMessage(EACCES);
-    EXPECT_NE(denied.find("dialout"), std::string::npos);
-    EXPECT_EQ(serial::DigitsOf(denied), "");
-    for (int error : {EIO, E2BIG, EINVAL, ENOTTY}) {
+    // What to do about a refusal travels beside the message (see OpenAdviceTest).
+    for (int error : {EACCES, EPERM, EIO, E2BIG, EINVAL, ENOTTY}) {
         EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(error)), "") << error;
     }
 }
