@@ -12,8 +12,9 @@ namespace platform::posix {
 namespace {
 
 // Calls lookup(buffer) with a growing buffer until the entry fits; false when there is none.
-template <typename Lookup> bool WithBuffer(Lookup lookup) {
-    std::vector<char> buffer(4096);
+// The entry points into the buffer, so the caller keeps the buffer while it reads the entry.
+template <typename Lookup> bool WithBuffer(std::vector<char>& buffer, Lookup lookup) {
+    buffer.resize(4096);
     for (;;) {
         int error = lookup(buffer);
         if (error != ERANGE) {
@@ -29,10 +30,12 @@ template <typename Lookup> bool WithBuffer(Lookup lookup) {
 std::string UserName(uid_t uid) {
     passwd entry{};
     passwd* found = nullptr;
+    std::vector<char> buffer;
     std::string name;
-    if (WithBuffer([&](std::vector<char>& b) {
-            return getpwuid_r(uid, &entry, b.data(), b.size(), &found);
-        }) &&
+    if (WithBuffer(buffer,
+                   [&](std::vector<char>& b) {
+                       return getpwuid_r(uid, &entry, b.data(), b.size(), &found);
+                   }) &&
         found) {
         name = found->pw_name;
     }
@@ -42,10 +45,12 @@ std::string UserName(uid_t uid) {
 std::string GroupName(gid_t gid) {
     group entry{};
     group* found = nullptr;
+    std::vector<char> buffer;
     std::string name;
-    if (WithBuffer([&](std::vector<char>& b) {
-            return getgrgid_r(gid, &entry, b.data(), b.size(), &found);
-        }) &&
+    if (WithBuffer(buffer,
+                   [&](std::vector<char>& b) {
+                       return getgrgid_r(gid, &entry, b.data(), b.size(), &found);
+                   }) &&
         found) {
         name = found->gr_name;
     }
@@ -67,8 +72,12 @@ bool SessionHasGroup(gid_t gid) {
 bool AccountHasGroup(gid_t gid) {
     passwd entry{};
     passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) {
+    std::vector<char> buffer;
+    if (!WithBuffer(buffer,
+                    [&](std::vector<char>& b) {
+                        return getpwuid_r(getuid(), &entry, b.data(), b.size(), &found);
+                    }) ||
+        !found) {
         return false;
     }
     std::vector<gid_t> groups(64);
