@@ -27,34 +27,24 @@ template <typename Lookup> bool WithBuffer(std::vector<char>& buffer, Lookup loo
     }
 }
 
-std::string UserName(uid_t uid) {
-    passwd entry{};
-    passwd* found = nullptr;
+// The name field of an account database entry (getpwuid_r, getgrgid_r), "" when there is none.
+template <typename Entry, typename Id, typename Lookup>
+std::string EntryName(Id id, Lookup lookup, char* Entry::*name) {
+    Entry entry{};
+    Entry* found = nullptr;
     std::vector<char> buffer;
-    std::string name;
-    if (WithBuffer(buffer,
-                   [&](std::vector<char>& b) {
-                       return getpwuid_r(uid, &entry, b.data(), b.size(), &found);
-                   }) &&
-        found) {
-        name = found->pw_name;
-    }
-    return name;
+    const bool read = WithBuffer(buffer, [&](std::vector<char>& b) {
+        return lookup(id, &entry, b.data(), b.size(), &found);
+    });
+    return read && found ? std::string(found->*name) : std::string();
+}
+
+std::string UserName(uid_t uid) {
+    return EntryName<passwd>(uid, getpwuid_r, &passwd::pw_name);
 }
 
 std::string GroupName(gid_t gid) {
-    group entry{};
-    group* found = nullptr;
-    std::vector<char> buffer;
-    std::string name;
-    if (WithBuffer(buffer,
-                   [&](std::vector<char>& b) {
-                       return getgrgid_r(gid, &entry, b.data(), b.size(), &found);
-                   }) &&
-        found) {
-        name = found->gr_name;
-    }
-    return name;
+    return EntryName<group>(gid, getgrgid_r, &group::gr_name);
 }
 
 bool SessionHasGroup(gid_t gid) {

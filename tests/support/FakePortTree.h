@@ -7,6 +7,7 @@
 
 #include "platform/SerialPorts.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,19 +27,11 @@ public:
         }
         root_ = pattern;
         const std::string adapter = "devices/pci0/usb1/1-1";
-        Write(adapter + "/idVendor", "0403");
-        Write(adapter + "/idProduct", "6001");
-        Write(adapter + "/product", "FT232R USB UART");
-        Write(adapter + "/manufacturer", "FTDI");
-        Write(adapter + "/serial", "A50285BI");
-        Write(adapter + "/1-1:1.0/interface", "FT232R USB UART");
+        UsbDevice(adapter, {"0403", "6001", "FT232R USB UART", "FTDI", "A50285BI"},
+                  "FT232R USB UART");
         Tty("ttyUSB0", adapter + "/1-1:1.0/ttyUSB0");
         const std::string modem = "devices/pci0/usb1/1-2";
-        Write(modem + "/idVendor", "2e8a");
-        Write(modem + "/idProduct", "000a");
-        Write(modem + "/manufacturer", "Raspberry Pi");
-        Write(modem + "/serial", "E6614C311B7A5A2F");
-        Write(modem + "/1-2:1.0/interface", "Board CDC");
+        UsbDevice(modem, {"2e8a", "000a", "", "Raspberry Pi", "E6614C311B7A5A2F"}, "Board CDC");
         Tty("ttyACM0", modem + "/1-2:1.0");
         Tty("ttyS0", "devices/pnp0/00:01");
         Write("class/tty/ttyS0/type", "4");
@@ -65,6 +58,18 @@ private:
         const std::filesystem::path path = Sys() / file;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text << "\n";
+    }
+    // A USB device with its first interface; an empty text is an attribute it lacks.
+    void UsbDevice(const std::string& folder, const std::array<std::string, 5>& attributes,
+                   const std::string& interface) {
+        const char* names[] = {"idVendor", "idProduct", "product", "manufacturer", "serial"};
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            if (!attributes[i].empty()) {
+                Write(folder + "/" + names[i], attributes[i]);
+            }
+        }
+        const std::string port = std::filesystem::path(folder).filename().string();
+        Write(folder + "/" + port + ":1.0/interface", interface);
     }
     void Node(const std::string& name) {
         std::filesystem::create_directories(Dev());
