@@ -4,6 +4,7 @@
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
 #include "serial/Session.h"
@@ -80,7 +81,7 @@ void TMainForm::buildStatusBar() {
 }
 
 void TMainForm::buildDockSites() {
-    Docks = std::make_unique<TDockLayout>(*this);
+    Docks = std::make_unique<TDockLayout>(*this, Settings, LayoutReady);
 }
 
 namespace {
@@ -96,16 +97,20 @@ void ShareEditMenu(QWidget* editor, QMenu* menu) {
 
 void TMainForm::AttachForms(const TForms& forms) {
     Forms = forms;
-    if (Forms.SendForm) {
-        TDockLayout::Dock(Docks->SendDock, Forms.SendForm, Forms.SendForm->Panel1);
-        ShareEditMenu(Forms.SendForm->RichSend, PopupMenu1);
-    }
-    if (Forms.FindForm) {
-        TDockLayout::Dock(Docks->FindDock, Forms.FindForm, Forms.FindForm->Panel1);
-        ShareEditMenu(Forms.FindForm->RichFind, PopupMenu1);
-    }
+    TSendForm* send = Forms.SendForm;
+    TFindForm* find = Forms.FindForm;
+    Docks->AttachSend(send, send->Panel1, [send] { send->FormClose(); });
+    Docks->AttachFind(find, find->Panel1, [find] { find->FormClose(); });
+    ShareEditMenu(send->RichSend, PopupMenu1);
+    ShareEditMenu(find->RichFind, PopupMenu1);
     WireSendForm();
-    Docks->SetFirstStartSizes();
+    WireFindDialog();
+}
+
+// Right clicks on the toolbar, the menu bar and the dock titles offer nothing: the windows and
+// bars are shown and hidden by the program's own commands, which keep the settings in step.
+QMenu* TMainForm::createPopupMenu() {
+    return nullptr;
 }
 
 void TMainForm::ShowStartImage(bool portOpen) {

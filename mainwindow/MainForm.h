@@ -109,6 +109,8 @@ public:
     void ApplyViewState();
     // "Start" and "Open Port" show image 72 while the port is open, 71 while it is closed.
     void ShowStartImage(bool portOpen);
+    // No menu of Qt's own on the toolbar, the menu bar or the dock titles.
+    QMenu* createPopupMenu() override;
 
     // The colour dialog of the text-colour tool; tests answer it through ColorChooser.
     std::function<std::optional<QColor>()> ColorChooser;
@@ -259,7 +261,7 @@ public:
     void MenuExitClick() { close(); }
     // Edit (Undo, Cut, Copy, Paste and Select All hand their key chord to the focused control).
     void F1Click() { ShowFindDialog(); }
-    void N25Click() {} // Find Next comes with the search
+    void N25Click() { FindNextOccurrence(); }
     // View.
     void N29Click() { ToggleShowTime(); }
     void ShowRxTx2Click() { ToggleShowRxTx(); }
@@ -334,8 +336,10 @@ private:
     void buildDockSites();
     void connectToolBars();
     void connectMenus();
-    // The send and search output windows' commands (MainFormSendWindow.cpp).
+    // The send and search output windows' commands and the find dialog's hooks
+    // (MainFormSendWindow.cpp).
     void WireSendForm();
+    void WireFindDialog();
 
     // --- start-up and shutdown (MainFormStartup.cpp) ---
     void LoadSettingsAtCreation();
@@ -415,6 +419,8 @@ private:
     void ShowColourSettings();
     void ShowCustomBaudRateSettings();
     void ShowFindDialog();
+    // F3: the find dialog's search with its current text and check boxes, shown or not.
+    void FindNextOccurrence();
     void ShowHexDecConverter();
     void ShowAsciiTable();
     void ShowAbout();

@@ -125,6 +125,9 @@ void TMainForm::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
 void TMainForm::ShowFindDialog() {
     ShowModeless(Forms.FindDialog);
 }
+void TMainForm::FindNextOccurrence() {
+    Forms.FindDialog->Search();
+}
 void TMainForm::ShowHexDecConverter() {
     ShowModeless(Forms.HexDecForm);
 }

@@ -63,6 +63,10 @@ void TMainForm::buildFileAndEditMenus() {
     MenuEdit->addSeparator();
     F1 = Item(MenuEdit, "F1", "Find", Mark::None, QKeySequence("Ctrl+F"));
     N25 = Item(MenuEdit, "N25", "Find Next ", Mark::None, QKeySequence("F3"));
+    // Find and find next work from every window of the program: the find dialog, a floating
+    // send window or search output.
+    F1->setShortcutContext(Qt::ApplicationShortcut);
+    N25->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void TMainForm::buildViewAndToolsMenus() {

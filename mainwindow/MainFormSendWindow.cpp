@@ -1,9 +1,12 @@
-// The commands of the send window and the search output window: they act on the send engine and
-// the settings, which the main window owns.
+// The commands of the send window, the search output window and the find dialog: they act on the
+// send engine, the views and the settings, which the main window owns.
 
 #include "mainwindow/MainForm.h"
+#include "platform/qt/RichEdit.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
+#include "serial/SendClass.h"
+#include "tools/FindDialog.h"
 #include "tools/FindForm.h"
 
 void TMainForm::WireSendForm() {
@@ -14,4 +17,19 @@ void TMainForm::WireSendForm() {
     send->OnTriggerSettings = [this] { ShowTriggerSendSettings(); };
     send->OnHide = [this] { HideSendWindow(); };
     Forms.FindForm->OnHide = [this] { HideFindWindow(); };
+}
+
+// The find dialog searches the receive view and fills the search output through the traffic
+// pump, in the received-data colour.
+void TMainForm::WireFindDialog() {
+    TFindDialog* dialog = Forms.FindDialog;
+    platform::RichEdit* output = Forms.FindForm->RichFind;
+    dialog->ReceiveView = RichShow;
+    dialog->SearchOutput = output;
+    dialog->OnApplyViewState = [this] { ApplyViewState(); };
+    dialog->OnAppendFoundLine = [this, output](std::u16string_view prefix,
+                                               std::u16string_view text) {
+        if (DataRT)
+            DataRT->AppendLine(*output, prefix, Settings.ReceiveFontColor, text);
+    };
 }

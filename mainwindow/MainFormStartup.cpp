@@ -79,7 +79,7 @@ void TMainForm::FirstShowSetup() {
     RestoreBounds();
     RichShow->SetWordWrap(Settings.WordWrap != 0);
 
-    Docks->Restore(Settings);
+    Docks->Restore();
     ApplyViewState();
 
     RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);

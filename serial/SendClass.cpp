@@ -267,6 +267,15 @@ void TDataRT::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
     }
 }
 
+void TDataRT::AppendLine(platform::IRichEdit& editor, std::u16string_view prefix,
+                         platform::ColorRef color, std::u16string_view text) {
+    if (&editor != &FindEdit)
+        return;
+    std::u16string line(text);
+    line += u'\n';
+    InsertTraffic(FindEdit, {std::u16string(prefix), std::move(line)}, color);
+}
+
 void TDataRT::AutoClear() {
     if (settings_.AutoClearEnabled != 1)
         return;

@@ -72,6 +72,10 @@ public:
     // prefix is ASCII, data bytes (one per character).
     void AppendLine(platform::IRichEdit& editor, std::string_view prefix, platform::ColorRef color,
                     std::string_view data);
+    // Appends a line in view characters (a receive-view line that find all copies) to the search
+    // output: the prefix in grey, the text in `color`, then a line break. Other views are ignored.
+    void AppendLine(platform::IRichEdit& editor, std::u16string_view prefix, platform::ColorRef color,
+                    std::u16string_view text);
 
     void ApplyPeriodicSettings();
     void ApplyTriggerSettings();

@@ -1,15 +1,83 @@
 #pragma once
-// The find dialog over the receive view; its search controls come with find.
-// GUI thread only.
+// The find dialog over the receive view: "Find Next" selects the next occurrence of the text
+// (and offers to go on from the beginning when there is none), "Find All" copies every line that
+// holds the text, with its time stamp, into the search output. A stay-on-top, modeless window.
+//
+// Find All works through the view in slices on the GUI thread, each at most FindAllSliceMs long,
+// so a view of 120,000 lines keeps the window responsive; closing the dialog ends it after the
+// current line. GUI thread only.
 
-#include "tools/ShellDialog.h"
+#include <QDialog>
 
-class TFindDialog : public TShellDialog {
+#include <functional>
+#include <string_view>
+
+namespace platform {
+class RichEdit;
+}
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class TFindDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFindDialog(QWidget* parent = nullptr)
-        : TShellDialog("FindDialog", "Find", QSize(388, 105), parent) {
-        // Stays above the main window while the user goes on reading the view.
-        setWindowFlag(Qt::WindowStaysOnTopHint);
-    }
+    // Longest time one slice of Find All keeps the GUI thread before the event loop runs again.
+    static constexpr int FindAllSliceMs = 40;
+
+    explicit TFindDialog(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* FindText = nullptr;
+    QPushButton* FindNext = nullptr; // "Find Next (&F)"
+    QCheckBox* FindAll = nullptr;
+    QCheckBox* UpLowCase = nullptr; // "Match Case"
+    QPushButton* Button2 = nullptr; // "Cancel"
+
+    // Set by the main window: the receive view that is searched and the search output that Find
+    // All fills, the line append of the traffic pump into the search output (prefix in grey, text
+    // in the received-data colour), and ApplyViewState, which shows or hides the search output
+    // as the settings say.
+    platform::RichEdit* ReceiveView = nullptr;
+    platform::RichEdit* SearchOutput = nullptr;
+    std::function<void(std::u16string_view prefix, std::u16string_view text)> OnAppendFoundLine;
+    std::function<void()> OnApplyViewState;
+
+    // True while a search runs; F3 and Find Next do nothing then.
+    bool Searching() const { return searching_; }
+    // Runs the search with the current text and check boxes unless one is running (Find Next
+    // and F3, also while the dialog is hidden). An empty text or an empty view finds nothing.
+    void Search();
+
+    // Handlers.
+    void FormShow();
+    void FormClose();
+    void FindNextClick() { Search(); }
+    void FindTextChange();
+    void Button2Click() { close(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildUi();
+    void FindOnce();
+    void StartFindAll();
+    void FindAllSlice();
+    void EndFindAll();
+    void EndSearch();
+
+    bool searching_ = false;
+    // Where the next single search starts: after the occurrence found last (or after the
+    // selection the dialog was opened on, or at the caret); at the start after a failed search.
+    int foundAt_ = -1;
+    int foundLength_ = 0;
+    // The running Find All: its text and case, and the next receive-view line to look at.
+    QString allText_;
+    bool allMatchCase_ = false;
+    int allLine_ = 0;
+    QTimer* slices_ = nullptr;
 };

@@ -388,6 +388,20 @@ void RichEdit::SetPlainTextMode(bool on) {
     plainTextMode_ = on;
 }
 
+// Line by line, so a search from near the end of a long view reads only what lies after it.
+int RichEdit::Find(const QString& what, int from, bool matchCase) const {
+    if (what.isEmpty())
+        return -1;
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    from = std::clamp(from, 0, TextLength());
+    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        const qsizetype at = block.text().indexOf(what, std::max(0, from - block.position()), cs);
+        if (at >= 0)
+            return block.position() + int(at);
+    }
+    return -1;
+}
+
 int RichEdit::FirstVisibleLine() const {
     return firstVisibleBlock().blockNumber();
 }

@@ -57,6 +57,10 @@ public:
     bool PlainTextMode() const override;
     void SetPlainTextMode(bool on) override;
 
+    // The rich edit's own forward search: the position of the first occurrence of `what` at or
+    // after `from`, within one line, or -1. Without matchCase letters match in either case.
+    int Find(const QString& what, int from, bool matchCase) const;
+
     // 0-based number of the first line shown at the top of the view.
     int FirstVisibleLine() const;
 

@@ -1,0 +1,215 @@
+#include "tools/FindDialog.h"
+
+#include "platform/MessageBox.h"
+#include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+
+// Blanks and control characters at either end go, as a user does not see them.
+QString TrimBlanks(QStringView text) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first].unicode() <= u' ')
+        ++first;
+    while (last > first && text[last - 1].unicode() <= u' ')
+        --last;
+    return text.mid(first, last - first).toString();
+}
+
+std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
+
+} // namespace
+
+TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
+    buildUi();
+    slices_ = new QTimer(this);
+    slices_->setSingleShot(true);
+    slices_->setInterval(0);
+    connect(slices_, &QTimer::timeout, this, &TFindDialog::FindAllSlice);
+}
+
+void TFindDialog::buildUi() {
+    setObjectName("FindDialog");
+    setWindowTitle("Find");
+    // Stays above the main window while the user goes on reading the view.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(false);
+
+    Label1 = new QLabel("Find What:", this);
+    Label1->setObjectName("Label1");
+    FindText = new QLineEdit(this);
+    FindText->setObjectName("FindText");
+    FindText->setAccessibleName("Find What");
+    FindText->setFixedWidth(201);
+    Label1->setBuddy(FindText);
+    FindNext = new QPushButton("Find Next (&F)", this);
+    FindNext->setObjectName("FindNext");
+    FindNext->setDefault(true);
+    FindAll = new QCheckBox("Find All", this);
+    FindAll->setObjectName("FindAll");
+    UpLowCase = new QCheckBox("Match Case", this);
+    UpLowCase->setObjectName("UpLowCase");
+    Button2 = new QPushButton("Cancel", this);
+    Button2->setObjectName("Button2");
+    Button2->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(FindText, 0, 1, 1, 2);
+    grid->addWidget(FindNext, 0, 3);
+    grid->addWidget(FindAll, 1, 1);
+    grid->addWidget(UpLowCase, 1, 2);
+    grid->addWidget(Button2, 1, 3);
+    grid->setColumnStretch(2, 1);
+    // A fixed dialog border: the dialog keeps the size its controls need.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(FindNext, &QPushButton::clicked, this, &TFindDialog::FindNextClick);
+    connect(Button2, &QPushButton::clicked, this, &TFindDialog::Button2Click);
+    connect(FindText, &QLineEdit::textChanged, this, &TFindDialog::FindTextChange);
+    FindTextChange();
+}
+
+void TFindDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFindDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormClose();
+}
+
+// Opens on the selection of the receive view: its text becomes the search text and the first
+// search starts right after it; with nothing selected the search starts at the caret.
+void TFindDialog::FormShow() {
+    searching_ = false;
+    if (ReceiveView) {
+        foundAt_ = ReceiveView->SelectionStart();
+        foundLength_ = ReceiveView->SelectionLength();
+        const QString selected = ReceiveView->textCursor().selectedText();
+        // A search looks within one line, so a selection over several gives its first.
+        FindText->setText(TrimBlanks(QStringView(selected).left(selected.indexOf(QChar(0x2029)))));
+    }
+    FindTextChange();
+    if (QWidget* owner = parentWidget())
+        move(owner->frameGeometry().topLeft() + QPoint(50, 100));
+}
+
+// Stops a running Find All after its current line.
+void TFindDialog::FormClose() {
+    searching_ = false;
+}
+
+void TFindDialog::FindTextChange() {
+    FindNext->setEnabled(!FindText->text().isEmpty());
+}
+
+void TFindDialog::Search() {
+    if (searching_ || !ReceiveView || ReceiveView->TextLength() == 0 ||
+        FindText->text().isEmpty())
+        return;
+    if (FindAll->isChecked())
+        StartFindAll();
+    else
+        FindOnce();
+}
+
+void TFindDialog::FindOnce() {
+    searching_ = true;
+    const QString what = FindText->text();
+    const bool matchCase = UpLowCase->isChecked();
+    const int from = foundAt_ < 0 ? 0 : foundAt_ + foundLength_;
+    int at = ReceiveView->Find(what, from, matchCase);
+    while (at < 0) {
+        foundAt_ = -1;
+        const std::string question =
+            "'" + what.toStdString() + "' not found! continue search from the beginning? ";
+        if (platform::ShowMessageBox({"Not Found", question, platform::MsgIcon::Question,
+                                      platform::MsgButtons::OkCancel, this}) !=
+            platform::MsgAnswer::Ok)
+            break;
+        at = ReceiveView->Find(what, 0, matchCase);
+    }
+    if (at >= 0) {
+        foundAt_ = at;
+        foundLength_ = int(what.size());
+        ReceiveView->Select(at, int(what.size()));
+    }
+    EndSearch();
+}
+
+// The search output is hidden while it fills and shown again when the search ends.
+void TFindDialog::StartFindAll() {
+    Settings.FindWindowVisible = 0;
+    if (OnApplyViewState)
+        OnApplyViewState();
+    SearchOutput->Clear();
+    setWindowTitle("Finding...");
+    searching_ = true;
+    allText_ = FindText->text();
+    allMatchCase_ = UpLowCase->isChecked();
+    allLine_ = 0;
+    // The event loop runs first, so the hidden search output is gone from the screen.
+    slices_->start();
+}
+
+// Lines are appended to the search output with its prefix (the line up to and including its
+// first "]", and one space) in grey and the rest, without blanks around it, in the received-data
+// colour. Between two slices the receive view may have changed; the next slice goes on at the
+// same line number.
+void TFindDialog::FindAllSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    const Qt::CaseSensitivity cs = allMatchCase_ ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    SearchOutput->BeginBatch();
+    QTextBlock block = ReceiveView->document()->findBlockByNumber(allLine_);
+    for (; searching_ && block.isValid(); block = block.next(), ++allLine_) {
+        const QString line = block.text();
+        if (line.contains(allText_, cs) && OnAppendFoundLine) {
+            const qsizetype bracket = line.indexOf(u']');
+            const QString prefix = bracket < 0 ? QString() : line.left(bracket + 1) + u' ';
+            const QString text = TrimBlanks(QStringView(line).mid(bracket + 1));
+            OnAppendFoundLine(View(prefix), View(text));
+        }
+        if (clock.elapsed() >= FindAllSliceMs) {
+            block = block.next();
+            ++allLine_;
+            break;
+        }
+    }
+    SearchOutput->EndBatch();
+    if (searching_ && block.isValid())
+        slices_->start();
+    else
+        EndFindAll();
+}
+
+void TFindDialog::EndFindAll() {
+    SearchOutput->SetCaretPosition(0);
+    Settings.FindWindowVisible = 1;
+    if (OnApplyViewState)
+        OnApplyViewState();
+    EndSearch();
+}
+
+void TFindDialog::EndSearch() {
+    setWindowTitle("Find");
+    searching_ = false;
+}
