@@ -200,7 +200,8 @@ void TDockLayout::UnDock(Dockable& w) {
 
 // The only way a user-chosen splitter position reaches the settings record.
 void TDockLayout::SiteResize(Dockable& w) {
-    if (!layoutReady_ || restoring_ || w.dock->isFloating() || AreaOf(w.side) == Qt::NoDockWidgetArea)
+    if (!layoutReady_ || restoring_ || w.dock->isFloating() ||
+        AreaOf(w.side) == Qt::NoDockWidgetArea)
         return;
     w.width = w.dock->width();
     w.height = w.dock->height();

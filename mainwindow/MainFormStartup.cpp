@@ -89,7 +89,9 @@ void TMainForm::FirstShowSetup() {
     LoadSendFile(*richSend, SendFilePath()); // no file or a bad one leaves the editor empty
     // The status bar shows where the caret of the receive view is from the first tick on.
     DataRT->UpdateCaretInfo();
-    LayoutReady = true;
+    // Qt lays the window out once it is on screen, after this set-up: the dock sizes of that
+    // first layout are the restored ones, and only the resizes after it are the user's.
+    QTimer::singleShot(0, this, [this] { LayoutReady = true; });
     ReportSettingsLoadError();
 }
 

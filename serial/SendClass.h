@@ -74,8 +74,8 @@ public:
                     std::string_view data);
     // Appends a line in view characters (a receive-view line that find all copies) to the search
     // output: the prefix in grey, the text in `color`, then a line break. Other views are ignored.
-    void AppendLine(platform::IRichEdit& editor, std::u16string_view prefix, platform::ColorRef color,
-                    std::u16string_view text);
+    void AppendLine(platform::IRichEdit& editor, std::u16string_view prefix,
+                    platform::ColorRef color, std::u16string_view text);
 
     void ApplyPeriodicSettings();
     void ApplyTriggerSettings();

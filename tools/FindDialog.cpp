@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringMatcher>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -112,9 +113,13 @@ void TFindDialog::FormShow() {
         move(owner->frameGeometry().topLeft() + QPoint(50, 100));
 }
 
-// Stops a running Find All after its current line.
+// A running Find All stops after its current line: Find All is between two slices here.
 void TFindDialog::FormClose() {
     searching_ = false;
+    if (slices_->isActive()) {
+        slices_->stop();
+        EndFindAll();
+    }
 }
 
 void TFindDialog::FindTextChange() {
@@ -122,8 +127,7 @@ void TFindDialog::FindTextChange() {
 }
 
 void TFindDialog::Search() {
-    if (searching_ || !ReceiveView || ReceiveView->TextLength() == 0 ||
-        FindText->text().isEmpty())
+    if (searching_ || !ReceiveView || ReceiveView->TextLength() == 0 || FindText->text().isEmpty())
         return;
     if (FindAll->isChecked())
         StartFindAll();
@@ -177,12 +181,12 @@ void TFindDialog::StartFindAll() {
 void TFindDialog::FindAllSlice() {
     QElapsedTimer clock;
     clock.start();
-    const Qt::CaseSensitivity cs = allMatchCase_ ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QStringMatcher matcher(allText_, allMatchCase_ ? Qt::CaseSensitive : Qt::CaseInsensitive);
     SearchOutput->BeginBatch();
     QTextBlock block = ReceiveView->document()->findBlockByNumber(allLine_);
     for (; searching_ && block.isValid(); block = block.next(), ++allLine_) {
         const QString line = block.text();
-        if (line.contains(allText_, cs) && OnAppendFoundLine) {
+        if (matcher.indexIn(line) >= 0 && OnAppendFoundLine) {
             const qsizetype bracket = line.indexOf(u']');
             const QString prefix = bracket < 0 ? QString() : line.left(bracket + 1) + u' ';
             const QString text = TrimBlanks(QStringView(line).mid(bracket + 1));

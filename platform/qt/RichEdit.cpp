@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QScrollBar>
+#include <QStringMatcher>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -392,10 +393,11 @@ void RichEdit::SetPlainTextMode(bool on) {
 int RichEdit::Find(const QString& what, int from, bool matchCase) const {
     if (what.isEmpty())
         return -1;
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // The pattern is prepared once for all the lines.
+    const QStringMatcher matcher(what, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
     from = std::clamp(from, 0, TextLength());
     for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
-        const qsizetype at = block.text().indexOf(what, std::max(0, from - block.position()), cs);
+        const qsizetype at = matcher.indexIn(block.text(), std::max(0, from - block.position()));
         if (at >= 0)
             return block.position() + int(at);
     }

@@ -10,9 +10,11 @@
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDataHome.h"
+#include "tools/DockTitlePanel.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -445,6 +447,39 @@ TEST_F(MainFormTest, WindowMenuPlacesTheWindow) {
         EXPECT_FALSE(form->isMaximized());
         EXPECT_EQ(form->size(), p.client.size());
         EXPECT_EQ(form->pos(), p.client.topLeft());
+    }
+}
+
+// "Always On Top" puts the window above other programs' windows and takes it down again; the
+// window stays shown either way.
+TEST_F(MainFormTest, AlwaysOnTopFollowsItsMark) {
+    form->show();
+    EXPECT_FALSE(form->N59->isChecked());
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    for (bool on : {true, false}) {
+        form->N59->trigger();
+        EXPECT_EQ(form->N59->isChecked(), on);
+        EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+// A right click on the toolbar, the menu bar or a dock's title offers no menu of Qt's own (it
+// would hide bars and windows behind the settings' back).
+TEST_F(MainFormTest, BarsAndDockTitlesOfferNoContextMenu) {
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->createPopupMenu(), nullptr);
+    TSendForm& send = *form->Forms.SendForm;
+    QWidget* const targets[] = {form->ToolBar1, form->menuBar(), form->ReceBar, send.Panel1,
+                                form->statusBar()};
+    for (QWidget* target : targets) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        const QPoint at(5, target->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
 }
 

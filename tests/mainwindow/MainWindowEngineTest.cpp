@@ -17,6 +17,7 @@
 #include "serial/TextCodec.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
+#include "support/RecordFile.h"
 #include "tools/FindForm.h"
 
 #include <QAction>
@@ -38,7 +39,9 @@
 
 using testsupport::AppHarness;
 using testsupport::PtyPair;
+using testsupport::ReadRecord;
 using testsupport::TempDataHome;
+using testsupport::WriteRecord;
 using namespace std::chrono_literals;
 
 namespace {
@@ -47,22 +50,6 @@ constexpr QRgb Grey = qRgb(128, 128, 128);
 constexpr QRgb ReceivedBlue = qRgb(0, 0, 200); // fresh ReceiveFontColor 0xC80000
 constexpr QRgb SentRed = qRgb(200, 0, 0);      // fresh SendFontColor 0x0000C8
 const QString Stamp = R"(\[\d\d:\d\d:\d\d\.\d\d\d)";
-
-// Writes "data" before the program starts: the values of a first start, changed by `edit`.
-void WriteRecord(const TempDataHome& home, const std::function<void(TSettingsRecord&)>& edit) {
-    TSettingsRecord record{};
-    ApplyFreshSettings(record);
-    edit(record);
-    std::filesystem::create_directories(home.DataFolder());
-    ASSERT_TRUE(StoreSettings(&record, sizeof record, home.DataFolder() / "data").ok());
-}
-
-TSettingsRecord ReadRecord(const TempDataHome& home) {
-    TSettingsRecord record{};
-    EXPECT_EQ(std::filesystem::file_size(home.DataFolder() / "data"), SettingsRecordSize);
-    EXPECT_TRUE(LoadSettings(&record, sizeof record, home.DataFolder() / "data").ok());
-    return record;
-}
 
 // The text of a view cut where its colour changes; a line break belongs to the run before it.
 struct Run {

@@ -122,6 +122,26 @@ TEST_F(SendEngineTest, PrefixesAndColoursForTheFourDisplayModes) {
     }
 }
 
+// Find all copies receive-view lines as the view shows them: any character survives, the prefix
+// goes in grey and the text in the given colour, and only the search output takes them.
+TEST_F(SendEngineTest, ViewLinesGoIntoTheSearchOutputOnly) {
+    findEdit.InsertAtCaret(u"kept\n");
+    const std::u16string text = u"\u2400\t\u00e9\u4e2d 0D";
+    engine.AppendLine(findEdit, u"[09:15:02.347 Rx] ", Blue, text);
+    engine.AppendLine(findEdit, u"", Red, u"no prefix");
+    engine.AppendLine(showEdit, u"[x] ", Blue, u"ignored");
+    engine.AppendLine(sendEdit, u"[x] ", Blue, u"ignored");
+
+    const std::u16string first = u"[09:15:02.347 Rx] " + text + u"\r";
+    ASSERT_EQ(findEdit.Text(), u"kept\r" + first + u"no prefix\r");
+    for (int i = 0; i < int(first.size()); ++i)
+        ASSERT_EQ(findEdit.ColorAt(5 + i), i < 18 ? PrefixColor : Blue) << i;
+    EXPECT_EQ(findEdit.ColorAt(5 + int(first.size())), Red);
+    EXPECT_EQ(findEdit.AttrAt(5).font, "Courier New");
+    EXPECT_EQ(showEdit.TextLength(), 0);
+    EXPECT_EQ(sendEdit.TextLength(), 0);
+}
+
 // A view that takes 15 ms per insertion, as a slow machine might.
 class SlowView final : public testsupport::FakeRichEdit {
 public:
