@@ -239,15 +239,17 @@ void ExpectLayout(TMainForm& m, const Layout& l) {
         SCOPED_TRACE(e.w.name);
         EXPECT_EQ(e.w.dock->isVisible(), e.visible == 1);
         EXPECT_EQ(Pressed(e.w.showButton), e.visible == 1);
-        EXPECT_EQ(e.w.dock->isFloating(), e.side == Floating);
-        if (e.side != Floating) {
+        // A side code that names no site docks nowhere: the window floats.
+        const bool docked = e.side >= Left && e.side <= Bottom;
+        EXPECT_EQ(e.w.dock->isFloating(), !docked);
+        if (docked) {
             EXPECT_EQ(m.dockWidgetArea(e.w.dock), AreaOf(e.side));
         }
-        if (e.side != Floating && e.visible) {
+        if (docked && e.visible) {
             EXPECT_EQ(Extent(e.w, e.side), Across(e.side) ? e.width : e.height);
         }
         if (e.visible) {
-            ExpectTitle(e.w, e.side != Floating);
+            ExpectTitle(e.w, docked);
         }
         // Start-up itself records nothing.
         EXPECT_EQ(Settings.*e.w.side, e.side);
@@ -261,6 +263,7 @@ TEST(DockLayout, ARestartRestoresSidesSizesFloatingAndVisibility) {
         {Right, 300, 420, Top, 923, 180},
         {Floating, 250, 596, Left, 200, 400, 1, 0},
         {Bottom, 700, 90, Right, 260, 300, 0, 1},
+        {Left, 220, 400, 7, 411, 311},
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(std::to_string(l.sendSide) + "/" + std::to_string(l.findSide));
