@@ -56,28 +56,23 @@ struct Dockable {
     uint8_t TSettingsRecord::*visible;
 };
 
-Dockable SendWindow(TMainForm& m) {
-    return {"Send",
-            m.Docks->SendDock,
-            m.Forms.SendForm->Panel1,
-            m.Docks->FloatingCaption(m.Docks->SendDock),
-            m.ToolButton10,
-            &TSettingsRecord::SendDockSide,
-            &TSettingsRecord::SendDockWidth,
-            &TSettingsRecord::SendDockHeight,
-            &TSettingsRecord::SendWindowVisible};
+Dockable Window(TMainForm& m, bool send) {
+    QDockWidget* dock = send ? m.Docks->SendDock : m.Docks->FindDock;
+    return {send ? "Send" : "Search Output",
+            dock,
+            send ? m.Forms.SendForm->Panel1 : m.Forms.FindForm->Panel1,
+            m.Docks->FloatingCaption(dock),
+            send ? m.ToolButton10 : m.ToolButton11,
+            send ? &TSettingsRecord::SendDockSide : &TSettingsRecord::FindDockSide,
+            send ? &TSettingsRecord::SendDockWidth : &TSettingsRecord::FindDockWidth,
+            send ? &TSettingsRecord::SendDockHeight : &TSettingsRecord::FindDockHeight,
+            send ? &TSettingsRecord::SendWindowVisible : &TSettingsRecord::FindWindowVisible};
 }
-
+Dockable SendWindow(TMainForm& m) {
+    return Window(m, true);
+}
 Dockable FindWindow(TMainForm& m) {
-    return {"Search Output",
-            m.Docks->FindDock,
-            m.Forms.FindForm->Panel1,
-            m.Docks->FloatingCaption(m.Docks->FindDock),
-            m.ToolButton11,
-            &TSettingsRecord::FindDockSide,
-            &TSettingsRecord::FindDockWidth,
-            &TSettingsRecord::FindDockHeight,
-            &TSettingsRecord::FindWindowVisible};
+    return Window(m, false);
 }
 
 // A point just inside one edge of the part of the main window that the sites and the receive
