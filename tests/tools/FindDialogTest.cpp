@@ -264,9 +264,13 @@ TEST_F(FindTest, KeysFindAndFindAgain) {
     QTest::keyClick(&m, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(dialog.isVisible());
     QTest::keyClicks(dialog.FindText, "7e");
-    dialog.close();
-    QTest::keyClick(&m, Qt::Key_F3);
+    // F3 in the dialog itself, while it is the active window.
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(app.WaitFor([&] { return dialog.isActiveWindow(); }));
+    QTest::keyClick(dialog.FindText, Qt::Key_F3);
     EXPECT_EQ(Selected(), std::make_pair(15, std::string("7E")));
+    dialog.close();
+    QApplication::setActiveWindow(&m);
     QTest::keyClick(&m, Qt::Key_F3);
     EXPECT_EQ(Selected(), std::make_pair(21, std::string("7E")));
 }
