@@ -98,7 +98,6 @@ void TDockLayout::AttachFind(QWidget* form, TDockTitlePanel* titlePanel,
 
 void TDockLayout::Attach(Dockable& w, QWidget* form, TDockTitlePanel* titlePanel,
                          std::function<void()> closed) {
-    w.form = form;
     w.titlePanel = titlePanel;
     w.closed = std::move(closed);
     w.floatSize = form->size();
@@ -209,20 +208,6 @@ void TDockLayout::SiteResize(Dockable& w) {
 
 bool TDockLayout::SiteAccepts(int32_t side) const {
     return side != send_.side && side != find_.side;
-}
-
-bool TDockLayout::DropOn(QDockWidget* dock, int32_t side) {
-    if (!Find(dock) || AreaOf(side) == Qt::NoDockWidgetArea || !SiteAccepts(side))
-        return false;
-    window_.addDockWidget(AreaOf(side), dock);
-    return true;
-}
-
-void TDockLayout::Float(QDockWidget* dock, QPoint at) {
-    if (!Find(dock))
-        return;
-    dock->setFloating(true);
-    dock->move(at);
 }
 
 TFloatingCaption* TDockLayout::FloatingCaption(QDockWidget* dock) const {

@@ -45,17 +45,14 @@ public:
     void AttachFind(QWidget* form, TDockTitlePanel* titlePanel, std::function<void()> closed);
 
     // Docks each window at its stored side with its stored size (RestoreDockLayout); a window
-    // whose side is 0, or a code that docks nowhere, floats beside the main window.
+    // whose side is 0, or a code that docks nowhere, floats at a fixed place over the main
+    // window (the record keeps no floating position).
     void Restore();
     // A hidden window keeps its dock side and size and comes back there.
     void ShowWindows(bool send, bool find);
 
     // Whether a site takes a window: not while either window's side is that site.
     bool SiteAccepts(int32_t side) const;
-    // What releasing a dragged window over a site does: docks it there unless the site refuses.
-    bool DropOn(QDockWidget* dock, int32_t side);
-    // What dragging a docked window out and releasing it off every site does.
-    void Float(QDockWidget* dock, QPoint at);
     // The caption bar a window shows while it floats.
     TFloatingCaption* FloatingCaption(QDockWidget* dock) const;
 
@@ -67,7 +64,6 @@ private:
         Dockable(int32_t& s, int32_t& w, int32_t& h, QPoint at)
             : side(s), width(w), height(h), floatAt(at) {}
         QDockWidget* dock = nullptr;
-        QWidget* form = nullptr;
         TDockTitlePanel* titlePanel = nullptr;
         TFloatingCaption* caption = nullptr;
         int32_t& side;
