@@ -25,8 +25,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
+
+// CPU time of the process so far (the machine may be shared: wall time alone says little).
+double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 // How long the event loop goes without running a 1 ms timer.
 class StallProbe {
@@ -111,13 +120,16 @@ int main(int argc, char** argv) {
             dialog.UpLowCase->setChecked(matchCase);
             QElapsedTimer clock;
             probe.Start();
+            const double cpu = CpuMs();
             clock.start();
             dialog.FindNext->click();
             while (dialog.Searching())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             const qint64 ms = clock.elapsed();
-            std::printf("Find All %-8s %6d lines found in %5lld ms, longest GUI stall %3lld ms\n",
-                        text, output->LineCount() - 1, (long long)ms, (long long)probe.Stop());
+            std::printf("Find All %-8s %6d lines found in %5lld ms (CPU %5.0f ms), longest GUI "
+                        "stall %3lld ms\n",
+                        text, output->LineCount() - 1, (long long)ms, CpuMs() - cpu,
+                        (long long)probe.Stop());
         };
         const auto findNext = [&](const char* label, const char* text) {
             view->MoveCaretToEnd();
@@ -130,13 +142,15 @@ int main(int argc, char** argv) {
             questions = 0;
             QElapsedTimer clock;
             probe.Start();
+            const double cpu = CpuMs();
             clock.start();
             dialog.FindNext->click();
             const double ms = double(clock.nsecsElapsed()) / 1e6;
+            const double cpuMs = CpuMs() - cpu;
             QApplication::processEvents();
-            std::printf("Find Next %-24s %8.2f ms, longest GUI stall %3lld ms (%d questions, "
-                        "selection at %d)\n",
-                        label, ms, (long long)probe.Stop(), questions,
+            std::printf("Find Next %-24s %8.2f ms (CPU %6.2f ms), longest GUI stall %3lld ms "
+                        "(%d questions, selection at %d)\n",
+                        label, ms, cpuMs, (long long)probe.Stop(), questions,
                         view->HasSelection() ? view->SelectionStart() : -1);
         };
 
