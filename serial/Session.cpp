@@ -29,9 +29,10 @@ bool Session::Open(const platform::LineSettings& line) {
         return false;
     }
     ResyncPort(comm_, receiveThread_);
+    // Before the threads start: a line they queue at once must be counted, not wiped.
+    ResetCounters();
     receiveThread_.Start();
     sendThread_.Start();
-    ResetCounters();
     return true;
 }
 

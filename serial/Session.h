@@ -55,7 +55,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Gives the port the line settings and opens it; then the send errors count 0, the driver
-    // settles, the port is re-synced, both threads run and the byte counters start at 0. ECom
+    // settles, the port is re-synced, the byte counters start at 0 and both threads run. ECom
     // from the opening passes through with nothing started. False, with nothing started, when
     // the port is not open after the settling.
     bool Open(const platform::LineSettings& line);

@@ -4,9 +4,14 @@
 // session's job.
 
 #include "serial/Session.h"
+#include "serial/TextCodec.h"
+#include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -125,4 +130,30 @@ TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
     session.ResetCounters();
     EXPECT_EQ(session.Status().TxCount, 0u);
     EXPECT_EQ(session.Status().RxCount, 0u);
+}
+
+// The counters start at 0 before the threads do, so a text waiting in the send queue when the
+// port opens, sent on the send thread's first pass, is counted like every later one.
+TEST(Session, ALineQueuedRightAtOpenIsCounted) {
+    testsupport::FakeLine line;
+    testsupport::FakeClock clock; // the passes do not sleep: the first one runs at once
+    uint32_t interval = 20, multiplier = 0, constant = 0;
+    serial::Session session(line.Factory(), clock, {interval, multiplier, constant});
+    serial::TKivScomm& comm = session.CommObject();
+    std::vector<std::string> lines;
+    for (int open = 0; open < 300; ++open) {
+        SCOPED_TRACE(open);
+        comm.TxCount = 7;
+        session.SendQueue().Add("0D 0A");
+        ASSERT_TRUE(session.Open(Line31250()));
+        lines.clear();
+        for (int wait = 0; wait < 5000 && lines.empty(); ++wait) {
+            comm.TakeLines(lines);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(serial::TrafficLineData(lines[0]), "0D 0A");
+        EXPECT_EQ(comm.TxCount.load(), 2u);
+        session.Close();
+    }
 }
