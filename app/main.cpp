@@ -1,5 +1,6 @@
-// Program entry: creates the windows once, installs the message boxes and the handling of
-// termination signals, then runs the event loop until the main window closes.
+// Program entry: reads the command line (answering --help and --version without a display),
+// creates the windows once, installs the message boxes and the handling of termination
+// signals, then runs the event loop until the main window closes.
 
 #include "app/AppWindows.h"
 #include "app/CloseOnSignal.h"
@@ -13,6 +14,25 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    const TCommandLine commandLine = ParseCommandLine(argc, argv);
+    if (!commandLine.Error.isEmpty()) {
+        std::fprintf(stderr, "ombrixa: %s\nTry 'ombrixa --help' for more information.\n",
+                     qPrintable(commandLine.Error));
+        return 2;
+    }
+    switch (commandLine.action) {
+    case TCommandLine::Action::Help:
+    case TCommandLine::Action::HelpAll:
+        std::fputs(qPrintable(HelpText(commandLine.action == TCommandLine::Action::HelpAll)),
+                   stdout);
+        return 0;
+    case TCommandLine::Action::Version:
+        std::fputs(qPrintable(VersionText()), stdout);
+        return 0;
+    case TCommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(TMainForm::AppCaption);
     QApplication::setApplicationVersion(ombrixa::Version);
@@ -20,16 +40,6 @@ int main(int argc, char* argv[]) {
     // the task bar and the window switcher match the window to it.
     QApplication::setWindowIcon(ImageList1(Img::AppIcon));
     QGuiApplication::setDesktopFileName(ombrixa::AppId);
-
-    const TCommandLine commandLine = ParseCommandLine(QApplication::arguments());
-    if (!commandLine.Error.isEmpty()) {
-        std::fprintf(stderr, "ombrixa: %s\n", qPrintable(commandLine.Error));
-        return 2;
-    }
-    if (!commandLine.HelpText.isEmpty() || !commandLine.VersionText.isEmpty()) {
-        std::printf("%s\n", qPrintable(commandLine.HelpText + commandLine.VersionText));
-        return 0;
-    }
 
     platform::SetMessageBoxHandler(ShowQtMessageBox);
     std::unique_ptr<TMainForm> mainForm = CreateWindows();

@@ -1,5 +1,9 @@
 #pragma once
 // Command-line options of ombrixa-cli. Main thread.
+//
+// The words decide what the program does (Action): monitor a port, or list the ports (--list),
+// or answer --help or --version, and exit. Another such answer is one more Action, one more
+// entry in the option table of CliOptions.cpp and one more case in main.
 
 #include "platform/LineSettings.h"
 
@@ -8,19 +12,23 @@
 
 namespace cli {
 
+enum class Action { Monitor, List, Help, Version };
+
 struct CliOptions {
+    Action action = Action::Monitor;
     // --port, --baud, --parity, --data-bits, --stop-bits and the three read time-outs; the write
     // time-outs keep their defaults.
     platform::LineSettings line;
     bool asciiReceive = false;
     bool asciiSend = false;
-    bool help = false;
-    bool list = false; // --list: print the serial ports and exit
 };
 
-// The options, or nullopt with a one-line reason in error.
+// The options, or nullopt with a one-line reason in error. --help and --version end the reading
+// where they stand, as GNU programs do.
 std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::string& error);
 
+// The --help text and the --version line.
 extern const char* const UsageText;
+std::string VersionText();
 
 } // namespace cli

@@ -32,6 +32,12 @@ void PassLoop::Stop() {
     changed_.wait(lock, [this] { return !inPass_; });
 }
 
+bool PassLoop::Stop(std::chrono::milliseconds within) {
+    std::unique_lock lock(mutex_);
+    wantRun_ = false;
+    return changed_.wait_for(lock, within, [this] { return !inPass_; });
+}
+
 bool PassLoop::Running() const {
     std::lock_guard lock(mutex_);
     return wantRun_;

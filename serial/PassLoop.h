@@ -4,6 +4,7 @@
 // Start, Stop, Running and the destructor: the controlling (main) thread. The pass function runs
 // on the worker thread only.
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -22,6 +23,9 @@ public:
     void Start();
     // Returns once the thread is parked between two passes (at once when it is not running).
     void Stop();
+    // Stop that waits at most `within`: false when the pass under way has not ended by then (the
+    // thread then parks as soon as it ends).
+    bool Stop(std::chrono::milliseconds within);
     bool Running() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "serial/Session.h"
 
+#include <chrono>
 #include <exception>
 
 namespace serial {
@@ -50,6 +51,18 @@ void Session::Close() {
     if (failure) {
         std::rethrow_exception(failure);
     }
+}
+
+void Session::CloseNow() {
+    sendQueue_.Clear();
+    comm_.Port.ClearBuffers(false, true);
+    Close();
+}
+
+bool Session::SendingFinished() {
+    // A text leaves the queue inside a pass and is written in that same pass, so an empty queue
+    // and a parked thread mean every text is out.
+    return sendQueue_.Size() == 0 && sendThread_.Stop(std::chrono::milliseconds(0));
 }
 
 void Session::ResetCounters() {

@@ -4,7 +4,8 @@
 // on one another and gone in the reverse order, and it is the one place that opens and closes
 // the port: setting the line, opening, re-syncing, running and stopping the threads.
 //
-// Threads: construction, Open, Close, ResetCounters, Status and destruction on the main thread.
+// Threads: construction, Open, Close, CloseNow, SendingFinished, ResetCounters, Status and
+// destruction on the main thread.
 // The parts it hands out keep their own rules (TKivScomm.h, TSendQueue.h, TKivComThread.h,
 // TSendThread.h).
 
@@ -63,6 +64,13 @@ public:
     // between two passes. A failure of the closing is raised afterwards, once the threads are
     // stopped.
     void Close();
+    // Close for a front end that must end now: the bytes the driver still holds for sending are
+    // dropped first, so closing never waits for a device that takes no more bytes.
+    void CloseNow();
+    // For a front end whose input has ended: true once every queued text is written and the send
+    // thread is parked. It never waits, so the caller goes on serving its own events meanwhile;
+    // once it has said true, texts queued later wait for the next Open.
+    bool SendingFinished();
     bool IsOpen() const { return comm_.Port.Connected(); }
     // RxCount and TxCount back to 0.
     void ResetCounters();

@@ -7,7 +7,7 @@
 // Threads:
 //  - Start, Stop, construction, destruction: main thread. Start lets the passes run; Stop
 //    returns once the thread is parked between two passes (never inside a write or holding a
-//    lock); the destructor joins it.
+//    lock), or, given a time limit, reports whether it is parked yet; the destructor joins it.
 //  - Pass: the worker thread; tests call it directly instead of starting the thread.
 
 #include "platform/Clock.h"
@@ -22,6 +22,8 @@ public:
 
     void Start() { loop_.Start(); }
     void Stop() { loop_.Stop(); }
+    // Stop that waits at most `within`; false while a write is still under way.
+    bool Stop(std::chrono::milliseconds within) { return loop_.Stop(within); }
     bool Running() const { return loop_.Running(); }
 
     void Pass();

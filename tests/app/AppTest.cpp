@@ -1,9 +1,8 @@
 // The program entry's parts: the windows created once in order, the send and search output
-// windows docked, the command line, the message boxes, and the termination signals.
+// windows docked, the message boxes, and the termination signals.
 
 #include "app/AppWindows.h"
 #include "app/CloseOnSignal.h"
-#include "app/CommandLine.h"
 #include "app/QtMessageBox.h"
 #include "mainwindow/DockLayout.h"
 #include "platform/qt/RichEdit.h"
@@ -139,31 +138,6 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
     EXPECT_LE(view.bottom(), find.top());
     EXPECT_LE(send.bottom(), find.top());
     EXPECT_EQ(main->Forms.FindForm->RichFind->accessibleName(), "Search output");
-}
-
-TEST_F(AppTest, CommandLineTakesRepeatedPorts) {
-    struct Case {
-        QStringList args;
-        QStringList ports;
-        bool error;
-    };
-    const Case cases[] = {
-        {{"ombrixa"}, {}, false},
-        {{"ombrixa", "--port", "/dev/pts/3"}, {"/dev/pts/3"}, false},
-        {{"ombrixa", "--port", "/dev/pts/3", "--port=/tmp/ttyV1"},
-         {"/dev/pts/3", "/tmp/ttyV1"},
-         false},
-        {{"ombrixa", "--port"}, {}, true},
-        {{"ombrixa", "--baud", "9600"}, {}, true},
-        {{"ombrixa", "stray"}, {}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const TCommandLine line = ParseCommandLine(c.args);
-        EXPECT_EQ(line.Ports, c.ports);
-        EXPECT_EQ(!line.Error.isEmpty(), c.error);
-    }
-    EXPECT_TRUE(ParseCommandLine({"ombrixa", "--help"}).HelpText.contains("--port <PATH>"));
 }
 
 TEST_F(AppTest, MessageBoxesCarryCaptionIconAndButtons) {

@@ -1,17 +1,20 @@
 // ombrixa-cli run as a separate process against a real pseudo-terminal pair.
 #include "cli/PortListing.h"
+#include "packaging/Version.h"
 #include "serial/TKivScomm.h"
 #include "support/FakePortTree.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -39,7 +42,7 @@ public:
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, OMBRIXA_CLI, &actions, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawn(&pid_, OMBRIXA_CLI, &actions, nullptr, argv.data(), Environment()) != 0) {
             throw std::runtime_error("spawn failed");
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -69,6 +72,15 @@ public:
         }
     }
     void Signal(int signal) { kill(pid_, signal); }
+    // A standard output pipe that holds one page, so a reader that takes nothing is felt soon.
+    void ShrinkOutputPipe() { fcntl(stdout_, F_SETPIPE_SZ, 4096); }
+    // Bytes written to standard output and not read.
+    int OutputUnread() const {
+        int n = 0;
+        ioctl(stdout_, FIONREAD, &n);
+        return n;
+    }
+    int OutputFd() const { return stdout_; }
 
     // The next complete line of standard output (or error), or "" when none comes in time.
     std::string OutLine(std::chrono::milliseconds within = 3s) {
@@ -104,6 +116,31 @@ public:
     }
 
 private:
+    // This process's environment, but that a ThreadSanitizer build of the program does not
+    // sleep its second at exit while a thread is still running (its output writer, left
+    // blocked on a full pipe): the tests time the program, not the sanitizer.
+    static char** Environment() {
+        static std::vector<std::string> entries;
+        static std::vector<char*> pointers;
+        if (pointers.empty()) {
+            std::string tsan = "TSAN_OPTIONS=atexit_sleep_ms=0";
+            for (char** variable = environ; *variable != nullptr; ++variable) {
+                const std::string entry = *variable;
+                if (entry.starts_with("TSAN_OPTIONS=")) {
+                    tsan += " " + entry.substr(13);
+                } else {
+                    entries.push_back(entry);
+                }
+            }
+            entries.push_back(tsan);
+            for (std::string& entry : entries) {
+                pointers.push_back(entry.data());
+            }
+            pointers.push_back(nullptr);
+        }
+        return pointers.data();
+    }
+
     static std::string Line(int fd, std::string& buffered, std::chrono::milliseconds within) {
         auto end = std::chrono::steady_clock::now() + within;
         for (;;) {
@@ -193,17 +230,113 @@ TEST(Cli, CharacterModesAndARejectedLine) {
     EXPECT_EQ(hex.Wait(), 1);
 }
 
+// The exit status, or -1 when the process has not ended within 1 s of the signal.
+int EndsWithinASecondOf(Cli& cli, int signal) {
+    cli.Signal(signal);
+    return cli.Wait(1s);
+}
+
 TEST(Cli, SignalsCloseThePortAndExitZero) {
     testsupport::PtyPair pty;
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
         Cli cli({"--port", pty.SlavePath()});
         ASSERT_NE(cli.ErrLine(), "");
-        cli.Signal(signal);
-        EXPECT_EQ(cli.Wait(), 0);
+        EXPECT_EQ(EndsWithinASecondOf(cli, signal), 0);
     }
     // The port was released: it opens again.
     Cli again({"--port", pty.SlavePath()});
     EXPECT_EQ(again.ErrLine(), "Port open: [" + pty.SlavePath() + ",9600,None,8,1]");
+}
+
+// Data keeps coming while standard output is a full pipe nobody reads: the signal still ends
+// the program at once, and the lines it could not write are counted on standard error.
+TEST(Cli, ASignalEndsItWhileStandardOutputTakesNothing) {
+    testsupport::PtyPair pty;
+    Cli cli({"--port", pty.SlavePath()});
+    cli.ShrinkOutputPipe();
+    ASSERT_NE(cli.ErrLine(), "");
+    const std::string burst(1000, '\x41');
+    // Bursts go on until the pipe has stayed as full as it gets for ten of them: the output
+    // is stuck, and the lines of those bursts have nowhere to go.
+    int unread = 0, unchanged = 0;
+    for (int i = 0; i < 300 && unchanged < 10; ++i) {
+        pty.Write(burst);
+        std::this_thread::sleep_for(30ms);
+        const int now = cli.OutputUnread();
+        unchanged = now > 0 && now == unread ? unchanged + 1 : 0;
+        unread = now;
+    }
+    ASSERT_EQ(unchanged, 10);
+    EXPECT_EQ(EndsWithinASecondOf(cli, SIGTERM), 1);
+    EXPECT_NE(cli.ErrLine().find("traffic lines were not written"), std::string::npos);
+    Cli again({"--port", pty.SlavePath()});
+    EXPECT_EQ(again.ErrLine(), "Port open: [" + pty.SlavePath() + ",9600,None,8,1]");
+}
+
+// The input has ended and the last line is being written to a far end that reads nothing:
+// the signal breaks the write off.
+TEST(Cli, ASignalEndsItAfterTheInputWhileTheDeviceTakesNothing) {
+    testsupport::PtyPair pty;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Cli cli({"--port", pty.SlavePath()});
+        ASSERT_NE(cli.ErrLine(), "");
+        std::string line;
+        for (int i = 0; i < 40000; ++i) { // more than a pseudo-terminal holds
+            line += "55 ";
+        }
+        cli.Input(line + "\n");
+        cli.CloseInput();
+        // The echo is printed as the write begins.
+        ASSERT_EQ(cli.OutLine(5s).size(), 15 + 40000 * 3 - 1);
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(EndsWithinASecondOf(cli, signal), 0);
+        ::tcflush(pty.Master(), TCIOFLUSH);
+    }
+}
+
+// More lines than the send queue holds: input waits while the queue is full, and every line
+// reaches the far end in order.
+TEST(Cli, EveryInputLineReachesTheFarEnd) {
+    testsupport::PtyPair pty;
+    Cli cli({"--port", pty.SlavePath()});
+    ASSERT_NE(cli.ErrLine(), "");
+    std::string input, expected;
+    for (int i = 0; i < 20000; ++i) {
+        char line[8];
+        std::snprintf(line, sizeof line, "%02X %02X\n", i / 256, i % 256);
+        input += line;
+        expected += char(i / 256);
+        expected += char(i % 256);
+    }
+    size_t echoes = 0;
+    std::thread output([&] {
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(cli.OutputFd(), buffer, sizeof buffer)) > 0;) {
+            echoes += size_t(std::count(buffer, buffer + n, '\n'));
+        }
+    });
+    std::thread feeder([&] {
+        cli.Input(input); // waits while the program holds its input back
+        cli.CloseInput();
+    });
+    const std::string received = pty.Read(expected.size(), 120s);
+    feeder.join();
+    EXPECT_EQ(cli.Wait(10s), 0);
+    output.join();
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
+    EXPECT_EQ(echoes, 20000u);
+}
+
+TEST(Cli, HelpAndVersionAnswerOnStandardOutput) {
+    Cli help({"--help"});
+    EXPECT_EQ(help.OutLine(), "Usage: ombrixa-cli --port PATH [OPTION]...");
+    EXPECT_EQ(help.Wait(), 0);
+    Cli version({"--version"});
+    EXPECT_EQ(version.OutLine(), std::string("ombrixa-cli (Kestrova Ombrixa) ") + ombrixa::Version);
+    EXPECT_EQ(version.Wait(), 0);
 }
 
 TEST(Cli, OpenFailuresAndBadArguments) {
@@ -219,19 +352,19 @@ TEST(Cli, OpenFailuresAndBadArguments) {
         EXPECT_EQ(cli.ErrLine().rfind("/dev/null is a device, but not a terminal. ", 0), 0u);
         EXPECT_EQ(cli.Wait(), 1);
     }
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"--port"},
-        {"--port", "LOOPBACK", "--parity", "weird"},
-        {"--port", "LOOPBACK", "--data-bits", "9"},
-        {"--port", "LOOPBACK", "--stop-bits", "3"},
-        {"--port", "LOOPBACK", "--baud", "fast"},
-        {"--port", "LOOPBACK", "--read-interval", "-2"},
-        {"--port", "LOOPBACK", "--colour"},
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{}, "--port is required"},
+        {{"--port"}, "missing value for --port"},
+        {{"--port", "LOOPBACK", "--bogus"}, "unknown option '--bogus'"},
+        {{"--port", "LOOPBACK", "stray"}, "unknown option 'stray'"},
+        {{"--port", "LOOPBACK", "--port", "LOOPBACK"}, "--port given twice"},
+        {{"--port", "LOOPBACK", "--baud", "49"}, "bad value for --baud: 49"},
     };
-    for (const auto& args : bad) {
+    for (const auto& [args, reason] : bad) {
         Cli cli(args);
-        EXPECT_EQ(cli.ErrLine().rfind("ombrixa-cli: ", 0), 0u);
+        EXPECT_EQ(cli.ErrLine(), "ombrixa-cli: " + reason);
+        EXPECT_EQ(cli.ErrLine(), "Try 'ombrixa-cli --help' for more information.");
+        EXPECT_EQ(cli.OutLine(200ms), "");
         EXPECT_EQ(cli.Wait(), 2);
     }
 }

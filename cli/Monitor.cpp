@@ -1,0 +1,157 @@
+#include "cli/Monitor.h"
+
+#include "cli/InputLines.h"
+#include "cli/OutputWriter.h"
+#include "cli/TerminationSignals.h"
+#include "serial/Session.h"
+#include "serial/TextCodec.h"
+
+#include <cinttypes>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// How long a monitor ended otherwise than by its input gives standard output to take the lines
+// still waiting; the rest of the second a signal allows is for closing the port.
+constexpr auto OutputGrace = 200ms;
+
+enum class End { Input, Signal, DeviceGone, OutputClosed };
+
+void MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputWriter& output) {
+    lines.clear();
+    comm.TakeLines(lines);
+    for (const std::string& line : lines) {
+        output.Add(line);
+    }
+}
+
+// Sends the input and prints the traffic until something ends the monitor. status becomes 1
+// for an input line that is not valid hex.
+End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
+          int& status) {
+    serial::TKivScomm& comm = session.CommObject();
+    InputLines input(STDIN_FILENO);
+    std::vector<std::string> lines;
+    std::optional<Clock::time_point> stopAt;
+    // The queue's cap would drop a line silently; input waits instead while the queue is full.
+    const auto room = [&] { return session.SendQueue().Size() < serial::TSendQueue::Capacity; };
+    const auto send = [&](std::string_view line) {
+        try {
+            comm.SendText(serial::StripTrailingCR(line));
+        } catch (const serial::ECom& failure) {
+            std::fprintf(stderr, "%s\n", failure.Text.c_str());
+            status = 1;
+        }
+    };
+    for (;;) {
+        const bool wantInput = input.Open() && !input.Holding();
+        pollfd fds[2] = {{signals.Fd(), POLLIN, 0}, {wantInput ? STDIN_FILENO : -1, POLLIN, 0}};
+        ::poll(fds, 2, 2); // also the pace at which finished lines are taken
+        if (signals.Arrived() != 0) {
+            return End::Signal;
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            input.Read();
+        }
+        input.HandOn(room, send);
+        MoveLines(comm, lines, output);
+        if (output.Failed()) {
+            return End::OutputClosed;
+        }
+        if (comm.DeviceLost.load()) {
+            return End::DeviceGone;
+        }
+        if (!stopAt && !input.Open() && !input.Holding() && session.SendingFinished()) {
+            stopAt = Clock::now() + AfterInput;
+        }
+        if (stopAt && Clock::now() >= *stopAt) {
+            return End::Input;
+        }
+    }
+}
+
+// Waits until the output has taken every line, a signal comes or the time is up.
+void WaitForOutput(const OutputWriter& output, const TerminationSignals& signals,
+                   std::optional<std::chrono::milliseconds> within) {
+    const auto end = Clock::now() + within.value_or(0ms);
+    while (!output.Idle() && signals.Arrived() == 0 && (!within || Clock::now() < end)) {
+        pollfd fd{signals.Fd(), POLLIN, 0};
+        ::poll(&fd, 1, 10);
+    }
+}
+
+} // namespace
+
+int RunMonitor(const CliOptions& options) {
+    // A reader that closes the output makes writes fail, which ends the monitor.
+    std::signal(SIGPIPE, SIG_IGN);
+    TerminationSignals signals;
+
+    // The receive thread reads the grouping time-outs from here on every pass.
+    platform::CommTimeouts timeouts = options.line.Timeouts;
+    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+                            {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
+                             timeouts.ReadTotalTimeoutConstant});
+    serial::TKivScomm& comm = session.CommObject();
+    comm.HexReceive = options.asciiReceive ? 0 : 1;
+    comm.HexSend = options.asciiSend ? 0 : 1;
+    try {
+        if (!session.Open(options.line)) {
+            std::fprintf(stderr, "The port %s did not open.\n", options.line.DeviceName.c_str());
+            return 1;
+        }
+    } catch (const serial::ECom& failure) {
+        std::fprintf(stderr, "%s\n", failure.Text.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "Port open: %s\n", options.line.Description().c_str());
+
+    OutputWriter output(STDOUT_FILENO);
+    signals.Watch();
+    int status = 0;
+    const End end = Serve(session, output, signals, status);
+    if (end == End::DeviceGone) {
+        std::fprintf(stderr, "The device %s has gone away.\n", options.line.DeviceName.c_str());
+        status = 1;
+    }
+    try {
+        // Only after the end of the input is the device given time to take its last bytes.
+        if (end == End::Input) {
+            session.Close();
+        } else {
+            session.CloseNow();
+        }
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        status = 1;
+    }
+    std::vector<std::string> lines;
+    MoveLines(comm, lines, output);
+    WaitForOutput(output, signals, end == End::Input ? std::nullopt : std::optional(OutputGrace));
+    output.Stop(OutputGrace);
+
+    if (output.Failed()) {
+        std::fprintf(stderr, "ombrixa-cli: standard output was closed.\n");
+        status = 1;
+    }
+    if (const uint64_t lost = output.Dropped() + output.Waiting(); lost != 0) {
+        std::fprintf(stderr,
+                     "ombrixa-cli: %" PRIu64 " traffic lines were not written: standard "
+                     "output did not take them.\n",
+                     lost);
+        status = 1;
+    }
+    return status;
+}
+
+} // namespace cli

@@ -1,0 +1,20 @@
+#pragma once
+// The monitor: opens the port, prints every traffic line on standard output and sends every
+// line of standard input, until the input ends (then the queue is sent and arriving data is
+// printed for AfterInput more), the device goes away, the output is closed by its reader, or
+// SIGINT, SIGTERM or SIGHUP comes. A signal closes the port and ends the monitor within a
+// second whatever standard output and the device do. Main thread.
+
+#include "cli/CliOptions.h"
+
+#include <chrono>
+
+namespace cli {
+
+inline constexpr std::chrono::milliseconds AfterInput{500};
+
+// The exit status: 0, or 1 when the port did not open or went away, an input line was not
+// valid hex, or standard output did not take every line.
+int RunMonitor(const CliOptions& options);
+
+} // namespace cli
