@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TSendForm::TSendForm(QWidget* parent) : QWidget(parent) {
     buildUi();
 }
@@ -76,11 +78,14 @@ void TSendForm::buildSendBar() {
     ToolButton8 =
         AddToolButton(SendBar, "ToolButton8", "ASCII Send", Img::AsciiSend, ButtonKind::Check);
 
-    connect(ToolButton1, &QToolButton::clicked, this, &TSendForm::ToolButton1Click);
-    connect(ToolButton2, &QToolButton::clicked, this, &TSendForm::ToolButton2Click);
-    connect(ToolButton3, &QToolButton::clicked, this, &TSendForm::ToolButton3Click);
-    connect(ToolButton7, &QToolButton::clicked, this, &TSendForm::ToolButton7Click);
-    connect(ToolButton8, &QToolButton::clicked, this, &TSendForm::ToolButton8Click);
+    using Handler = void (TSendForm::*)();
+    const std::pair<QToolButton*, Handler> clicks[] = {
+        {ToolButton1, &TSendForm::ToolButton1Click}, {ToolButton2, &TSendForm::ToolButton2Click},
+        {ToolButton3, &TSendForm::ToolButton3Click}, {ToolButton7, &TSendForm::ToolButton7Click},
+        {ToolButton8, &TSendForm::ToolButton8Click},
+    };
+    for (const auto& [button, handler] : clicks)
+        platform::ConnectHandler(button, &QToolButton::clicked, this, handler);
     platform::ConnectHandler(PopupMenu1, &QMenu::aboutToShow, this, &TSendForm::PopupMenu1Popup);
 }
 

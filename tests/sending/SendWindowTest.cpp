@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -67,4 +70,31 @@ TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
         EXPECT_TRUE(w.WaitShown(c.echo));
     }
     EXPECT_TRUE(w.app.messages.shown.empty());
+}
+
+// A command of the send bar that fails is shown in the error report and the window goes on: the
+// next click runs the command again.
+TEST(SendWindow, AFailingSendBarCommandIsReportedAndTheWindowGoesOn) {
+    PortWindow w;
+    TSendForm* send = w.Main().Forms.SendForm;
+    const std::pair<QToolButton*, std::function<void()>*> commands[] = {
+        {send->ToolButton1, &send->OnSendCursorLine},
+        {send->ToolButton2, &send->OnPeriodicSettings},
+        {send->ToolButton3, &send->OnTriggerSettings},
+        {send->ToolButton8, &send->OnAsciiSwitch},
+    };
+    for (const auto& [button, command] : commands) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        int runs = 0;
+        *command = [&runs] {
+            ++runs;
+            throw std::runtime_error("the command failed");
+        };
+        w.app.messages.shown.clear();
+        button->click();
+        button->click();
+        EXPECT_EQ(runs, 2);
+        ASSERT_EQ(w.app.messages.shown.size(), 2u);
+        EXPECT_EQ(w.app.messages.shown[0].text, "the command failed");
+    }
 }
