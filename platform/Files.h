@@ -34,4 +34,10 @@ FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 // folders; a file the user restricted keeps its permissions.
 FileStatus WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Creates `file`, which must not exist yet, writes the bytes and flushes them to the disk.
+// When the name is taken, that file is left alone, `nameTaken` is set and the status is Failed.
+// A write that fails half way removes the file it created. The folder is not created: a
+// missing folder is a failure like any other.
+FileStatus WriteNewFile(const std::filesystem::path& file, std::string_view bytes, bool& nameTaken);
+
 } // namespace platform

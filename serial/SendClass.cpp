@@ -1,12 +1,9 @@
 #include "serial/SendClass.h"
 
-#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "serial/TextCodec.h"
 
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 
 namespace serial {
 
@@ -28,16 +25,6 @@ std::string ViewBytes(std::u16string_view text) {
 
 std::u16string AsciiToUtf16(std::string_view text) {
     return std::u16string(text.begin(), text.end());
-}
-
-// "yyyymmddhhmmss" of the local date and time.
-std::string LocalStampName() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char name[32];
-    std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
-    return name;
 }
 
 // Without a line break of its own at the end: the tagged display ends every line itself.
@@ -96,6 +83,7 @@ TDataRT::TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit,
                  platform::ITimerFactory& timers, platform::Clock& clock)
     : SendEdit(sendEdit), ShowEdit(showEdit), FindEdit(findEdit), ActiveEdit(&showEdit), Comm(comm),
       settings_(settings), clock_(clock) {
+    AutoSaveWriter = std::make_unique<AutoSaver>(clock);
     PumpTimer = timers.CreateTimer();
     PumpTimer->SetInterval(1);
     PumpTimer->SetOnTick([this] { PumpTick(); });
@@ -283,23 +271,27 @@ void TDataRT::AutoClear() {
         KeepLastLines(ShowEdit, settings_.AutoClearKeepLines);
 }
 
+// The file is written by the writer's thread, so the window never waits for a disk.
 void TDataRT::AutoSave(const TrafficText& text, platform::ColorRef color) {
     if (!AutoSaveEnabled)
         return;
     InsertTraffic(FindEdit, text, color);
-    if (ContentLineCount(FindEdit) < settings_.AutoSaveLines)
+    AutoSaveWriter->Stage(text.prefix, PrefixColor);
+    AutoSaveWriter->Stage(text.data, color);
+    if (AutoSaveWriter->StagedLines() < std::size_t(std::max(settings_.AutoSaveLines, 1)))
         return;
-    std::string folder = settings_.AutoSaveFolder.Get();
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
-        return; // keep collecting until the folder is there
-    std::filesystem::path file = std::filesystem::path(folder) / (LocalStampName() + ".rtf");
-    platform::FileStatus written = platform::WriteFileAtomically(file, FindEdit.SaveToBytes());
-    if (!written.ok()) {
-        if (OnAutoSaveError)
-            OnAutoSaveError(written.error);
-        return; // staged lines stay; the next line tries again
-    }
+    AutoSaveWriter->HandOver(settings_.AutoSaveFolder.Get());
+    FindEdit.Clear();
+}
+
+bool TDataRT::AutoSavePending() const {
+    return AutoSaveWriter->HasStaged() || AutoSaveWriter->WaitingLines() > 0;
+}
+
+void TDataRT::SaveRemaining() {
+    const std::string folder = settings_.AutoSaveFolder.Get();
+    AutoSaveWriter->HandOver(folder);
+    AutoSaveWriter->RetryNow(folder);
     FindEdit.Clear();
 }
 

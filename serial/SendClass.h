@@ -14,6 +14,7 @@
 #include "platform/RichEditApi.h"
 #include "platform/Timer.h"
 #include "record/SettingsRecord.h"
+#include "serial/AutoSave.h"
 #include "serial/TKivScomm.h"
 
 #include <array>
@@ -110,8 +111,15 @@ public:
     std::unique_ptr<platform::ITimer> PumpTimer;
 
     // Auto save is switched on per run (not stored); while on, every line shown in the receive
-    // view is staged in the search output and written to AutoSaveFolder every AutoSaveLines lines.
+    // view is staged (and shown in the search output) and handed to the writer every
+    // AutoSaveLines lines, for a file in AutoSaveFolder.
     bool AutoSaveEnabled = false;
+    std::unique_ptr<AutoSaver> AutoSaveWriter;
+    // Lines staged or kept by the writer that no file holds yet.
+    bool AutoSavePending() const;
+    // "Save Remaining": the staged lines go to the writer and the search output is emptied;
+    // lines kept after a failed write are tried again at once.
+    void SaveRemaining();
 
     // Receive-trigger state and the data of the tick's last received line.
     int ReceiveTriggerState = 0;
@@ -120,8 +128,6 @@ public:
     // Hooks the window layer sets.
     void* SendWindowOwner = nullptr; // owner of the format message box
     std::function<void(uint32_t value, const std::string& binaryText)> OnValuePopup;
-    // Called when an auto-save file could not be written (path, reason); the lines stay staged.
-    std::function<void(const std::string& error)> OnAutoSaveError;
 
     bool TimingTriggerEnabledCopy() const;
     bool ReceiveTriggerEnabledCopy() const;

@@ -7,6 +7,7 @@
 #include "support/FakeRichEdit.h"
 #include "support/FakeTimer.h"
 #include "support/MessageRecorder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using platform::ColorRef;
@@ -229,10 +231,12 @@ TEST_F(SendEngineTest, FilteredLinesAreNotShownButTriggerStillSeesThem) {
     settings.FilterEnabled = 1;
     settings.FilterList[0].ByteNumber = 2;
     settings.FilterList[0].ByteValue.Set("0A");
+    engine.AutoSaveEnabled = true;
     Queue("R[09:00:00.000]01 0A 03");
     Queue("R[09:00:00.001]01 0B 03");
     Pump();
     EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] 01 0A 03\r"));
+    EXPECT_EQ(findEdit.Text(), showEdit.Text()); // nor staged for auto save
     EXPECT_EQ(engine.TriggerText, "01 0B 03");
 }
 
@@ -258,39 +262,48 @@ TEST_F(SendEngineTest, AutoClearKeepsTheNewestLines) {
     EXPECT_EQ(serial::ContentLineCount(showEdit), 2500);
 }
 
-TEST_F(SendEngineTest, AutoSaveWritesAFileEveryNLinesAndEmptiesTheStage) {
-    auto folder =
-        std::filesystem::temp_directory_path() / ("ombrixa-autosave-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+// Every third shown line hands the staged lines to the writer, which writes them as a file named
+// by the saving time, coloured as shown; the search output starts empty again.
+TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
+    testsupport::TempFolder folder;
     settings.AutoSaveLines = 3;
-    settings.AutoSaveFolder.Set(folder.string());
+    settings.AutoSaveFolder.Set(folder.String());
+    settings.ShowSending = 1;
+    ApplyDisplay();
     engine.AutoSaveEnabled = true;
 
     Queue("R[09:00:00.000]01");
     Queue("T[09:00:00.001]02");
+    Pump();
+    EXPECT_EQ(serial::ContentLineCount(findEdit), 2);
+    EXPECT_FALSE(engine.AutoSaveWriter->Busy());
     Queue("R[09:00:00.002]03");
-    Pump(); // the folder does not exist yet: lines stay staged
-    EXPECT_EQ(serial::ContentLineCount(findEdit), 3);
-
-    std::filesystem::create_directories(folder);
     Queue("R[09:00:00.003]04");
     Pump();
-    EXPECT_EQ(findEdit.TextLength(), 0);
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        files.push_back(e.path());
+    EXPECT_EQ(findEdit.Text(), U("[09:00:00.003] 04\r")); // the fourth starts the next file
+    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<std::string> files = testsupport::FileNames(folder.Path());
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(\d{14}\.rtf)")));
+    EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{14}\.rtf)"))) << files[0];
 
     testsupport::FakeRichEdit reread;
-    std::ifstream in(files[0], std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_TRUE(reread.LoadFromBytes(bytes, true));
+    ASSERT_TRUE(reread.LoadFromBytes(testsupport::FileBytes(folder.Path() / files[0]), true));
+    ASSERT_EQ(reread.LineCount(), 3);
     EXPECT_EQ(reread.LineText(0), u"[09:00:00.000] 01");
-    EXPECT_EQ(reread.LineText(3), u"[09:00:00.003] 04");
+    EXPECT_EQ(reread.LineText(2), u"[09:00:00.002] 03");
     EXPECT_EQ(reread.ColorAt(0), PrefixColor);
-    EXPECT_EQ(reread.ColorAt(int(reread.LineStart(1) + 15)), Red);
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(reread.ColorAt(reread.LineStart(1) + 15), Red);
+    EXPECT_EQ(reread.ColorAt(reread.LineStart(2) + 15), Blue);
+
+    // "Save Remaining" writes the rest, and then nothing is pending.
+    EXPECT_TRUE(engine.AutoSavePending());
+    engine.SaveRemaining();
+    EXPECT_EQ(findEdit.TextLength(), 0);
+    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(testsupport::FileNames(folder.Path()).size(), 2u);
+    EXPECT_FALSE(engine.AutoSavePending());
 }
 
 TEST_F(SendEngineTest, TerminalDisplayKeepsDeviceLineBreaksAndNothingElse) {
