@@ -105,6 +105,7 @@ void TMainForm::AttachForms(const TForms& forms) {
     ShareEditMenu(find->RichFind, PopupMenu1);
     WireSendForm();
     WireFindDialog();
+    WireSettingsForms();
 }
 
 // Right clicks on the toolbar, the menu bar and the dock titles offer nothing: the windows and

@@ -18,10 +18,12 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 class Clock;
@@ -340,6 +342,10 @@ private:
     // (MainFormSendWindow.cpp).
     void WireSendForm();
     void WireFindDialog();
+    // The settings dialogs' hooks, and their way to the engine once it exists
+    // (MainFormSettings.cpp).
+    void WireSettingsForms();
+    void WireSettingsToEngine();
 
     // --- start-up and shutdown (MainFormStartup.cpp) ---
     void LoadSettingsAtCreation();
@@ -430,6 +436,14 @@ private:
     // "Always On Top" has flipped its own check mark; the window follows it.
     void FollowAlwaysOnTopMark();
 
+    // --- what the settings dialogs change (MainFormSettings.cpp) ---
+    // The three views take their background colours from the settings.
+    void ApplyBackgroundColours();
+    // "Filter Settings" shows pressed exactly while the filter is on.
+    void ShowFilterMark();
+    // Tells the user once when auto save stops writing files, and when it writes again.
+    void ReportAutoSave();
+
     // --- the status tick (MainFormStatus.cpp) ---
     void RefreshStatus();
     void RepaintAfterActivation();
@@ -447,4 +461,7 @@ private:
     uint8_t FocusRepaintTicks = 0;
     bool shownOnce_ = false;
     bool deviceLostReported_ = false;
+    // Auto save's reports not shown yet (trouble or not, text), and whether one is on screen.
+    std::deque<std::pair<bool, std::string>> AutoSaveNotices;
+    bool AutoSaveNoticeOpen = false;
 };

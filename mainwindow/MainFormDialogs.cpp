@@ -91,10 +91,13 @@ void TMainForm::ShowAutoClearSettings() {
     ShowTimeSaveForm(1, "Auto Clear");
 }
 
+// Hidden first, so an open dialog is filled again for the page asked for.
 void TMainForm::ShowTimeSaveForm(int page, const QString& caption) {
-    Forms.TimeSaveForm->setProperty("tag", page);
-    Forms.TimeSaveForm->setWindowTitle(caption);
-    ShowModeless(Forms.TimeSaveForm);
+    TTimeSaveForm* dialog = Forms.TimeSaveForm;
+    dialog->hide();
+    dialog->Tag = page;
+    dialog->setWindowTitle(caption);
+    ShowModeless(dialog);
 }
 
 void TMainForm::ShowFlowControlSettings() {
@@ -113,8 +116,10 @@ void TMainForm::ShowCustomBaudRateSettings() {
     Forms.BColorSetForm->raise();
 }
 
+// Hidden first, so an open dialog is filled and placed again for the panel asked for.
 void TMainForm::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
     TBColorSetForm* dialog = Forms.BColorSetForm;
+    dialog->hide();
     dialog->setWindowTitle(caption);
     for (QFrame* each : {dialog->Panel6, dialog->Panel7, dialog->Panel8})
         each->setVisible(each == panel);

@@ -82,9 +82,7 @@ void TMainForm::FirstShowSetup() {
     Docks->Restore();
     ApplyViewState();
 
-    RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
-    richSend->SetBackgroundColor(Settings.SendWindowColor);
-    richFind->SetBackgroundColor(Settings.SearchWindowColor);
+    ApplyBackgroundColours();
 
     LoadSendFile(*richSend, SendFilePath()); // no file or a bad one leaves the editor empty
     // The status bar shows where the caret of the receive view is from the first tick on.
@@ -114,6 +112,7 @@ void TMainForm::CreateEngine() {
     EditTracker = std::make_unique<TActiveEditTracker>(*DataRT);
     for (platform::RichEdit* editor : {RichShow, richSend, richFind})
         EditTracker->Follow(editor);
+    WireSettingsToEngine();
 }
 
 void TMainForm::RestoreListChoices() {

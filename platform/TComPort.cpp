@@ -87,17 +87,22 @@ void TComPort::SetQueueSizes(uint32_t input, uint32_t output) {
     outputQueueSize_ = output;
 }
 
-TFlowControlKind TComPort::FlowControlKind() const {
-    if (rtsControl_ == TRTSFlowControl::Handshake && outCtsFlow_ && !xonXoffIn_ && !xonXoffOut_) {
+TFlowControlKind FlowControlKindOf(TRTSFlowControl rtsControl, bool outCtsFlow, bool xonXoffIn,
+                                   bool xonXoffOut) {
+    if (rtsControl == TRTSFlowControl::Handshake && outCtsFlow && !xonXoffIn && !xonXoffOut) {
         return TFlowControlKind::Hardware;
     }
-    if (rtsControl_ == TRTSFlowControl::Disable && !outCtsFlow_ && xonXoffIn_ && xonXoffOut_) {
+    if (rtsControl == TRTSFlowControl::Disable && !outCtsFlow && xonXoffIn && xonXoffOut) {
         return TFlowControlKind::Software;
     }
-    if (rtsControl_ == TRTSFlowControl::Disable && !outCtsFlow_ && !xonXoffIn_ && !xonXoffOut_) {
+    if (rtsControl == TRTSFlowControl::Disable && !outCtsFlow && !xonXoffIn && !xonXoffOut) {
         return TFlowControlKind::None;
     }
     return TFlowControlKind::Custom;
+}
+
+TFlowControlKind TComPort::FlowControlKind() const {
+    return FlowControlKindOf(rtsControl_, outCtsFlow_, xonXoffIn_, xonXoffOut_);
 }
 
 DeviceControlBlock TComPort::BuildDcb() const {

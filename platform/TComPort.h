@@ -26,6 +26,10 @@ namespace platform {
 // XON/XOFF in and out.
 enum class TFlowControlKind : uint8_t { Hardware, Software, None, Custom };
 
+// The kind these four properties form.
+TFlowControlKind FlowControlKindOf(TRTSFlowControl rtsControl, bool outCtsFlow, bool xonXoffIn,
+                                   bool xonXoffOut);
+
 class TComPort {
 public:
     // The list texts, index = TBaudRate value: "Custom", "110", ... "256000" (BaudRateItems).
