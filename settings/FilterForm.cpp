@@ -107,7 +107,7 @@ void TFilterForm::hideEvent(QHideEvent* event) {
 }
 
 void TFilterForm::FormShow() {
-    PlaceAtPointer(this, PointerPosition ? PointerPosition() : QCursor::pos());
+    PlaceAtPointer(this, QCursor::pos());
     StringGrid1->setHorizontalHeaderLabels(Headers);
     ShowRows();
     CheckBox1->setChecked(Settings.FilterEnabled == 1);

@@ -4,7 +4,6 @@
 // stores the rows in the settings record; the pump applies them. GUI thread only.
 
 #include <QDialog>
-#include <QPoint>
 
 #include <functional>
 

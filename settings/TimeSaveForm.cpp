@@ -167,7 +167,7 @@ void TTimeSaveForm::ShowAutoClearPanel() {
     Panel1->hide();
     Panel2->show();
     adjustSize();
-    PlaceAtPointer(this, PointerPosition ? PointerPosition() : QCursor::pos());
+    PlaceAtPointer(this, QCursor::pos());
     setWindowTitle("Auto Clear");
     Edit2->setText(QString::number(Settings.AutoClearLines));
     Edit3->setText(QString::number(Settings.AutoClearKeepLines));

@@ -5,7 +5,6 @@
 // engine. GUI thread only.
 
 #include <QDialog>
-#include <QPoint>
 
 #include <functional>
 
