@@ -25,8 +25,6 @@ public:
     // button after the dialog closed.
     std::function<void()> OnApplyViewState;
     std::function<void()> OnFilterClosed;
-    // Where the mouse pointer is (the dialog opens there); tests put in their own.
-    std::function<QPoint()> PointerPosition;
 
     void FormShow();
     void Button1Click() { StoreRows(); }

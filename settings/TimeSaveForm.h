@@ -29,8 +29,6 @@ public:
     serial::TDataRT* Engine = nullptr;
     // Opens a file into the receive view, the file dialog starting at the given path.
     std::function<void(const QString& start)> OnOpenFile;
-    // Where the mouse pointer is (the auto clear panel opens there); tests put in their own.
-    std::function<QPoint()> PointerPosition;
 
     // --- Panel1: auto save ---
     QFrame* Panel1 = nullptr;
