@@ -8,6 +8,7 @@
 // system's temporary folder (removed afterwards; a folder given is left as it is). 0 lines a
 // file switches auto save off, for the figure to compare with.
 
+#include "bench/StallProbe.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
@@ -96,14 +97,7 @@ int main(int argc, char** argv) {
     engine.ShowReceiving = 1;
     engine.AutoSaveEnabled = linesPerFile > 0;
 
-    // The probe measures how long the event loop goes without running a 1 ms timer.
-    QElapsedTimer sinceProbe;
-    qint64 longestStall = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout,
-                     [&] { longestStall = std::max(longestStall, sinceProbe.restart()); });
+    StallProbe probe;
     // The status timer's trim of the views, as the main window runs it.
     QTimer status;
     status.setInterval(100);
@@ -137,8 +131,7 @@ int main(int argc, char** argv) {
         }
     });
 
-    sinceProbe.start();
-    probe.start();
+    probe.Start();
     status.start();
     QTimer::singleShot(seconds * 1000, [&] {
         feeding = false;
@@ -160,7 +153,7 @@ int main(int argc, char** argv) {
                 double(sent) / seconds);
     std::printf("files written    %zu holding %zu lines, %d lines still staged\n", files, saved,
                 serial::ContentLineCount(find));
-    std::printf("longest GUI stall %lld ms\n", (long long)longestStall);
+    std::printf("longest GUI stall %lld ms\n", (long long)probe.LongestMs());
     if (ownFolder)
         std::filesystem::remove_all(folder);
     return 0;
