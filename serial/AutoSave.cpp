@@ -149,7 +149,8 @@ rtf::Document StagedText::ToDocument() const {
 
 // --- AutoSaver ---
 
-AutoSaver::AutoSaver(platform::Clock& clock, bool withThread) : clock_(clock) {
+AutoSaver::AutoSaver(platform::Clock& clock, bool withThread, AutoSaveBounds bounds)
+    : clock_(clock), bounds_(bounds) {
     if (withThread) {
         thread_ = std::thread([this] { Run(); });
     }
@@ -159,6 +160,7 @@ AutoSaver::~AutoSaver() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        retryNow_ = true; // a folder that failed gets one more try
     }
     wake_.notify_all();
     if (thread_.joinable()) {
@@ -210,10 +212,10 @@ bool AutoSaver::Busy() const {
 }
 
 void AutoSaver::Trim() {
-    if (waitingLines_ <= LineLimit) {
+    if (waitingLines_ <= bounds_.lineLimit) {
         return;
     }
-    std::size_t drop = waitingLines_ - LinesKept;
+    std::size_t drop = waitingLines_ - bounds_.linesKept;
     const std::size_t dropped = drop;
     while (drop > 0 && !waiting_.empty()) {
         StagedText& oldest = waiting_.front();
@@ -245,8 +247,9 @@ void AutoSaver::Run() {
         } else {
             wake_.wait(lock, ready);
         }
-        // At the end, what was handed over is still written; a failing folder is not waited for.
-        if (stopping_ && (waiting_.empty() || failing_)) {
+        // At the end, what was handed over is still written; a folder that fails once more is
+        // not waited for.
+        if (stopping_ && (waiting_.empty() || (failing_ && !retryNow_))) {
             return;
         }
         lock.unlock();

@@ -12,9 +12,9 @@
 //
 // A batch the writer could not write (full disk, read-only or vanished folder) stays and is
 // tried again every RetryMs, oldest first, until a write works. Lines waiting for the writer are
-// bounded: beyond LineLimit the oldest are dropped so that LinesKept remain. The trouble is
-// reported once when it begins and once when writing works again (with the number of lines
-// dropped meanwhile); the window shows the reports.
+// bounded like the views (AutoSaveBounds): beyond 120,000 the oldest are dropped so that 100,000
+// remain. The trouble is reported once when it begins and once when writing works again (with
+// the number of lines dropped meanwhile); the window shows the reports.
 //
 // Threads: Stage, StagedLines, HandOver, RetryNow, TakeReports, WaitingLines, Busy, construction
 // and destruction on the GUI thread; the writer thread runs Pass. Without a writer thread (a
@@ -60,16 +60,19 @@ struct AutoSaveReport {
     std::string text;
 };
 
+// More lines waiting for the writer than lineLimit are cut back to the newest linesKept.
+struct AutoSaveBounds {
+    std::size_t lineLimit = 120000;
+    std::size_t linesKept = 100000;
+};
+
 class AutoSaver {
 public:
     static constexpr uint32_t RetryMs = 10000;
-    static constexpr std::size_t LineLimit = 120000;
-    static constexpr std::size_t LinesKept = 100000;
-
     // withThread false: no writer thread is started; the caller runs Pass.
-    explicit AutoSaver(platform::Clock& clock, bool withThread = true);
-    // Lets the writer write what was handed over (unless writing is failing) and ends it. Lines
-    // still staged are not written.
+    explicit AutoSaver(platform::Clock& clock, bool withThread = true, AutoSaveBounds bounds = {});
+    // Lets the writer write what was handed over (a failing folder gets one more try) and ends
+    // it. Lines still staged are not written.
     ~AutoSaver();
     AutoSaver(const AutoSaver&) = delete;
     AutoSaver& operator=(const AutoSaver&) = delete;
@@ -105,6 +108,7 @@ private:
                                     std::filesystem::path& file);
 
     platform::Clock& clock_;
+    const AutoSaveBounds bounds_;
     StagedText stage_; // GUI thread
 
     mutable std::mutex mutex_;

@@ -216,20 +216,23 @@ TEST_F(AutoSaveWriter, AFailureIsReportedOnceAndRetriedEveryTenSeconds) {
     EXPECT_EQ(saver.WaitingLines(), 0u);
 }
 
-// Lines that cannot be written are bounded: past 120,000 waiting lines the oldest go so that
-// 100,000 remain, and the report of the first write that works counts them.
+// Lines that cannot be written are bounded: past the limit the oldest go so that the kept count
+// remains, and the report of the first write that works counts them. (Small bounds here; the
+// program's are 120,000 and 100,000, as its views'.)
+constexpr serial::AutoSaveBounds SmallBounds{120, 100};
+
 TEST_F(AutoSaveWriter, WaitingLinesAreBoundedAndTheDroppedOnesCounted) {
-    serial::AutoSaver saver(clock, false);
+    serial::AutoSaver saver(clock, false, SmallBounds);
     const std::filesystem::path gone = folder.Path() / "gone";
-    StageLines(saver, 1, 60000);
+    StageLines(saver, 1, 60);
     saver.HandOver(gone.string());
     EXPECT_FALSE(saver.Pass());
-    StageLines(saver, 60001, 60000);
+    StageLines(saver, 61, 60);
     saver.HandOver(gone.string());
-    EXPECT_EQ(saver.WaitingLines(), 120000u);
-    StageLines(saver, 120001, 1);
+    EXPECT_EQ(saver.WaitingLines(), 120u);
+    StageLines(saver, 121, 1);
     saver.HandOver(gone.string());
-    EXPECT_EQ(saver.WaitingLines(), 100000u);
+    EXPECT_EQ(saver.WaitingLines(), 100u);
     EXPECT_EQ(saver.TakeReports().size(), 1u); // the failure only
 
     std::filesystem::create_directory(gone);
@@ -238,20 +241,20 @@ TEST_F(AutoSaveWriter, WaitingLinesAreBoundedAndTheDroppedOnesCounted) {
     }
     const std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].text.find("20001 lines could not be kept"), std::string::npos)
+    EXPECT_NE(reports[0].text.find("\n\n21 lines could not be kept"), std::string::npos)
         << reports[0].text;
-    EXPECT_EQ(SavedLines(gone), ExpectedLines(20002, 100000));
+    EXPECT_EQ(SavedLines(gone), ExpectedLines(22, 100));
 }
 
 // A writer that works but cannot keep up: the drop is reported when it begins and once the
 // writer has caught up.
 TEST_F(AutoSaveWriter, FallingBehindIsReportedAndSoIsCatchingUp) {
-    serial::AutoSaver saver(clock, false);
+    serial::AutoSaver saver(clock, false, SmallBounds);
     for (int batch = 0; batch < 3; ++batch) {
-        StageLines(saver, batch * 50000 + 1, 50000);
+        StageLines(saver, batch * 50 + 1, 50);
         saver.HandOver(folder.String());
     }
-    EXPECT_EQ(saver.WaitingLines(), 100000u);
+    EXPECT_EQ(saver.WaitingLines(), 100u);
     std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].trouble);
@@ -262,8 +265,8 @@ TEST_F(AutoSaveWriter, FallingBehindIsReportedAndSoIsCatchingUp) {
     reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].trouble);
-    EXPECT_NE(reports[0].text.find("50000 lines could not be kept"), std::string::npos);
-    EXPECT_EQ(SavedLines(folder.Path()), ExpectedLines(50001, 100000));
+    EXPECT_NE(reports[0].text.find("\n\n50 lines could not be kept"), std::string::npos);
+    EXPECT_EQ(SavedLines(folder.Path()), ExpectedLines(51, 100));
 }
 
 // With its thread: hand-overs from this thread become files on the writer's, and what was
@@ -310,4 +313,18 @@ TEST_F(AutoSaveWriter, TheThreadRetriesAReadOnlyFolderWhenAsked) {
     reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].trouble);
+}
+
+// At the end a folder that failed gets one more try instead of waiting out the retry delay.
+TEST_F(AutoSaveWriter, AtTheEndAFailedFolderIsTriedOnceMore) {
+    const std::filesystem::path later = folder.Path() / "later";
+    {
+        serial::AutoSaver saver(clock);
+        StageLines(saver, 1, 2);
+        saver.HandOver(later.string());
+        for (int i = 0; i < 500 && saver.TakeReports().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::filesystem::create_directory(later);
+    }
+    EXPECT_EQ(SavedLines(later), ExpectedLines(1, 2));
 }
