@@ -271,11 +271,16 @@ void TDataRT::AutoClear() {
         KeepLastLines(ShowEdit, settings_.AutoClearKeepLines);
 }
 
-// The file is written by the writer's thread, so the window never waits for a disk.
 void TDataRT::AutoSave(const TrafficText& text, platform::ColorRef color) {
     if (!AutoSaveEnabled)
         return;
     InsertTraffic(FindEdit, text, color);
+    CollectForAutoSave(text, color);
+}
+
+// The file is written by the writer's thread, so the window never waits for a disk. The search
+// output shows the lines collected since the last hand-over, so it starts empty with the stage.
+void TDataRT::CollectForAutoSave(const TrafficText& text, platform::ColorRef color) {
     AutoSaveWriter->Stage(text.prefix, PrefixColor);
     AutoSaveWriter->Stage(text.data, color);
     if (AutoSaveWriter->StagedLines() < std::size_t(std::max(settings_.AutoSaveLines, 1)))

@@ -145,7 +145,13 @@ private:
     void InsertTraffic(platform::IRichEdit& editor, const TrafficText& text,
                        platform::ColorRef color);
     void AutoClear();
+    // Auto save's share of a line the receive view shows: the search output shows it too, and
+    // CollectForAutoSave takes it.
     void AutoSave(const TrafficText& text, platform::ColorRef color);
+    // The one way into auto save's files: stages the line for the writer exactly as given and
+    // hands the stage over once it holds AutoSaveLines lines. Touches no view but the search
+    // output (emptied at a hand-over), so lines a view never draws can be collected here too.
+    void CollectForAutoSave(const TrafficText& text, platform::ColorRef color);
     // Hooks for the timing and receive triggers, run after each pump batch.
     void TimingTriggerStep();
     void ReceiveTriggerStep(const std::string& text);
