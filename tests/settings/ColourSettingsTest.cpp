@@ -1,6 +1,7 @@
 // The colour panel: the swatches and the chooser, "Ok" reaching the views at once and the file
 // "data" at the next store, "Cancel" and "Default".
 
+#include "platform/qt/ColorDialog.h"
 #include "platform/qt/RichEdit.h"
 #include "record/DataSourceUnit.h"
 #include "record/SettingsRecord.h"
@@ -12,8 +13,11 @@
 #include "tools/FindForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QColorDialog>
 #include <QFrame>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +96,34 @@ TEST_F(ColourSettings, SwatchesShowTheFieldsAndTakeTheChosenColour) {
     EXPECT_EQ(Swatches(),
               (std::vector<ColorRef>{0x00FF00, 0xF0F0F0, 0xE6E6E6, 0x563412, 0x0000C8}));
     EXPECT_EQ(Settings.ReceiveFontColor, 0xC80000u); // nothing stored before "Ok"
+}
+
+// The chooser itself: it opens on the colour it is given, offers the 20 colours (16 in its
+// custom slots, four at the end of its basic ones) and returns the user's choice.
+TEST(ColourChooser, OpensOnTheGivenColourOfferingTheTwentyColours) {
+    QColor openedOn;
+    std::vector<ColorRef> offered;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* chooser = qobject_cast<QColorDialog*>(window);
+            if (!chooser || !chooser->isVisible())
+                continue;
+            openedOn = chooser->currentColor();
+            for (int i = 0; i < QColorDialog::customCount(); ++i)
+                offered.push_back(RichEdit::ToColorRef(QColorDialog::customColor(i)));
+            for (int i = 44; i < 48; ++i)
+                offered.push_back(RichEdit::ToColorRef(QColorDialog::standardColor(i)));
+            chooser->setCurrentColor(QColor(0x01, 0x02, 0x03));
+            chooser->accept();
+        }
+    });
+    const std::optional<QColor> chosen =
+        platform::RunColorDialog(QColor(0x12, 0x34, 0x56), nullptr);
+    EXPECT_EQ(openedOn, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(offered, std::vector<ColorRef>(platform::CustomColours.begin(),
+                                             platform::CustomColours.end()));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QColor(0x01, 0x02, 0x03));
 }
 
 // "Ok": the fields, the three backgrounds at once, new received lines in the new colour while
