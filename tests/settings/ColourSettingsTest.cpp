@@ -57,6 +57,11 @@ protected:
         m.N51->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
+    // The five fields, in the swatches' order.
+    static std::vector<ColorRef> Stored() {
+        return {Settings.ReceiveWindowColor, Settings.SendWindowColor, Settings.SearchWindowColor,
+                Settings.ReceiveFontColor, Settings.SendFontColor};
+    }
     std::vector<ColorRef> Swatches() {
         std::vector<ColorRef> colours;
         for (TColorSwatch* s :
@@ -139,11 +144,7 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
         s->click();
     dialog->Button2->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Settings.ReceiveWindowColor, 0x302010u);
-    EXPECT_EQ(Settings.SendWindowColor, 0x605040u);
-    EXPECT_EQ(Settings.SearchWindowColor, 0x908070u);
-    EXPECT_EQ(Settings.ReceiveFontColor, 0x0000A0u);
-    EXPECT_EQ(Settings.SendFontColor, 0x0000C8u);
+    EXPECT_EQ(Stored(), (std::vector<ColorRef>{0x302010, 0x605040, 0x908070, 0x0000A0, 0x0000C8}));
     EXPECT_EQ(Background(m.RichShow), 0x302010u);
     EXPECT_EQ(Background(m.Forms.SendForm->RichSend), 0x605040u);
     EXPECT_EQ(Background(m.Forms.FindForm->RichFind), 0x908070u);
@@ -186,10 +187,6 @@ TEST_F(ColourSettings, CancelStoresNothingAndDefaultOkStoresTheFreshColours) {
     dialog->Button1->click(); // Default: the swatches only
     EXPECT_EQ(Settings.SendFontColor, 0x222222u);
     dialog->Button2->click();
-    EXPECT_EQ(Settings.ReceiveWindowColor, 0xE6E6E6u);
-    EXPECT_EQ(Settings.SendWindowColor, 0xF0F0F0u);
-    EXPECT_EQ(Settings.SearchWindowColor, 0xE6E6E6u);
-    EXPECT_EQ(Settings.ReceiveFontColor, 0xC80000u);
-    EXPECT_EQ(Settings.SendFontColor, 0x0000C8u);
+    EXPECT_EQ(Stored(), (std::vector<ColorRef>{0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 0xC80000, 0x0000C8}));
     EXPECT_EQ(Background(m.RichShow), 0xE6E6E6u);
 }
