@@ -8,6 +8,7 @@
 #include "sending/SendForm.h"
 #include "settings/BColorSetForm.h"
 #include "settings/ColorSwatch.h"
+#include "support/GuiApp.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
 #include "tools/FindForm.h"
@@ -106,6 +107,7 @@ TEST_F(ColourSettings, SwatchesShowTheFieldsAndTakeTheChosenColour) {
 // The chooser itself: it opens on the colour it is given, offers the 20 colours (16 in its
 // custom slots, four at the end of its basic ones) and returns the user's choice.
 TEST(ColourChooser, OpensOnTheGivenColourOfferingTheTwentyColours) {
+    testsupport::GuiApp();
     QColor openedOn;
     std::vector<ColorRef> offered;
     QTimer::singleShot(0, [&] {
