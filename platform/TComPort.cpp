@@ -191,6 +191,11 @@ bool TComPort::GetCommTimeouts(CommTimeouts& timeouts) {
     return device && device->GetTimeouts(timeouts);
 }
 
+bool TComPort::ReadDriverState(DriverState& state) {
+    auto device = Device();
+    return device && device->ReadDriverState(state);
+}
+
 bool TComPort::SetCommTimeouts(const CommTimeouts& timeouts) {
     auto device = Device();
     return device && device->SetTimeouts(timeouts);

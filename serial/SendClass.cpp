@@ -12,15 +12,6 @@ namespace serial {
 
 namespace {
 
-// Trims what a user does not see at either end: blanks and control characters.
-std::string_view TrimControls(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // The text of a view as bytes, one per character (what the codec works on).
 std::string ViewBytes(std::u16string_view text) {
     return FromDisplayText(text);

@@ -78,6 +78,16 @@ int32_t DecimalToInt32(std::string_view text) {
     return value;
 }
 
+std::string_view TrimControls(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 std::string DigitsOf(std::string_view text) {
     std::string digits;
     for (char c : text) {

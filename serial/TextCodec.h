@@ -27,6 +27,8 @@ public:
 // EConvertError for anything else, a number beyond -2147483648..2147483647 included.
 int32_t DecimalToInt32(std::string_view text);
 
+// Without the control characters and blanks (codes up to 32) at both ends.
+std::string_view TrimControls(std::string_view text);
 std::string DigitsOf(std::string_view text);
 std::string StripTrailingCR(std::string_view text);
 std::string UnescapeText(std::string_view text);
