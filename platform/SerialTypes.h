@@ -92,7 +92,7 @@ enum class DcbMember : uint8_t {
 struct DriverState {
     DeviceControlBlock Dcb;
     CommTimeouts Timeouts;
-    // What was set last, to compare with what the system took.
+    // What the program asked for, to compare with what the system took.
     DeviceControlBlock Requested;
     // The members the system itself reported, one bit per DcbMember. Flags counts as reported
     // only when every one of its bits is.

@@ -68,8 +68,8 @@ void TaboutForm::FormShow() {
 
 bool TaboutForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label7) {
-        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)
-                                                            : nullptr;
+        const auto* key =
+            event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
         const bool click = event->type() == QEvent::MouseButtonRelease &&
                            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         if (click || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||

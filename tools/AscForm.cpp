@@ -9,17 +9,17 @@
 
 namespace {
 
-constexpr const char* ControlNames[32] = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",
-    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-constexpr const char* C1Names[32] = {
-    "PAD", "HOP", "BPH", "NBH", "IND", "NEL", "SSA", "ESA", "HTS", "HTJ", "VTS",
-    "PLD", "PLU", "RI",  "SS2", "SS3", "DCS", "PU1", "PU2", "STS", "CCH", "MW",
-    "SPA", "EPA", "SOS", "SGCI", "SCI", "CSI", "ST", "OSC", "PM",  "APC"};
+constexpr const char* ControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                          "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                          "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                          "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+constexpr const char* C1Names[32] = {"PAD", "HOP",  "BPH", "NBH", "IND", "NEL", "SSA", "ESA",
+                                     "HTS", "HTJ",  "VTS", "PLD", "PLU", "RI",  "SS2", "SS3",
+                                     "DCS", "PU1",  "PU2", "STS", "CCH", "MW",  "SPA", "EPA",
+                                     "SOS", "SGCI", "SCI", "CSI", "ST",  "OSC", "PM",  "APC"};
 
-constexpr int Rows = 32;       // codes per column pair
-constexpr int Pairs = 4;       // column pairs side by side
+constexpr int Rows = 32; // codes per column pair
+constexpr int Pairs = 4; // column pairs side by side
 constexpr int CodesPerBlock = Rows * Pairs;
 
 } // namespace
@@ -66,7 +66,8 @@ void TAscForm::buildUi() {
     Image1->verticalHeader()->setDefaultSectionSize(16);
     QStringList headers;
     for (int pair = 0; pair < Pairs; ++pair)
-        headers << "Dec. Value" << "Char";
+        headers << "Dec. Value"
+                << "Char";
     Image1->setHorizontalHeaderLabels(headers);
     for (int code = 0; code < 256; ++code) {
         const int row = code % Rows + (code / CodesPerBlock) * Rows;

@@ -19,9 +19,9 @@ inline constexpr const char* TooLongMessage = "Error: More than 4 bytes(32bits).
 
 // A value of at most four bytes as the Dec/Bin popup shows it.
 struct DecBin {
-    int32_t dec = 0;       // the hex digits read as 32 bits, signed (FFFFFFFF: -1)
-    std::string bin;       // every digit as four bits and a blank
-    int digits = 0;        // the number of hex digits, which sizes the popup
+    int32_t dec = 0; // the hex digits read as 32 bits, signed (FFFFFFFF: -1)
+    std::string bin; // every digit as four bits and a blank
+    int digits = 0;  // the number of hex digits, which sizes the popup
 };
 
 // "Hex To Dec Bin" of a selection (trimmed here): the value, or the message that says why not.

@@ -19,12 +19,10 @@ struct FlagField {
     const char* name;
 };
 constexpr FlagField FlagFields[] = {
-    {1u << 0, "fBinary"},      {1u << 1, "fParity"},
-    {1u << 2, "fOutxCtsFlow"}, {1u << 3, "fOutxDsrFlow"},
-    {3u << 4, "fDtrControl"},  {1u << 6, "fDsrSensitivity"},
-    {1u << 7, "fTXContinueOnXoff"}, {1u << 8, "fOutX"},
-    {1u << 9, "fInX"},         {1u << 10, "fErrorChar"},
-    {1u << 11, "fNull"},       {3u << 12, "fRtsControl"},
+    {1u << 0, "fBinary"},           {1u << 1, "fParity"},     {1u << 2, "fOutxCtsFlow"},
+    {1u << 3, "fOutxDsrFlow"},      {3u << 4, "fDtrControl"}, {1u << 6, "fDsrSensitivity"},
+    {1u << 7, "fTXContinueOnXoff"}, {1u << 8, "fOutX"},       {1u << 9, "fInX"},
+    {1u << 10, "fErrorChar"},       {1u << 11, "fNull"},      {3u << 12, "fRtsControl"},
     {1u << 14, "fAbortOnError"},
 };
 
@@ -36,7 +34,8 @@ uint32_t AllFlagBits() {
 }
 
 bool FlagsFromSystem(const DriverState& s) {
-    return s.FromSystem(DcbMember::Flags) || (s.FlagBitsFromSystem & AllFlagBits()) == AllFlagBits();
+    return s.FromSystem(DcbMember::Flags) ||
+           (s.FlagBitsFromSystem & AllFlagBits()) == AllFlagBits();
 }
 
 // The value of a member in the state and in what was asked for.
@@ -100,17 +99,17 @@ std::string TimeoutsReportText(const DriverState& s) {
     return "CommTimeouts Value:\n\nReadIntervalTimeout:" + std::to_string(t.ReadIntervalTimeout) +
            mark + "\nReadTotalTimeoutMultiplier:" + std::to_string(t.ReadTotalTimeoutMultiplier) +
            mark + "\nReadTotalTimeoutConstant:" + std::to_string(t.ReadTotalTimeoutConstant) +
-           mark + "\n\nWriteTotalTimeoutMultiplier:" +
-           std::to_string(t.WriteTotalTimeoutMultiplier) + mark +
-           "\nWriteTotalTimeoutConstant:" + std::to_string(t.WriteTotalTimeoutConstant) + mark;
+           mark +
+           "\n\nWriteTotalTimeoutMultiplier:" + std::to_string(t.WriteTotalTimeoutMultiplier) +
+           mark + "\nWriteTotalTimeoutConstant:" + std::to_string(t.WriteTotalTimeoutConstant) +
+           mark;
 }
 
 std::string DriverReportNote(const DriverState& s) {
     const std::vector<Item> items = Items(s);
     std::string note;
-    const bool marks = !s.TimeoutsFromSystem || std::any_of(items.begin(), items.end(), [&](auto& i) {
-                           return Marked(s, i);
-                       });
+    const bool marks = !s.TimeoutsFromSystem || std::any_of(items.begin(), items.end(),
+                                                            [&](auto& i) { return Marked(s, i); });
     if (marks)
         note += "* the program's own value: the system has no such setting.";
     if (!FlagsFromSystem(s) && s.FlagBitsFromSystem != 0) {
@@ -120,8 +119,7 @@ std::string DriverReportNote(const DriverState& s) {
                 held += std::string(held.empty() ? "" : ", ") + field.name;
         note += "\nOf Flags the system holds " + held + ".";
     }
-    if (std::any_of(items.begin(), items.end(),
-                    [&](auto& i) { return DiffersFromRequest(s, i); }))
+    if (std::any_of(items.begin(), items.end(), [&](auto& i) { return DiffersFromRequest(s, i); }))
         note += "\n(set n): the system holds another value than the program set.";
     if (!note.empty() && note.front() == '\n')
         note.erase(0, 1);

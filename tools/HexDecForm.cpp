@@ -112,11 +112,10 @@ void THexDecForm::buildEditMenu() {
         // Shown, not bound: the fields refuse Ctrl+X and Ctrl+Z themselves.
         i.item->setShortcut(QKeySequence(i.key));
         i.item->setShortcutContext(Qt::WidgetShortcut);
-        platform::ConnectHandler(i.item, &QAction::triggered, this,
-                                 [this, command = i.command] {
-                                     if (QLineEdit* field = FocusedField())
-                                         command(field);
-                                 });
+        platform::ConnectHandler(i.item, &QAction::triggered, this, [this, command = i.command] {
+            if (QLineEdit* field = FocusedField())
+                command(field);
+        });
     }
 }
 
@@ -172,8 +171,8 @@ bool THexDecForm::FieldKeyPress(QLineEdit* field, const QKeyEvent& key) {
         Beep();
         return true;
     }
-    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Escape ||
-        key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Escape || key.key() == Qt::Key_Tab ||
+        key.key() == Qt::Key_Backtab)
         return false;
     const QString text = key.text();
     if (text.isEmpty())

@@ -23,7 +23,7 @@ public:
     QLabel* Label2 = nullptr;
     QLineEdit* Edit2 = nullptr; // Dec
     QLabel* Label3 = nullptr;
-    QLineEdit* Edit3 = nullptr; // Bin
+    QLineEdit* Edit3 = nullptr;     // Bin
     QPushButton* Button1 = nullptr; // Cancel
     // The edit commands, acting on the field that has the focus; not attached to the fields.
     QMenu* PopupMenu1 = nullptr;

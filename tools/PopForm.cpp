@@ -56,7 +56,8 @@ void TPopForm::buildPanel1() {
         const char* labelName;
         const char* valueName;
         const char* caption;
-    } rows[] = {{Label1, Edit1, "Label1", "Edit1", "Dec:"}, {Label2, Edit2, "Label2", "Edit2", "Bin:"}};
+    } rows[] = {{Label1, Edit1, "Label1", "Edit1", "Dec:"},
+                {Label2, Edit2, "Label2", "Edit2", "Bin:"}};
     for (const auto& row : rows) {
         row.label = new QLabel(row.caption, Panel1);
         row.label->setObjectName(row.labelName);

@@ -48,7 +48,8 @@ QPointF TPreviewPanel::SheetOrigin(int page) const {
     const QSizeF sheet = SheetSize();
     const qreal contentWidth = sheet.width() + 2 * Gap;
     const qreal left = std::max<qreal>(Gap, (viewport()->width() - sheet.width()) / 2);
-    const qreal x = contentWidth > viewport()->width() ? Gap - horizontalScrollBar()->value() : left;
+    const qreal x =
+        contentWidth > viewport()->width() ? Gap - horizontalScrollBar()->value() : left;
     return {x, Gap + page * (sheet.height() + Gap) - verticalScrollBar()->value()};
 }
 

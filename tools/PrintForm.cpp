@@ -21,8 +21,8 @@
 namespace {
 
 void Warn(const std::string& text, QWidget* owner) {
-    platform::ShowMessageBox({"Print", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok,
-                              owner});
+    platform::ShowMessageBox(
+        {"Print", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner});
 }
 
 bool ShowPrintDialog(QPrinter& printer, int pageCount, QWidget* owner) {

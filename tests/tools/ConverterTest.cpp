@@ -25,7 +25,9 @@ struct ConverterTest : testing::Test, testsupport::WithGuiApp {
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
-    QLineEdit* Field(int index) { return (QLineEdit*[]){form.Edit1, form.Edit2, form.Edit3}[index]; }
+    QLineEdit* Field(int index) {
+        return (QLineEdit*[]){form.Edit1, form.Edit2, form.Edit3}[index];
+    }
     // Types into a field as a user does, after clicking into it.
     void Type(QLineEdit* field, const QString& keys) {
         field->setFocus();
