@@ -1,16 +1,20 @@
 // Printing a long receive view: the receive view filled the way the traffic pump fills it
-// (grey time-stamp prefix, blue data), then the page builder's split into pages, the print
-// preview built from it (every page recorded, as the preview window does on show) and the same
-// pages written to a PDF file. Prints the time of each step.
+// (grey time-stamp prefix, blue data), then
+//  - the page builder's split into pages,
+//  - the print preview window shown until its first pages are painted (what the user waits for),
+//  - for comparison, Qt's QPrintPreviewWidget on the same pages (it records every page first),
+//  - all pages written to a PDF file.
+// Prints the time of each step.
 //
 //   bench_print_preview [lines]   (default 120000, the most the receive view keeps)
 
 #include "platform/qt/RichEdit.h"
 #include "tools/PageBuilder.h"
+#include "tools/PreviewPanel.h"
+#include "tools/PrintForm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -18,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -30,10 +33,12 @@ double Ms(const QElapsedTimer& timer) {
 
 void PaintAll(const TPageBuilder& pages, QPrinter* printer) {
     QPainter painter(printer);
+    const QRectF inches = TPageBuilder::ContentRect(printer->pageLayout());
+    const qreal dpi = printer->resolution();
     for (int p = 0; p < pages.PageCount(); ++p) {
         if (p > 0)
             printer->newPage();
-        pages.PaintPage(painter, p, printer->pageLayout().paintRectPixels(printer->resolution()));
+        pages.PaintPage(painter, p, QRectF(inches.topLeft() * dpi, inches.size() * dpi));
     }
 }
 
@@ -58,34 +63,41 @@ int main(int argc, char** argv) {
     view.EndBatch();
     std::printf("receive view: %d lines, %d characters\n", view.LineCount(), view.TextLength());
 
-    TPageBuilder pages;
     QElapsedTimer timer;
+    TPageBuilder pages;
     timer.start();
     pages.Build(*view.document(), view.font());
-    std::printf("page builder: %d pages in %.0f ms\n", pages.PageCount(), Ms(timer));
+    std::printf("page builder alone: %d pages in %.0f ms\n", pages.PageCount(), Ms(timer));
 
-    {
-        QImage image(800, 1100, QImage::Format_RGB32);
-        QPainter painter(&image);
-        timer.restart();
-        for (int p = 0; p < pages.PageCount(); ++p)
-            pages.PaintPage(painter, p, QRectF(0, 0, 800, 1100));
-        std::printf("paint only into an image: %.0f ms\n", Ms(timer));
-    }
+    TPrintForm form;
+    form.Source = &view;
+    timer.restart();
+    form.ShowPreview();
+    form.NicePreview1->viewport()->grab();
+    std::printf("print preview window shown, first pages painted: %d pages in %.0f ms\n",
+                form.NicePreview1->PageCount(), Ms(timer));
+    timer.restart();
+    form.NicePreview1->SetCurrentPage(pages.PageCount() - 1);
+    form.NicePreview1->viewport()->grab();
+    std::printf("turning to the last page: %.1f ms\n", Ms(timer));
+    form.hide();
+
     QPrinter previewPrinter;
     QPrintPreviewWidget preview(&previewPrinter);
     QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
                      [&](QPrinter* printer) { PaintAll(pages, printer); });
     timer.restart();
     preview.updatePreview();
-    std::printf("print preview: %d pages recorded in %.0f ms\n", preview.pageCount(), Ms(timer));
+    std::printf("QPrintPreviewWidget for comparison: %d pages recorded in %.0f ms\n",
+                preview.pageCount(), Ms(timer));
 
     QTemporaryDir dir;
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(dir.filePath("view.pdf"));
+    pdf.setFullPage(true);
     timer.restart();
     PaintAll(pages, &pdf);
-    std::printf("PDF: %d pages in %.0f ms\n", pages.PageCount(), Ms(timer));
+    std::printf("PDF file: %d pages in %.0f ms\n", pages.PageCount(), Ms(timer));
     return 0;
 }

@@ -6,9 +6,12 @@
 #include "tools/ImageList.h"
 #include "tools/WebLinks.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 TaboutForm::TaboutForm(QWidget* parent) : QDialog(parent) {
     buildUi();
@@ -57,10 +60,12 @@ void TaboutForm::showEvent(QShowEvent* event) {
 void TaboutForm::FormShow() {
     Label7->setText(WebSiteAddress());
     Label7->adjustSize();
-    if (QWidget* owner = parentWidget()) {
+    // Beside "Web Site:", wherever the font ends it.
+    Label7->move(std::max(81, Label9->geometry().right() + 5), 113);
+    if (QWidget* owner = parentWidget())
         move(owner->frameGeometry().topLeft() + QPoint(200, 100));
-        Label3->setText(owner->windowTitle());
-    }
+    // The program's title, without the port settings the open port adds to the caption.
+    Label3->setText(QApplication::applicationName());
     Label3->adjustSize();
     Label4->setText(QString("Version:  ") + ombrixa::Version);
     Label4->adjustSize();

@@ -12,7 +12,7 @@ public:
     explicit TaboutForm(QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;
-    QLabel* Label3 = nullptr; // the main window's title
+    QLabel* Label3 = nullptr; // the program's title
     QLabel* Label4 = nullptr; // version
     QLabel* Label9 = nullptr; // "Web Site:"
     QLabel* Label7 = nullptr; // the web site's address, a link

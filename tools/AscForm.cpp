@@ -63,6 +63,9 @@ void TAscForm::buildUi() {
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->verticalHeader()->hide();
     Image1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Codes 0 to 127 fit the window; 128 to 255 follow below them.
+    Image1->setFont(DialogFont());
+    Image1->verticalHeader()->setMinimumSectionSize(15);
     Image1->verticalHeader()->setDefaultSectionSize(16);
     QStringList headers;
     for (int pair = 0; pair < Pairs; ++pair)

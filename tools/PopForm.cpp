@@ -112,9 +112,9 @@ void TPopForm::ShowDecBin(const conversions::DecBin& value) {
     const int byteWidth = std::max(54, Advance(Edit2, "0000 0000 ") + 1);
     const int fieldWidth = (value.digits / 2) * byteWidth + 5;
     const int left = labelWidth + 10;
-    Label1->setGeometry(2, 4, labelWidth, ValueHeight);
+    Label1->setGeometry(4, 4, labelWidth, ValueHeight);
     Edit1->setGeometry(left, 4, fieldWidth, ValueHeight);
-    Label2->setGeometry(2, 4 + ValueHeight + 4, labelWidth, ValueHeight);
+    Label2->setGeometry(4, 4 + ValueHeight + 4, labelWidth, ValueHeight);
     Edit2->setGeometry(left, 4 + ValueHeight + 4, fieldWidth, ValueHeight);
     Edit1->setCursorPosition(0);
     Edit2->setCursorPosition(0);

@@ -14,6 +14,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -111,6 +112,9 @@ void TPrintForm::buildUi() {
 }
 
 void TPrintForm::ShowPreview() {
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     move(0, 0);
     showMaximized();
     raise();
@@ -169,7 +173,9 @@ void TPrintForm::PrintBuiltPages(bool toPdf, QWidget* owner) {
         Warn("There is not content to print.", owner);
         return;
     }
-    if (toPdf && Printer.outputFormat() != QPrinter::PdfFormat) {
+    // Without printers Qt has chosen PDF output already; a file name of ours keeps the dialog
+    // from making one of the job's title.
+    if (toPdf) {
         Printer.setOutputFormat(QPrinter::PdfFormat);
         if (Printer.outputFileName().isEmpty())
             Printer.setOutputFileName(DefaultPdfName());

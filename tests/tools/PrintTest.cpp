@@ -65,6 +65,7 @@ struct PrintTest : testing::Test {
         form.RunPrintDialog = [this](QPrinter& printer, int pageCount) {
             dialogPages = pageCount;
             dialogFormat = printer.outputFormat();
+            dialogFile = printer.outputFileName();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPrintRange(range.first ? QPrinter::PageRange : QPrinter::AllPages);
@@ -86,6 +87,7 @@ struct PrintTest : testing::Test {
     int copies = 1;
     int dialogPages = -1;
     QPrinter::OutputFormat dialogFormat = QPrinter::NativeFormat;
+    QString dialogFile;
 };
 
 TEST_F(PrintTest, PagesFollowOneAnotherWithoutLosingOrRepeatingACharacter) {
@@ -163,7 +165,9 @@ TEST_F(PrintTest, WithoutAPrinterThePreviewPrintsToAPdfFileWithTheViewsTextAndCo
     ASSERT_EQ(app.messages.shown.size(), 1u);
     EXPECT_EQ(app.messages.shown[0].text, "Printers have not yet installed.");
     EXPECT_EQ(app.messages.shown[0].caption, "Print");
-    EXPECT_EQ(dialogFormat, QPrinter::PdfFormat); // the dialog was offered the PDF file
+    // The dialog is offered a PDF file.
+    EXPECT_EQ(dialogFormat, QPrinter::PdfFormat);
+    EXPECT_TRUE(dialogFile.endsWith(".pdf"));
     EXPECT_EQ(dialogPages, pages);
     ASSERT_EQ(PdfPages(pdf), pages);
 

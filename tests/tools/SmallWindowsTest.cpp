@@ -5,10 +5,16 @@
 #include "support/AppHarness.h"
 #include "tools/AboutForm.h"
 #include "tools/AscForm.h"
+#include "tools/HexDecForm.h"
+#include "tools/PopForm.h"
+#include "tools/PrintForm.h"
 #include "tools/WebLinks.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -93,6 +99,26 @@ TEST_F(SmallWindows, HelpCommandsOpenTheirPagesOfTheWebSite) {
               QStringList({base + "/user-guides/ombrixa/", base + "/ombrixa/",
                            base + "/user-guides/ombrixa/", base + "/common/feedback/?App=Ombrixa",
                            base + "/user-guides/ombrixa/"}));
+}
+
+TEST_F(SmallWindows, EveryControlOfTheToolWindowsHasAnAccessibleName) {
+    const TForms& f = main.Forms;
+    for (QWidget* window : std::initializer_list<QWidget*>{f.HexDecForm, f.PopForm, f.PrintForm,
+                                                           f.AscForm, f.aboutForm}) {
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            const bool operable = button || qobject_cast<QLineEdit*>(control) ||
+                                  qobject_cast<QAbstractScrollArea*>(control) ||
+                                  control->focusPolicy() != Qt::NoFocus;
+            // The scroll bars and viewports of a view belong to the view's name.
+            if (!operable || qobject_cast<QScrollBar*>(control) ||
+                qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
+                continue;
+            const QString name = button ? button->text() : control->accessibleName();
+            EXPECT_FALSE(name.isEmpty() && control->accessibleName().isEmpty())
+                << window->objectName().toStdString() << " " << control->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace
