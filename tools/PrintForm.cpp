@@ -54,9 +54,19 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
     RunPrintDialog = [this](QPrinter& printer, int pageCount) {
         return ShowPrintDialog(printer, pageCount, isVisible() ? this : parentWidget());
     };
-    Printer.setDocName("Printing ...");
-    Printer.setFullPage(true); // the pages keep the margins themselves (TPageBuilder::ContentRect)
-    Printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+// Made when first needed: asking the system for its printers may take a while (a print server
+// on the network), which the program's start should not wait for.
+QPrinter& TPrintForm::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setDocName("Printing ...");
+        // The pages keep the margins themselves (TPageBuilder::ContentRect).
+        printer_->setFullPage(true);
+        printer_->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    }
+    return *printer_;
 }
 
 void TPrintForm::buildUi() {
@@ -138,7 +148,7 @@ void TPrintForm::BuildPages() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Pages.Build(*Source->document(), Source->font());
     QApplication::restoreOverrideCursor();
-    NicePreview1->SetPages(&Pages, Printer.pageLayout());
+    NicePreview1->SetPages(&Pages, Printer().pageLayout());
 }
 
 void TPrintForm::ShowStatus(int page, int total) {
@@ -176,11 +186,11 @@ void TPrintForm::PrintBuiltPages(bool toPdf, QWidget* owner) {
     // Without printers Qt has chosen PDF output already; a file name of ours keeps the dialog
     // from making one of the job's title.
     if (toPdf) {
-        Printer.setOutputFormat(QPrinter::PdfFormat);
-        if (Printer.outputFileName().isEmpty())
-            Printer.setOutputFileName(DefaultPdfName());
+        Printer().setOutputFormat(QPrinter::PdfFormat);
+        if (Printer().outputFileName().isEmpty())
+            Printer().setOutputFileName(DefaultPdfName());
     }
-    if (!RunPrintDialog(Printer, Pages.PageCount()))
+    if (!RunPrintDialog(Printer(), Pages.PageCount()))
         return;
     const std::vector<int> pages = PagesToPrint();
     if (!pages.empty())
@@ -189,14 +199,15 @@ void TPrintForm::PrintBuiltPages(bool toPdf, QWidget* owner) {
 
 // All pages or the range asked for, once per copy (page 2, 3, 2, 3 for pages 2 to 3 twice) where
 // the printer does not make the copies itself. A selection is no range of pages: nothing.
-std::vector<int> TPrintForm::PagesToPrint() const {
+std::vector<int> TPrintForm::PagesToPrint() {
+    const QPrinter& printer = Printer();
     int first = 0, last = Pages.PageCount() - 1;
-    switch (Printer.printRange()) {
+    switch (printer.printRange()) {
     case QPrinter::AllPages:
         break;
     case QPrinter::PageRange:
-        first = std::max(Printer.fromPage(), 1) - 1;
-        last = std::min(Printer.toPage(), Pages.PageCount()) - 1;
+        first = std::max(printer.fromPage(), 1) - 1;
+        last = std::min(printer.toPage(), Pages.PageCount()) - 1;
         break;
     case QPrinter::CurrentPage:
         first = last = std::max(NicePreview1->CurrentPage(), 0);
@@ -204,7 +215,7 @@ std::vector<int> TPrintForm::PagesToPrint() const {
     case QPrinter::Selection:
         return {};
     }
-    const int copies = Printer.supportsMultipleCopies() ? 1 : std::max(Printer.copyCount(), 1);
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
     std::vector<int> pages;
     for (int copy = 0; copy < copies; ++copy)
         for (int page = first; page <= last; ++page)
@@ -214,12 +225,13 @@ std::vector<int> TPrintForm::PagesToPrint() const {
 
 // One job; a long one shows its progress and can be cancelled.
 void TPrintForm::PrintPages(const std::vector<int>& pages, QWidget* owner) {
+    QPrinter& printer = Printer();
     QPainter painter;
-    if (!painter.begin(&Printer)) {
-        Warn(Printer.outputFormat() == QPrinter::PdfFormat
-                 ? "Printing failed: the file \"" + Printer.outputFileName().toStdString() +
+    if (!painter.begin(&printer)) {
+        Warn(printer.outputFormat() == QPrinter::PdfFormat
+                 ? "Printing failed: the file \"" + printer.outputFileName().toStdString() +
                        "\" cannot be written."
-                 : "Printing failed: the printer \"" + Printer.printerName().toStdString() +
+                 : "Printing failed: the printer \"" + printer.printerName().toStdString() +
                        "\" does not take the job.",
              owner);
         return;
@@ -228,16 +240,16 @@ void TPrintForm::PrintPages(const std::vector<int>& pages, QWidget* owner) {
     progress.setWindowTitle("Print");
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(1000);
-    const QRectF inches = TPageBuilder::ContentRect(Printer.pageLayout());
-    const qreal dpi = Printer.resolution();
+    const QRectF inches = TPageBuilder::ContentRect(printer.pageLayout());
+    const qreal dpi = printer.resolution();
     const QRectF target(inches.topLeft() * dpi, inches.size() * dpi);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
-            Printer.newPage();
+            printer.newPage();
         Pages.PaintPage(painter, pages[i], target);
         progress.setValue(int(i + 1));
         if (progress.wasCanceled()) {
-            Printer.abort();
+            printer.abort();
             break;
         }
     }

@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -40,7 +41,7 @@ public:
     // The pages last built, kept until the next build.
     TPageBuilder Pages;
     // Printer, paper and PDF file chosen last; the preview shows its paper.
-    QPrinter Printer{QPrinter::HighResolution};
+    QPrinter& Printer();
 
     // Whether a printer is installed; tests decide instead of the system.
     std::function<bool()> HasPrinter;
@@ -76,7 +77,9 @@ private:
     // Asks for range and copies and prints the pages already built.
     void PrintBuiltPages(bool toPdf, QWidget* owner);
     // The 0-based pages the printer's range asks for, each copy in turn.
-    std::vector<int> PagesToPrint() const;
+    std::vector<int> PagesToPrint();
     void PrintPages(const std::vector<int>& pages, QWidget* owner);
     void ShowStatus(int page, int total);
+
+    std::unique_ptr<QPrinter> printer_;
 };
