@@ -105,6 +105,8 @@ void TMainForm::AttachForms(const TForms& forms) {
     ShareEditMenu(find->RichFind, PopupMenu1);
     WireSendForm();
     WireFindDialog();
+    if (Forms.SetForm)
+        WireSetForm();
 }
 
 // Right clicks on the toolbar, the menu bar and the dock titles offer nothing: the windows and

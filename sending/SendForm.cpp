@@ -1,8 +1,11 @@
 #include "sending/SendForm.h"
 
+#include "platform/MessageBox.h"
 #include "platform/qt/Handlers.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/Checksum.h"
+#include "sending/ChecksumEdit.h"
 #include "tools/DockTitlePanel.h"
 #include "tools/ToolButtons.h"
 
@@ -93,7 +96,8 @@ void TSendForm::buildChecksumMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     ChecksumGroup = new QActionGroup(PopupMenu1);
-    ChecksumGroup->setExclusive(true);
+    // At most one mark: a separator kind read from the settings marks none.
+    ChecksumGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     // Item positions are the stored checksum kinds, separators included.
     for (int kind = 0; kind < int(ChecksumKinds.size()); ++kind) {
         const ChecksumKindInfo& info = ChecksumKinds[kind];
@@ -142,16 +146,38 @@ void TSendForm::ToolButton2Click() {
 void TSendForm::ToolButton3Click() {
     Run(OnTriggerSettings);
 }
-void TSendForm::ToolButton7Click() {}
+void TSendForm::ToolButton7Click() {
+    if (!ApplyChecksum(*RichSend, Settings.ChecksumKind))
+        platform::ShowMessageBox({"Check", ChecksumNotHexText, platform::MsgIcon::Warning,
+                                  platform::MsgButtons::Ok, this});
+}
 void TSendForm::ToolButton8Click() {
     Run(OnAsciiSwitch);
 }
-void TSendForm::PopupMenu1Popup() {}
-void TSendForm::ChecksumItemClick(int) {}
+void TSendForm::PopupMenu1Popup() {
+    for (QAction* item : ChecksumGroup->actions())
+        item->setChecked(false);
+    if (QAction* item = ChecksumItem(int(Settings.ChecksumKind)); item && item->isCheckable())
+        item->setChecked(true);
+}
+void TSendForm::ChecksumItemClick(int kind) {
+    Settings.ChecksumKind = uint32_t(kind);
+    ShowChecksumCaption();
+    ToolButton7Click();
+}
 void TSendForm::SpeedButton1Click() {
     Run(OnHide);
 }
-void TSendForm::FormShow() {}
+void TSendForm::FormShow() {
+    if (Settings.ChecksumKind > kLastChecksumKind)
+        Settings.ChecksumKind = kLastChecksumKind;
+    ShowChecksumCaption();
+}
+// A separator kind keeps the caption the button has.
+void TSendForm::ShowChecksumCaption() {
+    if (const std::optional<std::string> caption = ChecksumButtonCaption(Settings.ChecksumKind))
+        ToolButton7->setText(QString::fromStdString(*caption));
+}
 void TSendForm::FormClose() {
     Run(OnHide);
 }

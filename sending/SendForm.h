@@ -47,10 +47,11 @@ public:
     std::function<void()> OnTriggerSettings;
     std::function<void()> OnHide;
 
-    // Handlers; the checksum ones come with the checksum feature.
+    // Handlers.
     void ToolButton1Click();
     void ToolButton2Click();
     void ToolButton3Click();
+    // Writes the checksum of the stored kind behind the caret line's data or the selection.
     void ToolButton7Click();
     void ToolButton8Click();
     void PopupMenu1Popup();
@@ -68,4 +69,6 @@ private:
     void buildUi();
     void buildSendBar();
     void buildChecksumMenu();
+    // "Check " and the stored kind's name on ToolButton7.
+    void ShowChecksumCaption();
 };
