@@ -136,7 +136,7 @@ void TSetForm::ShowOnly(QFrame* panel) {
     const QSize designed = panel == Panel1   ? PeriodicSize
                            : panel == Panel3 ? TriggerSize
                                              : TimeoutsSize;
-    setFixedSize(designed.expandedTo(panel->sizeHint()));
+    setFixedSize(designed.expandedTo(panel->minimumSizeHint()));
 }
 
 void TSetForm::showEvent(QShowEvent* event) {
