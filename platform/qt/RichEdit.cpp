@@ -455,7 +455,9 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Redo)) {
+    // Ctrl+Y as well as the desktop's own redo keys (Ctrl+Shift+Z on most Linux desktops).
+    const bool ctrlY = event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier;
+    if (event->matches(QKeySequence::Redo) || ctrlY) {
         Redo();
         event->accept();
         return;
