@@ -10,6 +10,8 @@
 #include "tools/ToolButtons.h"
 
 #include <QActionGroup>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -176,7 +178,36 @@ void TSendForm::FormShow() {
 // A separator kind keeps the caption the button has.
 void TSendForm::ShowChecksumCaption() {
     if (const std::optional<std::string> caption = ChecksumButtonCaption(Settings.ChecksumKind))
-        ToolButton7->setText(QString::fromStdString(*caption));
+        checksumCaption_ = QString::fromStdString(*caption);
+    ToolButton7->setToolTip(checksumCaption_);
+    ToolButton7->setAccessibleName(checksumCaption_);
+    FitChecksumCaption();
+}
+
+// The room is what the bar's width leaves after its margins, the other visible controls with
+// their spacing and the button's own frame and arrow; the caption is cut with an ellipsis to fit
+// it, and shown whole again once the window is wide enough.
+void TSendForm::FitChecksumCaption() {
+    const QFontMetrics metrics = ToolButton7->fontMetrics();
+    const int spacing = SendBar->layout()->spacing();
+    const int chrome =
+        ToolButton7->sizeHint().width() - metrics.horizontalAdvance(ToolButton7->text());
+    int others = 0;
+    for (QAction* item : SendBar->actions()) {
+        QWidget* control = SendBar->widgetForAction(item);
+        if (control && control != ToolButton7 && item->isVisible())
+            others += control->sizeHint().width() + spacing;
+    }
+    const QMargins outer = SendBar->contentsMargins();
+    const QMargins inner = SendBar->layout()->contentsMargins();
+    const int room = width() - outer.left() - outer.right() - inner.left() - inner.right() -
+                     others - chrome - spacing;
+    ToolButton7->setText(metrics.elidedText(checksumCaption_, Qt::ElideRight, std::max(room, 0)));
+}
+
+void TSendForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitChecksumCaption();
 }
 void TSendForm::FormClose() {
     Run(OnHide);

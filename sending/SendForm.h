@@ -64,6 +64,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildUi();
@@ -71,4 +72,9 @@ private:
     void buildChecksumMenu();
     // "Check " and the stored kind's name on ToolButton7.
     void ShowChecksumCaption();
+    // The button shows as much of its caption as leaves room for the other buttons of the bar
+    // (its hint and accessible name hold all of it): a long kind name must not push the button
+    // off the bar into the overflow menu.
+    void FitChecksumCaption();
+    QString checksumCaption_ = "Checksum";
 };

@@ -4,6 +4,7 @@
 // time-outs reaching the device.
 
 #include "sending/SetForm.h"
+#include "mainwindow/DockLayout.h"
 #include "mainwindow/MainForm.h"
 #include "record/DataSourceUnit.h"
 #include "record/SettingsRecord.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -272,6 +274,38 @@ TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     EXPECT_TRUE(w.app.messages.shown.empty());
 }
 
+// Periodic and triggered sending that stop by themselves (a line that is not hex) say so, and
+// within a status tick their buttons and menu marks go off and their settings with them.
+TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
+    ASSERT_TRUE(w.OpenPty());
+    SetSendText("01\nzz");
+    Send().ToolButton2->click();
+    TSetForm& d = Dialog();
+    d.RadioButton5->click();
+    d.Edit2->setText("2");
+    d.CheckBox1->setChecked(true);
+    d.Button3->click();
+    ASSERT_TRUE(Send().ToolButton2->isChecked());
+    ASSERT_TRUE(w.app.WaitFor([&] { return !Send().ToolButton2->isChecked(); }, 1000));
+    EXPECT_FALSE(Main().N44->isChecked());
+    EXPECT_EQ(Settings.PeriodicEnabled, 0);
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].text.substr(0, 36), "Line 2 is not the right Hex format.\r");
+
+    Send().ToolButton3->click();
+    d.StringGrid2->item(1, 1)->setText("1");
+    d.StringGrid2->item(1, 2)->setText("2");
+    d.CheckBox3->setChecked(true);
+    d.Button1->click();
+    ASSERT_TRUE(Main().N45->isChecked());
+    w.pty.Write("\x01");
+    ASSERT_TRUE(w.app.WaitFor([&] { return !Send().ToolButton3->isChecked(); }, 2000));
+    EXPECT_FALSE(Main().N45->isChecked());
+    EXPECT_EQ(Settings.ReceiveTriggerEnabled, 0);
+    ASSERT_EQ(w.app.messages.shown.size(), 2u);
+    EXPECT_EQ(w.app.messages.shown[1].text, "Line 2 is not the right format.");
+}
+
 TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
     ASSERT_TRUE(w.OpenPty());
     platform::TComPort& port = Main().Engine->CommObject().Port;
@@ -338,11 +372,24 @@ TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
 }
 
 TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
+    // The send window as narrow as it is at a first start.
+    Main().resizeDocks({Main().Docks->SendDock}, {250}, Qt::Horizontal);
+    w.app.Spin(50);
+    ASSERT_LE(Send().width(), 260);
     platform::RichEdit* editor = Send().RichSend;
     editor->setFocus();
     QTest::keyClicks(editor, "01 03 00 00 00 0A");
     Send().ChecksumItem(5)->trigger(); // "Modbus -CRC16"
     EXPECT_EQ(Settings.ChecksumKind, 5u);
+    // The whole caption is the hint and the accessible name; on a narrow bar the button shows
+    // what fits, so no button after it is pushed off the bar, and all of it once there is room.
+    EXPECT_EQ(Send().ToolButton7->toolTip(), "Check Modbus-CRC16");
+    EXPECT_EQ(Send().ToolButton7->accessibleName(), "Check Modbus-CRC16");
+    w.app.Spin(50);
+    EXPECT_TRUE(Send().ToolButton7->isVisible());
+    EXPECT_TRUE(Send().ToolButton8->isVisible()) << "pushed off the bar by the caption";
+    Main().resizeDocks({Main().Docks->SendDock}, {600}, Qt::Horizontal);
+    w.app.Spin(50);
     EXPECT_EQ(Send().ToolButton7->text(), "Check Modbus-CRC16");
     ASSERT_EQ(testsupport::ViewText(editor), "01 03 00 00 00 0A C5 CD");
     const testsupport::ColourRuns runs = testsupport::Runs(editor);
@@ -368,7 +415,7 @@ TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     Send().hide();
     Send().show();
     EXPECT_EQ(Settings.ChecksumKind, 12u);
-    EXPECT_EQ(Send().ToolButton7->text(), "Add Char(\\r\\n)");
+    EXPECT_EQ(Send().ToolButton7->accessibleName(), "Add Char(\\r\\n)");
 }
 
 } // namespace
