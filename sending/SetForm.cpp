@@ -22,6 +22,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 // The edit's text as the codec takes it: UTF-8 bytes, untouched.
@@ -65,6 +67,30 @@ uint8_t ChosenMode(const QButtonGroup* group, uint8_t unchanged) {
         if (buttons[i]->isChecked())
             return uint8_t(i);
     return unchanged;
+}
+
+// The fields of a line choice: the mode, the fixed line, the range and the interval.
+struct LineChoice {
+    uint8_t& mode;
+    int32_t& fixedLine;
+    int32_t& rangeFrom;
+    int32_t& rangeTo;
+    int32_t& interval;
+};
+
+// The mode from the chosen radio button, then the four numbers in order; a text that is no
+// number stops there with the fields before it already stored. Once all are read, a line of 0
+// becomes 1 and an interval below 20 ms becomes 20.
+void ReadLineChoice(const QButtonGroup* modes, const std::array<const QLineEdit*, 4>& edits,
+                    LineChoice into) {
+    into.mode = ChosenMode(modes, into.mode);
+    int32_t* numbers[4] = {&into.fixedLine, &into.rangeFrom, &into.rangeTo, &into.interval};
+    for (int i = 0; i < 4; ++i)
+        *numbers[i] = serial::DecimalToInt32(TextOf(edits[i]));
+    into.fixedLine = AtLeastLineOne(into.fixedLine);
+    into.rangeFrom = AtLeastLineOne(into.rangeFrom);
+    into.rangeTo = AtLeastLineOne(into.rangeTo);
+    into.interval = UsableInterval(into.interval);
 }
 
 QTableWidgetItem* FixedCell(const QString& text, const QPalette& palette) {
@@ -200,9 +226,8 @@ void TSetForm::FillTriggerPanel() {
     Edit9->setText(QString::number(Settings.TimingInterval));
     CheckBox3->setChecked(Settings.ReceiveTriggerEnabled);
     const QPalette& colours = StringGrid2->palette();
-    const char* headers[3] = {"Items", "Rec.Line", "Trig.Line"};
     for (int column = 0; column < 3; ++column)
-        StringGrid2->setItem(0, column, FixedCell(headers[column], colours));
+        StringGrid2->setItem(0, column, FixedCell(GridHeaders[column], colours));
     for (int row = 1; row <= 10; ++row) {
         StringGrid2->setItem(row, 0, FixedCell(QString::number(row), colours));
         const TTriggerRow& entry = Settings.TriggerList[row - 1];
@@ -267,16 +292,11 @@ void TSetForm::ApplySendSettings() {
 }
 
 void TSetForm::ReadPeriodicPanel() {
-    Settings.PeriodicLineMode = ChosenMode(periodicModes_, Settings.PeriodicLineMode);
     Settings.PeriodicEnabled = CheckBox1->isChecked() ? 1 : 0;
-    Settings.PeriodicFixedLine = serial::DecimalToInt32(TextOf(Edit2));
-    Settings.PeriodicRangeFrom = serial::DecimalToInt32(TextOf(Edit3));
-    Settings.PeriodicRangeTo = serial::DecimalToInt32(TextOf(Edit4));
-    Settings.PeriodicInterval = serial::DecimalToInt32(TextOf(Edit10));
-    Settings.PeriodicFixedLine = AtLeastLineOne(Settings.PeriodicFixedLine);
-    Settings.PeriodicRangeFrom = AtLeastLineOne(Settings.PeriodicRangeFrom);
-    Settings.PeriodicRangeTo = AtLeastLineOne(Settings.PeriodicRangeTo);
-    Settings.PeriodicInterval = UsableInterval(Settings.PeriodicInterval);
+    ReadLineChoice(periodicModes_, {Edit2, Edit3, Edit4, Edit10},
+                   {Settings.PeriodicLineMode, Settings.PeriodicFixedLine,
+                    Settings.PeriodicRangeFrom, Settings.PeriodicRangeTo,
+                    Settings.PeriodicInterval});
 }
 
 void TSetForm::ReadTriggerPanel() {
@@ -284,15 +304,9 @@ void TSetForm::ReadTriggerPanel() {
     const QTime time = DateTimePicker1->time();
     Settings.TriggerTime =
         serial::DateTimeWithTime(Settings.TriggerTime, time.hour(), time.minute(), time.second());
-    Settings.TimingLineMode = ChosenMode(timingModes_, Settings.TimingLineMode);
-    Settings.TimingFixedLine = serial::DecimalToInt32(TextOf(Edit6));
-    Settings.TimingRangeFrom = serial::DecimalToInt32(TextOf(Edit7));
-    Settings.TimingRangeTo = serial::DecimalToInt32(TextOf(Edit8));
-    Settings.TimingInterval = serial::DecimalToInt32(TextOf(Edit9));
-    Settings.TimingFixedLine = AtLeastLineOne(Settings.TimingFixedLine);
-    Settings.TimingRangeFrom = AtLeastLineOne(Settings.TimingRangeFrom);
-    Settings.TimingRangeTo = AtLeastLineOne(Settings.TimingRangeTo);
-    Settings.TimingInterval = UsableInterval(Settings.TimingInterval);
+    ReadLineChoice(timingModes_, {Edit6, Edit7, Edit8, Edit9},
+                   {Settings.TimingLineMode, Settings.TimingFixedLine, Settings.TimingRangeFrom,
+                    Settings.TimingRangeTo, Settings.TimingInterval});
     Settings.ReceiveTriggerEnabled = CheckBox3->isChecked() ? 1 : 0;
     // A row needs both lines; one without the line to send is emptied.
     for (int row = 1; row <= 10; ++row) {

@@ -71,6 +71,7 @@ public:
     // 11 rows x 3 columns: the header row ("Items", "Rec.Line", "Trig.Line") and the first column
     // (1 to 10) are fixed, the other cells are edited.
     QTableWidget* StringGrid2 = nullptr;
+    static constexpr const char* GridHeaders[3] = {"Items", "Rec.Line", "Trig.Line"};
     QLabel* Label1 = nullptr; // "Trigger Delay:"
     QLineEdit* Edit1 = nullptr;
     QCheckBox* CheckBox3 = nullptr; // "Enable" (receive trigger)

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,8 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -155,18 +158,27 @@ void TSetForm::buildPanel3() {
     StringGrid2->verticalHeader()->hide();
     StringGrid2->verticalHeader()->setMinimumSectionSize(1);
     StringGrid2->horizontalHeader()->setMinimumSectionSize(1);
+    // The designed 38, 52 and 49 px wide columns and 18 px high rows, wider or higher where the
+    // desktop's font needs more for the header texts ("Rec.Line" cut to "Rec.L..." helps nobody).
+    const QFontMetrics metrics = StringGrid2->fontMetrics();
+    const int rowHeight = std::max(18, metrics.height() + 4);
     for (int row = 0; row < 11; ++row)
-        StringGrid2->setRowHeight(row, 18);
-    const int widths[3] = {38, 52, 49};
-    for (int column = 0; column < 3; ++column)
-        StringGrid2->setColumnWidth(column, widths[column]);
+        StringGrid2->setRowHeight(row, rowHeight);
+    const int designed[3] = {38, 52, 49};
+    int gridWidth = 0;
+    for (int column = 0; column < 3; ++column) {
+        const int width =
+            std::max(designed[column], metrics.horizontalAdvance(GridHeaders[column]) + 10);
+        StringGrid2->setColumnWidth(column, width);
+        gridWidth += width;
+    }
     StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid2->setEditTriggers(QAbstractItemView::AllEditTriggers);
     StringGrid2->setStyleSheet("QTableWidget::item:focus { border: 1px solid blue; }");
     const int frame = 2 * StringGrid2->frameWidth();
-    StringGrid2->setFixedSize(38 + 52 + 49 + frame, 11 * 18 + frame);
+    StringGrid2->setFixedSize(gridWidth + frame, 11 * rowHeight + frame);
     Label4 = Label(GroupBox3, "Trigger List", StringGrid2, "Label4");
     Edit1 = NumberEdit(GroupBox3, "Edit1", "Trigger Delay");
     Label1 = Label(GroupBox3, "Trigger Delay:", Edit1, "Label1");

@@ -262,6 +262,12 @@ TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     EXPECT_TRUE(d.RadioButton8->isChecked());
     EXPECT_EQ(d.Edit8->text(), "1");
     EXPECT_EQ(d.StringGrid2->item(0, 1)->text(), "Rec.Line");
+    for (int column = 0; column < 3; ++column) {
+        const QString header = d.StringGrid2->item(0, column)->text();
+        EXPECT_LT(d.StringGrid2->fontMetrics().horizontalAdvance(header),
+                  d.StringGrid2->columnWidth(column) - 4)
+            << header.toStdString() << " is cut";
+    }
     EXPECT_EQ(d.StringGrid2->item(10, 0)->text(), "10");
     EXPECT_EQ(d.StringGrid2->item(2, 1)->text(), "");
     EXPECT_FALSE(d.StringGrid2->item(1, 0)->flags() & Qt::ItemIsEditable);
