@@ -107,6 +107,8 @@ void TMainForm::AttachForms(const TForms& forms) {
     WireSendForm();
     WireFindDialog();
     WireToolForms();
+    if (Forms.SetForm)
+        WireSetForm();
 }
 
 // Right clicks on the toolbar, the menu bar and the dock titles offer nothing: the windows and

@@ -336,10 +336,16 @@ private:
     void buildDockSites();
     void connectToolBars();
     void connectMenus();
-    // The send and search output windows' commands and the find dialog's hooks
-    // (MainFormSendWindow.cpp).
+    // The send and search output windows' commands, the find dialog's and the send settings
+    // dialog's hooks (MainFormSendWindow.cpp).
     void WireSendForm();
     void WireFindDialog();
+    void WireSetForm();
+    // "Ok" of the periodic panel: the range starts at its first line, waiting texts are dropped.
+    void RestartPeriodicSending();
+    void RestartTimingTrigger();
+    // "Save" of the time-outs: the open port gets them now (a closed one at its next opening).
+    void ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts);
 
     // --- start-up and shutdown (MainFormStartup.cpp) ---
     void LoadSettingsAtCreation();
@@ -400,9 +406,8 @@ private:
     // --- the other windows (MainFormDialogs.cpp) ---
     // Shows a window without waiting and brings it to the front.
     static void ShowModeless(QWidget* window);
-    // Shows the send settings dialog with only the given panel and caption.
-    void ShowSetFormPanel(QFrame* panel, const QString& caption);
-    void ShowSetFormSized(QFrame* shown, QFrame* hidden, QSize size);
+    static constexpr const char* PeriodicCaption = "Send data periodically";
+    static constexpr const char* TriggerCaption = "Send data conditionally";
     // Gives the colour, custom baud rate and flow control dialog the caption and only the panel.
     void ShowBColorSetFormPanel(QFrame* panel, const QString& caption);
     // The auto save (0) or auto clear (1) page of its dialog.
