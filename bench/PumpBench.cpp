@@ -7,6 +7,7 @@
 // sends nothing.
 
 #include "bench/StallProbe.h"
+#include "bench/RawPty.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
@@ -23,10 +24,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <pty.h>
 #include <string>
 #include <sys/resource.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -71,16 +70,11 @@ int main(int argc, char** argv) {
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
     const long rate = mode == "idle" ? 0 : (argc > 3 ? std::atol(argv[3]) : 1200000);
 
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-        std::perror("openpty");
+    bench::RawPty pty;
+    if (!pty.Open())
         return 1;
-    }
-    termios raw{};
-    tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
+    const int master = pty.master;
+    const char* name = pty.name.c_str();
 
     TSettingsRecord& settings = Settings;
     ApplyFreshSettings(settings);
@@ -169,7 +163,5 @@ int main(int argc, char** argv) {
     std::printf("longest GUI stall %lld ms\n", (long long)probe.LongestMs());
     std::printf("CPU time        %.2f s over %.2f s wall (%.1f%% of one core)\n", cpu, elapsed,
                 100.0 * cpu / elapsed);
-    close(master);
-    close(slave);
     return 0;
 }

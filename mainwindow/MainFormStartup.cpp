@@ -109,6 +109,9 @@ void TMainForm::CreateEngine() {
     DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
                                                Engine->CommObject(), timers, clock);
     DataRT->SendWindowOwner = Forms.SendForm;
+    DataRT->OnValuePopup = [this](uint32_t value, const std::string& binaryText) {
+        ShowValuePopup(value, binaryText);
+    };
     EditTracker = std::make_unique<TActiveEditTracker>(*DataRT);
     for (platform::RichEdit* editor : {RichShow, richSend, richFind})
         EditTracker->Follow(editor);

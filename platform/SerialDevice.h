@@ -25,6 +25,16 @@ public:
     virtual bool GetState(DeviceControlBlock& dcb) = 0;
     virtual bool SetTimeouts(const CommTimeouts& timeouts) = 0;
     virtual bool GetTimeouts(CommTimeouts& timeouts) = 0;
+    // The state and time-outs for the driver report, marked by what the system itself holds.
+    // By default none of it: GetState and GetTimeouts, as the device keeps them.
+    virtual bool ReadDriverState(DriverState& state) {
+        state = DriverState{};
+        if (!GetState(state.Dcb) || !GetTimeouts(state.Timeouts)) {
+            return false;
+        }
+        state.Requested = state.Dcb;
+        return true;
+    }
     virtual bool SetQueueSizes(uint32_t input, uint32_t output) = 0;
     // Bytes waiting in the driver's input queue (cbInQue).
     virtual bool BytesWaiting(uint32_t& count) = 0;

@@ -196,6 +196,17 @@ bool TComPort::GetCommTimeouts(CommTimeouts& timeouts) {
     return device && device->GetTimeouts(timeouts);
 }
 
+// What was asked for is this component's configuration: the device's own copy may have been
+// overwritten with what the driver made of it (ResyncPort writes back what it reads).
+bool TComPort::ReadDriverState(DriverState& state) {
+    auto device = Device();
+    if (!device || !device->ReadDriverState(state)) {
+        return false;
+    }
+    state.Requested = BuildDcb();
+    return true;
+}
+
 bool TComPort::SetCommTimeouts(const CommTimeouts& timeouts) {
     auto device = Device();
     return device && device->SetTimeouts(timeouts);

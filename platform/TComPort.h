@@ -110,6 +110,8 @@ public:
     bool GetCommState(DeviceControlBlock& dcb);
     bool SetCommState(const DeviceControlBlock& dcb);
     bool GetCommTimeouts(CommTimeouts& timeouts);
+    // The state and time-outs as the system holds them, for the driver report.
+    bool ReadDriverState(DriverState& state);
     bool SetCommTimeouts(const CommTimeouts& timeouts);
     bool BytesWaiting(uint32_t& count);
     bool ModemStatus(uint32_t& status);

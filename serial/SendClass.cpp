@@ -9,15 +9,6 @@ namespace serial {
 
 namespace {
 
-// Trims what a user does not see at either end: blanks and control characters.
-std::string_view TrimControls(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // The text of a view as bytes, one per character (what the codec works on).
 std::string ViewBytes(std::u16string_view text) {
     return FromDisplayText(text);
@@ -62,6 +53,10 @@ std::string HexFormatMessage(int lineNumber) {
            "If send ASCII data, please switch to ASCII mode.";
 }
 
+std::string MissingLineMessage(int lineNumber) {
+    return "Line " + std::to_string(lineNumber) + " does not exist in the send window.";
+}
+
 int ContentLineCount(const platform::IRichEdit& edit) {
     int lines = edit.LineCount();
     if (lines > 0 && edit.LineStart(lines - 1) == edit.TextLength())
@@ -82,7 +77,7 @@ TDataRT::TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit,
                  platform::IRichEdit& findEdit, platform::IRichEdit& showEdit, TKivScomm& comm,
                  platform::ITimerFactory& timers, platform::Clock& clock)
     : SendEdit(sendEdit), ShowEdit(showEdit), FindEdit(findEdit), ActiveEdit(&showEdit), Comm(comm),
-      settings_(settings), clock_(clock) {
+      Triggers(*this, clock), settings_(settings), clock_(clock) {
     AutoSaveWriter = std::make_unique<AutoSaver>(clock);
     PumpTimer = timers.CreateTimer();
     PumpTimer->SetInterval(1);
@@ -106,9 +101,19 @@ void TDataRT::SendLine(int n) {
     Comm.SendText(text);
 }
 
-void TDataRT::ShowFormatMessage(int lineNumber) {
-    platform::ShowMessageBox({"Send", HexFormatMessage(lineNumber), platform::MsgIcon::Warning,
-                              platform::MsgButtons::Ok, SendWindowOwner});
+TDataRT::TimedSend TDataRT::SendTimedLine(int n) {
+    if (!Comm.Port.Connected())
+        return TimedSend::Done;
+    const bool selectionSent = settings_.AsciiSend && SendEdit.HasSelection();
+    if (!selectionSent && (n < 0 || n >= SendEdit.LineCount()))
+        return TimedSend::NoSuchLine;
+    SendLine(n);
+    return TimedSend::Done;
+}
+
+void TDataRT::ShowSendWarning(const std::string& text) {
+    platform::ShowMessageBox(
+        {"Send", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, SendWindowOwner});
 }
 
 void TDataRT::SendCursorLine() {
@@ -116,38 +121,44 @@ void TDataRT::SendCursorLine() {
     try {
         SendLine(n);
     } catch (const ECom&) {
-        ShowFormatMessage(n + 1);
+        ShowSendWarning(HexFormatMessage(n + 1));
     }
 }
 
+// A line that cannot be sent ends periodic sending: the timer stops before the message shows,
+// so no tick fires under the message box, and the status refresh releases the buttons.
 void TDataRT::PeriodicTick() {
     if (!Comm.Monitoring.load())
         return;
     int line = 0;
+    switch (PeriodicSettings.LineMode) {
+    case 0:
+        line = SendEdit.CaretLine();
+        break;
+    case 1:
+        line = PeriodicSettings.FixedLine - 1;
+        break;
+    case 2:
+        if (uint32_t(PeriodicCursor) < uint32_t(PeriodicSettings.RangeFrom) ||
+            uint32_t(PeriodicCursor) > uint32_t(PeriodicSettings.RangeTo))
+            PeriodicCursor = PeriodicSettings.RangeFrom;
+        line = PeriodicCursor - 1;
+        break;
+    default:
+        return;
+    }
+    std::string failure;
     try {
-        switch (PeriodicSettings.LineMode) {
-        case 0:
-            line = SendEdit.CaretLine();
-            SendLine(line);
-            break;
-        case 1:
-            line = PeriodicSettings.FixedLine - 1;
-            SendLine(line);
-            break;
-        case 2:
-            if (uint32_t(PeriodicCursor) < uint32_t(PeriodicSettings.RangeFrom) ||
-                uint32_t(PeriodicCursor) > uint32_t(PeriodicSettings.RangeTo))
-                PeriodicCursor = PeriodicSettings.RangeFrom;
-            line = PeriodicCursor - 1;
-            SendLine(line);
+        if (SendTimedLine(line) == TimedSend::NoSuchLine)
+            failure = MissingLineMessage(line + 1);
+        else if (PeriodicSettings.LineMode == 2)
             ++PeriodicCursor;
-            break;
-        default:
-            break;
-        }
     } catch (const ECom&) {
+        failure = HexFormatMessage(line + 1);
+    }
+    if (!failure.empty()) {
         PeriodicTimer->SetEnabled(false);
-        ShowFormatMessage(line + 1);
+        ShowSendWarning(failure);
     }
 }
 
@@ -369,11 +380,12 @@ void TDataRT::EditorPressed(platform::IRichEdit& editor) {
     UpdateCaretInfo();
 }
 
-// The timing and receive triggers send lines at a time of day or in answer to a received line.
-// Their state machines come with the trigger settings panel; until then an armed trigger only
-// gets the batch's last received data handed over.
-void TDataRT::TimingTriggerStep() {}
+void TDataRT::TimingTriggerStep() {
+    Triggers.TimingStep();
+}
 
-void TDataRT::ReceiveTriggerStep(const std::string&) {}
+void TDataRT::ReceiveTriggerStep(const std::string& text) {
+    Triggers.ReceiveStep(text);
+}
 
 } // namespace serial

@@ -16,6 +16,7 @@
 #include "record/SettingsRecord.h"
 #include "serial/AutoSave.h"
 #include "serial/TKivScomm.h"
+#include "serial/TriggerSend.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,8 @@ bool PassesFilter(const TSettingsRecord& settings, std::string_view data);
 
 // "Line " n " is not the right Hex format." and the hint to switch to ASCII mode.
 std::string HexFormatMessage(int lineNumber);
+// "Line " n " does not exist in the send window."
+std::string MissingLineMessage(int lineNumber);
 
 // Number of lines holding text: a view whose text ends with a line break has an empty last line
 // that holds nothing.
@@ -67,6 +70,13 @@ public:
     void SendLine(int n);
     // Sends the caret line; a hex format error is reported in a message box captioned "Send".
     void SendCursorLine();
+    // A line sent by the periodic timer or a trigger: as SendLine, but a line the send editor
+    // does not have (with no ASCII selection standing in for it) is reported instead of sent
+    // as nothing, so the caller can stop rather than fire on it for ever. ECom passes through.
+    enum class TimedSend { Done, NoSuchLine };
+    TimedSend SendTimedLine(int n);
+    // A warning box captioned "Send", owned by the send window.
+    void ShowSendWarning(const std::string& text);
     void PeriodicTick();
     void PumpTick();
     // Appends one traffic line to the receive view or the search output; other views are ignored.
@@ -124,6 +134,8 @@ public:
     // Receive-trigger state and the data of the tick's last received line.
     int ReceiveTriggerState = 0;
     std::string TriggerText;
+    // The timing and receive triggers' state machines.
+    TTriggerSend Triggers;
 
     // Hooks the window layer sets.
     void* SendWindowOwner = nullptr; // owner of the format message box
@@ -133,7 +145,6 @@ public:
     bool ReceiveTriggerEnabledCopy() const;
 
 private:
-    void ShowFormatMessage(int lineNumber);
     // What one traffic line adds to a view: the grey prefix and the data text.
     struct TrafficText {
         std::u16string prefix;

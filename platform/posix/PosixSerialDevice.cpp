@@ -138,6 +138,10 @@ DeviceControlBlock ReadDcb(const termios2& t, const DeviceControlBlock& kept) {
     return dcb;
 }
 
+constexpr uint32_t FlagBit(unsigned bit) {
+    return 1u << bit;
+}
+
 void SetModemLine(int fd, int line, bool on) {
     // Pseudo-terminals have no modem lines; the call fails and that is fine.
     (void)ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
@@ -196,6 +200,51 @@ public:
         }
         std::lock_guard lock(mutex_);
         dcb = ReadDcb(t, dcb_);
+        return true;
+    }
+
+    // What the driver holds this moment: the termios state and, where the device has modem
+    // lines, whether DTR and RTS are on. The time-outs and the modes termios lacks are this
+    // device's own (the termios time-outs VMIN and VTIME stay 0 in raw mode).
+    bool ReadDriverState(DriverState& state) override {
+        termios2 t{};
+        if (ioctl(fd_, TCGETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        state = DriverState{};
+        {
+            std::lock_guard lock(mutex_);
+            state.Requested = dcb_;
+            state.Timeouts = timeouts_;
+        }
+        DeviceControlBlock& dcb = state.Dcb;
+        dcb = ReadDcb(t, state.Requested);
+        // CRTSCTS is the handshake in both directions: CTS holds output, RTS signals input room.
+        const bool handshake = t.c_cflag & CRTSCTS;
+        dcb.fOutxCtsFlow = handshake;
+        uint32_t flagBits = FlagBit(1) | FlagBit(2) | FlagBit(8) | FlagBit(9);
+        if (handshake) {
+            dcb.fRtsControl = TRTSFlowControl::Handshake;
+            flagBits |= FlagBit(12) | FlagBit(13);
+        }
+        int lines = 0;
+        if (ioctl(fd_, TIOCMGET, &lines) == 0) { // pseudo-terminals have no modem lines
+            if (state.Requested.fDtrControl != TDTRFlowControl::Handshake) {
+                dcb.fDtrControl =
+                    (lines & TIOCM_DTR) ? TDTRFlowControl::Enable : TDTRFlowControl::Disable;
+                flagBits |= FlagBit(4) | FlagBit(5);
+            }
+            if (!handshake && state.Requested.fRtsControl != TRTSFlowControl::Toggle) {
+                dcb.fRtsControl =
+                    (lines & TIOCM_RTS) ? TRTSFlowControl::Enable : TRTSFlowControl::Disable;
+                flagBits |= FlagBit(12) | FlagBit(13);
+            }
+        }
+        state.FlagBitsFromSystem = flagBits;
+        for (DcbMember member : {DcbMember::BaudRate, DcbMember::ByteSize, DcbMember::Parity,
+                                 DcbMember::StopBits, DcbMember::XonChar, DcbMember::XoffChar}) {
+            state.MembersFromSystem |= 1u << static_cast<unsigned>(member);
+        }
         return true;
     }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -369,10 +370,12 @@ TEST_F(RichEditWidget, BatchedEditsGiveTheSameContentAndKeepUndo) {
     batched.EndBatch();
     EXPECT_EQ(batched.Text(), single.Text());
     EXPECT_EQ(batched.SaveToBytes(), single.SaveToBytes());
-    EXPECT_TRUE(batched.document()->isUndoRedoEnabled());
     batched.MoveCaretToEnd();
-    batched.insertPlainText("typed");
-    batched.undo();
+    for (const char* key : {"t", "y", "p", "e", "d"}) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(&batched, &typed);
+    }
+    EXPECT_TRUE(batched.Undo());
     EXPECT_EQ(batched.Text(), single.Text());
 }
 

@@ -1,6 +1,6 @@
 // The send engine and the traffic view pump, on fake views, timers, clock and device.
 
-#include "serial/SendClass.h"
+#include "SendEngineFixture.h"
 #include "serial/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
@@ -21,67 +21,13 @@
 
 using platform::ColorRef;
 using serial::PrefixColor;
+using testsupport::SendEngineTest;
+using testsupport::U;
 
 namespace {
 
 constexpr ColorRef Blue = 0xC80000; // received
 constexpr ColorRef Red = 0x0000C8;  // sent
-
-std::u16string U(std::string_view s) {
-    return std::u16string(s.begin(), s.end());
-}
-
-class SendEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ApplyFreshSettings(settings);
-        settings.ShowReceiving = 1;
-        comm.Port.SetDeviceName("FAKE");
-        comm.OpenPort();
-        ApplyDisplay();
-    }
-
-    // What the main window's view-state apply copies into the engine.
-    void ApplyDisplay() {
-        engine.ShowTime = settings.ShowTime;
-        engine.ShowRxTx = settings.ShowRxTx;
-        engine.ShowSending = settings.ShowSending;
-        engine.ShowReceiving = settings.ShowReceiving;
-        comm.HexReceive = settings.AsciiReceive ? 0 : 1;
-        comm.HexSend = settings.AsciiSend ? 0 : 1;
-        engine.ApplyPeriodicSettings();
-        engine.ApplyTriggerSettings();
-    }
-
-    // As a worker thread queues a finished line.
-    void Queue(const std::string& line) { ASSERT_TRUE(comm.QueueLine(line, 0)); }
-
-    void Pump() { pumpTimer().Fire(); }
-    testsupport::FakeTimer& pumpTimer() { return *timers.created.at(0); }
-    testsupport::FakeTimer& periodicTimer() { return *timers.created.at(1); }
-
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        while (auto t = queue.Take())
-            texts.push_back(*t);
-        return texts;
-    }
-
-    void SetSendText(std::string_view text) {
-        sendEdit.Clear();
-        sendEdit.InsertAtCaret(U(text));
-    }
-
-    TSettingsRecord settings{};
-    testsupport::FakeClock clock;
-    testsupport::FakeLine line;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm{queue, line.Factory()};
-    testsupport::FakeRichEdit sendEdit, findEdit, showEdit;
-    testsupport::FakeTimerFactory timers;
-    serial::TDataRT engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
-    testsupport::MessageRecorder messages;
-};
 
 TEST_F(SendEngineTest, TimersStartAsTheEngineNeedsThem) {
     EXPECT_EQ(pumpTimer().interval, 1u);
@@ -426,6 +372,40 @@ TEST_F(SendEngineTest, PeriodicTickCyclesTheRangeAndStopsOnBadHex) {
     ApplyDisplay();
     periodicTimer().Fire();
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SendEngineTest, PeriodicTickSendsTheCaretLineAndStopsAtALineThatIsNotThere) {
+    SetSendText("01\r02\r03");
+    periodicTimer().enabled = true;
+    for (int caretLine : {2, 0}) {
+        sendEdit.SetCaretPosition(sendEdit.LineStart(caretLine));
+        periodicTimer().Fire();
+    }
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"03", "01"}));
+
+    // A fixed line or a range past the end of the send editor would tick on sending nothing.
+    settings.PeriodicLineMode = 2;
+    settings.PeriodicRangeFrom = 2;
+    settings.PeriodicRangeTo = 9;
+    ApplyDisplay();
+    for (int i = 0; i < 4; ++i)
+        periodicTimer().Fire();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"02", "03"}));
+    EXPECT_FALSE(periodicTimer().enabled);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Send");
+    EXPECT_EQ(messages.shown[0].text, "Line 4 does not exist in the send window.");
+
+    // In character mode a selection stands in for the line, wherever the line points.
+    settings.AsciiSend = 1;
+    settings.PeriodicLineMode = 1;
+    settings.PeriodicFixedLine = 9;
+    ApplyDisplay();
+    sendEdit.Select(0, 2);
+    periodicTimer().enabled = true;
+    periodicTimer().Fire();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"01"});
+    EXPECT_TRUE(periodicTimer().enabled);
 }
 
 TEST_F(SendEngineTest, CaretFiguresSkipTheDisplayPrefix) {
