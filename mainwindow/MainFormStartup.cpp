@@ -7,6 +7,7 @@
 #include "mainwindow/MainFormColorButton.h"
 #include "mainwindow/MainFormPortList.h"
 #include "mainwindow/MainStatusBar.h"
+#include "mainwindow/WindowBounds.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtTimer.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -131,9 +133,22 @@ void TMainForm::RestoreListChoices() {
     SelectStored(CBoxStopBits, Settings.StopBitsIndex);
 }
 
+// The stored bounds, fitted to the screens present now (kept exactly when they already fit).
 void TMainForm::RestoreBounds() {
-    resize(Settings.MainWidth, Settings.MainHeight);
-    move(Settings.MainLeft, Settings.MainTop);
+    const TStoredBounds stored{Settings.MainLeft, Settings.MainTop, Settings.MainWidth,
+                               Settings.MainHeight};
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+        const QRect bounds = FitToScreens(stored, minimumSizeHint().expandedTo(minimumSize()),
+                                          areas, primary->availableGeometry());
+        resize(bounds.size());
+        move(bounds.topLeft());
+    } else {
+        resize(stored.Width, stored.Height);
+        move(stored.Left, stored.Top);
+    }
     if (Settings.MainMaximized == 1)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
