@@ -353,7 +353,9 @@ private:
     void CreateEngine();
     void RestoreListChoices();
     void RestoreBounds();
-    void ReportSettingsLoadError();
+    void LoadSendFileAtStart();
+    // A warning box once the window is on screen.
+    void ReportOnceShown(const std::string& caption, const std::string& text);
     void StoreSettingsAtClose();
     void SaveSettings();
 

@@ -88,13 +88,31 @@ void TMainForm::FirstShowSetup() {
     richSend->SetBackgroundColor(Settings.SendWindowColor);
     richFind->SetBackgroundColor(Settings.SearchWindowColor);
 
-    LoadSendFile(*richSend, SendFilePath()); // no file or a bad one leaves the editor empty
+    LoadSendFileAtStart();
     // The status bar shows where the caret of the receive view is from the first tick on.
     DataRT->UpdateCaretInfo();
     // Qt lays the window out once it is on screen, after this set-up: the dock sizes of that
     // first layout are the restored ones, and only the resizes after it are the user's.
     QTimer::singleShot(0, this, [this] { LayoutReady = true; });
-    ReportSettingsLoadError();
+    if (!SettingsLoadError.empty())
+        ReportOnceShown("Settings",
+                        SettingsLoadError + "\nThe program starts with fresh settings.");
+}
+
+// No file, or one that cannot be read, leaves the editor empty without a word. A damaged one
+// loads what can be read; its original is kept aside, and the user is told where.
+void TMainForm::LoadSendFileAtStart() {
+    const TSendFileLoad loaded = LoadSendFile(*Forms.SendForm->RichSend, SendFilePath());
+    if (loaded.status.ok() || loaded.status.kind == platform::FileStatus::Missing)
+        return;
+    if (loaded.damagedCopy.empty()) {
+        std::fprintf(stderr, "ombrixa: %s\n", loaded.status.error.c_str());
+        return;
+    }
+    ReportOnceShown("Send", "The text of the send window could not be read whole.\n" +
+                                loaded.status.error +
+                                "\nWhat could be read is loaded. The file as it was is kept as \"" +
+                                loaded.damagedCopy.string() + "\".");
 }
 
 // In the order they depend on one another: the session (send queue, connection, send thread,
@@ -154,13 +172,10 @@ void TMainForm::RestoreBounds() {
 }
 
 // Once the window shows, so the box has a window to stand in front of.
-void TMainForm::ReportSettingsLoadError() {
-    if (SettingsLoadError.empty())
-        return;
-    const std::string error = SettingsLoadError;
-    QTimer::singleShot(0, this, [error] {
-        platform::ShowMessageBox({"Settings", error + "\nThe program starts with fresh settings.",
-                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+void TMainForm::ReportOnceShown(const std::string& caption, const std::string& text) {
+    QTimer::singleShot(0, this, [caption, text] {
+        platform::ShowMessageBox(
+            {caption, text, platform::MsgIcon::Warning, platform::MsgButtons::Ok});
     });
 }
 

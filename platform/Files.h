@@ -34,4 +34,10 @@ FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 // folders; a file the user restricted keeps its permissions.
 FileStatus WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Gives `file` the first free name of "<file><suffix>", "<file><suffix>.2", "<file><suffix>.3"
+// ... in its folder and sets `movedTo` to it. An existing file is never replaced, so a copy
+// kept aside earlier survives.
+FileStatus MoveAside(const std::filesystem::path& file, std::string_view suffix,
+                     std::filesystem::path& movedTo);
+
 } // namespace platform

@@ -4,6 +4,10 @@
 
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WindowBounds.h"
+#include "platform/qt/RichEdit.h"
+#include "platform/rtf/Rtf.h"
+#include "record/SendFile.h"
+#include "sending/SendForm.h"
 #include "support/AppHarness.h"
 #include "support/RecordFile.h"
 
@@ -11,14 +15,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 using testsupport::AppHarness;
 using testsupport::ReadRecord;
 using testsupport::TempDataHome;
 using testsupport::WriteRecord;
 
+namespace fs = std::filesystem;
+
 namespace {
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The messages shown so far with this caption.
+int Shown(const testsupport::AppHarness& app, const std::string& caption) {
+    return int(std::count_if(app.messages.shown.begin(), app.messages.shown.end(),
+                             [&](const auto& box) { return box.caption == caption; }));
+}
 
 TEST(WindowBounds, KeepsWhatFitsAndBringsTheRestOntoAScreen) {
     const QRect primary(0, 0, 1600, 1000);
@@ -91,6 +112,57 @@ TEST(Startup, StoredBoundsNoScreenHoldsGiveAWindowInsideTheScreen) {
         EXPECT_EQ(QRect(stored.MainLeft, stored.MainTop, stored.MainWidth, stored.MainHeight),
                   shown);
     }
+}
+
+// A valid 200-line "send" cut short, as a full disk or a crash during a save leaves it.
+TEST(Startup, DamagedSendFileLoadsItsCompleteLinesAndIsKeptAside) {
+    rtf::Document document;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i) {
+        lines.push_back("41 42 43 " + std::to_string(i));
+        const std::string& line = lines.back();
+        document.paragraphs.push_back(
+            {{{std::u16string(line.begin(), line.end()), {200, 0, 0}, false, false, false}}});
+    }
+    const std::string whole = rtf::Write(document);
+    ASSERT_GT(whole.size(), 3000u);
+    const std::string cut = whole.substr(0, 2000);
+    // Each complete line ends with its paragraph mark ("\\par", not "\\pard").
+    int complete = 0;
+    for (std::size_t at = cut.find("\\par"); at != std::string::npos;
+         at = cut.find("\\par", at + 1))
+        complete += at + 4 < cut.size() && !std::isalpha(static_cast<unsigned char>(cut[at + 4]));
+    ASSERT_GT(complete, 50);
+
+    AppHarness app([&](const TempDataHome& home) {
+        fs::create_directories(home.DataFolder());
+        std::ofstream(home.DataFolder() / "send", std::ios::binary) << cut;
+    });
+    const fs::path folder = app.home.DataFolder();
+    const fs::path copy = folder / "send.damaged";
+    platform::RichEdit* richSend = app.main->Forms.SendForm->RichSend;
+    app.Spin(100);
+    ASSERT_GE(richSend->LineCount(), complete);
+    for (int i = 0; i < complete; ++i)
+        ASSERT_EQ(richSend->LineText(i), std::u16string(lines[i].begin(), lines[i].end())) << i;
+    EXPECT_EQ(ReadFile(copy), cut);
+    ASSERT_EQ(Shown(app, "Send"), 1);
+    const std::string& text = app.messages.shown.back().text;
+    EXPECT_NE(text.find(copy.string()), std::string::npos) << text;
+
+    // The close writes what was loaded as a sound "send" and leaves the copy alone; the next
+    // start finds nothing damaged.
+    app.main->close();
+    EXPECT_EQ(ReadFile(copy), cut);
+    platform::RichEdit reread;
+    ASSERT_TRUE(LoadSendFile(reread, folder / "send").status.ok());
+    EXPECT_EQ(reread.Text(), richSend->Text());
+    std::unique_ptr<TMainForm> second = CreateWindows();
+    second->show();
+    app.Spin(100);
+    EXPECT_EQ(Shown(app, "Send"), 1);
+    EXPECT_FALSE(fs::exists(folder / "send.damaged.2"));
+    second->close();
 }
 
 } // namespace
