@@ -459,6 +459,15 @@ RichEdit::UserEdit::~UserEdit() {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
+        const bool back =
+            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        // The widget's own focus step: the editor's refuses while it takes tabs as text.
+        QWidget::focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Undo)) {
         Undo();
         event->accept();
