@@ -26,6 +26,7 @@
 
 namespace platform {
 class Clock;
+struct FileStatus;
 class ITimerFactory;
 class RichEdit;
 struct LineSettings;
@@ -357,7 +358,8 @@ private:
     // A warning box once the window is on screen.
     void ReportOnceShown(const std::string& caption, const std::string& text);
     void StoreSettingsAtClose();
-    void SaveSettings();
+    // Stores the settings record; says whether it could be written.
+    platform::FileStatus SaveSettings();
 
     // --- port (MainFormPort.cpp) ---
     void TogglePort();

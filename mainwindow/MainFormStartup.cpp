@@ -141,7 +141,13 @@ void TMainForm::CreateEngine() {
 
 void TMainForm::RestoreListChoices() {
     FillPortList();
-    if (Settings.PortIndex < CBoxPort->count())
+    // A port given on the command line is the one the user means to open now; the stored index
+    // names whatever stood at that place in the list of another day.
+    const int given =
+        CommandLinePorts.isEmpty() ? -1 : CBoxPort->findText(CommandLinePorts.first());
+    if (given >= 0)
+        CBoxPort->setCurrentIndex(given);
+    else if (Settings.PortIndex < CBoxPort->count())
         CBoxPort->setCurrentIndex(Settings.PortIndex);
     else
         CBoxPort->setCurrentIndex(-1); // the status tick selects the first port present
@@ -179,7 +185,7 @@ void TMainForm::ReportOnceShown(const std::string& caption, const std::string& t
     });
 }
 
-void TMainForm::SaveSettings() {
+platform::FileStatus TMainForm::SaveSettings() {
     Settings.PortIndex = uint8_t(CBoxPort->currentIndex());
     Settings.BaudIndex = uint8_t(CBoxBaudRate->currentIndex());
     Settings.ParityIndex = uint8_t(CBoxParityBits->currentIndex());
@@ -197,21 +203,33 @@ void TMainForm::SaveSettings() {
     }
     hide();
     Settings.ProgramPath.Set(QCoreApplication::applicationFilePath().toStdString());
-    platform::FileStatus stored = StoreSettingsRecord();
-    if (!stored.ok()) // the window is closing: say so where a user starting from a shell sees it
-        std::fprintf(stderr, "ombrixa: settings not saved: %s\n", stored.error.c_str());
+    return StoreSettingsRecord();
 }
 
-// The settings and the send editor are stored, then every timer stops.
+// The settings and the send editor are stored, then every timer stops. A file that could not be
+// written keeps its old content; the user is told which and why before the program ends (a
+// closing that a signal asked for does not wait for the answer).
 void TMainForm::StoreSettingsAtClose() {
-    SaveSettings();
-    platform::FileStatus sent = StoreSendFile(*Forms.SendForm->RichSend, SendFilePath());
-    if (!sent.ok())
-        std::fprintf(stderr, "ombrixa: send editor not saved: %s\n", sent.error.c_str());
+    std::string failures;
+    auto note = [&failures](const char* what, const platform::FileStatus& status) {
+        if (status.ok())
+            return;
+        // Also where a user who started the program from a shell sees it.
+        std::fprintf(stderr, "ombrixa: not saved: %s\n", status.error.c_str());
+        failures += std::string("\n\n") + what + ": " + status.error;
+    };
+    note("The settings", SaveSettings());
+    note("The text of the send window", StoreSendFile(*Forms.SendForm->RichSend, SendFilePath()));
     StatusBarMY1->StopTicking();
     if (DataRT) {
         DataRT->PeriodicTimer->SetEnabled(false);
         DataRT->PumpTimer->SetEnabled(false);
     }
     hide();
+    if (!failures.empty())
+        platform::ShowMessageBox({"",
+                                  "Not everything could be saved; what was saved before is "
+                                  "kept." +
+                                      failures,
+                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok});
 }

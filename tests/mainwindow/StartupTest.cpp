@@ -8,13 +8,19 @@
 #include "platform/rtf/Rtf.h"
 #include "record/SendFile.h"
 #include "sending/SendForm.h"
+#include "serial/Session.h"
+#include "serial/TKivScomm.h"
 #include "support/AppHarness.h"
+#include "support/PtyPair.h"
 #include "support/RecordFile.h"
 
+#include <QComboBox>
 #include <QScreen>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <filesystem>
@@ -163,6 +169,86 @@ TEST(Startup, DamagedSendFileLoadsItsCompleteLinesAndIsKeptAside) {
     EXPECT_EQ(Shown(app, "Send"), 1);
     EXPECT_FALSE(fs::exists(folder / "send.damaged.2"));
     second->close();
+}
+
+// A file that cannot be written at close (here a folder in its place, which stops even root)
+// keeps what was there; the user is told which file and why before the program ends, and the
+// file that could be written is written.
+TEST(Startup, FilesThatCannotBeWrittenAtCloseAreToldAndTheRestIsSaved) {
+    struct Case {
+        const char* what;
+        bool dataBlocked;
+        bool sendBlocked;
+    };
+    const Case cases[] = {
+        {"settings", true, false},
+        {"send window", false, true},
+        {"both", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppHarness app;
+        const fs::path folder = app.home.DataFolder();
+        app.main->Forms.SendForm->RichSend->setPlainText("31 32 33");
+        for (auto [blocked, name] : {std::pair{c.dataBlocked, "data"}, {c.sendBlocked, "send"}}) {
+            fs::remove_all(folder / name);
+            if (blocked)
+                fs::create_directories(folder / name / "kept");
+        }
+        const std::size_t before = app.messages.shown.size();
+        app.main->close();
+
+        ASSERT_EQ(app.messages.shown.size(), before + 1);
+        const platform::MessageBoxRequest& box = app.messages.shown.back();
+        EXPECT_EQ(box.icon, platform::MsgIcon::Warning);
+        for (auto [blocked, name] : {std::pair{c.dataBlocked, "data"}, {c.sendBlocked, "send"}}) {
+            const fs::path file = folder / name;
+            const bool named = box.text.find('"' + file.string() + '"') != std::string::npos;
+            EXPECT_EQ(named, blocked) << name << ": " << box.text;
+            if (blocked)
+                EXPECT_TRUE(fs::is_directory(file / "kept")) << name;
+            else
+                EXPECT_TRUE(fs::is_regular_file(file)) << name;
+        }
+        EXPECT_EQ(box.text.find("Is a directory") != std::string::npos, true) << box.text;
+        EXPECT_EQ(app.messages.shown.size(), before + 1);
+    }
+    // Nothing to tell when both files are written.
+    AppHarness app;
+    const std::size_t before = app.messages.shown.size();
+    app.main->close();
+    EXPECT_EQ(app.messages.shown.size(), before);
+}
+
+// `--port PATH` names the port the user means: it is selected (the first of several), whatever
+// the stored index points at, and "Start" opens it.
+TEST(Startup, ThePortGivenOnTheCommandLineIsSelectedAndOpened) {
+    testsupport::PtyPair first, second;
+    // Given so that the first given sorts after the other, away from the stored index 0.
+    QStringList given = {QString::fromStdString(first.SlavePath()),
+                         QString::fromStdString(second.SlavePath())};
+    std::sort(given.begin(), given.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) > 0;
+    });
+    AppHarness app(
+        [](const TempDataHome& home) {
+            WriteRecord(home, [](TSettingsRecord& r) { r.PortIndex = 0; });
+        },
+        [&](TMainForm& m) { m.CommandLinePorts = given; });
+    TMainForm& m = *app.main;
+    ASSERT_GT(m.CBoxPort->findText(given.first()), 0);
+    EXPECT_EQ(m.CBoxPort->currentText(), given.first());
+    m.ToolButton1->click();
+    ASSERT_TRUE(m.Engine->CommObject().Port.Connected());
+    EXPECT_EQ(QString::fromStdString(m.Engine->CommObject().Port.DeviceName()), given.first());
+    m.ToolButton1->click();
+    // A port that is not in the list (gone before the start) leaves the stored choice.
+    AppHarness gone(
+        [](const TempDataHome& home) {
+            WriteRecord(home, [](TSettingsRecord& r) { r.PortIndex = 0; });
+        },
+        [](TMainForm& m) { m.CommandLinePorts = {"/dev/ombrixa-no-such-port"}; });
+    EXPECT_EQ(gone.main->CBoxPort->currentIndex(), 0);
 }
 
 } // namespace
