@@ -28,6 +28,7 @@
 
 namespace platform {
 class Clock;
+struct FileStatus;
 class ITimerFactory;
 class RichEdit;
 struct LineSettings;
@@ -359,9 +360,12 @@ private:
     void CreateEngine();
     void RestoreListChoices();
     void RestoreBounds();
-    void ReportSettingsLoadError();
+    void LoadSendFileAtStart();
+    // A warning box once the window is on screen.
+    void ReportOnceShown(const std::string& caption, const std::string& text);
     void StoreSettingsAtClose();
-    void SaveSettings();
+    // Stores the settings record; says whether it could be written.
+    platform::FileStatus SaveSettings();
 
     // --- port (MainFormPort.cpp) ---
     void TogglePort();

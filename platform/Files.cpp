@@ -171,4 +171,36 @@ FileStatus WriteNewFile(const fs::path& file, std::string_view bytes, bool& name
     return {};
 }
 
+FileStatus MoveAside(const fs::path& file, std::string_view suffix, fs::path& movedTo) {
+    constexpr int Attempts = 1000;
+    for (int n = 1; n <= Attempts; ++n) {
+        fs::path candidate = file;
+        candidate += std::string(suffix) + (n == 1 ? "" : "." + std::to_string(n));
+        // A second name for the file first: link refuses a name that is taken, where rename
+        // would replace it.
+        if (::link(file.c_str(), candidate.c_str()) == 0) {
+            ::unlink(file.c_str());
+            movedTo = candidate;
+            return {};
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP) {
+            return FileFailure("Cannot keep a copy of", file, errno);
+        }
+        // A file system without hard links: rename, after making sure the name is free.
+        struct stat taken {};
+        if (::lstat(candidate.c_str(), &taken) == 0) {
+            continue;
+        }
+        if (::rename(file.c_str(), candidate.c_str()) != 0) {
+            return FileFailure("Cannot keep a copy of", file, errno);
+        }
+        movedTo = candidate;
+        return {};
+    }
+    return FileFailure("Cannot keep a copy of", file, EEXIST);
+}
+
 } // namespace platform

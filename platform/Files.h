@@ -40,4 +40,10 @@ FileStatus WriteFileAtomically(const std::filesystem::path& file, std::string_vi
 // missing folder is a failure like any other.
 FileStatus WriteNewFile(const std::filesystem::path& file, std::string_view bytes, bool& nameTaken);
 
+// Gives `file` the first free name of "<file><suffix>", "<file><suffix>.2", "<file><suffix>.3"
+// ... in its folder and sets `movedTo` to it. An existing file is never replaced, so a copy
+// kept aside earlier survives.
+FileStatus MoveAside(const std::filesystem::path& file, std::string_view suffix,
+                     std::filesystem::path& movedTo);
+
 } // namespace platform

@@ -74,7 +74,7 @@ void TSendForm::buildSendBar() {
     ToolButton7->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolButton7->setPopupMode(QToolButton::MenuButtonPopup);
     ToolButton7->setAutoRaise(true);
-    ToolButton7->setFocusPolicy(Qt::NoFocus);
+    ToolButton7->setFocusPolicy(Qt::TabFocus);
     SendBar->addWidget(ToolButton7);
     buildChecksumMenu();
     ToolButton7->setMenu(PopupMenu1);
@@ -85,12 +85,22 @@ void TSendForm::buildSendBar() {
 
     using Handler = void (TSendForm::*)();
     const std::pair<QToolButton*, Handler> clicks[] = {
-        {ToolButton1, &TSendForm::ToolButton1Click}, {ToolButton2, &TSendForm::ToolButton2Click},
-        {ToolButton3, &TSendForm::ToolButton3Click}, {ToolButton7, &TSendForm::ToolButton7Click},
-        {ToolButton8, &TSendForm::ToolButton8Click},
+        {ToolButton1, &TSendForm::ToolButton1Click},
+        {ToolButton7, &TSendForm::ToolButton7Click},
     };
     for (const auto& [button, handler] : clicks)
         platform::ConnectHandler(button, &QToolButton::clicked, this, handler);
+    // The check buttons show settings and run their command on every change of their state
+    // (a click, a key, a screen reader's "toggle" action), then show the settings again.
+    ConnectCheck(
+        ToolButton2, this, [] { return Settings.PeriodicEnabled != 0; },
+        [this] { ToolButton2Click(); });
+    ConnectCheck(
+        ToolButton3, this,
+        [] { return Settings.TimingTriggerEnabled || Settings.ReceiveTriggerEnabled; },
+        [this] { ToolButton3Click(); });
+    ConnectCheck(
+        ToolButton8, this, [] { return Settings.AsciiSend != 0; }, [this] { ToolButton8Click(); });
     platform::ConnectHandler(PopupMenu1, &QMenu::aboutToShow, this, &TSendForm::PopupMenu1Popup);
 }
 

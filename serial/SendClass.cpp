@@ -173,17 +173,22 @@ void TDataRT::PumpTick() {
     }
     Comm.TakeLines(PumpBatch);
     TriggerText.clear();
-    // A device faster than the view must not freeze the window: after PumpBudgetMs of drawing
-    // the tick ends and the rest of the batch waits for the next one, in order.
+    // A device faster than the view must not freeze the window: once PumpBudgetMs are spent the
+    // tick ends and the rest of the batch waits for the next one, in order. The budget covers
+    // the end of the batch too, where the views lay out what was added: its cost per line, as the
+    // last tick measured it, is set aside for every line drawn.
     const uint32_t start = clock_.TickCount();
     const bool drawing = PumpNext < PumpBatch.size();
     if (drawing) {
         ShowEdit.BeginBatch();
         FindEdit.BeginBatch();
     }
+    std::size_t drawn = 0;
     while (PumpNext < PumpBatch.size()) {
-        if (uint32_t(clock_.TickCount() - start) >= PumpBudgetMs)
+        const double endCost = double(drawn) * endBatchMsPerLine_;
+        if (double(uint32_t(clock_.TickCount() - start)) + endCost >= PumpBudgetMs)
             break;
+        ++drawn;
         const std::string& line = PumpBatch[PumpNext++];
         if (line.empty())
             continue;
@@ -206,8 +211,11 @@ void TDataRT::PumpTick() {
         }
     }
     if (drawing) {
+        const uint32_t ending = clock_.TickCount();
         FindEdit.EndBatch();
         ShowEdit.EndBatch();
+        if (drawn > 0)
+            endBatchMsPerLine_ = double(uint32_t(clock_.TickCount() - ending)) / double(drawn);
     }
     if (Comm.Monitoring.load() && TriggersArmed) {
         if (TimingTriggerEnabledCopy())

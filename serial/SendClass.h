@@ -28,7 +28,8 @@
 
 namespace serial {
 
-// Longest time one pump tick spends drawing before it lets the event loop run again.
+// Longest time one pump tick spends drawing (the views' layout at the end of the batch included)
+// before it lets the event loop run again.
 inline constexpr uint32_t PumpBudgetMs = 40;
 
 // Colour of the time stamp and Rx/Tx prefix of a traffic line.
@@ -172,6 +173,8 @@ private:
     // The lines taken from the connection; PumpNext is the first one not shown yet.
     std::vector<std::string> PumpBatch;
     std::size_t PumpNext = 0;
+    // What ending a batch (the views' layout of the added lines) cost per line at the last tick.
+    double endBatchMsPerLine_ = 0;
     // In terminal display a CR at the end of one line and the LF starting the next are one break.
     bool showEndsWithCR_ = false;
 };

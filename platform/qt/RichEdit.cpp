@@ -260,7 +260,16 @@ void RichEdit::DeleteRange(int from, int to) {
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
+    // The document reports an edit block as one change from its first edited position to its
+    // last. A cut at the top in the same block as appends at the bottom would be reported as a
+    // change of the whole view: the layout would be redone for every line, and assistive
+    // technology would be sent the whole text on every such tick. The cut is reported alone.
+    const bool inBatch = batchDepth_ > 0;
+    if (inBatch)
+        batchCursor_.endEditBlock();
     cursor.removeSelectedText();
+    if (inBatch)
+        batchCursor_.beginEditBlock();
     SetCaretPosition(from);
 }
 
@@ -450,6 +459,15 @@ RichEdit::UserEdit::~UserEdit() {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
+        const bool back =
+            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        // The widget's own focus step: the editor's refuses while it takes tabs as text.
+        QWidget::focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Undo)) {
         Undo();
         event->accept();

@@ -88,7 +88,9 @@ protected:
     // three lines, whatever the desktop's wheel setting.
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // The ways the user edits the text, each recorded as one step of the history.
+    // The ways the user edits the text, each recorded as one step of the history. Tab types a
+    // tab; Ctrl+Tab and Ctrl+Shift+Tab leave the view for the next or the previous control, so
+    // the keyboard reaches the controls around an editor.
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

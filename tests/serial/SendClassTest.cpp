@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,52 @@ TEST_F(SendEngineTest, ABusyViewGetsTheRestOfTheBatchOnLaterTicksInOrder) {
     EXPECT_EQ(serial::ContentLineCount(slow), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(slow.LineText(i), u"[09:00:00.000] 0" + U(std::to_string(i)));
+}
+
+// A view whose insertions are free but whose end of a batch (the layout of what was added) takes
+// 2 ms per line added in the batch.
+class LateLayoutView final : public testsupport::FakeRichEdit {
+public:
+    explicit LateLayoutView(testsupport::FakeClock& clock) : clock_(clock) {}
+    void InsertAtCaret(std::u16string_view text) override {
+        added_ += int(std::count(text.begin(), text.end(), u'\n'));
+        FakeRichEdit::InsertAtCaret(text);
+    }
+    void EndBatch() override {
+        clock_.Advance(uint32_t(2 * added_));
+        added_ = 0;
+    }
+
+private:
+    testsupport::FakeClock& clock_;
+    int added_ = 0;
+};
+
+TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
+    LateLayoutView late(clock);
+    serial::TDataRT lateEngine{settings, sendEdit, findEdit, late, comm, timers, clock};
+    lateEngine.ShowTime = 1;
+    lateEngine.ShowReceiving = 1;
+    const auto queue = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Queue("R[09:00:00.000]01");
+    };
+    // The first batch teaches the pump what the end of a batch costs.
+    queue(10);
+    lateEngine.PumpTick();
+    ASSERT_EQ(serial::ContentLineCount(late), 10);
+
+    queue(100);
+    int shown = 10;
+    for (int tick = 0; shown < 110; ++tick) {
+        ASSERT_LT(tick, 20) << "the backlog does not drain";
+        const uint32_t began = clock.TickCount();
+        lateEngine.PumpTick();
+        const int now = serial::ContentLineCount(late);
+        EXPECT_GT(now, shown) << "every tick shows at least one line";
+        EXPECT_LE(clock.TickCount() - began, serial::PumpBudgetMs) << "tick " << tick;
+        shown = now;
+    }
 }
 
 TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTriggerText) {
