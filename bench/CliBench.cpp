@@ -15,6 +15,8 @@
 // program defaults to the ombrixa-cli of this build; give several (a build before a change
 // and after it) to compare them in one run.
 
+#include "bench/RawPty.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,12 +26,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <pty.h>
 #include <random>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -44,20 +44,11 @@ struct Pty {
 };
 
 Pty OpenPty() {
-    Pty pty;
-    int slave = -1;
-    char name[256] = {};
-    if (openpty(&pty.master, &slave, name, nullptr, nullptr) != 0) {
-        std::perror("openpty");
+    bench::RawPty raw;
+    if (!raw.Open())
         std::exit(1);
-    }
-    termios raw{};
-    tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
-    tcsetattr(pty.master, TCSANOW, &raw);
-    ::close(slave);
-    pty.slave = name;
+    Pty pty{raw.master, raw.name};
+    raw.master = -1; // handed over; the slave closes with raw
     return pty;
 }
 

@@ -11,6 +11,7 @@
 // Defaults: hex, 30 s, 1200000 B/s. "idle" opens the port and sends nothing.
 
 #include "app/AppWindows.h"
+#include "bench/RawPty.h"
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
@@ -31,11 +32,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <pty.h>
 #include <random>
 #include <string>
 #include <sys/resource.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -86,17 +85,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-        std::perror("openpty");
+    bench::RawPty pty;
+    if (!pty.Open())
         return 1;
-    }
-    termios raw{};
-    tcgetattr(master, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(master, TCSANOW, &raw);
-    ::close(slave); // the program opens it by name
+    ::close(pty.slave); // the program opens it by name
+    pty.slave = -1;
+    const int master = pty.master;
+    const char* name = pty.name.c_str();
 
     QApplication app(argc, argv);
     platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& box) {
@@ -131,8 +126,9 @@ int main(int argc, char** argv) {
     uint64_t added = 0;
     qint64 lastChange = 0;
     QObject::connect(main->RichShow->document(), &QTextDocument::contentsChange,
-                     [&](int, int, int charsAdded) {
-                         added += uint64_t(std::max(charsAdded, 0));
+                     [&](int, int charsRemoved, int charsAdded) {
+                         // A change of format reports its range as removed and added again.
+                         added += uint64_t(std::max(charsAdded - charsRemoved, 0));
                          lastChange = wall.elapsed();
                      });
 
@@ -226,7 +222,6 @@ int main(int argc, char** argv) {
     }
     main->ToolButton1->click();
     main->close();
-    ::close(master);
     std::filesystem::remove_all(home);
     return 0;
 }
