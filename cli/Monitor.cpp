@@ -3,9 +3,11 @@
 #include "cli/InputLines.h"
 #include "cli/OutputWriter.h"
 #include "cli/TerminationSignals.h"
+#include "platform/WakeEvent.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <csignal>
 #include <cstdio>
@@ -35,10 +37,18 @@ void MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputW
     }
 }
 
+// Milliseconds from now until `at`, rounded up.
+int MsUntil(Clock::time_point at) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()).count();
+    return left < 0 ? 0 : int(left);
+}
+
 // Sends the input and prints the traffic until something ends the monitor. status becomes 1
-// for an input line that is not valid hex.
+// for an input line that is not valid hex. The loop sleeps until a signal, input, or the
+// engine's news (lines queued, the device gone) wakes it; it looks every few ms only while
+// something that announces nothing is under way.
 End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
-          int& status) {
+          platform::WakeEvent& news, int& status) {
     serial::TKivScomm& comm = session.CommObject();
     InputLines input(STDIN_FILENO);
     std::vector<std::string> lines;
@@ -55,10 +65,24 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
     };
     for (;;) {
         const bool wantInput = input.Open() && !input.Holding();
-        pollfd fds[2] = {{signals.Fd(), POLLIN, 0}, {wantInput ? STDIN_FILENO : -1, POLLIN, 0}};
-        ::poll(fds, 2, 2); // also the pace at which finished lines are taken
+        int wait = -1;
+        if (input.Holding() || (!input.Open() && !stopAt)) {
+            wait = 2; // room in the send queue, the end of sending
+        } else if (stopAt) {
+            wait = MsUntil(*stopAt);
+        }
+        if (!output.Idle()) {
+            wait = wait < 0 ? 10 : std::min(wait, 10); // a refused write shows only as it fails
+        }
+        pollfd fds[3] = {{signals.Fd(), POLLIN, 0},
+                         {wantInput ? STDIN_FILENO : -1, POLLIN, 0},
+                         {news.Descriptor(), POLLIN, 0}};
+        ::poll(fds, 3, wait);
         if (signals.Arrived() != 0) {
             return End::Signal;
+        }
+        if (fds[2].revents & POLLIN) {
+            news.Clear(); // before the lines are taken: a line queued after it wakes again
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             input.Read();
@@ -99,10 +123,13 @@ int RunMonitor(const CliOptions& options) {
 
     // The receive thread reads the grouping time-outs from here on every pass.
     platform::CommTimeouts timeouts = options.line.Timeouts;
+    // Raised by the engine's threads, so made before the session, which stops them.
+    platform::WakeEvent news;
     serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
                             {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
                              timeouts.ReadTotalTimeoutConstant});
     serial::TKivScomm& comm = session.CommObject();
+    comm.OnNews = [&news] { news.Signal(); };
     comm.HexReceive = options.asciiReceive ? 0 : 1;
     comm.HexSend = options.asciiSend ? 0 : 1;
     try {
@@ -119,7 +146,7 @@ int RunMonitor(const CliOptions& options) {
     OutputWriter output(STDOUT_FILENO);
     signals.Watch();
     int status = 0;
-    const End end = Serve(session, output, signals, status);
+    const End end = Serve(session, output, signals, news, status);
     if (end == End::DeviceGone) {
         std::fprintf(stderr, "The device %s has gone away.\n", options.line.DeviceName.c_str());
         status = 1;

@@ -3,10 +3,11 @@
 // Implementations: platform/posix (termios), LoopbackDevice, and the fakes of the tests.
 //
 // Threads: one device is used by three threads at once: the main thread (state, time-outs,
-// purge), the receive thread (BytesWaiting, Read, ModemStatus) and the send thread (Write).
-// Every implementation must allow that.
+// purge), the receive thread (BytesWaiting, WaitForInput, Read, ModemStatus) and the send thread
+// (Write). Every implementation must allow that.
 
 #include "platform/SerialTypes.h"
+#include "platform/WakeEvent.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     virtual bool ModemStatus(uint32_t& status) = 0;
     virtual bool Purge(bool input, bool output) = 0;
 
+    // Waits until input waits or the device hung up (Ready), the flag of wake is raised (Woken),
+    // or timeoutMs passed (TimedOut; WakeEvent::Forever: no limit). Receive thread.
+    virtual WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) = 0;
     // Reads what has arrived, at most count bytes, without waiting; 0 when nothing waits, also
     // right after BytesWaiting reported bytes (another reader of the device may have taken
     // them). Raises SerialError on failure; a device that has gone away also reports Lost.

@@ -217,6 +217,11 @@ bool TComPort::BytesWaiting(uint32_t& count) {
     return device && device->BytesWaiting(count);
 }
 
+WaitEnd TComPort::WaitForInput(WakeEvent& wake, uint32_t timeoutMs) {
+    auto device = Device();
+    return device ? device->WaitForInput(wake, timeoutMs) : wake.Wait(timeoutMs);
+}
+
 bool TComPort::ModemStatus(uint32_t& status) {
     auto device = Device();
     return device && device->ModemStatus(status);

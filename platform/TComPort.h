@@ -5,7 +5,7 @@
 //
 // Threads:
 //  - configuration, Open, Close, the state and time-out calls: main thread only;
-//  - BytesWaiting, Read, ModemStatus: the receive thread; Write: the send thread;
+//  - BytesWaiting, WaitForInput, Read, ModemStatus: the receive thread; Write: the send thread;
 //  - Connected, Lost: any thread.
 // Close may run while the worker threads are inside a call: the device stays alive until the
 // last call on it returns, and a waiting write is ended at once.
@@ -114,6 +114,8 @@ public:
     bool ReadDriverState(DriverState& state);
     bool SetCommTimeouts(const CommTimeouts& timeouts);
     bool BytesWaiting(uint32_t& count);
+    // The device's WaitForInput; with the port closed, a wait for the flag of wake alone.
+    WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs);
     bool ModemStatus(uint32_t& status);
     bool ClearBuffers(bool input, bool output);
 

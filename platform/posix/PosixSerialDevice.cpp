@@ -283,6 +283,11 @@ public:
         return true;
     }
 
+    WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override {
+        // A hung-up device polls ready for ever; its next read reports it gone.
+        return WakeEvent::WaitForDescriptor(fd_, wake, timeoutMs);
+    }
+
     bool ModemStatus(uint32_t& status) override {
         int lines = 0;
         if (ioctl(fd_, TIOCMGET, &lines) != 0) {
