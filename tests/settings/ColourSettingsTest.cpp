@@ -137,8 +137,9 @@ TEST(ColourChooser, OpensOnTheGivenColourOfferingTheTwentyColours) {
 // the lines shown keep theirs, and the file "data" when the window stores the settings.
 TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     ASSERT_TRUE(w.OpenPty());
-    w.pty.Write("\x01");
-    ASSERT_TRUE(w.WaitShown("01"));
+    // Data with letters: a time stamp of digits cannot hold it.
+    w.pty.Write("\xAB");
+    ASSERT_TRUE(w.WaitShown("AB"));
     OpenDialog();
     answers = {QColor(0x10, 0x20, 0x30), QColor(0x40, 0x50, 0x60), QColor(0x70, 0x80, 0x90),
                QColor(0xA0, 0, 0)};
@@ -151,8 +152,8 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     EXPECT_EQ(Background(m.Forms.SendForm->RichSend), 0x605040u);
     EXPECT_EQ(Background(m.Forms.FindForm->RichFind), 0x908070u);
 
-    w.pty.Write("\x02");
-    ASSERT_TRUE(w.WaitShown("02"));
+    w.pty.Write("\xCD");
+    ASSERT_TRUE(w.WaitShown("CD"));
     const testsupport::ColourRuns runs = testsupport::Runs(m.RichShow);
     const auto colourOf = [&](const std::string& data) {
         for (const auto& [text, colour] : runs)
@@ -160,8 +161,8 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
                 return RichEdit::ToColorRef(colour);
         return ColorRef(0xFFFFFFFF);
     };
-    EXPECT_EQ(colourOf("01"), 0xC80000u);
-    EXPECT_EQ(colourOf("02"), 0x0000A0u);
+    EXPECT_EQ(colourOf("AB"), 0xC80000u);
+    EXPECT_EQ(colourOf("CD"), 0x0000A0u);
 
     const std::filesystem::path data = w.app.home.DataFolder() / "data";
     m.close();
