@@ -56,7 +56,8 @@ Each line read from standard input is sent to the port: hex byte pairs such as "
 by default, or characters with the escapes \r and \n with --ascii-send. Input is read only as
 fast as the port takes it, so no line is dropped. At the end of the input the queued lines are
 sent, arriving data is printed for 500 ms more, the port is closed and the program exits.
-SIGINT, SIGTERM and SIGHUP close the port and end the program at once.
+SIGINT, SIGTERM and SIGHUP close the port and end the program at once, also while the
+port is still opening or waiting for its device.
 
 PATH is a device such as /dev/ttyUSB0, a pseudo-terminal such as /dev/pts/5, or LOOPBACK, a
 built-in loopback plug that returns every byte sent.
@@ -69,6 +70,10 @@ Options:
   --stop-bits N                1, 1.5 or 2 (default 1)
   --ascii-receive              print received bytes as characters, not hex pairs
   --ascii-send                 send input lines as characters, not hex pairs
+  --reconnect                  when the device goes away (unplugged, its far end closed),
+                               wait for it and open it again with the same settings once it
+                               is back (the same path, or a USB adapter's /dev/serial/by-id
+                               name at a new node); standard input waits meanwhile
   --read-interval MS           a burst ends after MS quiet milliseconds (default 20;
                                0: only the other limits; -1 or 4294967295: every read
                                of up to 10 bytes is its own line)
@@ -87,9 +92,9 @@ wait for it; lines beyond that are counted and reported on standard error at the
 
 Exit status:
   0   end of input, or SIGINT, SIGTERM or SIGHUP; with --list, the ports were listed
-  1   the port could not be opened or went away, an input line was not valid hex (it is
-      reported and skipped), or standard output did not take every line; with --list,
-      the system's list of ports could not be read
+  1   the port could not be opened or went away (without --reconnect), an input line
+      was not valid hex (it is reported and skipped), or standard output did not take
+      every line; with --list, the system's list of ports could not be read
   2   bad arguments
 
 Examples:
@@ -111,6 +116,7 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         {"--stop-bits", "stop-bits", true},
         {"--ascii-receive", "ascii-receive"},
         {"--ascii-send", "ascii-send"},
+        {"--reconnect", "reconnect"},
         {"--read-interval", "read-interval", true},
         {"--read-total-multiplier", "read-total-multiplier", true},
         {"--read-total-constant", "read-total-constant", true},
@@ -139,6 +145,8 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             options.asciiReceive = true;
         } else if (name == "ascii-send") {
             options.asciiSend = true;
+        } else if (name == "reconnect") {
+            options.reconnect = true;
         } else if (name == "port") {
             if (havePort) {
                 error = "--port given twice";

@@ -21,6 +21,8 @@ struct CliOptions {
     platform::LineSettings line;
     bool asciiReceive = false;
     bool asciiSend = false;
+    // --reconnect: a device that goes away is waited for and reopened, not the end.
+    bool reconnect = false;
 };
 
 // The options, or nullopt with a one-line reason in error. --help and --version end the reading

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 // still waiting; the rest of the second a signal allows is for closing the port.
 constexpr auto OutputGrace = 200ms;
 
-enum class End { Input, Signal, DeviceGone, OutputClosed };
+enum class End { Input, Signal, DeviceGone, ReopenFailed, OutputClosed };
 
 void MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputWriter& output) {
     lines.clear();
@@ -43,12 +43,57 @@ int MsUntil(Clock::time_point at) {
     return left < 0 ? 0 : int(left);
 }
 
+// The opening's news goes where the engine's goes: the loop that waits for it.
+void Announce(platform::WakeEvent& news) {
+    news.Signal();
+}
+
+// Finishes the opening whose outcome is there; false, with the reason on standard error, when
+// the port did not open.
+bool FinishOpening(serial::Session& session) {
+    try {
+        if (session.FinishOpen()) {
+            // The port's own settings: a USB adapter may be back at a new node.
+            std::fprintf(stderr, "Port open: %s\n",
+                         session.CommObject().Port.Line().Description().c_str());
+            return true;
+        }
+        std::fprintf(stderr, "The port %s did not open.\n",
+                     session.CommObject().Port.DeviceName().c_str());
+    } catch (const serial::ECom& failure) {
+        std::fprintf(stderr, "%s\n", failure.Text.c_str());
+    }
+    return false;
+}
+
+enum class Opened { Yes, No, Signal };
+
+// The device is made on the session's worker, so a signal ends a slow opening (a network
+// port's name lookup and connect) at once.
+Opened Open(serial::Session& session, const platform::LineSettings& line,
+            const TerminationSignals& signals, platform::WakeEvent& news) {
+    session.BeginOpen(line, [&news] { Announce(news); });
+    while (!session.OpenMade()) {
+        pollfd fds[2] = {{signals.Fd(), POLLIN, 0}, {news.Descriptor(), POLLIN, 0}};
+        ::poll(fds, 2, -1);
+        if (signals.Arrived() != 0) {
+            session.CancelOpen();
+            return Opened::Signal;
+        }
+        if (fds[1].revents & POLLIN) {
+            news.Clear();
+        }
+    }
+    return FinishOpening(session) ? Opened::Yes : Opened::No;
+}
+
 // Sends the input and prints the traffic until something ends the monitor. status becomes 1
 // for an input line that is not valid hex. The loop sleeps until a signal, input, or the
-// engine's news (lines queued, the device gone) wakes it; it looks every few ms only while
-// something that announces nothing is under way.
+// engine's news (lines queued, the device gone or back) wakes it; it looks every few ms only
+// while something that announces nothing is under way. With reconnect, a device that goes
+// away is waited for (no input is read meanwhile) and the monitor goes on once it is back.
 End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
-          platform::WakeEvent& news, int& status) {
+          platform::WakeEvent& news, bool reconnect, int& status) {
     serial::TKivScomm& comm = session.CommObject();
     InputLines input(STDIN_FILENO);
     std::vector<std::string> lines;
@@ -63,10 +108,13 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
             status = 1;
         }
     };
+    bool waiting = false; // for the device to come back
     for (;;) {
-        const bool wantInput = input.Open() && !input.Holding();
+        const bool wantInput = !waiting && input.Open() && !input.Holding();
         int wait = -1;
-        if (input.Holding() || (!input.Open() && !stopAt)) {
+        if (waiting) {
+            // Only the signals, the output and the opening's news.
+        } else if (input.Holding() || (!input.Open() && !stopAt)) {
             wait = 2; // room in the send queue, the end of sending
         } else if (stopAt) {
             wait = MsUntil(*stopAt);
@@ -87,13 +135,36 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             input.Read();
         }
-        input.HandOn(room, send);
         MoveLines(comm, lines, output);
         if (output.Failed()) {
             return End::OutputClosed;
         }
+        if (waiting) {
+            if (!session.OpenMade()) {
+                continue;
+            }
+            if (!FinishOpening(session)) {
+                return End::ReopenFailed;
+            }
+            waiting = false;
+        }
+        input.HandOn(room, send);
         if (comm.DeviceLost.load()) {
-            return End::DeviceGone;
+            // After the end of the input there is nothing left to wait for.
+            if (!reconnect || stopAt) {
+                return End::DeviceGone;
+            }
+            const std::string name = comm.Port.DeviceName();
+            std::fprintf(stderr, "The device %s has gone away; waiting for it to come back.\n",
+                         name.c_str());
+            try {
+                session.Suspend();
+            } catch (const std::exception&) {
+                // The device is gone; what its closing says adds nothing.
+            }
+            session.BeginReopen([&news] { Announce(news); });
+            waiting = true;
+            continue;
         }
         if (!stopAt && !input.Open() && !input.Holding() && session.SendingFinished()) {
             stopAt = Clock::now() + AfterInput;
@@ -132,23 +203,23 @@ int RunMonitor(const CliOptions& options) {
     comm.OnNews = [&news] { news.Signal(); };
     comm.HexReceive = options.asciiReceive ? 0 : 1;
     comm.HexSend = options.asciiSend ? 0 : 1;
-    try {
-        if (!session.Open(options.line)) {
-            std::fprintf(stderr, "The port %s did not open.\n", options.line.DeviceName.c_str());
-            return 1;
-        }
-    } catch (const serial::ECom& failure) {
-        std::fprintf(stderr, "%s\n", failure.Text.c_str());
+    signals.Watch();
+    switch (Open(session, options.line, signals, news)) {
+    case Opened::Yes:
+        break;
+    case Opened::No:
         return 1;
+    case Opened::Signal:
+        return 0;
     }
-    std::fprintf(stderr, "Port open: %s\n", options.line.Description().c_str());
 
     OutputWriter output(STDOUT_FILENO);
-    signals.Watch();
     int status = 0;
-    const End end = Serve(session, output, signals, news, status);
+    const End end = Serve(session, output, signals, news, options.reconnect, status);
     if (end == End::DeviceGone) {
         std::fprintf(stderr, "The device %s has gone away.\n", options.line.DeviceName.c_str());
+        status = 1;
+    } else if (end == End::ReopenFailed) {
         status = 1;
     }
     try {

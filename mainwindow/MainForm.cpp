@@ -27,8 +27,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 // The engine goes before the windows it draws into; it releases the port first, so a send thread
-// inside a write the device does not take is cut short before it is joined.
-TMainForm::~TMainForm() = default;
+// inside a write the device does not take is cut short before it is joined. An opening under
+// way is given up first of all, so its worker posts nothing to a window on its way out.
+TMainForm::~TMainForm() {
+    if (Engine)
+        Engine->CancelOpen();
+}
 
 void TMainForm::buildUi() {
     setObjectName("MainForm");

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ struct FileStatus;
 class ITimerFactory;
 class RichEdit;
 struct LineSettings;
+struct CommTimeouts;
 } // namespace platform
 namespace serial {
 class Session;
@@ -107,6 +109,9 @@ public:
 
     // Monitoring paused by the user; survives closing and reopening the port.
     bool Paused = false;
+    // "Reconnect automatically": a port whose device goes away waits for it and opens again
+    // once it is back, instead of closing. Lives for the run; not stored.
+    bool ReconnectAutomatically = false;
 
     // Brings check marks, pressed buttons, window visibility and the engine's copies of the
     // display switches in line with the settings record.
@@ -189,6 +194,7 @@ public:
     QAction* N51 = nullptr;       // "Color Settings"
     QMenu* MenuTools = nullptr;
     QAction* N33 = nullptr;                  // "Open Port" / "Close Port"
+    QAction* MenuReconnect = nullptr;        // "Reconnect automatically"
     QAction* N37 = nullptr;                  // "Pause Monitoring"
     QAction* N36 = nullptr;                  // "Send Data", F5
     QAction* N40 = nullptr;                  // "ASCII Receive"
@@ -277,6 +283,7 @@ public:
     void N51Click() { ShowColourSettings(); }
     // Tools.
     void N33Click() { TogglePort(); }
+    void MenuReconnectClick() { SwitchReconnect(); }
     void N37Click() { TogglePause(); }
     void N36Click() { SendCursorLine(); }
     void N40Click() { SwitchAsciiReceive(); }
@@ -322,6 +329,9 @@ private:
     static constexpr int ViewLinesKept = 100000;
     // How long opening and closing wait for the driver to settle.
     static constexpr uint32_t PortSettleMs = 100;
+    // How long a click on "Start" waits for the device before the window goes on and shows the
+    // opening under way: a serial port opens well within it, so it opens as it always did.
+    static constexpr std::chrono::milliseconds QuickOpen{200};
 
     enum class ScreenPart { Centre, TopHalf, BottomHalf, LeftHalf, RightHalf };
 
@@ -367,10 +377,20 @@ private:
     // Stores the settings record; says whether it could be written.
     platform::FileStatus SaveSettings();
 
-    // --- port (MainFormPort.cpp) ---
+    // --- port (MainFormPort.cpp; opening and reconnecting in MainFormOpening.cpp) ---
     void TogglePort();
     void OpenPort();
+    // Takes the outcome of the opening under way, when it is there: the port runs, or the
+    // failure is shown and the port stays closed.
+    void FinishOpening();
+    // The port closed while it was opening or waiting for its device.
+    void EndOpening();
     void ClosePort();
+    // The device went away with "Reconnect automatically" on: closes the port and waits for it.
+    void WaitForDevice();
+    void SwitchReconnect();
+    // What the receive thread reads the grouping from, and the write time-outs.
+    static platform::CommTimeouts SettingsTimeouts();
     // The line settings chosen on the toolbar lists, with the time-outs of the settings.
     platform::LineSettings ChosenLineSettings() const;
     void SetPortElements(bool open);
@@ -486,6 +506,8 @@ private:
     uint8_t FocusRepaintTicks = 0;
     bool shownOnce_ = false;
     bool deviceLostReported_ = false;
+    // The port waits for its device to come back (an opening that ends only then).
+    bool waitingForDevice_ = false;
     // Auto save's reports not shown yet (trouble or not, text), and whether one is on screen.
     std::deque<std::pair<bool, std::string>> AutoSaveNotices;
     bool AutoSaveNoticeOpen = false;

@@ -90,6 +90,7 @@ void TMainForm::buildViewAndToolsMenus() {
 
     MenuTools = Menu(menuBar(), "MenuTools", "Tools ");
     N33 = Item(MenuTools, "N33", "Open Port");
+    MenuReconnect = Item(MenuTools, "MenuReconnect", "Reconnect automatically", Mark::Check);
     N37 = Item(MenuTools, "N37", "Pause Monitoring", Mark::Check);
     N36 = Item(MenuTools, "N36", "Send Data", Mark::None, QKeySequence("F5"));
     MenuTools->addSeparator();
@@ -195,6 +196,7 @@ void TMainForm::connectMenus() {
         {N8, [] { return Settings.SendWindowVisible != 0; }, &TMainForm::N8Click},
         {N12, [] { return Settings.FindWindowVisible != 0; }, &TMainForm::N12Click},
         {N37, [this] { return Paused; }, &TMainForm::N37Click},
+        {MenuReconnect, [this] { return ReconnectAutomatically; }, &TMainForm::MenuReconnectClick},
         {N40, [] { return Settings.AsciiReceive != 0; }, &TMainForm::N40Click},
         {N41, [] { return Settings.AsciiSend != 0; }, &TMainForm::N41Click},
         {N44, [] { return Settings.PeriodicEnabled != 0; }, &TMainForm::N44Click},

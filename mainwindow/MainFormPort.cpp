@@ -1,6 +1,6 @@
 // The port's control panel on the main toolbar: the port list, opening and closing with the
 // chosen line settings, pausing monitoring, the DTR and RTS lines, the send command and the
-// byte counters. The engine session does the opening and closing; this file shows the result.
+// byte counters. The engine session does the opening and closing; MainFormOpening.cpp shows it.
 
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormPortList.h"
@@ -41,10 +41,14 @@ platform::LineSettings TMainForm::ChosenLineSettings() const {
     line.DataBits =
         uint8_t(platform::FewestDataBits + Chosen(CBoxDataBits, 8 - platform::FewestDataBits));
     line.StopBits = Chosen(CBoxStopBits, platform::TStopBits::One);
-    line.Timeouts = {LoadShared(Settings.ReadInterval), LoadShared(Settings.ReadTotalMultiplier),
-                     LoadShared(Settings.ReadTotalConstant), Settings.WriteTotalMultiplier,
-                     Settings.WriteTotalConstant};
+    line.Timeouts = SettingsTimeouts();
     return line;
+}
+
+platform::CommTimeouts TMainForm::SettingsTimeouts() {
+    return {LoadShared(Settings.ReadInterval), LoadShared(Settings.ReadTotalMultiplier),
+            LoadShared(Settings.ReadTotalConstant), Settings.WriteTotalMultiplier,
+            Settings.WriteTotalConstant};
 }
 
 void TMainForm::SetPortElements(bool open) {
@@ -55,59 +59,6 @@ void TMainForm::SetPortElements(bool open) {
         list->setEnabled(!open);
     ToolButton28->setEnabled(open);
     ToolButton29->setEnabled(open);
-}
-
-void TMainForm::TogglePort() {
-    if (!DataRT || !Engine)
-        return;
-    if (Engine->IsOpen())
-        ClosePort();
-    else
-        OpenPort();
-}
-
-void TMainForm::OpenPort() {
-    // The stored custom rate itself is raised, so the dialog shows what the port got.
-    Settings.CustomBaudRate =
-        int32_t(platform::UsableCustomBaudRate(uint32_t(Settings.CustomBaudRate)));
-    const platform::LineSettings line = ChosenLineSettings();
-    try {
-        if (!Engine->Open(line))
-            return;
-    } catch (const serial::ECom& e) {
-        platform::ShowMessage(e.Text);
-        return;
-    }
-    DataRT->PeriodicCursor = Settings.PeriodicRangeFrom;
-    DataRT->TimingCursor = Settings.TimingRangeFrom;
-    setWindowTitle(QString(AppCaption) + "  " + QString::fromStdString(line.Description()));
-    deviceLostReported_ = false;
-    SetPortElements(true);
-}
-
-void TMainForm::ClosePort() {
-    try {
-        Engine->Close();
-    } catch (const std::exception& e) {
-        platform::ShowMessage(e.what());
-    }
-    SetPortElements(false); // the caption keeps the last port description
-}
-
-// An unplugged adapter: the receive thread has noticed and stopped touching the device. The
-// port is closed so it can be opened again once the device is back, and the user is told once.
-void TMainForm::ReportDeviceLost() {
-    if (deviceLostReported_ || !Engine || !Engine->CommObject().DeviceLost.load())
-        return;
-    deviceLostReported_ = true;
-    const std::string name = Engine->CommObject().Port.DeviceName();
-    if (Engine->IsOpen())
-        ClosePort();
-    platform::ShowMessageBox({"Port",
-                              "The device of the port " + name +
-                                  " is gone (unplugged or switched off). The port has been "
-                                  "closed; open it again once the device is back.",
-                              platform::MsgIcon::Warning, platform::MsgButtons::Ok});
 }
 
 void TMainForm::TogglePause() {

@@ -56,6 +56,12 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(true);
     buildPanels();
     buildLamps();
+    PortState = new QLabel(this);
+    PortState->setObjectName("PortState");
+    PortState->setAccessibleName("Port state");
+    PortState->setContentsMargins(3, 0, 3, 0);
+    PortState->hide();
+    addWidget(PortState);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -127,6 +133,13 @@ void TMainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {
 
 void TMainStatusBar::StopTicking() {
     Timer1->stop();
+}
+
+void TMainStatusBar::ShowPortState(const QString& text, const QString& explanation) {
+    PortState->setText(text);
+    PortState->setToolTip(explanation);
+    PortState->setAccessibleDescription(explanation);
+    PortState->setVisible(!text.isEmpty());
 }
 
 // A double click on a panel reaches the bar too: the labels leave mouse events to their parent.

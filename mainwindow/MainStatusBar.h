@@ -27,6 +27,9 @@ public:
     QLabel* LampDSR = nullptr;
     QLabel* LampCTS = nullptr;
     QLabel* LampRLSD = nullptr;
+    // What the port is doing besides being open or closed ("Opening ...", "Waiting for ...");
+    // hidden while it says nothing.
+    QLabel* PortState = nullptr;
     // Ticks every 100 ms from creation until StopTicking.
     QTimer* Timer1 = nullptr;
 
@@ -39,6 +42,8 @@ public:
     // "Hex: Ln:1  Col:0  Sel:0" in panel 3.
     void ShowCaret(bool hex, int line, int column, int selection);
     void StopTicking();
+    // Shows text in PortState ("" hides it), with a longer explanation as its tooltip.
+    void ShowPortState(const QString& text, const QString& explanation = {});
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

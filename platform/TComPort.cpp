@@ -147,16 +147,42 @@ void TComPort::Reapply() {
     }
 }
 
+std::shared_ptr<SerialDevice> DeviceRecipe::Make() const {
+    std::shared_ptr<SerialDevice> device = Factory(Name);
+    device->SetQueueSizes(InputQueueSize, OutputQueueSize);
+    if (!device->SetState(Dcb)) {
+        throw SerialError("Unable to open com port: the device refused the line settings.");
+    }
+    device->SetTimeouts(Timeouts);
+    return device;
+}
+
+DeviceRecipe TComPort::Recipe() const {
+    return {factory_,         line_.DeviceName, inputQueueSize_,
+            outputQueueSize_, BuildDcb(),       line_.Timeouts};
+}
+
 void TComPort::Open() {
     if (Connected()) {
         return;
     }
-    std::shared_ptr<SerialDevice> device = factory_(line_.DeviceName);
-    device->SetQueueSizes(inputQueueSize_, outputQueueSize_);
-    if (!device->SetState(BuildDcb())) {
+    const DeviceRecipe recipe = Recipe();
+    Attach(recipe.Make(), recipe);
+}
+
+void TComPort::Attach(std::shared_ptr<SerialDevice> device, const DeviceRecipe& recipe) {
+    if (Connected()) {
+        return;
+    }
+    // A settings dialog may have changed the configuration while the device was being made.
+    const DeviceControlBlock dcb = BuildDcb();
+    if (dcb != recipe.Dcb && !device->SetState(dcb)) {
         throw SerialError("Unable to open com port: the device refused the line settings.");
     }
-    device->SetTimeouts(line_.Timeouts);
+    if (line_.Timeouts != recipe.Timeouts) {
+        device->SetTimeouts(line_.Timeouts);
+    }
+    line_.DeviceName = recipe.Name;
     {
         std::lock_guard lock(deviceMutex_);
         device_ = std::move(device);

@@ -22,6 +22,22 @@
 
 namespace platform {
 
+// What opening a device needs, taken from the port's configuration at one moment, so that the
+// device can be made on another thread than the port's (a network port's connect takes seconds).
+// A value type: any thread.
+struct DeviceRecipe {
+    DeviceFactory Factory;
+    std::string Name; // the device to open
+    uint32_t InputQueueSize = 4096;
+    uint32_t OutputQueueSize = 4096;
+    DeviceControlBlock Dcb;
+    CommTimeouts Timeouts;
+
+    // Opens the device and gives it the queue sizes, the state and the time-outs. Raises
+    // SerialError (see SerialTypes.h for its message).
+    std::shared_ptr<SerialDevice> Make() const;
+};
+
 // The derived flow-control kind of the four properties RTS control, output CTS flow and
 // XON/XOFF in and out.
 enum class TFlowControlKind : uint8_t { Hardware, Software, None, Custom };
@@ -63,6 +79,7 @@ public:
     // All of them at once, in the order an opening sets them: device name, custom rate, list
     // entry, parity, data bits, stop bits, time-outs.
     void SetLineSettings(const LineSettings& line);
+    const LineSettings& Line() const { return line_; }
 
     // The ten flow-control properties.
     void SetDsrSensitivity(bool on);
@@ -100,6 +117,12 @@ public:
     // Opens the named device with these settings. Does nothing when already open. Raises
     // SerialError on failure (see SerialTypes.h for its message).
     void Open();
+    // Opening in two steps: the recipe of the present settings, made into a device anywhere
+    // (DeviceRecipe::Make), then attached here. Attach takes the recipe's name as the device
+    // name (a device that came back under a new node) and gives the device the settings changed
+    // since the recipe was taken; SerialError when it refuses them. Nothing when already open.
+    DeviceRecipe Recipe() const;
+    void Attach(std::shared_ptr<SerialDevice> device, const DeviceRecipe& recipe);
     // Closes the device; does nothing when closed.
     void Close();
     bool Connected() const { return connected_.load(); }

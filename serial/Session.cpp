@@ -13,6 +13,7 @@ Session::Session(platform::DeviceFactory devices, platform::Clock& clock, Receiv
                      timing.ReadTotalConstant) {}
 
 Session::~Session() {
+    CancelOpen();
     sendQueue_.Clear();
     try {
         comm_.ClosePort();
@@ -22,13 +23,51 @@ Session::~Session() {
 }
 
 bool Session::Open(const platform::LineSettings& line) {
+    CancelOpen();
     comm_.Port.SetLineSettings(line);
     comm_.OpenPort();
+    return Started();
+}
+
+void Session::BeginOpen(const platform::LineSettings& line, std::function<void()> made) {
+    CancelOpen();
+    comm_.Port.SetLineSettings(line);
+    attempt_ = std::make_unique<OpenAttempt>(comm_.Port.Recipe(), std::move(made));
+}
+
+void Session::BeginReopen(std::function<void()> made) {
+    CancelOpen();
+    const std::string& name = comm_.Port.DeviceName();
+    attempt_ = std::make_unique<OpenAttempt>(
+        comm_.Port.Recipe(), std::move(made),
+        std::make_unique<platform::DeviceReturnWatch>(name, stableLink_));
+}
+
+bool Session::OpenMade(std::chrono::milliseconds within) const {
+    return attempt_ && attempt_->WaitFinished(within);
+}
+
+bool Session::FinishOpen() {
+    if (!OpenMade()) {
+        return false;
+    }
+    const OpenAttempt::Outcome outcome = attempt_->Take();
+    attempt_.reset();
+    comm_.AttachPort(outcome);
+    return Started();
+}
+
+void Session::CancelOpen() {
+    attempt_.reset();
+}
+
+bool Session::Started() {
     sendQueue_.SendErrorCount = 0;
     clock_.Sleep(settleMs_);
     if (!comm_.Port.Connected()) {
         return false;
     }
+    stableLink_ = platform::StableLinkOf(comm_.Port.DeviceName(), Folders);
     ResyncPort(comm_, receiveThread_);
     // Before the threads start: a line they queue at once must be counted, not wiped.
     ResetCounters();
@@ -38,7 +77,18 @@ bool Session::Open(const platform::LineSettings& line) {
 }
 
 void Session::Close() {
-    sendQueue_.Clear();
+    Shut(true);
+}
+
+void Session::Suspend() {
+    Shut(false);
+}
+
+void Session::Shut(bool emptyQueue) {
+    CancelOpen();
+    if (emptyQueue) {
+        sendQueue_.Clear();
+    }
     std::exception_ptr failure;
     try {
         comm_.ClosePort();

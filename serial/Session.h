@@ -4,21 +4,27 @@
 // on one another and gone in the reverse order, and it is the one place that opens and closes
 // the port: setting the line, opening, re-syncing, running and stopping the threads.
 //
-// Threads: construction, Open, Close, CloseNow, SendingFinished, ResetCounters, Status and
-// destruction on the main thread.
+// Threads: every member on the main thread (the callback of BeginOpen and BeginReopen runs on
+// the opening's worker, see OpenAttempt.h).
 // The parts it hands out keep their own rules (TKivScomm.h, TSendQueue.h, TKivComThread.h,
 // TSendThread.h).
 
 #include "platform/Clock.h"
 #include "platform/LineSettings.h"
 #include "platform/SerialDevice.h"
+#include "platform/SerialPorts.h"
+#include "serial/OpenAttempt.h"
 #include "serial/TKivComThread.h"
 #include "serial/TKivScomm.h"
 #include "serial/TSendQueue.h"
 #include "serial/TSendThread.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace serial {
 
@@ -49,8 +55,8 @@ public:
     // settleMs: how long Open and Close wait on the clock for the driver to settle.
     Session(platform::DeviceFactory devices, platform::Clock& clock, ReceiveTiming timing,
             uint32_t settleMs = 0);
-    // Empties the send queue and closes the port, so a send thread inside a write the device
-    // does not take is released before it is joined.
+    // Gives up an opening under way, empties the send queue and closes the port, so a send
+    // thread inside a write the device does not take is released before it is joined.
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -60,6 +66,35 @@ public:
     // from the opening passes through with nothing started. False, with nothing started, when
     // the port is not open after the settling.
     bool Open(const platform::LineSettings& line);
+
+    // Opening in two steps, for a front end that goes on serving its events while a slow device
+    // (a network port: name lookup, connect) is made. BeginOpen gives the port the line settings
+    // and starts making the device on a worker; `made` is called on that worker once the
+    // outcome is there (OpenAttempt.h says what it may do); FinishOpen then does the rest of
+    // Open on this thread. An opening already under way is given up first.
+    void BeginOpen(const platform::LineSettings& line, std::function<void()> made);
+    // For a device that went away (the port must be closed): an opening with the settings the
+    // port has, whose outcome comes only once the same device is back, at the same path or, for
+    // a USB adapter, under its /dev/serial/by-id name at a new node (the port then takes that
+    // node's name). Waiting for it costs no CPU (OpenAttempt.h).
+    void BeginReopen(std::function<void()> made);
+    // True from BeginOpen or BeginReopen until FinishOpen or CancelOpen.
+    bool Opening() const { return attempt_ != nullptr; }
+    // True once the opening under way has its outcome; waits for it at most `within`.
+    bool OpenMade(std::chrono::milliseconds within = {}) const;
+    // Finishes the opening whose outcome is there as Open finishes: ECom for a device that did
+    // not open, false when the port is not open after the settling, true when it runs. False
+    // when no outcome is there.
+    bool FinishOpen();
+    // Gives up the opening under way, if any; its callback is not called after this.
+    void CancelOpen();
+    // Close for a device that went away and is waited for: the texts still queued stay for the
+    // reopened port.
+    void Suspend();
+    // The stable name (/dev/serial/by-id) of the device the port opened last, "" when none.
+    const std::string& StableLink() const { return stableLink_; }
+    // Where the stable names are looked up (tests point it at a tree of their own).
+    platform::PortFolders Folders;
     // Empties the send queue, closes the port, lets the driver settle and stops both threads
     // between two passes. A failure of the closing is raised afterwards, once the threads are
     // stopped.
@@ -82,6 +117,11 @@ public:
     TKivComThread& ReceiveThread() { return receiveThread_; }
 
 private:
+    // What follows a successful opening of the device.
+    bool Started();
+    // Closes the port and stops the threads; emptyQueue first for a close the user asked for.
+    void Shut(bool emptyQueue);
+
     platform::Clock& clock_;
     uint32_t settleMs_;
     // In this order: the connection appends to the send queue, the threads use the connection.
@@ -89,6 +129,8 @@ private:
     TKivScomm comm_;
     TSendThread sendThread_;
     TKivComThread receiveThread_;
+    std::unique_ptr<OpenAttempt> attempt_;
+    std::string stableLink_;
 };
 
 } // namespace serial

@@ -26,6 +26,24 @@ TKivScomm::~TKivScomm() {
     Port.Close();
 }
 
+namespace {
+
+// The connection's error for a failed opening: the texts of Win32 errors 5 and 2, or the
+// component's own message; what the device adds (who holds it) goes on a line of its own.
+ECom OpenFailure(const std::exception& error) {
+    std::string digits = DigitsOf(error.what());
+    std::string text = digits == "5"   ? TextPortInUse
+                       : digits == "2" ? TextPortMissing
+                                       : error.what();
+    auto* serialError = dynamic_cast<const platform::SerialError*>(&error);
+    if (serialError && !serialError->Detail().empty()) {
+        text += "\n" + serialError->Detail();
+    }
+    return ECom(1, text);
+}
+
+} // namespace
+
 void TKivScomm::OpenPort() {
     if (Port.Connected()) {
         return;
@@ -33,16 +51,22 @@ void TKivScomm::OpenPort() {
     try {
         Port.Open();
     } catch (const std::exception& error) {
-        std::string digits = DigitsOf(error.what());
-        std::string text = digits == "5"   ? TextPortInUse
-                           : digits == "2" ? TextPortMissing
-                                           : error.what();
-        // What the device adds (who holds it) goes on a line of its own.
-        auto* serialError = dynamic_cast<const platform::SerialError*>(&error);
-        if (serialError && !serialError->Detail().empty()) {
-            text += "\n" + serialError->Detail();
+        throw OpenFailure(error);
+    }
+    DeviceLost.store(false);
+}
+
+void TKivScomm::AttachPort(const OpenAttempt::Outcome& outcome) {
+    if (Port.Connected()) {
+        return;
+    }
+    try {
+        if (outcome.failure) {
+            std::rethrow_exception(outcome.failure);
         }
-        throw ECom(1, text);
+        Port.Attach(outcome.device, outcome.recipe);
+    } catch (const std::exception& error) {
+        throw OpenFailure(error);
     }
     DeviceLost.store(false);
 }

@@ -4,7 +4,8 @@
 // and the flags and counters the worker threads and the windows share.
 //
 // Threads:
-//  - OpenPort, ClosePort, SendText, TakeLines, construction and destruction: main thread.
+//  - OpenPort, AttachPort, ClosePort, SendText, TakeLines, construction and destruction: main
+//  thread.
 //  - QueueLine: the two worker threads. It and TakeLines are the two ends of LineQueue; each
 //    waits for QueueMutex at most QueueWait and skips its work when the wait times out.
 //  - OnNews: set by the front end before the port first opens; called on a worker thread.
@@ -16,6 +17,7 @@
 
 #include "platform/TComPort.h"
 #include "serial/ECom.h"
+#include "serial/OpenAttempt.h"
 #include "serial/TSendQueue.h"
 #include "serial/TimedMutex.h"
 
@@ -53,6 +55,9 @@ public:
     // TextPortInUse, TextPortMissing, or the component's own message; the component's detail
     // (such as who holds the device) follows on a line of its own.
     void OpenPort();
+    // The same for a device made elsewhere (an OpenAttempt): its failure, or a refusal of the
+    // settings changed meanwhile, is raised as OpenPort raises it.
+    void AttachPort(const OpenAttempt::Outcome& outcome);
     // Closes Port when open.
     void ClosePort();
     // Queues one send text (nothing when Monitoring is 0 or the text is empty). In hex mode a

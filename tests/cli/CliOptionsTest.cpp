@@ -54,11 +54,13 @@ TEST(CliOptions, RatesFromFiftyUpAndTheLineSettings) {
     EXPECT_EQ(options->line.Description(), "[/dev/pts/3,50,Even,7,2]");
     EXPECT_TRUE(options->asciiReceive);
     EXPECT_FALSE(options->asciiSend);
+    EXPECT_FALSE(options->reconnect);
     EXPECT_EQ(options->line.Timeouts.ReadIntervalTimeout, 0xFFFFFFFFu);
 
-    options = Parse({"--port", "P", "--baud", "115200"}, error);
+    options = Parse({"--port", "P", "--baud", "115200", "--reconnect"}, error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->line.BaudRate, platform::TBaudRate::br115200);
+    EXPECT_TRUE(options->reconnect);
 }
 
 TEST(CliOptions, HelpAndVersionAnswerWhereTheyStand) {

@@ -4,6 +4,8 @@
 #include "serial/TKivScomm.h"
 #include "support/FakePortTree.h"
 #include "support/PtyPair.h"
+#include "support/TempFolder.h"
+#include "support/VanishingPort.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +378,32 @@ TEST(Cli, VanishedPortEndsTheMonitor) {
     pty.CloseMaster();
     EXPECT_NE(cli.ErrLine().find("has gone away"), std::string::npos);
     EXPECT_EQ(cli.Wait(), 1);
+}
+
+// With --reconnect a vanished device is waited for: the monitor goes on once the same link is
+// back, with the same settings, and a signal still ends it while it waits.
+TEST(Cli, ReconnectWaitsForTheDeviceAndGoesOnOnceItIsBack) {
+    testsupport::TempFolder folder;
+    testsupport::VanishingPort port(folder.Path() / "board");
+    Cli cli({"--port", port.Link(), "--reconnect", "--baud", "57600"});
+    const std::string opened = "Port open: [" + port.Link() + ",57600,None,8,1]";
+    ASSERT_EQ(cli.ErrLine(), opened);
+    port.Pty().Write("\x01");
+    EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'R', "01"));
+
+    port.Vanish();
+    EXPECT_EQ(cli.ErrLine(),
+              "The device " + port.Link() + " has gone away; waiting for it to come back.");
+    port.Return();
+    EXPECT_EQ(cli.ErrLine(), opened);
+    port.Pty().Write("\x02");
+    EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'R', "02"));
+    cli.Input("41\n");
+    EXPECT_EQ(port.Pty().Read(1, 3s), "A");
+
+    port.Vanish();
+    EXPECT_NE(cli.ErrLine().find("waiting for it"), std::string::npos);
+    EXPECT_EQ(EndsWithinASecondOf(cli, SIGINT), 0);
 }
 
 TEST(Cli, ListTextPutsEachPortOnALineWithItsDescription) {

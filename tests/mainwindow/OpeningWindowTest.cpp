@@ -1,0 +1,148 @@
+// Opening a slow device through the window (a network port's connect, held here at a gate)
+// while the window goes on answering, and "Reconnect automatically" with a real
+// pseudo-terminal behind a link that vanishes and comes back.
+
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainStatusBar.h"
+#include "serial/Session.h"
+#include "support/OpeningGate.h"
+#include "support/PortWindow.h"
+#include "support/TempFolder.h"
+#include "support/VanishingPort.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+using testsupport::Choose;
+using testsupport::PortWindow;
+
+namespace {
+
+QString PortState(TMainForm& m) {
+    return m.StatusBarMY1->PortState->isVisible() ? m.StatusBarMY1->PortState->text() : "";
+}
+
+void ExpectPortElements(TMainForm& m, bool open) {
+    EXPECT_EQ(m.N33->text(), open ? "Close Port" : "Open Port");
+    EXPECT_EQ(m.CBoxPort->isEnabled(), !open);
+    EXPECT_EQ(m.CBoxBaudRate->isEnabled(), !open);
+}
+
+} // namespace
+
+TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
+    auto gate = std::make_shared<testsupport::OpeningGate>();
+    PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
+    TMainForm& m = w.Main();
+    ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
+    const QString caption = m.windowTitle();
+
+    m.ToolButton1->click();
+    EXPECT_FALSE(w.Connected());
+    EXPECT_TRUE(m.Engine->Opening());
+    EXPECT_EQ(PortState(m), "Opening LOOPBACK ...");
+    ExpectPortElements(m, true);
+    // The window answers while the device hangs: its timers run.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    w.app.Spin(500);
+    EXPECT_GE(ticks, 3);
+
+    // A second press gives the opening up at once.
+    m.ToolButton1->click();
+    EXPECT_FALSE(m.Engine->Opening());
+    EXPECT_FALSE(w.Connected());
+    ExpectPortElements(m, false);
+    EXPECT_EQ(PortState(m), "");
+    EXPECT_EQ(m.windowTitle(), caption);
+
+    // Opened again, and let through: the port runs as after a quick opening.
+    m.ToolButton1->click();
+    ASSERT_TRUE(gate->WaitArrived(2));
+    gate->Release();
+    ASSERT_TRUE(w.app.WaitFor([&] { return w.Connected(); }));
+    EXPECT_FALSE(m.Engine->Opening());
+    EXPECT_EQ(m.windowTitle(), "Kestrova Ombrixa  [LOOPBACK,9600,None,8,1]");
+    ExpectPortElements(m, true);
+    EXPECT_EQ(PortState(m), "");
+    EXPECT_TRUE(w.app.messages.shown.empty());
+    w.Close();
+}
+
+TEST(OpeningWindow, ASlowOpeningThatFailsIsReportedAsAQuickOneIs) {
+    auto gate = std::make_shared<testsupport::OpeningGate>();
+    PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
+    TMainForm& m = w.Main();
+    ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
+    m.ToolButton1->click();
+    ASSERT_TRUE(m.Engine->Opening());
+    gate->Release(false);
+    ASSERT_TRUE(w.app.WaitFor([&] { return !w.app.messages.shown.empty(); }));
+    EXPECT_EQ(w.app.messages.shown[0].text, testsupport::OpeningGate::TimedOut);
+    EXPECT_EQ(w.app.messages.shown[0].caption, "");
+    EXPECT_FALSE(m.Engine->Opening());
+    ExpectPortElements(m, false);
+    EXPECT_EQ(PortState(m), "");
+}
+
+TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings) {
+    testsupport::TempFolder folder;
+    testsupport::VanishingPort port(folder.Path() / "board");
+    const QString link = QString::fromStdString(port.Link());
+    PortWindow w({link});
+    TMainForm& m = w.Main();
+    EXPECT_EQ(m.MenuReconnect->text(), "Reconnect automatically");
+    EXPECT_TRUE(m.MenuReconnect->isCheckable());
+    m.MenuReconnect->trigger();
+    ASSERT_TRUE(m.ReconnectAutomatically);
+    ASSERT_TRUE(Choose(m.CBoxBaudRate, "57600"));
+    ASSERT_TRUE(Choose(m.CBoxParityBits, "Odd"));
+    ASSERT_TRUE(w.Open(link));
+    platform::DriverState first;
+    ASSERT_TRUE(m.Engine->CommObject().Port.ReadDriverState(first));
+    const QString caption = m.windowTitle();
+    EXPECT_EQ(caption, "Kestrova Ombrixa  [" + link + ",57600,Odd,8,1]");
+    port.Pty().Write("\x01");
+    EXPECT_TRUE(w.WaitShown("01"));
+
+    port.Vanish();
+    ASSERT_TRUE(w.app.WaitFor([&] { return PortState(m) == "Waiting for " + link; }));
+    EXPECT_FALSE(w.Connected());
+    EXPECT_TRUE(m.Engine->Opening());
+    ExpectPortElements(m, true); // "Start" ends the wait
+    port.Return();
+    ASSERT_TRUE(w.app.WaitFor([&] { return w.Connected(); }));
+    EXPECT_EQ(PortState(m), "Reconnected to " + link);
+    EXPECT_EQ(m.windowTitle(), caption);
+    platform::DriverState again;
+    ASSERT_TRUE(m.Engine->CommObject().Port.ReadDriverState(again));
+    EXPECT_EQ(again.Dcb.BaudRate, 57600u);
+    EXPECT_EQ(again.Requested, first.Requested);
+    EXPECT_EQ(again.Timeouts, first.Timeouts);
+    port.Pty().Write("\x02\x03");
+    EXPECT_TRUE(w.WaitShown("02 03"));
+    EXPECT_TRUE(w.app.messages.shown.empty()); // no box for any of it
+
+    // Closing by hand while it waits ends the wait for good.
+    port.Vanish();
+    ASSERT_TRUE(w.app.WaitFor([&] { return PortState(m) == "Waiting for " + link; }));
+    m.ToolButton1->click();
+    EXPECT_FALSE(m.Engine->Opening());
+    ExpectPortElements(m, false);
+    EXPECT_EQ(PortState(m), "");
+    port.Return();
+    w.app.Spin(1500);
+    EXPECT_FALSE(w.Connected());
+    EXPECT_TRUE(w.app.messages.shown.empty());
+}
