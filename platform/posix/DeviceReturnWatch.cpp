@@ -78,7 +78,13 @@ std::string DeviceReturnWatch::Candidate() const {
     }
     // A stable name says which adapter it is; the old node may be another one's by now.
     if (!stableLink_.empty()) {
-        return Present(stableLink_) ? Node(stableLink_) : std::string();
+        if (!Present(stableLink_)) {
+            return {};
+        }
+        // The name the user chose, while it still names this adapter (the link itself, or the
+        // node it came back at); else the node it has now.
+        const std::string node = Node(stableLink_);
+        return Node(path_) == node ? path_ : node;
     }
     return Present(path_) ? path_ : std::string();
 }

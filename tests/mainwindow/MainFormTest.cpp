@@ -91,6 +91,7 @@ const std::vector<MenuCase> kMenus = {
     {"MenuTools",
      "Tools ",
      {{"N33", "Open Port"},
+      {"MenuReconnect", "Reconnect automatically", "", false, true},
       {"N37", "Pause Monitoring", "", false, true},
       {"N36", "Send Data", "F5"},
       kSep,

@@ -186,30 +186,35 @@ TEST(Opening, AVanishedDeviceIsReopenedWithTheSameSettingsWhenItsLinkIsBack) {
     EXPECT_FALSE(session.IsOpen());
 }
 
+// Opened by its node, the adapter is opened at its new node; opened by its stable name, by that
+// name again.
 TEST(Opening, AUsbAdapterIsFoundAgainByItsStableNameAtANewNode) {
-    testsupport::TempFolder folder;
-    const std::filesystem::path byId = folder.Path() / "dev/serial/by-id";
-    std::filesystem::create_directories(byId);
-    testsupport::VanishingPort port(byId / "usb-Board_E661-if00");
-    Timing timing;
-    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(), timing.Refs());
-    session.Folders.dev = (folder.Path() / "dev").string();
-    serial::TKivScomm& comm = session.CommObject();
-    const std::string firstNode = port.Pty().SlavePath();
-    ASSERT_TRUE(session.Open(Line(firstNode)));
-    EXPECT_EQ(session.StableLink(), port.Link());
+    for (const bool byLink : {false, true}) {
+        SCOPED_TRACE(byLink ? "opened by its stable name" : "opened by its node");
+        testsupport::TempFolder folder;
+        const std::filesystem::path byId = folder.Path() / "dev/serial/by-id";
+        std::filesystem::create_directories(byId);
+        testsupport::VanishingPort port(byId / "usb-Board_E661-if00");
+        Timing timing;
+        serial::Session session(platform::OpenSystemDevice, platform::SystemClock(), timing.Refs());
+        session.Folders.dev = (folder.Path() / "dev").string();
+        serial::TKivScomm& comm = session.CommObject();
+        const std::string firstNode = port.Pty().SlavePath();
+        ASSERT_TRUE(session.Open(Line(byLink ? port.Link() : firstNode)));
+        EXPECT_EQ(session.StableLink(), port.Link());
 
-    port.Vanish();
-    ASSERT_TRUE(Eventually([&] { return comm.DeviceLost.load(); }));
-    session.Suspend();
-    session.BeginReopen({});
-    port.Return();
-    ASSERT_TRUE(session.OpenMade(5s));
-    ASSERT_TRUE(session.FinishOpen());
-    EXPECT_NE(port.Pty().SlavePath(), firstNode);
-    EXPECT_EQ(comm.Port.DeviceName(), port.Pty().SlavePath());
-    EXPECT_EQ(session.StableLink(), port.Link());
-    port.Pty().Write("\x03");
-    EXPECT_NE(LinesUntil(comm, "]03").find("]03"), std::string::npos);
-    session.Close();
+        port.Vanish();
+        ASSERT_TRUE(Eventually([&] { return comm.DeviceLost.load(); }));
+        session.Suspend();
+        session.BeginReopen({});
+        port.Return();
+        ASSERT_TRUE(session.OpenMade(5s));
+        ASSERT_TRUE(session.FinishOpen());
+        EXPECT_NE(port.Pty().SlavePath(), firstNode);
+        EXPECT_EQ(comm.Port.DeviceName(), byLink ? port.Link() : port.Pty().SlavePath());
+        EXPECT_EQ(session.StableLink(), port.Link());
+        port.Pty().Write("\x03");
+        EXPECT_NE(LinesUntil(comm, "]03").find("]03"), std::string::npos);
+        session.Close();
+    }
 }
