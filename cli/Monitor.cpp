@@ -43,11 +43,6 @@ int MsUntil(Clock::time_point at) {
     return left < 0 ? 0 : int(left);
 }
 
-// The opening's news goes where the engine's goes: the loop that waits for it.
-void Announce(platform::WakeEvent& news) {
-    news.Signal();
-}
-
 // Finishes the opening whose outcome is there; false, with the reason on standard error, when
 // the port did not open.
 bool FinishOpening(serial::Session& session) {
@@ -72,7 +67,7 @@ enum class Opened { Yes, No, Signal };
 // port's name lookup and connect) at once.
 Opened Open(serial::Session& session, const platform::LineSettings& line,
             const TerminationSignals& signals, platform::WakeEvent& news) {
-    session.BeginOpen(line, [&news] { Announce(news); });
+    signals.BlockedWhile([&] { session.BeginOpen(line, [&news] { news.Signal(); }); });
     while (!session.OpenMade()) {
         pollfd fds[2] = {{signals.Fd(), POLLIN, 0}, {news.Descriptor(), POLLIN, 0}};
         ::poll(fds, 2, -1);
@@ -162,7 +157,7 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
             } catch (const std::exception&) {
                 // The device is gone; what its closing says adds nothing.
             }
-            session.BeginReopen([&news] { Announce(news); });
+            signals.BlockedWhile([&] { session.BeginReopen([&news] { news.Signal(); }); });
             waiting = true;
             continue;
         }

@@ -66,6 +66,14 @@ void TerminationSignals::Watch() {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+void TerminationSignals::BlockedWhile(const std::function<void()>& start) const {
+    const sigset_t set = SignalSet();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &set, &before);
+    start();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 int TerminationSignals::Fd() const {
     return gPipe[0];
 }

@@ -6,6 +6,7 @@
 // (a close that waits for a device to take its last bytes). Main thread; one object at a time.
 
 #include <csignal>
+#include <functional>
 
 namespace cli {
 
@@ -20,6 +21,9 @@ public:
     // Catches the three signals and unblocks them in this thread; one that came meanwhile is
     // taken now.
     void Watch();
+    // Runs start with the three signals blocked in this thread, so a thread it starts (an
+    // opening's worker) keeps them blocked and they still reach this one.
+    void BlockedWhile(const std::function<void()>& start) const;
     // Readable once a signal came (for poll).
     int Fd() const;
     // The signal that came, 0 while none did.
