@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -86,9 +87,12 @@ TEST(Opening, ASlowDeviceIsMadeOnAWorkerAndFinishedOnTheCallersThread) {
     EXPECT_FALSE(session.Opening());
     EXPECT_TRUE(session.IsOpen());
     EXPECT_TRUE(session.ReceiveThread().Running());
-    EXPECT_EQ(line->dcb.BaudRate, 9600u);
-    EXPECT_EQ(line->dcb.ByteSize, 7);
-    EXPECT_EQ(line->timeouts.WriteTotalTimeoutConstant, 700u);
+    {
+        std::lock_guard lock(line->mutex);
+        EXPECT_EQ(line->dcb.BaudRate, 9600u);
+        EXPECT_EQ(line->dcb.ByteSize, 7);
+        EXPECT_EQ(line->timeouts.WriteTotalTimeoutConstant, 700u);
+    }
     session.Close();
 }
 
@@ -127,7 +131,10 @@ TEST(Opening, AFailedOrGivenUpOpeningLeavesThePortClosed) {
         EXPECT_FALSE(session.Opening());
         gate->Release();
         // The device is made after all, and closed again: nobody is told, nothing opens.
-        ASSERT_TRUE(Eventually([&] { return line->opens == 1; }));
+        ASSERT_TRUE(Eventually([&] {
+            std::lock_guard lock(line->mutex);
+            return line->opens == 1;
+        }));
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(made.load(), 0);
         EXPECT_FALSE(session.IsOpen());
