@@ -95,9 +95,9 @@ public:
     const std::string& StableLink() const { return stableLink_; }
     // Where the stable names are looked up (tests point it at a tree of their own).
     platform::PortFolders Folders;
-    // Empties the send queue, closes the port, lets the driver settle and stops both threads
-    // between two passes. A failure of the closing is raised afterwards, once the threads are
-    // stopped.
+    // Gives up an opening or a wait for the device under way, empties the send queue, closes the
+    // port, lets the driver settle and stops both threads between two passes. A failure of the
+    // closing is raised afterwards, once the threads are stopped.
     void Close();
     // Close for a front end that must end now: the bytes the driver still holds for sending are
     // dropped first, so closing never waits for a device that takes no more bytes.
