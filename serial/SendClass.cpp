@@ -223,6 +223,29 @@ void TDataRT::PumpTick() {
         if (ReceiveTriggerEnabledCopy())
             ReceiveTriggerStep(TriggerText);
     }
+    // Lines the connection queues from now on call OnNews again (TakeLines emptied its queue),
+    // so stopping here loses no wake.
+    if (!PumpHasWork())
+        PumpTimer->SetEnabled(false);
+}
+
+// The triggers count time (the trigger second, the send interval, the receive delay) on the
+// pump's ticks, so the pump keeps its pace while they are armed.
+bool TDataRT::PumpHasWork() const {
+    if (PumpNext < PumpBatch.size())
+        return true;
+    return Comm.Monitoring.load() && TriggersArmed &&
+           (TimingTriggerEnabledCopy() || ReceiveTriggerEnabledCopy());
+}
+
+void TDataRT::WakePump() {
+    if (pumpRunning_ && !PumpTimer->Enabled())
+        PumpTimer->SetEnabled(true);
+}
+
+void TDataRT::SetPumpRunning(bool running) {
+    pumpRunning_ = running;
+    PumpTimer->SetEnabled(running);
 }
 
 TDataRT::TrafficText TDataRT::TaggedText(std::string_view prefix, std::string_view data) {

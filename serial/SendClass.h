@@ -7,8 +7,9 @@
 // selection figures of the view the user last clicked for the status bar.
 //
 // Threads: everything here runs on the GUI thread: the constructor, every method, both timers'
-// ticks and the hooks. The only cross-thread effects go through the connection's queues
-// (SendText, TakeLines) and its atomic flags.
+// ticks and the hooks. The pump timer does not poll: it runs while lines wait and is started
+// again by WakePump, which the window calls when the connection reports news. The only cross-thread
+// effects go through the connection's queues (SendText, TakeLines) and its atomic flags.
 
 #include "platform/Clock.h"
 #include "platform/RichEditApi.h"
@@ -79,7 +80,18 @@ public:
     // A warning box captioned "Send", owned by the send window.
     void ShowSendWarning(const std::string& text);
     void PeriodicTick();
+    // Shows the waiting lines within the draw budget and steps the triggers. The pump timer
+    // runs only while the pump has work: lines not shown yet, or armed triggers that count time;
+    // otherwise the tick stops it and WakePump starts it again.
     void PumpTick();
+    // The engine queued lines, or something the pump steps on changed (triggers armed, pause
+    // ended): the pump ticks again until it has nothing left to do. GUI thread; the window posts
+    // the connection's OnNews here.
+    void WakePump();
+    // Off: the timer stays stopped and the pump runs only when PumpTick is called (the window
+    // closing, or a caller that drives it by hand). On: as WakePump.
+    void SetPumpRunning(bool running);
+    bool PumpRunning() const { return pumpRunning_; }
     // Appends one traffic line to the receive view or the search output; other views are ignored.
     // prefix is ASCII, data bytes (one per character).
     void AppendLine(platform::IRichEdit& editor, std::string_view prefix, platform::ColorRef color,
@@ -175,6 +187,9 @@ private:
     std::size_t PumpNext = 0;
     // What ending a batch (the views' layout of the added lines) cost per line at the last tick.
     double endBatchMsPerLine_ = 0;
+    // Whether the pump timer must keep ticking after this tick.
+    bool PumpHasWork() const;
+    bool pumpRunning_ = true;
     // In terminal display a CR at the end of one line and the LF starting the next are one break.
     bool showEndsWithCR_ = false;
 };

@@ -38,6 +38,36 @@ TEST_F(SendEngineTest, TimersStartAsTheEngineNeedsThem) {
     EXPECT_EQ(engine.ActiveEdit, &showEdit);
 }
 
+// The pump timer runs only while there is something to show or a trigger to step: an idle
+// window costs no ticks, and the connection's news starts it again.
+TEST_F(SendEngineTest, PumpTimerStopsWhenIdleAndNewsStartsIt) {
+    Pump();
+    EXPECT_FALSE(pumpTimer().enabled);
+    Queue("R[1]01");
+    EXPECT_TRUE(pumpTimer().enabled);
+    Pump();
+    EXPECT_EQ(showEdit.Text(), U("[1] 01\r"));
+    EXPECT_FALSE(pumpTimer().enabled);
+
+    // Armed triggers count time on the ticks, so the timer keeps running for them.
+    settings.ReceiveTriggerEnabled = 1;
+    ApplyDisplay();
+    engine.TriggersArmed = true;
+    engine.WakePump();
+    Pump();
+    EXPECT_TRUE(pumpTimer().enabled);
+    engine.TriggersArmed = false;
+    Pump();
+    EXPECT_FALSE(pumpTimer().enabled);
+
+    // Held, the news does not start it; the hand-driven tick still shows the lines.
+    engine.SetPumpRunning(false);
+    Queue("R[2]02");
+    EXPECT_FALSE(pumpTimer().enabled);
+    engine.PumpTick();
+    EXPECT_EQ(showEdit.Text(), U("[1] 01\r[2] 02\r"));
+}
+
 // Each traffic line: the grey prefix then the data (and the line break) in its own colour.
 TEST_F(SendEngineTest, PrefixesAndColoursForTheFourDisplayModes) {
     struct Case {
@@ -183,7 +213,7 @@ TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTriggerText) {
     EXPECT_EQ(showEdit.TextLength(), 0);
     EXPECT_EQ(engine.TriggerText, "01 03");
 
-    Pump(); // a tick without lines empties it
+    engine.PumpTick(); // a tick without lines empties it (the idle timer no longer ticks)
     EXPECT_EQ(engine.TriggerText, "");
 }
 
