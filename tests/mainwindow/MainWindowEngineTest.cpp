@@ -362,6 +362,25 @@ TEST(MainWindowEngine, TrafficShowsWithPrefixesAndColours) {
     }
 }
 
+// With the port open and nothing arriving the view pump stops ticking; the next burst starts it
+// again and is shown.
+TEST(MainWindowEngine, TheViewPumpSleepsWhileThePortIsQuiet) {
+    PtyApp t;
+    ASSERT_TRUE(t.OpenPort());
+    serial::TDataRT& pump = *t.app.main->DataRT;
+    ASSERT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }))
+        << "the pump goes on ticking with nothing to show";
+    for (const char* burst : {"\x5A\x5B", "\x6C"}) {
+        ASSERT_TRUE(t.Receive(burst));
+        const std::string hex = serial::BytesToHexPairs(burst);
+        ASSERT_TRUE(t.app.WaitFor([&] {
+            return t.app.main->RichShow->toPlainText().contains(QString::fromStdString(hex));
+        })) << hex
+            << " not shown";
+        EXPECT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }));
+    }
+}
+
 TEST(MainWindowEngine, FilterHidesLinesWhoseByteDiffers) {
     PtyApp t([] {
         Settings.ShowTime = 0;
