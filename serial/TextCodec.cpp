@@ -61,8 +61,22 @@ template <typename Emit> void ForEachHexPair(std::string_view text, Emit emit) {
 
 } // namespace
 
+namespace {
+
+// Built by appending: GCC 12 warns (-Wrestrict, wrongly) on a literal + std::string here.
+std::string InvalidIntegerText(std::string_view text) {
+    std::string message;
+    message.reserve(text.size() + 24);
+    message += '"';
+    message += text;
+    message += "\" is an invalid integer";
+    return message;
+}
+
+} // namespace
+
 EConvertError::EConvertError(std::string_view text)
-    : std::runtime_error("\"" + std::string(text) + "\" is an invalid integer") {}
+    : std::runtime_error(InvalidIntegerText(text)) {}
 
 namespace {
 

@@ -97,7 +97,11 @@ bool RunsMatch(const QPlainTextEdit* view, const std::vector<ExpectedRun>& expec
 std::string Describe(const std::vector<Run>& runs) {
     std::string text;
     for (const Run& run : runs)
-        text += "<" + run.text.toStdString() + "> " + QColor(run.color).name().toStdString() + " ";
+        text.append("<")
+            .append(run.text.toStdString())
+            .append("> ")
+            .append(QColor(run.color).name().toStdString())
+            .append(" ");
     return text;
 }
 

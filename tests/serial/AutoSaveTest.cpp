@@ -36,7 +36,7 @@ std::u16string U(std::string_view s) {
 // Tagged lines "[n] data n" with the prefix in grey and the data in blue, into the stage.
 void StageLines(serial::AutoSaver& saver, int from, int count) {
     for (int i = from; i < from + count; ++i) {
-        saver.Stage(U("[" + std::to_string(i) + "] "), Grey);
+        saver.Stage(U("[").append(U(std::to_string(i))).append(u"] "), Grey);
         saver.Stage(U("data " + std::to_string(i) + "\n"), Blue);
     }
 }
@@ -56,7 +56,8 @@ std::vector<std::u16string> SavedLines(const std::filesystem::path& folder) {
 std::vector<std::u16string> ExpectedLines(int from, int count) {
     std::vector<std::u16string> lines;
     for (int i = from; i < from + count; ++i)
-        lines.push_back(U("[" + std::to_string(i) + "] data " + std::to_string(i)));
+        lines.push_back(
+            U("[").append(U(std::to_string(i))).append(u"] data ").append(U(std::to_string(i))));
     return lines;
 }
 
