@@ -70,7 +70,8 @@ void KeepLastLines(platform::IRichEdit& edit, int keep) {
     int lines = ContentLineCount(edit);
     int first = keep <= 0 ? lines : lines - keep;
     if (first > 0) {
-        edit.DeleteRange(0, first >= edit.LineCount() ? edit.TextLength() : edit.LineStart(first));
+        edit.DeleteTextBefore(first >= edit.LineCount() ? edit.TextLength()
+                                                        : edit.LineStart(first));
     }
     edit.MoveCaretToEnd();
 }
