@@ -92,7 +92,6 @@ void TcpSerialDevice::DiscardInputLocked() {
         inputStart_ = 0;
         PumpLocked();
     } while (AvailableLocked() != 0 && dropped < PurgeLimit);
-    dropped += AvailableLocked();
     input_.clear();
     inputStart_ = 0;
     buffered_.store(0);
