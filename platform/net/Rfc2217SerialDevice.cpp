@@ -354,11 +354,15 @@ void Rfc2217SerialDevice::Subnegotiation(uint8_t option, std::string_view body) 
     }
     const uint8_t command = uint8_t(body[0]) - ServerOffset;
     const std::string_view value = body.substr(1);
-    if (command >= answers_.size() || value.empty()) {
+    if (command >= answers_.size()) {
         return;
     }
     ++answers_[command];
-    const auto first = uint8_t(value[0]);
+    // Every command but the two flow-control ones carries a value.
+    const auto first = value.empty() ? uint8_t(0) : uint8_t(value[0]);
+    if (value.empty() && command != FlowControlSuspend && command != FlowControlResume) {
+        return;
+    }
     switch (command) {
     case SetBaudRate:
         if (value.size() >= 4) {

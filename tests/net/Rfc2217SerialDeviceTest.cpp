@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -200,4 +201,40 @@ TEST(Rfc2217SerialDevice, ServersWithoutTheOptionAreOpenFailures) {
         EXPECT_EQ(opening.Failure(), c.message);
         EXPECT_NE(opening.Detail().find("127.0.0.1 port"), std::string::npos) << opening.Detail();
     }
+}
+
+// The server may hold the data it is sent (FLOWCONTROL-SUSPEND): a write waits, within its
+// time-outs, until the server resumes; control requests still go out meanwhile.
+TEST(Rfc2217SerialDevice, DataWaitsWhileTheServerHoldsIt) {
+    testsupport::TcpPeer server;
+    Opening opening(server.Name("rfc2217"), {}, std::nullopt);
+    ASSERT_TRUE(server.Accept());
+    EXPECT_EQ(server.Read(ClientOffer.size()), ClientOffer);
+    server.Send(Bytes({IAC, DO, 44}));
+    auto device = opening.Finish();
+    ASSERT_TRUE(device) << opening.Failure();
+    EXPECT_EQ(server.Read(ClientMasks.size()), ClientMasks);
+
+    server.Send(Command(108, ""));
+    platform::WakeEvent wake;
+    ASSERT_EQ(device->WaitForInput(wake, 2000), platform::WaitEnd::Ready);
+    uint32_t waiting = 0;
+    device->BytesWaiting(waiting); // takes the request in, as the receive thread would
+    device->SetTimeouts({0, 0, 0, 0, 50});
+    EXPECT_EQ(WriteText(*device, "held"), 0u);
+    EXPECT_TRUE(device->Purge(false, true));
+    EXPECT_EQ(server.Read(16, 200ms), Command(12, Bytes({2})));
+
+    // Without a time-out the write waits until the server resumes.
+    device->SetTimeouts({0, 0, 0, 0, 0});
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        EXPECT_EQ(WriteText(*device, "go"), 2u);
+        written = true;
+    });
+    EXPECT_EQ(server.Read(2, 100ms), "");
+    server.Send(Command(109, ""));
+    EXPECT_TRUE(ServeUntil(*device, [&] { return written.load(); }));
+    writer.join();
+    EXPECT_EQ(server.Read(2), "go");
 }
