@@ -26,9 +26,9 @@ struct PortFacts {
 // "same device as /dev/ttyUSB0" for a stable link; "" when nothing is known.
 std::string PortDescription(const PortFacts& port);
 
-// The ports a front end offers: the system's ports, the extra paths (given on the command line)
-// and LOOPBACK, each path once (the first facts found for it win), sorted as text without
-// regard to letter case.
+// The ports a front end offers: the system's ports, the extra paths (given on the command line;
+// a network port's name, tcp:// or rfc2217://, is described as one) and LOOPBACK, each path once
+// (the first facts found for it win), sorted as text without regard to letter case.
 std::vector<PortFacts> OfferedPorts(std::vector<PortFacts> system,
                                     const std::vector<std::string>& extra);
 

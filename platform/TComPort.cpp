@@ -1,6 +1,8 @@
 #include "platform/TComPort.h"
 
 #include "platform/LoopbackDevice.h"
+#include "platform/net/NetAddress.h"
+#include "platform/net/NetDevice.h"
 #include "platform/posix/PosixSerialDevice.h"
 
 namespace platform {
@@ -8,6 +10,9 @@ namespace platform {
 std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
     if (name == LoopbackDeviceName) {
         return std::make_unique<LoopbackDevice>();
+    }
+    if (net::IsNetworkName(name)) {
+        return net::OpenNetDevice(name);
     }
     return posix::OpenPosixDevice(name);
 }
