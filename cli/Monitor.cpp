@@ -2,17 +2,15 @@
 
 #include "cli/InputLines.h"
 #include "cli/OutputWriter.h"
+#include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"
 
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <optional>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace cli {
@@ -40,7 +38,8 @@ void MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputW
 End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
           int& status) {
     serial::TKivScomm& comm = session.CommObject();
-    InputLines input(STDIN_FILENO);
+    InputLines input;
+    StandardInput standardInput(signals);
     std::vector<std::string> lines;
     std::optional<Clock::time_point> stopAt;
     // The queue's cap would drop a line silently; input waits instead while the queue is full.
@@ -55,13 +54,9 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
     };
     for (;;) {
         const bool wantInput = input.Open() && !input.Holding();
-        pollfd fds[2] = {{signals.Fd(), POLLIN, 0}, {wantInput ? STDIN_FILENO : -1, POLLIN, 0}};
-        ::poll(fds, 2, 2); // also the pace at which finished lines are taken
+        standardInput.Wait(wantInput, 2ms, input); // also the pace at which lines are taken
         if (signals.Arrived() != 0) {
             return End::Signal;
-        }
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            input.Read();
         }
         input.HandOn(room, send);
         MoveLines(comm, lines, output);
@@ -85,16 +80,13 @@ void WaitForOutput(const OutputWriter& output, const TerminationSignals& signals
                    std::optional<std::chrono::milliseconds> within) {
     const auto end = Clock::now() + within.value_or(0ms);
     while (!output.Idle() && signals.Arrived() == 0 && (!within || Clock::now() < end)) {
-        pollfd fd{signals.Fd(), POLLIN, 0};
-        ::poll(&fd, 1, 10);
+        signals.Wait(10ms);
     }
 }
 
 } // namespace
 
 int RunMonitor(const CliOptions& options) {
-    // A reader that closes the output makes writes fail, which ends the monitor.
-    std::signal(SIGPIPE, SIG_IGN);
     TerminationSignals signals;
 
     // The receive thread reads the grouping time-outs from here on every pass.
@@ -116,7 +108,7 @@ int RunMonitor(const CliOptions& options) {
     }
     std::fprintf(stderr, "Port open: %s\n", options.line.Description().c_str());
 
-    OutputWriter output(STDOUT_FILENO);
+    OutputWriter output(1); // standard output
     signals.Watch();
     int status = 0;
     const End end = Serve(session, output, signals, status);

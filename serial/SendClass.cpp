@@ -32,9 +32,7 @@ std::u16string AsciiToUtf16(std::string_view text) {
 
 // "yyyymmddhhmmss" of the local date and time.
 std::string LocalStampName() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(std::time(nullptr));
     char name[32];
     std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
     return name;

@@ -285,6 +285,7 @@ TEST_F(SendEngineTest, AutoSaveWritesAFileEveryNLinesAndEmptiesTheStage) {
     testsupport::FakeRichEdit reread;
     std::ifstream in(files[0], std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close(); // Windows removes no file that is open
     ASSERT_TRUE(reread.LoadFromBytes(bytes, true));
     EXPECT_EQ(reread.LineText(0), u"[09:00:00.000] 01");
     EXPECT_EQ(reread.LineText(3), u"[09:00:00.003] 04");
