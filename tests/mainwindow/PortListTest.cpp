@@ -90,7 +90,7 @@ TEST(PortList, AnUnreadableSystemListIsReportedOnce) {
     testsupport::GuiApp();
     testsupport::MessageRecorder messages;
     TPortList list;
-    list.SystemPorts = [] { return platform::SystemPortList{{}, false}; };
+    list.SystemPorts = [] { return platform::SystemPortList{{}, false, "/sys/class/tty"}; };
     list.Refill({"/dev/pts/77"});
     list.Refill({"/dev/pts/77"});
     ASSERT_EQ(messages.shown.size(), 1u);
