@@ -55,5 +55,18 @@ platform::MsgAnswer AnswerOf(QMessageBox::StandardButton button) {
 platform::MsgAnswer ShowQtMessageBox(const platform::MessageBoxRequest& request) {
     QMessageBox box(static_cast<QWidget*>(request.owner));
     ConfigureMessageBox(box, request);
-    return AnswerOf(QMessageBox::StandardButton(box.exec()));
+    const int result = box.exec();
+    // A box that ends without an answer (the program is ending) answers what leaves things as
+    // they are.
+    if (!box.clickedButton()) {
+        switch (request.buttons) {
+        case platform::MsgButtons::YesNo:
+            return platform::MsgAnswer::No;
+        case platform::MsgButtons::OkCancel:
+            return platform::MsgAnswer::Cancel;
+        case platform::MsgButtons::Ok:
+            return platform::MsgAnswer::Ok;
+        }
+    }
+    return AnswerOf(QMessageBox::StandardButton(result));
 }

@@ -13,5 +13,6 @@ void ConfigureMessageBox(QMessageBox& box, const platform::MessageBoxRequest& re
 // The answer a button of the box stands for.
 platform::MsgAnswer AnswerOf(QMessageBox::StandardButton button);
 
-// Shows the box modally over its owner (a QWidget*, or none) and returns the user's answer.
+// Shows the box modally over its owner (a QWidget*, or none) and returns the user's answer; a box
+// that ends without one (the program is ending) answers No, Cancel or Ok.
 platform::MsgAnswer ShowQtMessageBox(const platform::MessageBoxRequest& request);

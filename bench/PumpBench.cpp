@@ -6,6 +6,8 @@
 // Defaults: tagged, 30 s, 1200000 B/s (the USB full-speed ceiling). "idle" opens the port and
 // sends nothing.
 
+#include "bench/StallProbe.h"
+#include "bench/RawPty.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
@@ -22,10 +24,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <pty.h>
 #include <string>
 #include <sys/resource.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -70,16 +70,11 @@ int main(int argc, char** argv) {
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
     const long rate = mode == "idle" ? 0 : (argc > 3 ? std::atol(argv[3]) : 1200000);
 
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-        std::perror("openpty");
+    bench::RawPty pty;
+    if (!pty.Open())
         return 1;
-    }
-    termios raw{};
-    tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
+    const int master = pty.master;
+    const char* name = pty.name.c_str();
 
     TSettingsRecord& settings = Settings;
     ApplyFreshSettings(settings);
@@ -117,14 +112,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The probe measures how long the event loop goes without running a 1 ms timer.
-    QElapsedTimer sinceProbe;
-    qint64 longestStall = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout,
-                     [&] { longestStall = std::max(longestStall, sinceProbe.restart()); });
+    StallProbe probe;
 
     std::atomic<bool> feeding{true};
     std::atomic<uint64_t> sent{0};
@@ -153,8 +141,7 @@ int main(int argc, char** argv) {
     const double cpuStart = CpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    sinceProbe.start();
-    probe.start();
+    probe.Start();
     QTimer::singleShot(seconds * 1000, [&] {
         feeding = false;
         // Let the last lines drain into the view before counting.
@@ -173,10 +160,8 @@ int main(int argc, char** argv) {
     std::printf("bytes shown     %llu (%.2f%% of sent)\n", (unsigned long long)show.shownBytes,
                 sent ? 100.0 * double(show.shownBytes) / double(sent.load()) : 0.0);
     std::printf("view lines      %d\n", show.LineCount());
-    std::printf("longest GUI stall %lld ms\n", (long long)longestStall);
+    std::printf("longest GUI stall %lld ms\n", (long long)probe.LongestMs());
     std::printf("CPU time        %.2f s over %.2f s wall (%.1f%% of one core)\n", cpu, elapsed,
                 100.0 * cpu / elapsed);
-    close(master);
-    close(slave);
     return 0;
 }

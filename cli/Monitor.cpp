@@ -4,9 +4,11 @@
 #include "cli/OutputWriter.h"
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
+#include "platform/WakeEvent.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
@@ -33,10 +35,18 @@ void MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputW
     }
 }
 
+// Milliseconds from now until `at`, rounded up.
+int MsUntil(Clock::time_point at) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()).count();
+    return left < 0 ? 0 : int(left);
+}
+
 // Sends the input and prints the traffic until something ends the monitor. status becomes 1
-// for an input line that is not valid hex.
+// for an input line that is not valid hex. The loop sleeps until a signal, input, or the
+// engine's news (lines queued, the device gone) wakes it; it looks every few ms only while
+// something that announces nothing is under way.
 End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
-          int& status) {
+          platform::WakeEvent& news, int& status) {
     serial::TKivScomm& comm = session.CommObject();
     InputLines input;
     StandardInput standardInput(signals);
@@ -54,7 +64,16 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
     };
     for (;;) {
         const bool wantInput = input.Open() && !input.Holding();
-        standardInput.Wait(wantInput, 2ms, input); // also the pace at which lines are taken
+        int wait = -1; // until something wakes the loop
+        if (input.Holding() || (!input.Open() && !stopAt)) {
+            wait = 2; // room in the send queue, the end of sending
+        } else if (stopAt) {
+            wait = MsUntil(*stopAt);
+        }
+        if (!output.Idle()) {
+            wait = wait < 0 ? 10 : std::min(wait, 10); // a refused write shows only as it fails
+        }
+        standardInput.Wait(wantInput, wait, news, input);
         if (signals.Arrived() != 0) {
             return End::Signal;
         }
@@ -91,10 +110,13 @@ int RunMonitor(const CliOptions& options) {
 
     // The receive thread reads the grouping time-outs from here on every pass.
     platform::CommTimeouts timeouts = options.line.Timeouts;
+    // Raised by the engine's threads, so made before the session, which stops them.
+    platform::WakeEvent news;
     serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
                             {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
                              timeouts.ReadTotalTimeoutConstant});
     serial::TKivScomm& comm = session.CommObject();
+    comm.OnNews = [&news] { news.Signal(); };
     comm.HexReceive = options.asciiReceive ? 0 : 1;
     comm.HexSend = options.asciiSend ? 0 : 1;
     try {
@@ -111,7 +133,7 @@ int RunMonitor(const CliOptions& options) {
     OutputWriter output(1); // standard output
     signals.Watch();
     int status = 0;
-    const End end = Serve(session, output, signals, status);
+    const End end = Serve(session, output, signals, news, status);
     if (end == End::DeviceGone) {
         std::fprintf(stderr, "The device %s has gone away.\n", options.line.DeviceName.c_str());
         status = 1;

@@ -8,6 +8,7 @@
 
 #include "cli/InputLines.h"
 #include "cli/TerminationSignals.h"
+#include "platform/WakeEvent.h"
 
 #include <chrono>
 #include <memory>
@@ -21,9 +22,11 @@ public:
     StandardInput(const StandardInput&) = delete;
     StandardInput& operator=(const StandardInput&) = delete;
 
-    // Waits at most `limit` for a termination request or, when wantInput, for input, and hands
-    // what was read (or the end of the input) to lines.
-    void Wait(bool wantInput, std::chrono::milliseconds limit, InputLines& lines);
+    // Waits at most limitMs (-1: with no limit) for a termination request, the flag of news
+    // (which it lowers) or, when wantInput, for input, and hands what was read (or the end of
+    // the input) to lines. news is lowered before input is taken, so news raised afterwards
+    // wakes the next wait.
+    void Wait(bool wantInput, int limitMs, platform::WakeEvent& news, InputLines& lines);
 
 private:
     struct State;

@@ -58,8 +58,9 @@ void TLogFiles::Save(const platform::RichEdit* editor) {
              platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
 }
 
-void TLogFiles::Open(platform::RichEdit* editor) {
-    const QString chosen = AskOpenFileName(QString::fromStdString(Settings.LastFilePath.Get()));
+void TLogFiles::Open(platform::RichEdit* editor, const QString& start) {
+    const QString chosen = AskOpenFileName(
+        start.isEmpty() ? QString::fromStdString(Settings.LastFilePath.Get()) : start);
     if (chosen.isEmpty())
         return;
     const QFileInfo info(chosen);

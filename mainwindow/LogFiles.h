@@ -23,8 +23,9 @@ public:
 
     // Asks for a name (a time stamp proposed) and writes the editor's content as RTF.
     void Save(const platform::RichEdit* editor);
-    // Asks for a file and loads it into the editor, as RTF or as plain text.
-    void Open(platform::RichEdit* editor);
+    // Asks for a file and loads it into the editor, as RTF or as plain text. The dialog starts
+    // at `start`, or at the last log file when none is given.
+    void Open(platform::RichEdit* editor, const QString& start = {});
 
 private:
     QString AskSaveFileName(const QString& proposed);

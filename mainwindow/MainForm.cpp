@@ -103,8 +103,13 @@ void TMainForm::AttachForms(const TForms& forms) {
     Docks->AttachFind(find, find->Panel1, [find] { find->FormClose(); });
     ShareEditMenu(send->RichSend, PopupMenu1);
     ShareEditMenu(find->RichFind, PopupMenu1);
+    ShareEditMenu(RichShow, PopupMenu1);
     WireSendForm();
     WireFindDialog();
+    WireSettingsForms();
+    WireToolForms();
+    if (Forms.SetForm)
+        WireSetForm();
 }
 
 // Right clicks on the toolbar, the menu bar and the dock titles offer nothing: the windows and

@@ -7,7 +7,8 @@
 // Every handler (named after its control and event) calls one method named for what it does,
 // so a control and its menu twin run the same code; the methods live in the file of their topic:
 // MainFormPort.cpp (port commands), MainFormView.cpp (display switches, ApplyViewState, logs),
-// MainFormDialogs.cpp (showing the other windows), MainFormStatus.cpp (the status tick),
+// MainFormDialogs.cpp (showing the other windows), MainFormTools.cpp (conversions, printing,
+// the driver report, web links), MainFormStatus.cpp (the status tick),
 // MainFormStartup.cpp (creation, first show, closing).
 
 #include "mainwindow/LogFiles.h"
@@ -18,13 +19,16 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 class Clock;
+struct FileStatus;
 class ITimerFactory;
 class RichEdit;
 struct LineSettings;
@@ -256,8 +260,8 @@ public:
     void N7Click() { SaveReceiveLog(); }
     void N10Click() { OpenSendLog(); }
     void N11Click() { SaveSendLog(); }
-    void N14Click() {} // printing comes with its feature
-    void N15Click() {}
+    void N14Click() { PrintReceiveView(); }
+    void N15Click() { ShowPrintPreview(); }
     void MenuExitClick() { close(); }
     // Edit (Undo, Cut, Copy, Paste and Select All hand their key chord to the focused control).
     void F1Click() { ShowFindDialog(); }
@@ -283,7 +287,7 @@ public:
     void N43Click() { ShowHexDecConverter(); }
     void ASCII1Click() { ShowAsciiTable(); }
     void MenuItem3Click() { ShowFlowControlSettings(); }
-    void MenuItem4Click() {} // the driver report comes with its feature
+    void MenuItem4Click() { ShowDriverReport(); }
     // Window.
     void N48Click() { PlaceOnScreen(ScreenPart::Centre); }
     void N50Click() { PlaceOnScreen(ScreenPart::TopHalf); }
@@ -291,17 +295,16 @@ public:
     void N53Click() { PlaceOnScreen(ScreenPart::LeftHalf); }
     void N54Click() { PlaceOnScreen(ScreenPart::RightHalf); }
     void N59Click() { FollowAlwaysOnTopMark(); }
-    // Help (the web links come with their feature).
-    void N57Click() {}
-    void N46Click() {}
-    void N52Click() {}
-    void N65Click() {}
+    // Help.
+    void N57Click() { OpenUserGuide(); }
+    void N46Click() { OpenUpdatesPage(); }
+    void N52Click() { OpenUserGuide(); }
+    void N65Click() { OpenFeedbackPage(); }
     void N56Click() { ShowAbout(); }
-    // The edit popup (the conversions of a selection come with their feature) and the menu of
-    // "Display Time".
-    void N42Click() {}
-    void MenuItem5Click() {}
-    void MenuItem6Click() {}
+    // The edit popup and the menu of "Display Time".
+    void N42Click() { ShowSelectionDecBin(); }
+    void MenuItem5Click() { ShowSelectionChars(); }
+    void MenuItem6Click() { ShowSelectionHex(); }
     void showtime1Click() { ToggleShowTime(); }
     void showRxTx1Click() { ToggleShowRxTx(); }
     void MenuItem2Click() { ShowTerminalStyle(); }
@@ -336,10 +339,20 @@ private:
     void buildDockSites();
     void connectToolBars();
     void connectMenus();
-    // The send and search output windows' commands and the find dialog's hooks
-    // (MainFormSendWindow.cpp).
+    // The send and search output windows' commands, the find dialog's and the send settings
+    // dialog's hooks (MainFormSendWindow.cpp).
     void WireSendForm();
     void WireFindDialog();
+    // The settings dialogs' hooks, and their way to the engine once it exists
+    // (MainFormSettings.cpp).
+    void WireSettingsForms();
+    void WireSettingsToEngine();
+    void WireSetForm();
+    // "Ok" of the periodic panel: the range starts at its first line, waiting texts are dropped.
+    void RestartPeriodicSending();
+    void RestartTimingTrigger();
+    // "Save" of the time-outs: the open port gets them now (a closed one at its next opening).
+    void ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts);
 
     // --- start-up and shutdown (MainFormStartup.cpp) ---
     void LoadSettingsAtCreation();
@@ -347,9 +360,12 @@ private:
     void CreateEngine();
     void RestoreListChoices();
     void RestoreBounds();
-    void ReportSettingsLoadError();
+    void LoadSendFileAtStart();
+    // A warning box once the window is on screen.
+    void ReportOnceShown(const std::string& caption, const std::string& text);
     void StoreSettingsAtClose();
-    void SaveSettings();
+    // Stores the settings record; says whether it could be written.
+    platform::FileStatus SaveSettings();
 
     // --- port (MainFormPort.cpp) ---
     void TogglePort();
@@ -400,9 +416,8 @@ private:
     // --- the other windows (MainFormDialogs.cpp) ---
     // Shows a window without waiting and brings it to the front.
     static void ShowModeless(QWidget* window);
-    // Shows the send settings dialog with only the given panel and caption.
-    void ShowSetFormPanel(QFrame* panel, const QString& caption);
-    void ShowSetFormSized(QFrame* shown, QFrame* hidden, QSize size);
+    static constexpr const char* PeriodicCaption = "Send data periodically";
+    static constexpr const char* TriggerCaption = "Send data conditionally";
     // Gives the colour, custom baud rate and flow control dialog the caption and only the panel.
     void ShowBColorSetFormPanel(QFrame* panel, const QString& caption);
     // The auto save (0) or auto clear (1) page of its dialog.
@@ -430,6 +445,30 @@ private:
     // "Always On Top" has flipped its own check mark; the window follows it.
     void FollowAlwaysOnTopMark();
 
+    // --- what the settings dialogs change (MainFormSettings.cpp) ---
+    // The three views take their background colours from the settings.
+    void ApplyBackgroundColours();
+    // "Filter Settings" shows pressed exactly while the filter is on.
+    void ShowFilterMark();
+    // Tells the user once when auto save stops writing files, and when it writes again.
+    void ReportAutoSave();
+    // --- tools (MainFormTools.cpp) ---
+    // The other windows' hooks into the main window.
+    void WireToolForms();
+    // The selection of the view the user last pressed, as bytes (one per character).
+    std::string SelectedBytes() const;
+    void ShowSelectionDecBin();
+    void ShowSelectionChars();
+    void ShowSelectionHex();
+    // The value popup of a Ctrl + mouse release over a hex selection.
+    void ShowValuePopup(uint32_t value, const std::string& binaryText);
+    void PrintReceiveView();
+    void ShowPrintPreview();
+    void ShowDriverReport();
+    void OpenUserGuide();
+    void OpenUpdatesPage();
+    void OpenFeedbackPage();
+
     // --- the status tick (MainFormStatus.cpp) ---
     void RefreshStatus();
     void RepaintAfterActivation();
@@ -447,4 +486,7 @@ private:
     uint8_t FocusRepaintTicks = 0;
     bool shownOnce_ = false;
     bool deviceLostReported_ = false;
+    // Auto save's reports not shown yet (trouble or not, text), and whether one is on screen.
+    std::deque<std::pair<bool, std::string>> AutoSaveNotices;
+    bool AutoSaveNoticeOpen = false;
 };

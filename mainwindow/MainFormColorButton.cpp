@@ -7,7 +7,7 @@ TTIColorButton::TTIColorButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFixedSize(23, 22);
     setIconSize(QSize(16, 16));
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     SetButtonColor(color_);
 }
 

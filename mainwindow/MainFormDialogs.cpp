@@ -33,47 +33,30 @@ void TMainForm::ShowModeless(QWidget* window) {
 
 // --- the send settings dialog ---
 
-void TMainForm::ShowSetFormPanel(QFrame* panel, const QString& caption) {
-    TSetForm* dialog = Forms.SetForm;
-    dialog->hide();
-    dialog->setWindowTitle(caption);
-    for (QFrame* each : {dialog->Panel1, dialog->Panel2, dialog->Panel3})
-        each->setVisible(each == panel);
-    ShowModeless(dialog);
-}
-
 void TMainForm::ShowTimeoutsSettings() {
-    ShowSetFormPanel(Forms.SetForm->Panel2, "Timeouts");
+    Forms.SetForm->Open(Forms.SetForm->Panel2, "Timeouts", TSetForm::Placement::AtPointer);
 }
 
 // The send window's two buttons show settings and switch nothing: a click puts the button back
 // to what the settings say and opens the panel where they are changed.
 void TMainForm::ShowPeriodicSendSettings() {
     Forms.SendForm->ToolButton2->setChecked(Settings.PeriodicEnabled);
-    ShowSetFormPanel(Forms.SetForm->Panel1, "Send data periodically");
+    Forms.SetForm->Open(Forms.SetForm->Panel1, PeriodicCaption, TSetForm::Placement::AtPointer);
 }
 
 void TMainForm::ShowTriggerSendSettings() {
     Forms.SendForm->ToolButton3->setChecked(Settings.TimingTriggerEnabled ||
                                             Settings.ReceiveTriggerEnabled);
-    ShowSetFormPanel(Forms.SetForm->Panel3, "Send data conditionally");
+    Forms.SetForm->Open(Forms.SetForm->Panel3, TriggerCaption, TSetForm::Placement::AtPointer);
 }
 
-// The hidden Tools items: the periodic or the trigger panel, the other one hidden, at a fixed
-// size.
+// The hidden Tools items open the same panels by the main window.
 void TMainForm::ShowLoopToSendPanel() {
-    ShowSetFormSized(Forms.SetForm->Panel1, Forms.SetForm->Panel3, QSize(286, 201));
+    Forms.SetForm->Open(Forms.SetForm->Panel1, PeriodicCaption, TSetForm::Placement::ByOwner);
 }
 
 void TMainForm::ShowTriggerSendPanel() {
-    ShowSetFormSized(Forms.SetForm->Panel3, Forms.SetForm->Panel1, QSize(355, 337));
-}
-
-void TMainForm::ShowSetFormSized(QFrame* shown, QFrame* hidden, QSize size) {
-    shown->show();
-    hidden->hide();
-    Forms.SetForm->resize(size);
-    ShowModeless(Forms.SetForm);
+    Forms.SetForm->Open(Forms.SetForm->Panel3, TriggerCaption, TSetForm::Placement::ByOwner);
 }
 
 // --- the other settings dialogs ---
@@ -91,10 +74,13 @@ void TMainForm::ShowAutoClearSettings() {
     ShowTimeSaveForm(1, "Auto Clear");
 }
 
+// Hidden first, so an open dialog is filled again for the page asked for.
 void TMainForm::ShowTimeSaveForm(int page, const QString& caption) {
-    Forms.TimeSaveForm->setProperty("tag", page);
-    Forms.TimeSaveForm->setWindowTitle(caption);
-    ShowModeless(Forms.TimeSaveForm);
+    TTimeSaveForm* dialog = Forms.TimeSaveForm;
+    dialog->hide();
+    dialog->Tag = page;
+    dialog->setWindowTitle(caption);
+    ShowModeless(dialog);
 }
 
 void TMainForm::ShowFlowControlSettings() {
@@ -113,8 +99,10 @@ void TMainForm::ShowCustomBaudRateSettings() {
     Forms.BColorSetForm->raise();
 }
 
+// Hidden first, so an open dialog is filled and placed again for the panel asked for.
 void TMainForm::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
     TBColorSetForm* dialog = Forms.BColorSetForm;
+    dialog->hide();
     dialog->setWindowTitle(caption);
     for (QFrame* each : {dialog->Panel6, dialog->Panel7, dialog->Panel8})
         each->setVisible(each == panel);

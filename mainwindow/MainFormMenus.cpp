@@ -1,11 +1,16 @@
 #include "mainwindow/MainForm.h"
 
 #include "platform/qt/Handlers.h"
+#include "record/SettingsRecord.h"
 #include "tools/ImageList.h"
+#include "tools/ToolButtons.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -155,21 +160,9 @@ void TMainForm::connectMenus() {
         {MenuExit, &TMainForm::MenuExitClick},
         {F1, &TMainForm::F1Click},
         {N25, &TMainForm::N25Click},
-        {N29, &TMainForm::N29Click},
-        {ShowRxTx2, &TMainForm::ShowRxTx2Click},
-        {N49, &TMainForm::N49Click},
-        {N30, &TMainForm::N30Click},
-        {N38, &TMainForm::N38Click},
-        {N8, &TMainForm::N8Click},
-        {N12, &TMainForm::N12Click},
         {N51, &TMainForm::N51Click},
         {N33, &TMainForm::N33Click},
-        {N37, &TMainForm::N37Click},
         {N36, &TMainForm::N36Click},
-        {N40, &TMainForm::N40Click},
-        {N41, &TMainForm::N41Click},
-        {N44, &TMainForm::N44Click},
-        {N45, &TMainForm::N45Click},
         {N39, &TMainForm::N39Click},
         {N43, &TMainForm::N43Click},
         {ASCII1, &TMainForm::ASCII1Click},
@@ -180,7 +173,6 @@ void TMainForm::connectMenus() {
         {N55, &TMainForm::N55Click},
         {N53, &TMainForm::N53Click},
         {N54, &TMainForm::N54Click},
-        {N59, &TMainForm::N59Click},
         {N57, &TMainForm::N57Click},
         {N46, &TMainForm::N46Click},
         {N52, &TMainForm::N52Click},
@@ -189,12 +181,34 @@ void TMainForm::connectMenus() {
         {N42, &TMainForm::N42Click},
         {MenuItem5, &TMainForm::MenuItem5Click},
         {MenuItem6, &TMainForm::MenuItem6Click},
-        {showtime1, &TMainForm::showtime1Click},
-        {showRxTx1, &TMainForm::showRxTx1Click},
-        {MenuItem2, &TMainForm::MenuItem2Click},
     };
     for (const auto& [item, handler] : items)
         platform::ConnectHandler(item, &QAction::triggered, this, handler);
+
+    // The check items run their command on every change of their mark (see connectToolBars).
+    const std::tuple<QAction*, std::function<bool()>, Handler> checks[] = {
+        {N29, [] { return Settings.ShowTime != 0; }, &TMainForm::N29Click},
+        {ShowRxTx2, [] { return Settings.ShowRxTx != 0; }, &TMainForm::ShowRxTx2Click},
+        {N49, [] { return Settings.WordWrap != 0; }, &TMainForm::N49Click},
+        {N30, [] { return Settings.ShowSending != 0; }, &TMainForm::N30Click},
+        {N38, [] { return Settings.FilterEnabled != 0; }, &TMainForm::N38Click},
+        {N8, [] { return Settings.SendWindowVisible != 0; }, &TMainForm::N8Click},
+        {N12, [] { return Settings.FindWindowVisible != 0; }, &TMainForm::N12Click},
+        {N37, [this] { return Paused; }, &TMainForm::N37Click},
+        {N40, [] { return Settings.AsciiReceive != 0; }, &TMainForm::N40Click},
+        {N41, [] { return Settings.AsciiSend != 0; }, &TMainForm::N41Click},
+        {N44, [] { return Settings.PeriodicEnabled != 0; }, &TMainForm::N44Click},
+        {N45, [] { return Settings.TimingTriggerEnabled || Settings.ReceiveTriggerEnabled; },
+         &TMainForm::N45Click},
+        {N59, [this] { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); },
+         &TMainForm::N59Click},
+        {showtime1, [] { return Settings.ShowTime != 0; }, &TMainForm::showtime1Click},
+        {showRxTx1, [] { return Settings.ShowRxTx != 0; }, &TMainForm::showRxTx1Click},
+        {MenuItem2, [] { return !(Settings.ShowTime || Settings.ShowRxTx); },
+         &TMainForm::MenuItem2Click},
+    };
+    for (const auto& [item, shows, handler] : checks)
+        ConnectCheck(item, this, shows, [this, handler = handler] { (this->*handler)(); });
 
     const std::pair<QAction*, Qt::Key> chords[] = {
         {MenuUndo, Qt::Key_Z},  {MenuCut, Qt::Key_X},       {MenuCopy, Qt::Key_C},

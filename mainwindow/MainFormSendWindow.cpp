@@ -1,11 +1,14 @@
-// The commands of the send window, the search output window and the find dialog: they act on the
-// send engine, the views and the settings, which the main window owns.
+// The commands of the send window, the search output window, the find dialog and the send
+// settings dialog: they act on the send engine, the views and the settings, which the main window
+// owns.
 
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
+#include "sending/SetForm.h"
 #include "serial/SendClass.h"
+#include "serial/Session.h"
 #include "tools/FindDialog.h"
 #include "tools/FindForm.h"
 
@@ -32,4 +35,31 @@ void TMainForm::WireFindDialog() {
         if (DataRT)
             DataRT->AppendLine(*output, prefix, Settings.ReceiveFontColor, text);
     };
+}
+
+void TMainForm::WireSetForm() {
+    TSetForm* dialog = Forms.SetForm;
+    dialog->OnApplyViewState = [this] { ApplyViewState(); };
+    dialog->OnRestartPeriodic = [this] { RestartPeriodicSending(); };
+    dialog->OnRestartTimingTrigger = [this] { RestartTimingTrigger(); };
+    dialog->OnApplyTimeouts = [this](const platform::CommTimeouts& t) { ApplyTimeoutsToPort(t); };
+}
+
+void TMainForm::RestartPeriodicSending() {
+    if (!DataRT)
+        return;
+    DataRT->PeriodicCursor = Settings.PeriodicRangeFrom;
+    Engine->SendQueue().Clear();
+}
+
+void TMainForm::RestartTimingTrigger() {
+    if (DataRT)
+        DataRT->TimingCursor = Settings.TimingRangeFrom;
+}
+
+// A closed port refuses the call: the values wait for the next opening, which takes them from
+// the settings.
+void TMainForm::ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts) {
+    if (Engine)
+        Engine->CommObject().Port.SetCommTimeouts(timeouts);
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/MainFormColorButton.h"
 #include "mainwindow/MainFormPortList.h"
 #include "mainwindow/MainStatusBar.h"
+#include "mainwindow/WindowBounds.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtTimer.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -82,17 +84,33 @@ void TMainForm::FirstShowSetup() {
     Docks->Restore();
     ApplyViewState();
 
-    RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
-    richSend->SetBackgroundColor(Settings.SendWindowColor);
-    richFind->SetBackgroundColor(Settings.SearchWindowColor);
+    ApplyBackgroundColours();
 
-    LoadSendFile(*richSend, SendFilePath()); // no file or a bad one leaves the editor empty
+    LoadSendFileAtStart();
     // The status bar shows where the caret of the receive view is from the first tick on.
     DataRT->UpdateCaretInfo();
     // Qt lays the window out once it is on screen, after this set-up: the dock sizes of that
     // first layout are the restored ones, and only the resizes after it are the user's.
     QTimer::singleShot(0, this, [this] { LayoutReady = true; });
-    ReportSettingsLoadError();
+    if (!SettingsLoadError.empty())
+        ReportOnceShown("Settings",
+                        SettingsLoadError + "\nThe program starts with fresh settings.");
+}
+
+// No file, or one that cannot be read, leaves the editor empty without a word. A damaged one
+// loads what can be read; its original is kept aside, and the user is told where.
+void TMainForm::LoadSendFileAtStart() {
+    const TSendFileLoad loaded = LoadSendFile(*Forms.SendForm->RichSend, SendFilePath());
+    if (loaded.status.ok() || loaded.status.kind == platform::FileStatus::Missing)
+        return;
+    if (loaded.damagedCopy.empty()) {
+        std::fprintf(stderr, "ombrixa: %s\n", loaded.status.error.c_str());
+        return;
+    }
+    ReportOnceShown("Send", "The text of the send window could not be read whole.\n" +
+                                loaded.status.error +
+                                "\nWhat could be read is loaded. The file as it was is kept as \"" +
+                                loaded.damagedCopy.string() + "\".");
 }
 
 // In the order they depend on one another: the session (send queue, connection, send thread,
@@ -111,14 +129,24 @@ void TMainForm::CreateEngine() {
     DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
                                                Engine->CommObject(), timers, clock);
     DataRT->SendWindowOwner = Forms.SendForm;
+    DataRT->OnValuePopup = [this](uint32_t value, const std::string& binaryText) {
+        ShowValuePopup(value, binaryText);
+    };
     EditTracker = std::make_unique<TActiveEditTracker>(*DataRT);
     for (platform::RichEdit* editor : {RichShow, richSend, richFind})
         EditTracker->Follow(editor);
+    WireSettingsToEngine();
 }
 
 void TMainForm::RestoreListChoices() {
     FillPortList();
-    if (Settings.PortIndex < CBoxPort->count())
+    // A port given on the command line is the one the user means to open now; the stored index
+    // names whatever stood at that place in the list of another day.
+    const int given =
+        CommandLinePorts.isEmpty() ? -1 : CBoxPort->findText(CommandLinePorts.first());
+    if (given >= 0)
+        CBoxPort->setCurrentIndex(given);
+    else if (Settings.PortIndex < CBoxPort->count())
         CBoxPort->setCurrentIndex(Settings.PortIndex);
     else
         CBoxPort->setCurrentIndex(-1); // the status tick selects the first port present
@@ -128,25 +156,35 @@ void TMainForm::RestoreListChoices() {
     SelectStored(CBoxStopBits, Settings.StopBitsIndex);
 }
 
+// The stored bounds, fitted to the screens present now (kept exactly when they already fit).
 void TMainForm::RestoreBounds() {
-    resize(Settings.MainWidth, Settings.MainHeight);
-    move(Settings.MainLeft, Settings.MainTop);
+    const TStoredBounds stored{Settings.MainLeft, Settings.MainTop, Settings.MainWidth,
+                               Settings.MainHeight};
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+        const QRect bounds = FitToScreens(stored, minimumSizeHint().expandedTo(minimumSize()),
+                                          areas, primary->availableGeometry());
+        resize(bounds.size());
+        move(bounds.topLeft());
+    } else {
+        resize(stored.Width, stored.Height);
+        move(stored.Left, stored.Top);
+    }
     if (Settings.MainMaximized == 1)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // Once the window shows, so the box has a window to stand in front of.
-void TMainForm::ReportSettingsLoadError() {
-    if (SettingsLoadError.empty())
-        return;
-    const std::string error = SettingsLoadError;
-    QTimer::singleShot(0, this, [error] {
-        platform::ShowMessageBox({"Settings", error + "\nThe program starts with fresh settings.",
-                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+void TMainForm::ReportOnceShown(const std::string& caption, const std::string& text) {
+    QTimer::singleShot(0, this, [caption, text] {
+        platform::ShowMessageBox(
+            {caption, text, platform::MsgIcon::Warning, platform::MsgButtons::Ok});
     });
 }
 
-void TMainForm::SaveSettings() {
+platform::FileStatus TMainForm::SaveSettings() {
     Settings.PortIndex = uint8_t(CBoxPort->currentIndex());
     Settings.BaudIndex = uint8_t(CBoxBaudRate->currentIndex());
     Settings.ParityIndex = uint8_t(CBoxParityBits->currentIndex());
@@ -164,21 +202,33 @@ void TMainForm::SaveSettings() {
     }
     hide();
     Settings.ProgramPath.Set(QCoreApplication::applicationFilePath().toStdString());
-    platform::FileStatus stored = StoreSettingsRecord();
-    if (!stored.ok()) // the window is closing: say so where a user starting from a shell sees it
-        std::fprintf(stderr, "ombrixa: settings not saved: %s\n", stored.error.c_str());
+    return StoreSettingsRecord();
 }
 
-// The settings and the send editor are stored, then every timer stops.
+// The settings and the send editor are stored, then every timer stops. A file that could not be
+// written keeps its old content; the user is told which and why before the program ends (a
+// closing that a signal asked for does not wait for the answer).
 void TMainForm::StoreSettingsAtClose() {
-    SaveSettings();
-    platform::FileStatus sent = StoreSendFile(*Forms.SendForm->RichSend, SendFilePath());
-    if (!sent.ok())
-        std::fprintf(stderr, "ombrixa: send editor not saved: %s\n", sent.error.c_str());
+    std::string failures;
+    auto note = [&failures](const char* what, const platform::FileStatus& status) {
+        if (status.ok())
+            return;
+        // Also where a user who started the program from a shell sees it.
+        std::fprintf(stderr, "ombrixa: not saved: %s\n", status.error.c_str());
+        failures += std::string("\n\n") + what + ": " + status.error;
+    };
+    note("The settings", SaveSettings());
+    note("The text of the send window", StoreSendFile(*Forms.SendForm->RichSend, SendFilePath()));
     StatusBarMY1->StopTicking();
     if (DataRT) {
         DataRT->PeriodicTimer->SetEnabled(false);
         DataRT->PumpTimer->SetEnabled(false);
     }
     hide();
+    if (!failures.empty())
+        platform::ShowMessageBox({"",
+                                  "Not everything could be saved; what was saved before is "
+                                  "kept." +
+                                      failures,
+                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok});
 }

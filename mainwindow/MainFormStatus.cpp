@@ -27,6 +27,7 @@ void TMainForm::RefreshStatus() {
         StatusBarMY1->ShowEngine(Engine->Status());
         ShowCaretFigures();
         MarkEndedSending();
+        ReportAutoSave();
     }
     LimitViewLines();
 }

@@ -4,12 +4,16 @@
 #include "mainwindow/MainFormPortList.h"
 #include "platform/LineSettings.h"
 #include "platform/qt/Handlers.h"
+#include "record/SettingsRecord.h"
 #include "tools/ToolButtons.h"
 
 #include <QComboBox>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -93,7 +97,7 @@ void TMainForm::buildMainToolBar() {
     SpeedButton1->setArrowType(Qt::DownArrow);
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFixedSize(11, 22);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setFocusPolicy(Qt::TabFocus);
     SpeedButton1->setAccessibleName("Choose text color");
     ToolBar1->addWidget(SpeedButton1);
 }
@@ -134,24 +138,32 @@ void TMainForm::connectToolBars() {
         {ToolButton25, &TMainForm::ToolButton25Click},
         {ToolButton18, &TMainForm::ToolButton18Click},
         {ToolButton1, &TMainForm::ToolButton1Click},
-        {ToolButton2, &TMainForm::ToolButton2Click},
-        {ToolButton28, &TMainForm::ToolButton28Click},
-        {ToolButton29, &TMainForm::ToolButton29Click},
         {ToolButton10, &TMainForm::ToolButton10Click},
         {ToolButton11, &TMainForm::ToolButton11Click},
         {ToolButton16, &TMainForm::ToolButton16Click},
         {TIColorButton1, &TMainForm::TIColorButton1Click},
         {SpeedButton1, &TMainForm::SpeedButton1Click},
-        {ToolButton15, &TMainForm::ToolButton15Click},
-        {ToolButton22, &TMainForm::ToolButton22Click},
-        {ToolButton17, &TMainForm::ToolButton17Click},
         {ReadOutTime, &TMainForm::ReadOutTimeClick},
         {ToolButton12, &TMainForm::ToolButton12Click},
-        {ToolButton26, &TMainForm::ToolButton26Click},
         {ToolButton21, &TMainForm::ToolButton21Click},
     };
     for (const auto& [button, handler] : clicks)
         platform::ConnectHandler(button, &QToolButton::clicked, this, handler);
+
+    // The check buttons run their command on every change of their state, not only on a click:
+    // a key, a screen reader's "toggle" action and a program change the state without one.
+    const std::tuple<QToolButton*, std::function<bool()>, Handler> checks[] = {
+        {ToolButton2, [this] { return Paused; }, &TMainForm::ToolButton2Click},
+        {ToolButton28, [] { return Settings.DTREnabled != 0; }, &TMainForm::ToolButton28Click},
+        {ToolButton29, [] { return Settings.RTSEnabled != 0; }, &TMainForm::ToolButton29Click},
+        {ToolButton15, [] { return Settings.ShowSending != 0; }, &TMainForm::ToolButton15Click},
+        {ToolButton22, [] { return Settings.WordWrap != 0; }, &TMainForm::ToolButton22Click},
+        {ToolButton17, [] { return Settings.FilterEnabled != 0; }, &TMainForm::ToolButton17Click},
+        {ToolButton26, [] { return Settings.AsciiReceive != 0; }, &TMainForm::ToolButton26Click},
+    };
+    for (const auto& [button, shows, handler] : checks)
+        ConnectCheck(button, this, shows, [this, handler = handler] { (this->*handler)(); });
+
     ToolButton14->setMenu(PopupMenu2);
     platform::ConnectHandler(CBoxBaudRate, &QComboBox::activated, this,
                              &TMainForm::CBoxBaudRateChange);

@@ -5,6 +5,7 @@
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormColorButton.h"
+#include "platform/qt/ColorDialog.h"
 #include "platform/qt/RichEdit.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
@@ -13,7 +14,6 @@
 #include "tools/FindForm.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QToolButton>
 
 #include <exception>
@@ -32,12 +32,6 @@ void SetMark(QAction* item, bool on) {
     item->setCheckable(true);
     item->setChecked(on);
 }
-
-// The custom colours of the colour dialog, as the Windows colour values (0x00BBGGRR) list them.
-constexpr platform::ColorRef CustomColours[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
-                                                  0x800080, 0x808000, 0x808080, 0xC0C0C0, 0x0000FF,
-                                                  0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00,
-                                                  0xFFFFFF, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
 
 } // namespace
 
@@ -118,6 +112,10 @@ void TMainForm::ApplySwitchesToEngine(const TSettingsRecord& s) {
     DataRT->ApplyPeriodicSettings();
     DataRT->ApplyTriggerSettings();
     comm.HexSend = s.AsciiSend == 1 ? 0 : 1;
+}
+
+void TMainForm::ShowFilterMark() {
+    SetDown(ToolButton17, Settings.FilterEnabled);
 }
 
 void TMainForm::ApplyWordWrap(platform::RichEdit* editor, bool wrap) {
@@ -224,12 +222,7 @@ void TMainForm::SaveSendLog() {
 std::optional<QColor> TMainForm::ChooseColor() {
     if (ColorChooser)
         return ColorChooser();
-    for (int i = 0; i < 20; ++i)
-        QColorDialog::setCustomColor(i, platform::RichEdit::ToQColor(CustomColours[i]));
-    QColor chosen = QColorDialog::getColor(Qt::black, this, "Color");
-    if (!chosen.isValid())
-        return std::nullopt;
-    return chosen;
+    return platform::RunColorDialog(Qt::black, this);
 }
 
 // The arrow beside the colour button: a colour chosen there goes onto the button and at once

@@ -34,4 +34,16 @@ FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 // folders; a file the user restricted keeps its permissions.
 FileStatus WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Creates `file`, which must not exist yet, writes the bytes and flushes them to the disk.
+// When the name is taken, that file is left alone, `nameTaken` is set and the status is Failed.
+// A write that fails half way removes the file it created. The folder is not created: a
+// missing folder is a failure like any other.
+FileStatus WriteNewFile(const std::filesystem::path& file, std::string_view bytes, bool& nameTaken);
+
+// Gives `file` the first free name of "<file><suffix>", "<file><suffix>.2", "<file><suffix>.3"
+// ... in its folder and sets `movedTo` to it. An existing file is never replaced, so a copy
+// kept aside earlier survives.
+FileStatus MoveAside(const std::filesystem::path& file, std::string_view suffix,
+                     std::filesystem::path& movedTo);
+
 } // namespace platform

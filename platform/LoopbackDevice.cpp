@@ -51,8 +51,13 @@ bool LoopbackDevice::Purge(bool input, bool) {
     std::lock_guard lock(mutex_);
     if (input) {
         queue_.clear();
+        filled_.Clear();
     }
     return true;
+}
+
+WaitEnd LoopbackDevice::WaitForInput(WakeEvent& wake, uint32_t timeoutMs) {
+    return WakeEvent::WaitForEither(filled_, wake, timeoutMs);
 }
 
 size_t LoopbackDevice::Read(uint8_t* buffer, size_t count) {
@@ -60,6 +65,9 @@ size_t LoopbackDevice::Read(uint8_t* buffer, size_t count) {
     size_t n = std::min(count, queue_.size());
     std::copy_n(queue_.begin(), n, buffer);
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    if (queue_.empty()) {
+        filled_.Clear();
+    }
     return n;
 }
 
@@ -67,6 +75,9 @@ size_t LoopbackDevice::Write(const uint8_t* bytes, size_t count) {
     std::lock_guard lock(mutex_);
     size_t room = MaxQueued - std::min(MaxQueued, queue_.size());
     queue_.insert(queue_.end(), bytes, bytes + std::min(count, room));
+    if (!queue_.empty()) {
+        filled_.Signal();
+    }
     return count;
 }
 

@@ -23,6 +23,7 @@ public:
     bool BytesWaiting(uint32_t& count) override;
     bool ModemStatus(uint32_t& status) override;
     bool Purge(bool input, bool output) override;
+    WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override;
     size_t Read(uint8_t* buffer, size_t count) override;
     size_t Write(const uint8_t* bytes, size_t count) override;
     void Abort() override {}
@@ -31,6 +32,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<uint8_t> queue_;
+    WakeEvent filled_; // up while queue_ holds bytes
     DeviceControlBlock dcb_;
     CommTimeouts timeouts_;
 };

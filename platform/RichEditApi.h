@@ -59,7 +59,8 @@ public:
 
     // Insertion at the caret, replacing a selection. "\r\n", '\r' and '\n' each start a new
     // line. The caret ends after the inserted text; the view brings it into sight (the widget
-    // does so once per pass of the event loop). Not undoable.
+    // does so once per pass of the event loop). Not recorded for undo: the user's earlier edits
+    // stay undoable wherever this one does not touch them.
     virtual void SetInsertionColor(ColorRef color) = 0;
     virtual void SetInsertionFont(std::string_view name, bool bold, bool italic,
                                   bool underline) = 0;
@@ -78,7 +79,7 @@ public:
     virtual int TextLength() const = 0;
     virtual std::u16string Text() const = 0; // the whole text, breaks as '\r'; O(length)
     // Removes the characters from..to (either order, clamped); the caret ends at the lower end.
-    // Not undoable.
+    // Not recorded for undo, as InsertAtCaret.
     virtual void DeleteRange(int from, int to) = 0;
     virtual void Clear() = 0;
 

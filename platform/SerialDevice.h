@@ -3,10 +3,11 @@
 // Implementations: platform/posix (termios), LoopbackDevice, and the fakes of the tests.
 //
 // Threads: one device is used by three threads at once: the main thread (state, time-outs,
-// purge), the receive thread (BytesWaiting, Read, ModemStatus) and the send thread (Write).
-// Every implementation must allow that.
+// purge), the receive thread (BytesWaiting, WaitForInput, Read, ModemStatus) and the send thread
+// (Write). Every implementation must allow that.
 
 #include "platform/SerialTypes.h"
+#include "platform/WakeEvent.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,16 @@ public:
     virtual bool GetState(DeviceControlBlock& dcb) = 0;
     virtual bool SetTimeouts(const CommTimeouts& timeouts) = 0;
     virtual bool GetTimeouts(CommTimeouts& timeouts) = 0;
+    // The state and time-outs for the driver report, marked by what the system itself holds.
+    // By default none of it: GetState and GetTimeouts, as the device keeps them.
+    virtual bool ReadDriverState(DriverState& state) {
+        state = DriverState{};
+        if (!GetState(state.Dcb) || !GetTimeouts(state.Timeouts)) {
+            return false;
+        }
+        state.Requested = state.Dcb;
+        return true;
+    }
     virtual bool SetQueueSizes(uint32_t input, uint32_t output) = 0;
     // Bytes waiting in the driver's input queue (cbInQue).
     virtual bool BytesWaiting(uint32_t& count) = 0;
@@ -32,6 +43,9 @@ public:
     virtual bool ModemStatus(uint32_t& status) = 0;
     virtual bool Purge(bool input, bool output) = 0;
 
+    // Waits until input waits or the device hung up (Ready), the flag of wake is raised (Woken),
+    // or timeoutMs passed (TimedOut; WakeEvent::Forever: no limit). Receive thread.
+    virtual WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) = 0;
     // Reads what has arrived, at most count bytes, without waiting; 0 when nothing waits, also
     // right after BytesWaiting reported bytes (another reader of the device may have taken
     // them). Raises SerialError on failure; a device that has gone away also reports Lost.

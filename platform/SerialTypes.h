@@ -65,6 +65,47 @@ struct CommTimeouts {
     bool operator==(const CommTimeouts&) const = default;
 };
 
+// The members of the device state a driver report lists, in its order.
+enum class DcbMember : uint8_t {
+    DCBlength,
+    BaudRate,
+    Flags,
+    wReserved,
+    XonLim,
+    XoffLim,
+    ByteSize,
+    Parity,
+    StopBits,
+    XonChar,
+    XoffChar,
+    ErrorChar,
+    EofChar,
+    EvtChar,
+    wReserved1,
+    Count
+};
+
+// The device state and time-outs as the system holds them at the moment they are read, for the
+// driver report. A system may have no place for some of them (Linux has none for the time-outs,
+// the XON/XOFF limits, DSR sensitivity ...): those are the device's own copies of what was set
+// last, and the report marks them so.
+struct DriverState {
+    DeviceControlBlock Dcb;
+    CommTimeouts Timeouts;
+    // What the program asked for, to compare with what the system took.
+    DeviceControlBlock Requested;
+    // The members the system itself reported, one bit per DcbMember. Flags counts as reported
+    // only when every one of its bits is.
+    uint32_t MembersFromSystem = 0;
+    // The bits of Dcb.Flags() the system reported.
+    uint32_t FlagBitsFromSystem = 0;
+    bool TimeoutsFromSystem = false;
+
+    bool FromSystem(DcbMember member) const {
+        return (MembersFromSystem >> static_cast<unsigned>(member)) & 1u;
+    }
+};
+
 // Raised by the serial port component and its devices. For an open failure the message carries
 // a Win32-style error number as its only digits: 5 when the device is held by someone else,
 // 2 when it does not exist; other failures carry no digits at all, so the connection can tell

@@ -77,17 +77,22 @@ void TComPort::SetQueueSizes(uint32_t input, uint32_t output) {
     outputQueueSize_ = output;
 }
 
-TFlowControlKind TComPort::FlowControlKind() const {
-    if (rtsControl_ == TRTSFlowControl::Handshake && outCtsFlow_ && !xonXoffIn_ && !xonXoffOut_) {
+TFlowControlKind FlowControlKindOf(TRTSFlowControl rtsControl, bool outCtsFlow, bool xonXoffIn,
+                                   bool xonXoffOut) {
+    if (rtsControl == TRTSFlowControl::Handshake && outCtsFlow && !xonXoffIn && !xonXoffOut) {
         return TFlowControlKind::Hardware;
     }
-    if (rtsControl_ == TRTSFlowControl::Disable && !outCtsFlow_ && xonXoffIn_ && xonXoffOut_) {
+    if (rtsControl == TRTSFlowControl::Disable && !outCtsFlow && xonXoffIn && xonXoffOut) {
         return TFlowControlKind::Software;
     }
-    if (rtsControl_ == TRTSFlowControl::Disable && !outCtsFlow_ && !xonXoffIn_ && !xonXoffOut_) {
+    if (rtsControl == TRTSFlowControl::Disable && !outCtsFlow && !xonXoffIn && !xonXoffOut) {
         return TFlowControlKind::None;
     }
     return TFlowControlKind::Custom;
+}
+
+TFlowControlKind TComPort::FlowControlKind() const {
+    return FlowControlKindOf(rtsControl_, outCtsFlow_, xonXoffIn_, xonXoffOut_);
 }
 
 DeviceControlBlock TComPort::BuildDcb() const {
@@ -181,6 +186,17 @@ bool TComPort::GetCommTimeouts(CommTimeouts& timeouts) {
     return device && device->GetTimeouts(timeouts);
 }
 
+// What was asked for is this component's configuration: the device's own copy may have been
+// overwritten with what the driver made of it (ResyncPort writes back what it reads).
+bool TComPort::ReadDriverState(DriverState& state) {
+    auto device = Device();
+    if (!device || !device->ReadDriverState(state)) {
+        return false;
+    }
+    state.Requested = BuildDcb();
+    return true;
+}
+
 bool TComPort::SetCommTimeouts(const CommTimeouts& timeouts) {
     auto device = Device();
     return device && device->SetTimeouts(timeouts);
@@ -189,6 +205,11 @@ bool TComPort::SetCommTimeouts(const CommTimeouts& timeouts) {
 bool TComPort::BytesWaiting(uint32_t& count) {
     auto device = Device();
     return device && device->BytesWaiting(count);
+}
+
+WaitEnd TComPort::WaitForInput(WakeEvent& wake, uint32_t timeoutMs) {
+    auto device = Device();
+    return device ? device->WaitForInput(wake, timeoutMs) : wake.Wait(timeoutMs);
 }
 
 bool TComPort::ModemStatus(uint32_t& status) {

@@ -5,7 +5,7 @@
 //
 // Threads:
 //  - configuration, Open, Close, the state and time-out calls: main thread only;
-//  - BytesWaiting, Read, ModemStatus: the receive thread; Write: the send thread;
+//  - BytesWaiting, WaitForInput, Read, ModemStatus: the receive thread; Write: the send thread;
 //  - Connected, Lost: any thread.
 // Close may run while the worker threads are inside a call: the device stays alive until the
 // last call on it returns, and a waiting write is ended at once.
@@ -25,6 +25,10 @@ namespace platform {
 // The derived flow-control kind of the four properties RTS control, output CTS flow and
 // XON/XOFF in and out.
 enum class TFlowControlKind : uint8_t { Hardware, Software, None, Custom };
+
+// The kind these four properties form.
+TFlowControlKind FlowControlKindOf(TRTSFlowControl rtsControl, bool outCtsFlow, bool xonXoffIn,
+                                   bool xonXoffOut);
 
 class TComPort {
 public:
@@ -106,8 +110,12 @@ public:
     bool GetCommState(DeviceControlBlock& dcb);
     bool SetCommState(const DeviceControlBlock& dcb);
     bool GetCommTimeouts(CommTimeouts& timeouts);
+    // The state and time-outs as the system holds them, for the driver report.
+    bool ReadDriverState(DriverState& state);
     bool SetCommTimeouts(const CommTimeouts& timeouts);
     bool BytesWaiting(uint32_t& count);
+    // The device's WaitForInput; with the port closed, a wait for the flag of wake alone.
+    WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs);
     bool ModemStatus(uint32_t& status);
     bool ClearBuffers(bool input, bool output);
 

@@ -3,26 +3,46 @@
 #include "platform/rtf/Rtf.h"
 
 #include <string>
+#include <system_error>
 
 using platform::FileStatus;
 
-FileStatus LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file) {
+namespace {
+
+// Keeps the damaged original aside; the status says what was wrong with it.
+TSendFileLoad KeptAside(const std::filesystem::path& file, FileStatus damage) {
+    TSendFileLoad result{std::move(damage), {}};
+    FileStatus moved = platform::MoveAside(file, DamagedSuffix, result.damagedCopy);
+    if (!moved.ok())
+        result.status.error += "\n" + moved.error;
+    return result;
+}
+
+} // namespace
+
+TSendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file) {
     std::string bytes;
     FileStatus status = platform::ReadWholeFile(file, bytes);
-    if (!status.ok())
-        return status;
-    if (bytes.starts_with("{\\rtf")) {
-        // Checked before touching the editor, so a damaged file leaves it as it was.
-        rtf::ReadResult parsed = rtf::Read(bytes);
-        if (!parsed.complete)
-            return {FileStatus::Failed, "Cannot read \"" + file.string() + "\": " + parsed.error};
-        editor.LoadFromBytes(bytes, true);
-        editor.SetPlainTextMode(false);
-    } else {
+    if (status.kind == FileStatus::Missing)
+        return {status, {}};
+    if (!status.ok()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
+            return KeptAside(file, status);
+        return {status, {}};
+    }
+    if (!bytes.starts_with("{\\rtf")) {
         editor.LoadFromBytes(bytes, false);
         editor.SetPlainTextMode(true);
+        return {status, {}};
     }
-    return status;
+    const bool whole = editor.LoadFromBytes(bytes, true);
+    editor.SetPlainTextMode(false);
+    if (whole)
+        return {status, {}};
+    const rtf::ReadResult parsed = rtf::Read(bytes);
+    return KeptAside(file,
+                     {FileStatus::Failed, "\"" + file.string() + "\" is damaged: " + parsed.error});
 }
 
 FileStatus StoreSendFile(const platform::IRichEdit& editor, const std::filesystem::path& file) {

@@ -8,10 +8,24 @@
 
 #include <filesystem>
 
+// What loading "send" found.
+struct TSendFileLoad {
+    // Ok: read whole. Missing: there is none. Failed: it could not be read whole; error says why.
+    platform::FileStatus status;
+    // Not empty: the file could not be read whole and was kept aside under this name, one that no
+    // later start reuses, so the close that writes "send" anew does not destroy it.
+    std::filesystem::path damagedCopy;
+};
+
+// The name a damaged "send" is kept under, before a number is added for a second one.
+inline constexpr std::string_view DamagedSuffix = ".damaged";
+
 // An RTF file loads as RTF and switches plain-text mode off; anything else loads as plain text
-// and switches it on (a send editor saved in plain-text mode comes back). A missing, unreadable
-// or damaged file leaves the editor as it was.
-platform::FileStatus LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file);
+// and switches it on (a send editor saved in plain-text mode comes back). An RTF file that ends
+// early or breaks off loads what could be read before the damage. A file that could not be read
+// whole (damaged RTF, or a file that cannot be read at all) is moved aside; one that could not
+// be read leaves the editor as it was. A folder or a device in its place is left where it is.
+TSendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file);
 // RTF, or plain text while the editor is in plain-text mode.
 platform::FileStatus StoreSendFile(const platform::IRichEdit& editor,
                                    const std::filesystem::path& file);

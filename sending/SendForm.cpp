@@ -1,12 +1,17 @@
 #include "sending/SendForm.h"
 
+#include "platform/MessageBox.h"
 #include "platform/qt/Handlers.h"
 #include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
 #include "sending/Checksum.h"
+#include "sending/ChecksumEdit.h"
 #include "tools/DockTitlePanel.h"
 #include "tools/ToolButtons.h"
 
 #include <QActionGroup>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -69,7 +74,7 @@ void TSendForm::buildSendBar() {
     ToolButton7->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolButton7->setPopupMode(QToolButton::MenuButtonPopup);
     ToolButton7->setAutoRaise(true);
-    ToolButton7->setFocusPolicy(Qt::NoFocus);
+    ToolButton7->setFocusPolicy(Qt::TabFocus);
     SendBar->addWidget(ToolButton7);
     buildChecksumMenu();
     ToolButton7->setMenu(PopupMenu1);
@@ -80,12 +85,22 @@ void TSendForm::buildSendBar() {
 
     using Handler = void (TSendForm::*)();
     const std::pair<QToolButton*, Handler> clicks[] = {
-        {ToolButton1, &TSendForm::ToolButton1Click}, {ToolButton2, &TSendForm::ToolButton2Click},
-        {ToolButton3, &TSendForm::ToolButton3Click}, {ToolButton7, &TSendForm::ToolButton7Click},
-        {ToolButton8, &TSendForm::ToolButton8Click},
+        {ToolButton1, &TSendForm::ToolButton1Click},
+        {ToolButton7, &TSendForm::ToolButton7Click},
     };
     for (const auto& [button, handler] : clicks)
         platform::ConnectHandler(button, &QToolButton::clicked, this, handler);
+    // The check buttons show settings and run their command on every change of their state
+    // (a click, a key, a screen reader's "toggle" action), then show the settings again.
+    ConnectCheck(
+        ToolButton2, this, [] { return Settings.PeriodicEnabled != 0; },
+        [this] { ToolButton2Click(); });
+    ConnectCheck(
+        ToolButton3, this,
+        [] { return Settings.TimingTriggerEnabled || Settings.ReceiveTriggerEnabled; },
+        [this] { ToolButton3Click(); });
+    ConnectCheck(
+        ToolButton8, this, [] { return Settings.AsciiSend != 0; }, [this] { ToolButton8Click(); });
     platform::ConnectHandler(PopupMenu1, &QMenu::aboutToShow, this, &TSendForm::PopupMenu1Popup);
 }
 
@@ -93,7 +108,8 @@ void TSendForm::buildChecksumMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     ChecksumGroup = new QActionGroup(PopupMenu1);
-    ChecksumGroup->setExclusive(true);
+    // At most one mark: a separator kind read from the settings marks none.
+    ChecksumGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     // Item positions are the stored checksum kinds, separators included.
     for (int kind = 0; kind < int(ChecksumKinds.size()); ++kind) {
         const ChecksumKindInfo& info = ChecksumKinds[kind];
@@ -142,16 +158,67 @@ void TSendForm::ToolButton2Click() {
 void TSendForm::ToolButton3Click() {
     Run(OnTriggerSettings);
 }
-void TSendForm::ToolButton7Click() {}
+void TSendForm::ToolButton7Click() {
+    if (!ApplyChecksum(*RichSend, Settings.ChecksumKind))
+        platform::ShowMessageBox({"Check", ChecksumNotHexText, platform::MsgIcon::Warning,
+                                  platform::MsgButtons::Ok, this});
+}
 void TSendForm::ToolButton8Click() {
     Run(OnAsciiSwitch);
 }
-void TSendForm::PopupMenu1Popup() {}
-void TSendForm::ChecksumItemClick(int) {}
+void TSendForm::PopupMenu1Popup() {
+    for (QAction* item : ChecksumGroup->actions())
+        item->setChecked(false);
+    if (QAction* item = ChecksumItem(int(Settings.ChecksumKind)); item && item->isCheckable())
+        item->setChecked(true);
+}
+void TSendForm::ChecksumItemClick(int kind) {
+    Settings.ChecksumKind = uint32_t(kind);
+    ShowChecksumCaption();
+    ToolButton7Click();
+}
 void TSendForm::SpeedButton1Click() {
     Run(OnHide);
 }
-void TSendForm::FormShow() {}
+void TSendForm::FormShow() {
+    if (Settings.ChecksumKind > kLastChecksumKind)
+        Settings.ChecksumKind = kLastChecksumKind;
+    ShowChecksumCaption();
+}
+// A separator kind keeps the caption the button has.
+void TSendForm::ShowChecksumCaption() {
+    if (const std::optional<std::string> caption = ChecksumButtonCaption(Settings.ChecksumKind))
+        checksumCaption_ = QString::fromStdString(*caption);
+    ToolButton7->setToolTip(checksumCaption_);
+    ToolButton7->setAccessibleName(checksumCaption_);
+    FitChecksumCaption();
+}
+
+// The room is what the bar's width leaves after its margins, the other visible controls with
+// their spacing and the button's own frame and arrow; the caption is cut with an ellipsis to fit
+// it, and shown whole again once the window is wide enough.
+void TSendForm::FitChecksumCaption() {
+    const QFontMetrics metrics = ToolButton7->fontMetrics();
+    const int spacing = SendBar->layout()->spacing();
+    const int chrome =
+        ToolButton7->sizeHint().width() - metrics.horizontalAdvance(ToolButton7->text());
+    int others = 0;
+    for (QAction* item : SendBar->actions()) {
+        QWidget* control = SendBar->widgetForAction(item);
+        if (control && control != ToolButton7 && item->isVisible())
+            others += control->sizeHint().width() + spacing;
+    }
+    const QMargins outer = SendBar->contentsMargins();
+    const QMargins inner = SendBar->layout()->contentsMargins();
+    const int room = width() - outer.left() - outer.right() - inner.left() - inner.right() -
+                     others - chrome - spacing;
+    ToolButton7->setText(metrics.elidedText(checksumCaption_, Qt::ElideRight, std::max(room, 0)));
+}
+
+void TSendForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitChecksumCaption();
+}
 void TSendForm::FormClose() {
     Run(OnHide);
 }

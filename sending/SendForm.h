@@ -47,10 +47,11 @@ public:
     std::function<void()> OnTriggerSettings;
     std::function<void()> OnHide;
 
-    // Handlers; the checksum ones come with the checksum feature.
+    // Handlers.
     void ToolButton1Click();
     void ToolButton2Click();
     void ToolButton3Click();
+    // Writes the checksum of the stored kind behind the caret line's data or the selection.
     void ToolButton7Click();
     void ToolButton8Click();
     void PopupMenu1Popup();
@@ -63,9 +64,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildUi();
     void buildSendBar();
     void buildChecksumMenu();
+    // "Check " and the stored kind's name on ToolButton7.
+    void ShowChecksumCaption();
+    // The button shows as much of its caption as leaves room for the other buttons of the bar
+    // (its hint and accessible name hold all of it): a long kind name must not push the button
+    // off the bar into the overflow menu.
+    void FitChecksumCaption();
+    QString checksumCaption_ = "Checksum";
 };

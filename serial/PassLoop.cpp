@@ -2,7 +2,8 @@
 
 namespace serial {
 
-PassLoop::PassLoop(std::function<void()> pass) : pass_(std::move(pass)) {}
+PassLoop::PassLoop(std::function<void()> pass, std::function<void()> wake)
+    : pass_(std::move(pass)), wake_(std::move(wake)) {}
 
 PassLoop::~PassLoop() {
     {
@@ -10,6 +11,9 @@ PassLoop::~PassLoop() {
         alive_ = false;
     }
     changed_.notify_all();
+    if (wake_) {
+        wake_();
+    }
     if (thread_.joinable()) {
         thread_.join();
     }
@@ -28,14 +32,21 @@ void PassLoop::Start() {
 
 void PassLoop::Stop() {
     std::unique_lock lock(mutex_);
-    wantRun_ = false;
+    Halt();
     changed_.wait(lock, [this] { return !inPass_; });
 }
 
 bool PassLoop::Stop(std::chrono::milliseconds within) {
     std::unique_lock lock(mutex_);
-    wantRun_ = false;
+    Halt();
     return changed_.wait_for(lock, within, [this] { return !inPass_; });
+}
+
+void PassLoop::Halt() {
+    wantRun_ = false;
+    if (inPass_ && wake_) {
+        wake_(); // the pass may be waiting for work
+    }
 }
 
 bool PassLoop::Running() const {

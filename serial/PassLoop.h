@@ -1,6 +1,8 @@
 #pragma once
 // A worker thread that runs one pass after another while started, and parks between two passes
 // while stopped. The thread is created on the first Start; the destructor ends and joins it.
+// A pass may wait for work; the wake function, given, ends such a wait at once, and Stop and the
+// destructor call it so that they need not wait for work that may never come.
 // Start, Stop, Running and the destructor: the controlling (main) thread. The pass function runs
 // on the worker thread only.
 
@@ -14,7 +16,7 @@ namespace serial {
 
 class PassLoop {
 public:
-    explicit PassLoop(std::function<void()> pass);
+    explicit PassLoop(std::function<void()> pass, std::function<void()> wake = {});
     ~PassLoop();
     PassLoop(const PassLoop&) = delete;
     PassLoop& operator=(const PassLoop&) = delete;
@@ -30,8 +32,11 @@ public:
 
 private:
     void Run();
+    // Asks the thread to park after its pass; mutex_ held.
+    void Halt();
 
     std::function<void()> pass_;
+    std::function<void()> wake_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool alive_ = true;

@@ -1,25 +1,13 @@
 #include "serial/SendClass.h"
 
-#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "serial/TextCodec.h"
 
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 
 namespace serial {
 
 namespace {
-
-// Trims what a user does not see at either end: blanks and control characters.
-std::string_view TrimControls(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 // The text of a view as bytes, one per character (what the codec works on).
 std::string ViewBytes(std::u16string_view text) {
@@ -28,14 +16,6 @@ std::string ViewBytes(std::u16string_view text) {
 
 std::u16string AsciiToUtf16(std::string_view text) {
     return std::u16string(text.begin(), text.end());
-}
-
-// "yyyymmddhhmmss" of the local date and time.
-std::string LocalStampName() {
-    const std::tm local = platform::LocalTime(std::time(nullptr));
-    char name[32];
-    std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
-    return name;
 }
 
 // Without a line break of its own at the end: the tagged display ends every line itself.
@@ -73,6 +53,10 @@ std::string HexFormatMessage(int lineNumber) {
            "If send ASCII data, please switch to ASCII mode.";
 }
 
+std::string MissingLineMessage(int lineNumber) {
+    return "Line " + std::to_string(lineNumber) + " does not exist in the send window.";
+}
+
 int ContentLineCount(const platform::IRichEdit& edit) {
     int lines = edit.LineCount();
     if (lines > 0 && edit.LineStart(lines - 1) == edit.TextLength())
@@ -93,7 +77,8 @@ TDataRT::TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit,
                  platform::IRichEdit& findEdit, platform::IRichEdit& showEdit, TKivScomm& comm,
                  platform::ITimerFactory& timers, platform::Clock& clock)
     : SendEdit(sendEdit), ShowEdit(showEdit), FindEdit(findEdit), ActiveEdit(&showEdit), Comm(comm),
-      settings_(settings), clock_(clock) {
+      Triggers(*this, clock), settings_(settings), clock_(clock) {
+    AutoSaveWriter = std::make_unique<AutoSaver>(clock);
     PumpTimer = timers.CreateTimer();
     PumpTimer->SetInterval(1);
     PumpTimer->SetOnTick([this] { PumpTick(); });
@@ -116,9 +101,19 @@ void TDataRT::SendLine(int n) {
     Comm.SendText(text);
 }
 
-void TDataRT::ShowFormatMessage(int lineNumber) {
-    platform::ShowMessageBox({"Send", HexFormatMessage(lineNumber), platform::MsgIcon::Warning,
-                              platform::MsgButtons::Ok, SendWindowOwner});
+TDataRT::TimedSend TDataRT::SendTimedLine(int n) {
+    if (!Comm.Port.Connected())
+        return TimedSend::Done;
+    const bool selectionSent = settings_.AsciiSend && SendEdit.HasSelection();
+    if (!selectionSent && (n < 0 || n >= SendEdit.LineCount()))
+        return TimedSend::NoSuchLine;
+    SendLine(n);
+    return TimedSend::Done;
+}
+
+void TDataRT::ShowSendWarning(const std::string& text) {
+    platform::ShowMessageBox(
+        {"Send", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, SendWindowOwner});
 }
 
 void TDataRT::SendCursorLine() {
@@ -126,38 +121,44 @@ void TDataRT::SendCursorLine() {
     try {
         SendLine(n);
     } catch (const ECom&) {
-        ShowFormatMessage(n + 1);
+        ShowSendWarning(HexFormatMessage(n + 1));
     }
 }
 
+// A line that cannot be sent ends periodic sending: the timer stops before the message shows,
+// so no tick fires under the message box, and the status refresh releases the buttons.
 void TDataRT::PeriodicTick() {
     if (!Comm.Monitoring.load())
         return;
     int line = 0;
+    switch (PeriodicSettings.LineMode) {
+    case 0:
+        line = SendEdit.CaretLine();
+        break;
+    case 1:
+        line = PeriodicSettings.FixedLine - 1;
+        break;
+    case 2:
+        if (uint32_t(PeriodicCursor) < uint32_t(PeriodicSettings.RangeFrom) ||
+            uint32_t(PeriodicCursor) > uint32_t(PeriodicSettings.RangeTo))
+            PeriodicCursor = PeriodicSettings.RangeFrom;
+        line = PeriodicCursor - 1;
+        break;
+    default:
+        return;
+    }
+    std::string failure;
     try {
-        switch (PeriodicSettings.LineMode) {
-        case 0:
-            line = SendEdit.CaretLine();
-            SendLine(line);
-            break;
-        case 1:
-            line = PeriodicSettings.FixedLine - 1;
-            SendLine(line);
-            break;
-        case 2:
-            if (uint32_t(PeriodicCursor) < uint32_t(PeriodicSettings.RangeFrom) ||
-                uint32_t(PeriodicCursor) > uint32_t(PeriodicSettings.RangeTo))
-                PeriodicCursor = PeriodicSettings.RangeFrom;
-            line = PeriodicCursor - 1;
-            SendLine(line);
+        if (SendTimedLine(line) == TimedSend::NoSuchLine)
+            failure = MissingLineMessage(line + 1);
+        else if (PeriodicSettings.LineMode == 2)
             ++PeriodicCursor;
-            break;
-        default:
-            break;
-        }
     } catch (const ECom&) {
+        failure = HexFormatMessage(line + 1);
+    }
+    if (!failure.empty()) {
         PeriodicTimer->SetEnabled(false);
-        ShowFormatMessage(line + 1);
+        ShowSendWarning(failure);
     }
 }
 
@@ -172,17 +173,22 @@ void TDataRT::PumpTick() {
     }
     Comm.TakeLines(PumpBatch);
     TriggerText.clear();
-    // A device faster than the view must not freeze the window: after PumpBudgetMs of drawing
-    // the tick ends and the rest of the batch waits for the next one, in order.
+    // A device faster than the view must not freeze the window: once PumpBudgetMs are spent the
+    // tick ends and the rest of the batch waits for the next one, in order. The budget covers
+    // the end of the batch too, where the views lay out what was added: its cost per line, as the
+    // last tick measured it, is set aside for every line drawn.
     const uint32_t start = clock_.TickCount();
     const bool drawing = PumpNext < PumpBatch.size();
     if (drawing) {
         ShowEdit.BeginBatch();
         FindEdit.BeginBatch();
     }
+    std::size_t drawn = 0;
     while (PumpNext < PumpBatch.size()) {
-        if (uint32_t(clock_.TickCount() - start) >= PumpBudgetMs)
+        const double endCost = double(drawn) * endBatchMsPerLine_;
+        if (double(uint32_t(clock_.TickCount() - start)) + endCost >= PumpBudgetMs)
             break;
+        ++drawn;
         const std::string& line = PumpBatch[PumpNext++];
         if (line.empty())
             continue;
@@ -205,8 +211,11 @@ void TDataRT::PumpTick() {
         }
     }
     if (drawing) {
+        const uint32_t ending = clock_.TickCount();
         FindEdit.EndBatch();
         ShowEdit.EndBatch();
+        if (drawn > 0)
+            endBatchMsPerLine_ = double(uint32_t(clock_.TickCount() - ending)) / double(drawn);
     }
     if (Comm.Monitoring.load() && TriggersArmed) {
         if (TimingTriggerEnabledCopy())
@@ -285,19 +294,28 @@ void TDataRT::AutoSave(const TrafficText& text, platform::ColorRef color) {
     if (!AutoSaveEnabled)
         return;
     InsertTraffic(FindEdit, text, color);
-    if (ContentLineCount(FindEdit) < settings_.AutoSaveLines)
+    CollectForAutoSave(text, color);
+}
+
+// The file is written by the writer's thread, so the window never waits for a disk. The search
+// output shows the lines collected since the last hand-over, so it starts empty with the stage.
+void TDataRT::CollectForAutoSave(const TrafficText& text, platform::ColorRef color) {
+    AutoSaveWriter->Stage(text.prefix, PrefixColor);
+    AutoSaveWriter->Stage(text.data, color);
+    if (AutoSaveWriter->StagedLines() < std::size_t(std::max(settings_.AutoSaveLines, 1)))
         return;
-    std::string folder = settings_.AutoSaveFolder.Get();
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
-        return; // keep collecting until the folder is there
-    std::filesystem::path file = std::filesystem::path(folder) / (LocalStampName() + ".rtf");
-    platform::FileStatus written = platform::WriteFileAtomically(file, FindEdit.SaveToBytes());
-    if (!written.ok()) {
-        if (OnAutoSaveError)
-            OnAutoSaveError(written.error);
-        return; // staged lines stay; the next line tries again
-    }
+    AutoSaveWriter->HandOver(settings_.AutoSaveFolder.Get());
+    FindEdit.Clear();
+}
+
+bool TDataRT::AutoSavePending() const {
+    return AutoSaveWriter->HasStaged() || AutoSaveWriter->WaitingLines() > 0;
+}
+
+void TDataRT::SaveRemaining() {
+    const std::string folder = settings_.AutoSaveFolder.Get();
+    AutoSaveWriter->HandOver(folder);
+    AutoSaveWriter->RetryNow(folder);
     FindEdit.Clear();
 }
 
@@ -370,11 +388,12 @@ void TDataRT::EditorPressed(platform::IRichEdit& editor) {
     UpdateCaretInfo();
 }
 
-// The timing and receive triggers send lines at a time of day or in answer to a received line.
-// Their state machines come with the trigger settings panel; until then an armed trigger only
-// gets the batch's last received data handed over.
-void TDataRT::TimingTriggerStep() {}
+void TDataRT::TimingTriggerStep() {
+    Triggers.TimingStep();
+}
 
-void TDataRT::ReceiveTriggerStep(const std::string&) {}
+void TDataRT::ReceiveTriggerStep(const std::string& text) {
+    Triggers.ReceiveStep(text);
+}
 
 } // namespace serial

@@ -14,7 +14,9 @@
 #include "platform/RichEditApi.h"
 #include "platform/Timer.h"
 #include "record/SettingsRecord.h"
+#include "serial/AutoSave.h"
 #include "serial/TKivScomm.h"
+#include "serial/TriggerSend.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +28,8 @@
 
 namespace serial {
 
-// Longest time one pump tick spends drawing before it lets the event loop run again.
+// Longest time one pump tick spends drawing (the views' layout at the end of the batch included)
+// before it lets the event loop run again.
 inline constexpr uint32_t PumpBudgetMs = 40;
 
 // Colour of the time stamp and Rx/Tx prefix of a traffic line.
@@ -39,6 +42,8 @@ bool PassesFilter(const TSettingsRecord& settings, std::string_view data);
 
 // "Line " n " is not the right Hex format." and the hint to switch to ASCII mode.
 std::string HexFormatMessage(int lineNumber);
+// "Line " n " does not exist in the send window."
+std::string MissingLineMessage(int lineNumber);
 
 // Number of lines holding text: a view whose text ends with a line break has an empty last line
 // that holds nothing.
@@ -66,6 +71,13 @@ public:
     void SendLine(int n);
     // Sends the caret line; a hex format error is reported in a message box captioned "Send".
     void SendCursorLine();
+    // A line sent by the periodic timer or a trigger: as SendLine, but a line the send editor
+    // does not have (with no ASCII selection standing in for it) is reported instead of sent
+    // as nothing, so the caller can stop rather than fire on it for ever. ECom passes through.
+    enum class TimedSend { Done, NoSuchLine };
+    TimedSend SendTimedLine(int n);
+    // A warning box captioned "Send", owned by the send window.
+    void ShowSendWarning(const std::string& text);
     void PeriodicTick();
     void PumpTick();
     // Appends one traffic line to the receive view or the search output; other views are ignored.
@@ -110,24 +122,30 @@ public:
     std::unique_ptr<platform::ITimer> PumpTimer;
 
     // Auto save is switched on per run (not stored); while on, every line shown in the receive
-    // view is staged in the search output and written to AutoSaveFolder every AutoSaveLines lines.
+    // view is staged (and shown in the search output) and handed to the writer every
+    // AutoSaveLines lines, for a file in AutoSaveFolder.
     bool AutoSaveEnabled = false;
+    std::unique_ptr<AutoSaver> AutoSaveWriter;
+    // Lines staged or kept by the writer that no file holds yet.
+    bool AutoSavePending() const;
+    // "Save Remaining": the staged lines go to the writer and the search output is emptied;
+    // lines kept after a failed write are tried again at once.
+    void SaveRemaining();
 
     // Receive-trigger state and the data of the tick's last received line.
     int ReceiveTriggerState = 0;
     std::string TriggerText;
+    // The timing and receive triggers' state machines.
+    TTriggerSend Triggers;
 
     // Hooks the window layer sets.
     void* SendWindowOwner = nullptr; // owner of the format message box
     std::function<void(uint32_t value, const std::string& binaryText)> OnValuePopup;
-    // Called when an auto-save file could not be written (path, reason); the lines stay staged.
-    std::function<void(const std::string& error)> OnAutoSaveError;
 
     bool TimingTriggerEnabledCopy() const;
     bool ReceiveTriggerEnabledCopy() const;
 
 private:
-    void ShowFormatMessage(int lineNumber);
     // What one traffic line adds to a view: the grey prefix and the data text.
     struct TrafficText {
         std::u16string prefix;
@@ -139,7 +157,13 @@ private:
     void InsertTraffic(platform::IRichEdit& editor, const TrafficText& text,
                        platform::ColorRef color);
     void AutoClear();
+    // Auto save's share of a line the receive view shows: the search output shows it too, and
+    // CollectForAutoSave takes it.
     void AutoSave(const TrafficText& text, platform::ColorRef color);
+    // The one way into auto save's files: stages the line for the writer exactly as given and
+    // hands the stage over once it holds AutoSaveLines lines. Touches no view but the search
+    // output (emptied at a hand-over), so lines a view never draws can be collected here too.
+    void CollectForAutoSave(const TrafficText& text, platform::ColorRef color);
     // Hooks for the timing and receive triggers, run after each pump batch.
     void TimingTriggerStep();
     void ReceiveTriggerStep(const std::string& text);
@@ -149,6 +173,8 @@ private:
     // The lines taken from the connection; PumpNext is the first one not shown yet.
     std::vector<std::string> PumpBatch;
     std::size_t PumpNext = 0;
+    // What ending a batch (the views' layout of the added lines) cost per line at the last tick.
+    double endBatchMsPerLine_ = 0;
     // In terminal display a CR at the end of one line and the LF starting the next are one break.
     bool showEndsWithCR_ = false;
 };

@@ -36,9 +36,64 @@ void TKivComThread::PollModem() {
 }
 
 void TKivComThread::Pass() {
+    PollModem();
+    clock_.Sleep(1);
+    Gather();
+}
+
+uint32_t TKivComThread::NextWait() {
+    // The modem poll is due on the pass that takes PollCounter past ModemPollPasses.
+    uint32_t wait = ModemPollPasses + 1 - std::min(PollCounter, ModemPollPasses);
+    uint32_t pending = Pending.load();
+    uint32_t interval = Load(readInterval_);
+    if (pending == 0 || interval == NoGrouping) {
+        return wait; // no line is being gathered: only input can start one
+    }
+    const uint32_t now = clock_.TickCount();
+    // A rule fires on the first pass at which more than its time has passed.
+    auto until = [now](uint32_t since, uint32_t time) {
+        uint32_t elapsed = now - since;
+        return elapsed > time ? 0u : time - elapsed + 1;
+    };
+    if (interval != 0) {
+        wait = std::min(wait, until(LastByteTime, interval));
+    }
+    uint32_t lineTimeout = (pending + 1) * Load(readTotalMultiplier_) + Load(readTotalConstant_);
+    if (lineTimeout != 0) {
+        wait = std::min(wait, until(LineStartTime, lineTimeout));
+    }
+    return wait;
+}
+
+void TKivComThread::WaitingPass() {
+    PollModem();
+    if (Comm.DeviceLost.load()) {
+        // A vanished device polls ready for ever: only closing the port ends this.
+        wake_.Wait(platform::WakeEvent::Forever);
+        return;
+    }
+    const uint32_t wait = NextWait();
+    const uint32_t start = clock_.TickCount();
+    if (Comm.Port.WaitForInput(wake_, wait) == platform::WaitEnd::TimedOut) {
+        // The whole wait has passed. The system clock shows it already; a clock that is not
+        // the system's (a test's, moved by its sleeps) is told here.
+        const uint32_t passed = clock_.TickCount() - start;
+        if (passed < wait) {
+            clock_.Sleep(wait - passed);
+        }
+    }
+    // The milliseconds waited stand for the passes that found nothing; they count towards the
+    // modem poll as those passes did (this pass's own millisecond is counted by PollModem).
+    uint32_t waited = clock_.TickCount() - start;
+    if (waited > 1) {
+        PollCounter +=
+            std::min(waited - 1, ModemPollPasses - std::min(PollCounter, ModemPollPasses));
+    }
+    Gather();
+}
+
+void TKivComThread::Gather() {
     try {
-        PollModem();
-        clock_.Sleep(1);
         // Only this thread touches the line being gathered: a resync asks, and the line is
         // dropped here, never between a read into RxBuffer and the count that follows it.
         if (discardRequested_.exchange(false)) {
@@ -49,8 +104,10 @@ void TKivComThread::Pass() {
         }
         if (Comm.Port.Lost()) {
             // The device went away: show what was gathered, then stay idle until closed.
-            Comm.DeviceLost.store(true);
             Emit();
+            if (!Comm.DeviceLost.exchange(true)) {
+                Comm.NotifyFrontEnd();
+            }
             return;
         }
         uint32_t interval = Load(readInterval_);

@@ -63,7 +63,13 @@ void TKivScomm::SendText(std::string_view text) {
 
 bool TKivScomm::TakeLines(std::vector<std::string>& dest) {
     std::unique_lock lock(QueueMutex, QueueWait);
-    if (!lock.owns_lock() || LineQueue.empty()) {
+    if (!lock.owns_lock()) {
+        // The lines stay, and no new line will tell of them while they do: the front end is
+        // told again, so that it comes back for them.
+        NotifyFrontEnd();
+        return false;
+    }
+    if (LineQueue.empty()) {
         return false;
     }
     if (dest.empty()) {
@@ -82,7 +88,12 @@ bool TKivScomm::QueueLine(std::string line, uint32_t byteCount) {
         return false;
     }
     (line.starts_with('R') ? RxCount : TxCount).fetch_add(byteCount);
+    const bool first = LineQueue.empty();
     LineQueue.push_back(std::move(line));
+    lock.unlock();
+    if (first) {
+        NotifyFrontEnd();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 //  - OpenPort, ClosePort, SendText, TakeLines, construction and destruction: main thread.
 //  - QueueLine: the two worker threads. It and TakeLines are the two ends of LineQueue; each
 //    waits for QueueMutex at most QueueWait and skips its work when the wait times out.
+//  - OnNews: set by the front end before the port first opens; called on a worker thread.
 //  - The atomics: any thread. HexReceive, HexSend, Monitoring are set by the main thread and
 //    read by the workers on each pass; RxCount and TxCount are added to by QueueLine (under
 //    QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn and DeviceLost are
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -57,7 +59,8 @@ public:
     // text that is not hex pair text raises ECom(TextNotHex). A full queue drops the text.
     void SendText(std::string_view text);
     // Moves every queued line, oldest first, to the end of dest; true when at least one moved.
-    // False, moving nothing, when QueueMutex cannot be had within QueueWait.
+    // False, moving nothing, when QueueMutex cannot be had within QueueWait (OnNews is then
+    // called, so that a front end woken by it tries again).
     bool TakeLines(std::vector<std::string>& dest);
     // Queues one finished traffic line and adds byteCount to RxCount for a received line ("R")
     // or to TxCount for a sent one ("T"), both under QueueMutex. False, queueing and counting
@@ -68,6 +71,19 @@ public:
     [[nodiscard]] std::unique_lock<TimedMutex> HoldLineQueue();
 
     TSendQueue& SendQueue() { return sendQueue_; }
+
+    // Tells the front end that it has something to look at: a line went into an empty LineQueue
+    // (the first since the last TakeLines), the device went away, or a TakeLines could not have
+    // QueueMutex in time (the lines wait for another call). Called on a worker thread or in
+    // TakeLines, without any lock held; it must return quickly (raise a flag, wake a loop) and must
+    // not call back into the connection. Lines that follow before the next TakeLines call it no
+    // more, so a fast device does not wake the front end once per line.
+    std::function<void()> OnNews;
+    void NotifyFrontEnd() {
+        if (OnNews) {
+            OnNews();
+        }
+    }
 
     const std::string HexSeparator = " ";
     std::atomic<uint8_t> HexReceive{1};

@@ -8,6 +8,7 @@ bool TSendQueue::Add(std::string text) {
         return false;
     }
     SendQueue.push_back(std::move(text));
+    changed_.notify_one();
     return true;
 }
 
@@ -24,6 +25,25 @@ std::optional<std::string> TSendQueue::Take() {
 void TSendQueue::Clear() {
     std::lock_guard lock(SendQueueLock);
     SendQueue.clear();
+}
+
+void TSendQueue::Wait(bool forText, std::chrono::milliseconds limit) {
+    std::unique_lock lock(SendQueueLock);
+    auto ready = [&] { return woken_ || (forText && !SendQueue.empty()); };
+    if (limit == Forever) {
+        changed_.wait(lock, ready);
+    } else {
+        changed_.wait_for(lock, limit, ready);
+    }
+    woken_ = false;
+}
+
+void TSendQueue::Wake() {
+    {
+        std::lock_guard lock(SendQueueLock);
+        woken_ = true;
+    }
+    changed_.notify_all();
 }
 
 size_t TSendQueue::Size() const {

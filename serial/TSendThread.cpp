@@ -8,6 +8,20 @@ TSendThread::TSendThread(TKivScomm& comm, platform::Clock& clock) : Comm(comm), 
 
 void TSendThread::Pass() {
     clock_.Sleep(1);
+    SendOne();
+}
+
+void TSendThread::WaitingPass() {
+    TSendQueue& queue = Comm.SendQueue();
+    if (Comm.Monitoring.load() == 0 && queue.Size() != 0) {
+        queue.Wait(false, PausedLook); // nothing wakes the thread when monitoring resumes
+    } else {
+        queue.Wait(true, TSendQueue::Forever);
+    }
+    SendOne();
+}
+
+void TSendThread::SendOne() {
     if (Comm.Monitoring.load() == 0) {
         return; // texts stay queued while monitoring is paused
     }

@@ -4,15 +4,22 @@
 // queues the "T[hh:nn:ss.zzz]text" echo line (unless the previous send failed) and writes the
 // bytes. A failed conversion or write adds 1 to SendErrorCount; a good write resets it.
 //
+// The running thread does not sleep 1 ms: it waits on the send queue until a text is there, so
+// texts go out as fast as the device takes them and an idle queue costs nothing. While
+// monitoring is paused with texts waiting, it looks every PausedLook for the resume.
+//
 // Threads:
 //  - Start, Stop, construction, destruction: main thread. Start lets the passes run; Stop
 //    returns once the thread is parked between two passes (never inside a write or holding a
 //    lock), or, given a time limit, reports whether it is parked yet; the destructor joins it.
-//  - Pass: the worker thread; tests call it directly instead of starting the thread.
+//  - Pass: the worker thread; tests call it directly instead of starting the thread. It is the
+//    pass with its 1 ms sleep on the clock; the running thread's passes wait on the queue.
 
 #include "platform/Clock.h"
 #include "serial/PassLoop.h"
 #include "serial/TKivScomm.h"
+
+#include <chrono>
 
 namespace serial {
 
@@ -28,10 +35,18 @@ public:
 
     void Pass();
 
+    static constexpr std::chrono::milliseconds PausedLook{50};
+
 private:
+    // What follows the sleep: one text taken, converted, echoed and written.
+    void SendOne();
+    // The running thread's pass: the sleep is a wait for a text.
+    void WaitingPass();
+
     TKivScomm& Comm;
     platform::Clock& clock_;
-    PassLoop loop_{[this] { Pass(); }}; // last: joined before the members above go
+    // last: joined before the members above go
+    PassLoop loop_{[this] { WaitingPass(); }, [this] { Comm.SendQueue().Wake(); }};
 };
 
 } // namespace serial

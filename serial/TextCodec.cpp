@@ -63,19 +63,41 @@ template <typename Emit> void ForEachHexPair(std::string_view text, Emit emit) {
 EConvertError::EConvertError(std::string_view text)
     : std::runtime_error("\"" + std::string(text) + "\" is an invalid integer") {}
 
-int32_t DecimalToInt32(std::string_view text) {
+namespace {
+
+template <typename Int> Int DecimalTo(std::string_view text) {
     const char* first = text.data();
     const char* last = first + text.size();
     // from_chars takes a "-" but no "+"; a "+" is skipped unless a sign follows it.
     if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') {
         ++first;
     }
-    int32_t value = 0;
+    Int value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
     if (first == last || error != std::errc() || end != last) {
         throw EConvertError(text);
     }
     return value;
+}
+
+} // namespace
+
+int32_t DecimalToInt32(std::string_view text) {
+    return DecimalTo<int32_t>(text);
+}
+
+int64_t DecimalToInt64(std::string_view text) {
+    return DecimalTo<int64_t>(text);
+}
+
+std::string_view TrimControls(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 std::string DigitsOf(std::string_view text) {

@@ -26,7 +26,11 @@ public:
 // "+" or "-" and the digits, taken as given (a blank anywhere makes it no number). Raises
 // EConvertError for anything else, a number beyond -2147483648..2147483647 included.
 int32_t DecimalToInt32(std::string_view text);
+// The same for a signed 64-bit number, where a field takes the low 32 bits of what is typed.
+int64_t DecimalToInt64(std::string_view text);
 
+// Without the control characters and blanks (codes up to 32) at both ends.
+std::string_view TrimControls(std::string_view text);
 std::string DigitsOf(std::string_view text);
 std::string StripTrailingCR(std::string_view text);
 std::string UnescapeText(std::string_view text);

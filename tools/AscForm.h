@@ -1,12 +1,28 @@
 #pragma once
-// The ASCII code table; the table itself comes later.
-// GUI thread only.
+// The "ASCII" window: a table of the character codes, each decimal value beside its character,
+// in four column pairs of 32 rows: 0 to 127 first, then 128 to 255 as the views show those
+// bytes (Latin-1). Control codes show their standard abbreviations. GUI thread only.
 
-#include "tools/ShellDialog.h"
+#include <QDialog>
 
-class TAscForm : public TShellDialog {
+#include <QString>
+
+class QLabel;
+class QTableWidget;
+
+// The Char column's text for a code: "NUL" ... "US", "(space)", the character, "DEL", the C1
+// control names for 128 to 159, "NBSP" for 160, "SHY" for 173, else the Latin-1 character.
+QString AsciiCharText(int code);
+
+class TAscForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAscForm(QWidget* parent = nullptr)
-        : TShellDialog("AscForm", "ASCII", QSize(615, 591), parent) {}
+    explicit TAscForm(QWidget* parent = nullptr);
+
+    QLabel* Title = nullptr;
+    // The table (named as the picture it replaces); it only shows, clicking it does nothing.
+    QTableWidget* Image1 = nullptr;
+
+private:
+    void buildUi();
 };

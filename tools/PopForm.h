@@ -1,15 +1,48 @@
 #pragma once
-// Borderless popup that shows a selection's values at the mouse pointer; its panels come with the
-// conversions. GUI thread only.
+// The borderless popup that shows what a selection means, at the mouse pointer: its decimal and
+// binary value (the Dec/Bin panel) or a text (the characters of hex pairs, the hex pairs of
+// characters). It goes away as soon as the user clicks anywhere else. GUI thread only.
 
-#include "tools/ShellDialog.h"
+#include "tools/Conversions.h"
 
-class TPopForm : public TShellDialog {
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+class TPopForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TPopForm(QWidget* parent = nullptr)
-        : TShellDialog("PopForm", "", QSize(368, 240), parent) {
-        // A popup: no frame, and it goes away as soon as the user clicks elsewhere.
-        setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    }
+    explicit TPopForm(QWidget* parent = nullptr);
+
+    // Dec/Bin panel.
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr; // Dec
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit2 = nullptr; // Bin
+    QLineEdit* Edit3 = nullptr; // zero width: takes the focus, so no value looks selected
+    // Text panel.
+    QFrame* Panel2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    // Fills the Dec/Bin panel, sizes it to the value, shows it at the mouse pointer.
+    void ShowDecBin(const conversions::DecBin& value);
+    // Shows bytes (one char per byte) in the text panel at the mouse pointer.
+    void ShowText(const std::string& bytes);
+
+    // Handler: a double click in a value field selects its whole text.
+    void ValueDblClick(QLineEdit* field);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void buildPanel1();
+    void buildPanel2();
+    // Below-left of the pointer's tip, kept on the screen; then it takes the focus.
+    void ShowAtPointer();
 };

@@ -13,8 +13,9 @@ QToolButton* AddToolButton(QToolBar* bar, const char* objectName, const QString&
     button->setIcon(ImageList1(image));
     button->setAutoRaise(true);
     button->setCheckable(kind == ButtonKind::Check);
-    // Toolbar buttons do not take the focus away from the view the user reads or types in.
-    button->setFocusPolicy(Qt::NoFocus);
+    // A click does not take the focus away from the view the user reads or types in; the Tab key
+    // reaches the button, so it works without a mouse.
+    button->setFocusPolicy(Qt::TabFocus);
     bar->addWidget(button);
     return button;
 }

@@ -95,9 +95,15 @@ StandardInput::StandardInput(const TerminationSignals& signals) : signals_(signa
 
 StandardInput::~StandardInput() = default;
 
-void StandardInput::Wait(bool wantInput, std::chrono::milliseconds limit, InputLines& lines) {
-    pollfd fds[2] = {{gPipe[0], POLLIN, 0}, {wantInput ? STDIN_FILENO : -1, POLLIN, 0}};
-    ::poll(fds, 2, int(limit.count()));
+void StandardInput::Wait(bool wantInput, int limitMs, platform::WakeEvent& news,
+                         InputLines& lines) {
+    pollfd fds[3] = {{gPipe[0], POLLIN, 0},
+                     {wantInput ? STDIN_FILENO : -1, POLLIN, 0},
+                     {news.Descriptor(), POLLIN, 0}};
+    ::poll(fds, 3, limitMs);
+    if (fds[2].revents & POLLIN) {
+        news.Clear();
+    }
     if (signals_.Arrived() != 0 || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
         return;
     }

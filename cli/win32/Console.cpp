@@ -99,13 +99,18 @@ StandardInput::StandardInput(const TerminationSignals& signals)
 // state.
 StandardInput::~StandardInput() = default;
 
-void StandardInput::Wait(bool wantInput, std::chrono::milliseconds limit, InputLines& lines) {
+void StandardInput::Wait(bool wantInput, int limitMs, platform::WakeEvent& news,
+                         InputLines& lines) {
     if (wantInput && !state_->started) {
         state_->started = true;
         std::thread([state = state_] { state->Run(); }).detach();
     }
-    const HANDLE events[2] = {gRequested, state_->ready};
-    WaitForMultipleObjects(wantInput ? 2 : 1, events, FALSE, DWORD(limit.count()));
+    const HANDLE events[3] = {gRequested, static_cast<HANDLE>(news.Handle()), state_->ready};
+    const DWORD result = WaitForMultipleObjects(wantInput ? 3 : 2, events, FALSE,
+                                                limitMs < 0 ? INFINITE : DWORD(limitMs));
+    if (result == WAIT_OBJECT_0 + 1) {
+        news.Clear();
+    }
     if (signals_.Arrived() != 0 || !wantInput) {
         return;
     }

@@ -125,4 +125,74 @@ FileStatus WriteFileAtomically(const fs::path& file, std::string_view bytes) {
     return {};
 }
 
+FileStatus WriteNewFile(const fs::path& file, std::string_view bytes, bool& nameTaken) {
+    nameTaken = false;
+    // O_EXCL: several copies of the program may save into one folder at the same second.
+    Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    if (fd.get() < 0) {
+        nameTaken = errno == EEXIST;
+        return FileFailure("Cannot write", file, errno);
+    }
+    auto fail = [&](int error) {
+        if (fd.get() >= 0) {
+            ::close(fd.release());
+        }
+        ::unlink(file.c_str()); // ours: created above; a full disk gets its space back
+        return FileFailure("Cannot write", file, error);
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(errno);
+        }
+        done += std::size_t(n);
+    }
+    if (::fsync(fd.get()) != 0) {
+        return fail(errno);
+    }
+    if (::close(fd.release()) != 0) {
+        return fail(errno);
+    }
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.get() >= 0) {
+        ::fsync(dir.get());
+    }
+    return {};
+}
+
+FileStatus MoveAside(const fs::path& file, std::string_view suffix, fs::path& movedTo) {
+    constexpr int Attempts = 1000;
+    for (int n = 1; n <= Attempts; ++n) {
+        fs::path candidate = file;
+        candidate += std::string(suffix) + (n == 1 ? "" : "." + std::to_string(n));
+        // A second name for the file first: link refuses a name that is taken, where rename
+        // would replace it.
+        if (::link(file.c_str(), candidate.c_str()) == 0) {
+            ::unlink(file.c_str());
+            movedTo = candidate;
+            return {};
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP) {
+            return FileFailure("Cannot keep a copy of", file, errno);
+        }
+        // A file system without hard links: rename, after making sure the name is free.
+        struct stat taken {};
+        if (::lstat(candidate.c_str(), &taken) == 0) {
+            continue;
+        }
+        if (::rename(file.c_str(), candidate.c_str()) != 0) {
+            return FileFailure("Cannot keep a copy of", file, errno);
+        }
+        movedTo = candidate;
+        return {};
+    }
+    return FileFailure("Cannot keep a copy of", file, EEXIST);
+}
+
 } // namespace platform

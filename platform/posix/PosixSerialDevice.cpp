@@ -133,6 +133,10 @@ DeviceControlBlock ReadDcb(const termios2& t, const DeviceControlBlock& kept) {
     return dcb;
 }
 
+constexpr uint32_t FlagBit(unsigned bit) {
+    return 1u << bit;
+}
+
 void SetModemLine(int fd, int line, bool on) {
     // Pseudo-terminals have no modem lines; the call fails and that is fine.
     (void)ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
@@ -194,6 +198,51 @@ public:
         return true;
     }
 
+    // What the driver holds this moment: the termios state and, where the device has modem
+    // lines, whether DTR and RTS are on. The time-outs and the modes termios lacks are this
+    // device's own (the termios time-outs VMIN and VTIME stay 0 in raw mode).
+    bool ReadDriverState(DriverState& state) override {
+        termios2 t{};
+        if (ioctl(fd_, TCGETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        state = DriverState{};
+        {
+            std::lock_guard lock(mutex_);
+            state.Requested = dcb_;
+            state.Timeouts = timeouts_;
+        }
+        DeviceControlBlock& dcb = state.Dcb;
+        dcb = ReadDcb(t, state.Requested);
+        // CRTSCTS is the handshake in both directions: CTS holds output, RTS signals input room.
+        const bool handshake = t.c_cflag & CRTSCTS;
+        dcb.fOutxCtsFlow = handshake;
+        uint32_t flagBits = FlagBit(1) | FlagBit(2) | FlagBit(8) | FlagBit(9);
+        if (handshake) {
+            dcb.fRtsControl = TRTSFlowControl::Handshake;
+            flagBits |= FlagBit(12) | FlagBit(13);
+        }
+        int lines = 0;
+        if (ioctl(fd_, TIOCMGET, &lines) == 0) { // pseudo-terminals have no modem lines
+            if (state.Requested.fDtrControl != TDTRFlowControl::Handshake) {
+                dcb.fDtrControl =
+                    (lines & TIOCM_DTR) ? TDTRFlowControl::Enable : TDTRFlowControl::Disable;
+                flagBits |= FlagBit(4) | FlagBit(5);
+            }
+            if (!handshake && state.Requested.fRtsControl != TRTSFlowControl::Toggle) {
+                dcb.fRtsControl =
+                    (lines & TIOCM_RTS) ? TRTSFlowControl::Enable : TRTSFlowControl::Disable;
+                flagBits |= FlagBit(12) | FlagBit(13);
+            }
+        }
+        state.FlagBitsFromSystem = flagBits;
+        for (DcbMember member : {DcbMember::BaudRate, DcbMember::ByteSize, DcbMember::Parity,
+                                 DcbMember::StopBits, DcbMember::XonChar, DcbMember::XoffChar}) {
+            state.MembersFromSystem |= 1u << static_cast<unsigned>(member);
+        }
+        return true;
+    }
+
     bool SetTimeouts(const CommTimeouts& timeouts) override {
         std::lock_guard lock(mutex_);
         timeouts_ = timeouts;
@@ -227,6 +276,11 @@ public:
         }
         count = static_cast<uint32_t>(n);
         return true;
+    }
+
+    WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override {
+        // A hung-up device polls ready for ever; its next read reports it gone.
+        return WakeEvent::WaitForDescriptor(fd_, wake, timeoutMs);
     }
 
     bool ModemStatus(uint32_t& status) override {

@@ -1,9 +1,12 @@
 #include "platform/qt/RichEdit.h"
 
+#include "platform/qt/UndoHistory.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStringMatcher>
 #include <QTextBlock>
@@ -16,27 +19,6 @@
 namespace platform {
 
 namespace {
-
-// Programmatic edits (traffic appends, cuts, loads) are kept out of the undo history: with undo
-// on, every append and every cut would stay in memory for the life of the view.
-class UndoPause {
-public:
-    explicit UndoPause(QTextDocument* document)
-        : document_(document), was_(document->isUndoRedoEnabled()) {
-        if (was_)
-            document_->setUndoRedoEnabled(false);
-    }
-    ~UndoPause() {
-        if (was_)
-            document_->setUndoRedoEnabled(true);
-    }
-    UndoPause(const UndoPause&) = delete;
-    UndoPause& operator=(const UndoPause&) = delete;
-
-private:
-    QTextDocument* document_;
-    bool was_;
-};
 
 QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
@@ -57,6 +39,10 @@ std::u16string WithBreaksAsCr(const QString& text) {
 } // namespace
 
 RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    // The view keeps the history itself (UndoHistory.h); the document keeps none, so the
+    // program's edits neither pile up in it nor empty the user's history.
+    document()->setUndoRedoEnabled(false);
+    history_ = new UndoHistory(document());
     QFont font(ResolveFontFamily(QStringLiteral("Courier New")));
     // Traffic is plain Latin text in a fixed-pitch font: shaping it (ligatures, kerning) changes
     // nothing on screen and costs most of the time a busy view spends laying out lines.
@@ -211,7 +197,6 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
     // A second cursor on the caret's position: the caret moves along with the inserted text
     // without the widget scrolling on each change.
     QTextCursor cursor = textCursor();
-    UndoPause pause(document());
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
@@ -229,9 +214,6 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
 void RichEdit::BeginBatch() {
     if (batchDepth_++ > 0)
         return;
-    batchUndo_ = document()->isUndoRedoEnabled();
-    if (batchUndo_)
-        document()->setUndoRedoEnabled(false);
     batchCursor_ = QTextCursor(document());
     batchCursor_.beginEditBlock();
 }
@@ -241,8 +223,6 @@ void RichEdit::EndBatch() {
         return;
     batchCursor_.endEditBlock();
     batchCursor_ = QTextCursor();
-    if (batchUndo_)
-        document()->setUndoRedoEnabled(true);
 }
 
 int RichEdit::LineCount() const {
@@ -280,15 +260,22 @@ void RichEdit::DeleteRange(int from, int to) {
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    {
-        UndoPause pause(document());
-        cursor.removeSelectedText();
-    }
+    // The document reports an edit block as one change from its first edited position to its
+    // last. A cut at the top in the same block as appends at the bottom would be reported as a
+    // change of the whole view: the layout would be redone for every line, and assistive
+    // technology would be sent the whole text on every such tick. The cut is reported alone.
+    const bool inBatch = batchDepth_ > 0;
+    if (inBatch)
+        batchCursor_.endEditBlock();
+    cursor.removeSelectedText();
+    if (inBatch)
+        batchCursor_.beginEditBlock();
     SetCaretPosition(from);
 }
 
 void RichEdit::Clear() {
     clear();
+    history_->Clear();
 }
 
 bool RichEdit::HasFocus() const {
@@ -348,7 +335,6 @@ bool RichEdit::LoadFromBytes(std::string_view bytes, bool asRtf) {
     QTextCursor cursor(document());
     bool complete = true;
     {
-        UndoPause pause(document());
         cursor.beginEditBlock();
         if (asRtf) {
             const rtf::ReadResult read = rtf::Read(bytes);
@@ -378,6 +364,7 @@ bool RichEdit::LoadFromBytes(std::string_view bytes, bool asRtf) {
         cursor.endEditBlock();
     }
     SetCaretPosition(0);
+    history_->Clear();
     return complete;
 }
 
@@ -422,6 +409,105 @@ void RichEdit::wheelEvent(QWheelEvent* event) {
     if (notches != 0)
         verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * 3);
     event->accept();
+}
+
+bool RichEdit::Undo() {
+    QTextCursor cursor = textCursor();
+    if (!history_->Undo(cursor))
+        return false;
+    setTextCursor(cursor);
+    return true;
+}
+
+bool RichEdit::Redo() {
+    QTextCursor cursor = textCursor();
+    if (!history_->Redo(cursor))
+        return false;
+    setTextCursor(cursor);
+    return true;
+}
+
+bool RichEdit::CanUndo() const {
+    return history_->CanUndo();
+}
+
+bool RichEdit::CanRedo() const {
+    return history_->CanRedo();
+}
+
+// A user edit reaches at most from the line before the selection (or `also`) to the line after
+// it: Backspace at a line start joins the line before, Delete at a line end the line after.
+RichEdit::UserEdit::UserEdit(RichEdit& view, bool typing, int also) : view_(view) {
+    const QTextCursor cursor = view.textCursor();
+    int low = cursor.selectionStart(), high = cursor.selectionEnd();
+    if (also >= 0) {
+        low = std::min(low, also);
+        high = std::max(high, also);
+    }
+    QTextBlock first = view.document()->findBlock(low);
+    if (first.previous().isValid())
+        first = first.previous();
+    QTextBlock last = view.document()->findBlock(high);
+    if (last.next().isValid())
+        last = last.next();
+    view.history_->BeginUserEdit(first.position(), last.position() + last.length() - 1, typing,
+                                 cursor.anchor(), cursor.position());
+}
+
+RichEdit::UserEdit::~UserEdit() {
+    view_.history_->EndUserEdit(view_.textCursor().position());
+}
+
+void RichEdit::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
+        const bool back =
+            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        // The widget's own focus step: the editor's refuses while it takes tabs as text.
+        QWidget::focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        Undo();
+        event->accept();
+        return;
+    }
+    // Ctrl+Y as well as the desktop's own redo keys (Ctrl+Shift+Z on most Linux desktops).
+    const bool ctrlY = event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier;
+    if (event->matches(QKeySequence::Redo) || ctrlY) {
+        Redo();
+        event->accept();
+        return;
+    }
+    // Keys without text (arrows, Page Down ...) only move: no need to look at the text.
+    const QString text = event->text();
+    const bool mayEdit =
+        !text.isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (!mayEdit) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const bool typing = text.size() == 1 && text[0].isPrint() &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    UserEdit edit(*this, typing);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
+    UserEdit edit(*this, false);
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void RichEdit::insertFromMimeData(const QMimeData* source) {
+    UserEdit edit(*this, false);
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+// A drop inside the view moves the selection to where the mouse is.
+void RichEdit::dropEvent(QDropEvent* event) {
+    UserEdit edit(*this, false, cursorForPosition(event->position().toPoint()).position());
+    QPlainTextEdit::dropEvent(event);
 }
 
 void RichEdit::mousePressEvent(QMouseEvent* event) {

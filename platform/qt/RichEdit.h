@@ -16,6 +16,8 @@ class QTextCharFormat;
 
 namespace platform {
 
+class UndoHistory;
+
 class RichEdit : public QPlainTextEdit, public IRichEdit {
     Q_OBJECT
 public:
@@ -61,6 +63,14 @@ public:
     // after `from`, within one line, or -1. Without matchCase letters match in either case.
     int Find(const QString& what, int from, bool matchCase) const;
 
+    // The user's edits can be undone and redone (Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z); the
+    // program's edits are not recorded and leave the user's history standing where they do not
+    // touch it. False when there was nothing to undo or redo.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
     // 0-based number of the first line shown at the top of the view.
     int FirstVisibleLine() const;
 
@@ -78,17 +88,37 @@ protected:
     // three lines, whatever the desktop's wheel setting.
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The ways the user edits the text, each recorded as one step of the history. Tab types a
+    // tab; Ctrl+Tab and Ctrl+Shift+Tab leave the view for the next or the previous control, so
+    // the keyboard reaches the controls around an editor.
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Brackets one edit of the user's (see UndoHistory::BeginUserEdit); `also` is a position
+    // the edit may reach besides the selection (a drop), or -1.
+    class UserEdit {
+    public:
+        UserEdit(RichEdit& view, bool typing, int also = -1);
+        ~UserEdit();
+        UserEdit(const UserEdit&) = delete;
+        UserEdit& operator=(const UserEdit&) = delete;
+
+    private:
+        RichEdit& view_;
+    };
+
     void InsertPrepared(QTextCursor& cursor, const std::u16string& text,
                         const QTextCharFormat& format);
 
     int wheelAngle_ = 0;
     bool scrollPending_ = false;
     int batchDepth_ = 0;
-    bool batchUndo_ = false;  // undo was on when the outermost batch began
     QTextCursor batchCursor_; // holds the document's edit block open during a batch
     bool plainTextMode_ = false;
+    UndoHistory* history_ = nullptr; // owned by the document
 };
 
 } // namespace platform

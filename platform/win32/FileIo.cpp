@@ -151,4 +151,54 @@ FileStatus WriteFileAtomically(const fs::path& file, std::string_view bytes) {
     return fail("Cannot replace", file, ERROR_ALREADY_EXISTS);
 }
 
+FileStatus WriteNewFile(const fs::path& file, std::string_view bytes, bool& nameTaken) {
+    nameTaken = false;
+    // CREATE_NEW: several copies of the program may save into one folder at the same second.
+    Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) {
+        const DWORD error = GetLastError();
+        nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        return Failure("Cannot write", file, error);
+    }
+    auto fail = [&](DWORD error) {
+        handle.Close();
+        DeleteFileW(file.c_str()); // ours: created above; a full disk gets its space back
+        return Failure("Cannot write", file, error);
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle.get(), bytes.data() + done, want, &written, nullptr)) {
+            return fail(GetLastError());
+        }
+        done += written;
+    }
+    if (!FlushFileBuffers(handle.get())) {
+        return fail(GetLastError());
+    }
+    if (!handle.Close()) {
+        return fail(GetLastError());
+    }
+    return {};
+}
+
+FileStatus MoveAside(const fs::path& file, std::string_view suffix, fs::path& movedTo) {
+    constexpr int Attempts = 1000;
+    for (int n = 1; n <= Attempts; ++n) {
+        fs::path candidate = file;
+        candidate += win32::Wide(std::string(suffix) + (n == 1 ? "" : "." + std::to_string(n)));
+        // Without MOVEFILE_REPLACE_EXISTING a taken name is refused, never replaced.
+        if (MoveFileExW(file.c_str(), candidate.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            movedTo = candidate;
+            return {};
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+            return Failure("Cannot keep a copy of", file, error);
+        }
+    }
+    return Failure("Cannot keep a copy of", file, ERROR_ALREADY_EXISTS);
+}
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32SerialDevice.h"
 
+#include "platform/WakeEvent.h"
 #include "platform/win32/Win32Error.h"
 
 #include <algorithm>
@@ -33,8 +34,9 @@ public:
     Win32SerialDevice(HANDLE handle, HANDLE claim)
         : handle_(handle), claim_(claim), abort_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           readDone_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-          writeDone_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        if (!abort_ || !readDone_ || !writeDone_) {
+          writeDone_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          arrived_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        if (!abort_ || !readDone_ || !writeDone_ || !arrived_) {
             const DWORD error = GetLastError();
             Release();
             throw SerialError(OpenFailureMessage(error));
@@ -120,6 +122,35 @@ public:
         return true;
     }
 
+    // An overlapped WaitCommEvent for EV_RXCHAR, left pending from one call to the next, and the
+    // wake event in one wait. EV_RXCHAR announces only bytes that arrive after the call, so the
+    // queue is looked at once the event wait is under way. A driver that cannot wait for
+    // events has its queue looked at every PollSliceMs instead; early Ready costs the receive
+    // thread one empty read.
+    WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override {
+        uint32_t waiting = 0;
+        if (!BytesWaiting(waiting) || waiting != 0) {
+            return WaitEnd::Ready; // bytes, or a failure the next read reports
+        }
+        if (!eventWaitWorks_ || !StartEventWait()) {
+            const uint32_t slice = std::min<uint32_t>(timeoutMs, PollSliceMs);
+            const WaitEnd end = WakeEvent::WaitForHandle(nullptr, wake, slice);
+            return end == WaitEnd::TimedOut && slice < timeoutMs ? WaitEnd::Ready : end;
+        }
+        if (!BytesWaiting(waiting) || waiting != 0) {
+            return WaitEnd::Ready;
+        }
+        const WaitEnd end = WakeEvent::WaitForHandle(arrived_, wake, timeoutMs);
+        if (end == WaitEnd::Ready) {
+            DWORD ignored = 0;
+            eventPending_ = false;
+            if (!GetOverlappedResult(handle_, &eventCall_, &ignored, FALSE)) {
+                NoteFailure(); // a vanished device ends the wait with an error
+            }
+        }
+        return end;
+    }
+
     // Clears the queues; a write under way is left to finish or time out.
     bool Purge(bool input, bool output) override {
         const DWORD flags = (input ? PURGE_RXCLEAR : 0) | (output ? PURGE_TXCLEAR : 0);
@@ -174,6 +205,40 @@ public:
     bool Lost() const override { return lost_.load(); }
 
 private:
+    static constexpr uint32_t PollSliceMs = 10;
+
+    // Starts the event wait unless one is pending; false when the driver cannot wait for
+    // events (from then on the queue is polled).
+    bool StartEventWait() {
+        if (eventPending_) {
+            return true;
+        }
+        if (!maskSet_) {
+            if (!SetCommMask(handle_, EV_RXCHAR)) {
+                NoteFailure();
+                eventWaitWorks_ = false;
+                return false;
+            }
+            maskSet_ = true;
+        }
+        eventCall_ = OVERLAPPED{};
+        eventCall_.hEvent = arrived_;
+        ResetEvent(arrived_);
+        eventMask_ = 0;
+        if (WaitCommEvent(handle_, &eventMask_, &eventCall_)) {
+            SetEvent(arrived_); // done at once: the wait that follows returns Ready
+            eventPending_ = true;
+            return true;
+        }
+        if (GetLastError() != ERROR_IO_PENDING) {
+            NoteFailure();
+            eventWaitWorks_ = false;
+            return false;
+        }
+        eventPending_ = true;
+        return true;
+    }
+
     static DWORD ChunkOf(size_t count) { return DWORD(std::min<size_t>(count, 1u << 30)); }
 
     // One overlapped read or write: started by start(call, done), then waited for until it
@@ -224,7 +289,14 @@ private:
     }
 
     void Release() {
-        for (HANDLE event : {abort_, readDone_, writeDone_, claim_}) {
+        if (eventPending_) {
+            // The system writes into eventCall_ and eventMask_ until the wait is over.
+            DWORD ignored = 0;
+            CancelIoEx(handle_, &eventCall_);
+            GetOverlappedResult(handle_, &eventCall_, &ignored, TRUE);
+            eventPending_ = false;
+        }
+        for (HANDLE event : {abort_, readDone_, writeDone_, arrived_, claim_}) {
             if (event) {
                 CloseHandle(event);
             }
@@ -239,6 +311,13 @@ private:
     HANDLE abort_;           // set by Abort: ends a waiting write or read
     HANDLE readDone_;        // the receive thread's overlapped read
     HANDLE writeDone_;       // the send thread's overlapped write
+    HANDLE arrived_;         // the receive thread's overlapped WaitCommEvent
+    // The event wait, the receive thread's alone.
+    OVERLAPPED eventCall_{};
+    DWORD eventMask_ = 0;
+    bool eventPending_ = false;
+    bool maskSet_ = false;
+    bool eventWaitWorks_ = true;
     std::atomic<bool> lost_{false};
     std::atomic<bool> aborted_{false};
     std::mutex mutex_;

@@ -33,25 +33,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
 
 using testsupport::ProcessEventsUntil;
 
+namespace fs = std::filesystem;
+
 namespace {
-
-// Notes that a window received a close event.
-class CloseSpy : public QObject {
-public:
-    CloseSpy(bool* seen, QObject* parent) : QObject(parent), seen_(seen) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close)
-            *seen_ = true;
-        return false;
-    }
-
-private:
-    bool* seen_;
-};
 
 class AppTest : public ::testing::Test {
 protected:
@@ -239,18 +239,97 @@ TEST_F(AppTest, ANonIntegerInADialogShowsAModalErrorBoxAndTheProgramGoesOn) {
     EXPECT_TRUE(main->isVisible());
 }
 
-TEST_F(AppTest, TerminationSignalsCloseTheMainWindowAsTheUserWould) {
-    for (int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
-        auto main = CreateWindows();
-        bool closed = false;
-        // The close goes through the window's own close handling.
-        main->installEventFilter(new CloseSpy(&closed, main.get()));
-        main->show();
-        CloseOnTerminationSignals(main.get());
-        ASSERT_EQ(std::raise(signal), 0);
-        EXPECT_TRUE(ProcessEventsUntil([&] { return !main->isVisible(); }));
-        EXPECT_TRUE(closed);
+// The real program, started in the test's data folder on the offscreen platform.
+class RunningProgram {
+public:
+    explicit RunningProgram(std::vector<std::string> args = {}) {
+        args.insert(args.begin(), OMBRIXA_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, OMBRIXA_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RunningProgram() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    bool Signal(int signal) const { return ::kill(pid_, signal) == 0; }
+    // The wait status once the process ended within timeoutMs, else nothing.
+    std::optional<int> WaitEnd(int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+// Each signal ends the program within 2 s, also while a message box waits for an answer, and
+// what the close stores is on disk: the settings in a folder that had none, and the send text.
+// The box is the one a damaged send file raises at start-up.
+TEST_F(AppTest, TerminationSignalsSaveAndEndTheProgramWhateverIsOnScreen) {
+    const fs::path folder = home_.DataFolder();
+    struct Case {
+        int signal;
+        bool boxUp;
+    };
+    const Case cases[] = {{SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}, {SIGTERM, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.boxUp ? ", box up" : ""));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (c.boxUp)
+            std::ofstream(folder / "send", std::ios::binary) << "{\\rtf1 41 42 43\\par 44 45";
+        else
+            std::ofstream(folder / "send", std::ios::binary) << "41 42 43";
+
+        RunningProgram program;
+        ASSERT_TRUE(program.Started());
+        // The window is up once its first show has loaded the send file.
+        if (c.boxUp) {
+            ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder / "send.damaged"); }, 10000));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.boxUp ? 500 : 2000));
+        ASSERT_FALSE(program.WaitEnd(0)) << "ended before the signal";
+
+        ASSERT_TRUE(program.Signal(c.signal));
+        const std::optional<int> status = program.WaitEnd(2000);
+        ASSERT_TRUE(status) << "still running 2 s after the signal";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        EXPECT_EQ(fs::file_size(folder / "data"), SettingsRecordSize);
+        std::ifstream sent(folder / "send", std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(sent), {});
+        EXPECT_NE(text.find("41 42 43"), std::string::npos) << text;
+        EXPECT_EQ(text.starts_with("{\\rtf"), c.boxUp);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -418,7 +419,11 @@ TEST_F(MainFormTest, EditCommandsActOnTheFocusedEditor) {
     form->RichShow->setPlainText("received");
     send.RichSend->setFocus();
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return send.RichSend->hasFocus(); }));
-    send.RichSend->insertPlainText("typed");
+    // Typed: what the program inserts is not undone.
+    for (const char* key : {"t", "y", "p", "e", "d"}) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(send.RichSend, &typed);
+    }
 
     form->MenuSelectAll->trigger();
     EXPECT_EQ(send.RichSend->textCursor().selectedText(), "typed");

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -369,11 +370,57 @@ TEST_F(RichEditWidget, BatchedEditsGiveTheSameContentAndKeepUndo) {
     batched.EndBatch();
     EXPECT_EQ(batched.Text(), single.Text());
     EXPECT_EQ(batched.SaveToBytes(), single.SaveToBytes());
-    EXPECT_TRUE(batched.document()->isUndoRedoEnabled());
     batched.MoveCaretToEnd();
-    batched.insertPlainText("typed");
-    batched.undo();
+    for (const char* key : {"t", "y", "p", "e", "d"}) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(&batched, &typed);
+    }
+    EXPECT_TRUE(batched.Undo());
     EXPECT_EQ(batched.Text(), single.Text());
+}
+
+} // namespace
+
+namespace {
+
+// The document reports each change to the layout and to assistive technology (which is sent the
+// added text). A tick that cuts the oldest lines and appends new ones must report the cut and
+// the appends apart, never one change spanning the whole view.
+TEST_F(RichEditWidget, ACutInsideABatchIsReportedApartFromTheAppends) {
+    platform::RichEdit view;
+    for (int i = 0; i < 200; ++i)
+        view.InsertAtCaret(u"[t] 01 02 03 04 05 06 07 08\n");
+    struct Change {
+        int from, removed, added;
+    };
+    std::vector<Change> changes;
+    QObject::connect(view.document(), &QTextDocument::contentsChange,
+                     [&](int from, int removed, int added) {
+                         changes.push_back({from, removed, added});
+                     });
+    const std::u16string line = u"[t] 11 12\n";
+    view.BeginBatch();
+    for (int i = 0; i < 5; ++i) {
+        view.MoveCaretToEnd();
+        view.InsertAtCaret(line);
+    }
+    view.DeleteRange(0, view.LineStart(150));
+    for (int i = 0; i < 5; ++i) {
+        view.MoveCaretToEnd();
+        view.InsertAtCaret(line);
+    }
+    view.EndBatch();
+
+    ASSERT_FALSE(changes.empty());
+    int added = 0;
+    for (const Change& c : changes) {
+        EXPECT_TRUE(c.removed == 0 || c.added == 0)
+            << "one change from " << c.from << ": " << c.removed << " removed, " << c.added
+            << " added";
+        added += c.added;
+    }
+    EXPECT_EQ(added, int(10 * line.size()));
+    EXPECT_EQ(view.LineCount(), 200 + 10 - 150 + 1);
 }
 
 } // namespace

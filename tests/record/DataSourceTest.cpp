@@ -255,7 +255,7 @@ TEST_F(DataFolderTest, SendFileKeepsColoursOrPlainTextAndSurvivesDamage) {
 
     testsupport::FakeRichEdit loaded;
     loaded.SetPlainTextMode(true);
-    ASSERT_TRUE(LoadSendFile(loaded, send).ok());
+    ASSERT_TRUE(LoadSendFile(loaded, send).status.ok());
     EXPECT_EQ(loaded.Text(), u"01 02\rcaf\u00e9");
     EXPECT_EQ(loaded.ColorAt(0), 0x0000FFu);
     EXPECT_EQ(loaded.ColorAt(6), 0xC80000u);
@@ -266,17 +266,47 @@ TEST_F(DataFolderTest, SendFileKeepsColoursOrPlainTextAndSurvivesDamage) {
     ASSERT_TRUE(StoreSendFile(loaded, send).ok());
     EXPECT_EQ(ReadFile(send), "01 02\ncaf\xC3\xA9");
     testsupport::FakeRichEdit plain;
-    ASSERT_TRUE(LoadSendFile(plain, send).ok());
+    ASSERT_TRUE(LoadSendFile(plain, send).status.ok());
     EXPECT_EQ(plain.Text(), u"01 02\rcaf\u00e9");
     EXPECT_TRUE(plain.PlainTextMode());
 
-    // Missing or damaged: the editor is left as it was.
-    std::ofstream(send, std::ios::binary | std::ios::trunc) << "{\\rtf1 {\\colortbl;";
-    EXPECT_EQ(LoadSendFile(plain, send).kind, FileStatus::Failed);
+    // Missing, or a folder in its place: the editor is left as it was, the folder where it is.
+    fs::remove(send);
+    EXPECT_EQ(LoadSendFile(plain, send).status.kind, FileStatus::Missing);
+    EXPECT_EQ(plain.Text(), u"01 02\rcaf\u00e9");
+    fs::create_directory(send);
+    const TSendFileLoad folder = LoadSendFile(plain, send);
+    EXPECT_EQ(folder.status.kind, FileStatus::Failed);
+    EXPECT_TRUE(folder.damagedCopy.empty());
+    EXPECT_TRUE(fs::is_directory(send));
     EXPECT_EQ(plain.Text(), u"01 02\rcaf\u00e9");
     fs::remove(send);
-    EXPECT_EQ(LoadSendFile(plain, send).kind, FileStatus::Missing);
-    EXPECT_EQ(plain.Text(), u"01 02\rcaf\u00e9");
+}
+
+// A damaged "send" loads what can be read and is kept aside under a name no later damage takes.
+TEST_F(DataFolderTest, DamagedSendFileLoadsWhatCanBeReadAndIsKeptAside) {
+    const fs::path send = Folder() / "send";
+    const std::string damaged[] = {
+        "{\\rtf1 {\\colortbl;\\red200\\green0\\blue0;}\\cf1 01 02\\par 03 0",
+        "{\\rtf1 41 42\\par {\\*",
+    };
+    const std::u16string loadedText[] = {u"01 02\r03 0", u"41 42"};
+    const fs::path copies[] = {Folder() / "send.damaged", Folder() / "send.damaged.2"};
+    fs::create_directories(Folder());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::ofstream(send, std::ios::binary | std::ios::trunc) << damaged[i];
+        testsupport::FakeRichEdit editor;
+        const TSendFileLoad loaded = LoadSendFile(editor, send);
+        EXPECT_EQ(loaded.status.kind, FileStatus::Failed);
+        EXPECT_NE(loaded.status.error.find(send.string()), std::string::npos);
+        EXPECT_EQ(editor.Text(), loadedText[i]);
+        EXPECT_EQ(loaded.damagedCopy, copies[i]);
+        EXPECT_FALSE(fs::exists(send));
+        // What was damaged then is kept exactly, also after a later damage.
+        for (int j = 0; j <= i; ++j)
+            EXPECT_EQ(ReadFile(copies[j]), damaged[j]);
+    }
 }
 
 } // namespace

@@ -1,85 +1,34 @@
 // The send engine and the traffic view pump, on fake views, timers, clock and device.
 
-#include "serial/SendClass.h"
+#include "SendEngineFixture.h"
 #include "serial/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "support/FakeRichEdit.h"
 #include "support/FakeTimer.h"
 #include "support/MessageRecorder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using platform::ColorRef;
 using serial::PrefixColor;
+using testsupport::SendEngineTest;
+using testsupport::U;
 
 namespace {
 
 constexpr ColorRef Blue = 0xC80000; // received
 constexpr ColorRef Red = 0x0000C8;  // sent
-
-std::u16string U(std::string_view s) {
-    return std::u16string(s.begin(), s.end());
-}
-
-class SendEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ApplyFreshSettings(settings);
-        settings.ShowReceiving = 1;
-        comm.Port.SetDeviceName("FAKE");
-        comm.OpenPort();
-        ApplyDisplay();
-    }
-
-    // What the main window's view-state apply copies into the engine.
-    void ApplyDisplay() {
-        engine.ShowTime = settings.ShowTime;
-        engine.ShowRxTx = settings.ShowRxTx;
-        engine.ShowSending = settings.ShowSending;
-        engine.ShowReceiving = settings.ShowReceiving;
-        comm.HexReceive = settings.AsciiReceive ? 0 : 1;
-        comm.HexSend = settings.AsciiSend ? 0 : 1;
-        engine.ApplyPeriodicSettings();
-        engine.ApplyTriggerSettings();
-    }
-
-    // As a worker thread queues a finished line.
-    void Queue(const std::string& line) { ASSERT_TRUE(comm.QueueLine(line, 0)); }
-
-    void Pump() { pumpTimer().Fire(); }
-    testsupport::FakeTimer& pumpTimer() { return *timers.created.at(0); }
-    testsupport::FakeTimer& periodicTimer() { return *timers.created.at(1); }
-
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        while (auto t = queue.Take())
-            texts.push_back(*t);
-        return texts;
-    }
-
-    void SetSendText(std::string_view text) {
-        sendEdit.Clear();
-        sendEdit.InsertAtCaret(U(text));
-    }
-
-    TSettingsRecord settings{};
-    testsupport::FakeClock clock;
-    testsupport::FakeLine line;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm{queue, line.Factory()};
-    testsupport::FakeRichEdit sendEdit, findEdit, showEdit;
-    testsupport::FakeTimerFactory timers;
-    serial::TDataRT engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
-    testsupport::MessageRecorder messages;
-};
 
 TEST_F(SendEngineTest, TimersStartAsTheEngineNeedsThem) {
     EXPECT_EQ(pumpTimer().interval, 1u);
@@ -172,6 +121,52 @@ TEST_F(SendEngineTest, ABusyViewGetsTheRestOfTheBatchOnLaterTicksInOrder) {
         EXPECT_EQ(slow.LineText(i), u"[09:00:00.000] 0" + U(std::to_string(i)));
 }
 
+// A view whose insertions are free but whose end of a batch (the layout of what was added) takes
+// 2 ms per line added in the batch.
+class LateLayoutView final : public testsupport::FakeRichEdit {
+public:
+    explicit LateLayoutView(testsupport::FakeClock& clock) : clock_(clock) {}
+    void InsertAtCaret(std::u16string_view text) override {
+        added_ += int(std::count(text.begin(), text.end(), u'\n'));
+        FakeRichEdit::InsertAtCaret(text);
+    }
+    void EndBatch() override {
+        clock_.Advance(uint32_t(2 * added_));
+        added_ = 0;
+    }
+
+private:
+    testsupport::FakeClock& clock_;
+    int added_ = 0;
+};
+
+TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
+    LateLayoutView late(clock);
+    serial::TDataRT lateEngine{settings, sendEdit, findEdit, late, comm, timers, clock};
+    lateEngine.ShowTime = 1;
+    lateEngine.ShowReceiving = 1;
+    const auto queue = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Queue("R[09:00:00.000]01");
+    };
+    // The first batch teaches the pump what the end of a batch costs.
+    queue(10);
+    lateEngine.PumpTick();
+    ASSERT_EQ(serial::ContentLineCount(late), 10);
+
+    queue(100);
+    int shown = 10;
+    for (int tick = 0; shown < 110; ++tick) {
+        ASSERT_LT(tick, 20) << "the backlog does not drain";
+        const uint32_t began = clock.TickCount();
+        lateEngine.PumpTick();
+        const int now = serial::ContentLineCount(late);
+        EXPECT_GT(now, shown) << "every tick shows at least one line";
+        EXPECT_LE(clock.TickCount() - began, serial::PumpBudgetMs) << "tick " << tick;
+        shown = now;
+    }
+}
+
 TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTriggerText) {
     settings.ShowSending = 0;
     settings.ShowReceiving = 1;
@@ -229,10 +224,12 @@ TEST_F(SendEngineTest, FilteredLinesAreNotShownButTriggerStillSeesThem) {
     settings.FilterEnabled = 1;
     settings.FilterList[0].ByteNumber = 2;
     settings.FilterList[0].ByteValue.Set("0A");
+    engine.AutoSaveEnabled = true;
     Queue("R[09:00:00.000]01 0A 03");
     Queue("R[09:00:00.001]01 0B 03");
     Pump();
     EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] 01 0A 03\r"));
+    EXPECT_EQ(findEdit.Text(), showEdit.Text()); // nor staged for auto save
     EXPECT_EQ(engine.TriggerText, "01 0B 03");
 }
 
@@ -258,40 +255,48 @@ TEST_F(SendEngineTest, AutoClearKeepsTheNewestLines) {
     EXPECT_EQ(serial::ContentLineCount(showEdit), 2500);
 }
 
-TEST_F(SendEngineTest, AutoSaveWritesAFileEveryNLinesAndEmptiesTheStage) {
-    auto folder =
-        std::filesystem::temp_directory_path() / ("ombrixa-autosave-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+// Every third shown line hands the staged lines to the writer, which writes them as a file named
+// by the saving time, coloured as shown; the search output starts empty again.
+TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
+    testsupport::TempFolder folder;
     settings.AutoSaveLines = 3;
-    settings.AutoSaveFolder.Set(folder.string());
+    settings.AutoSaveFolder.Set(folder.String());
+    settings.ShowSending = 1;
+    ApplyDisplay();
     engine.AutoSaveEnabled = true;
 
     Queue("R[09:00:00.000]01");
     Queue("T[09:00:00.001]02");
+    Pump();
+    EXPECT_EQ(serial::ContentLineCount(findEdit), 2);
+    EXPECT_FALSE(engine.AutoSaveWriter->Busy());
     Queue("R[09:00:00.002]03");
-    Pump(); // the folder does not exist yet: lines stay staged
-    EXPECT_EQ(serial::ContentLineCount(findEdit), 3);
-
-    std::filesystem::create_directories(folder);
     Queue("R[09:00:00.003]04");
     Pump();
-    EXPECT_EQ(findEdit.TextLength(), 0);
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        files.push_back(e.path());
+    EXPECT_EQ(findEdit.Text(), U("[09:00:00.003] 04\r")); // the fourth starts the next file
+    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<std::string> files = testsupport::FileNames(folder.Path());
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(\d{14}\.rtf)")));
+    EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{14}\.rtf)"))) << files[0];
 
     testsupport::FakeRichEdit reread;
-    std::ifstream in(files[0], std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    in.close(); // Windows removes no file that is open
-    ASSERT_TRUE(reread.LoadFromBytes(bytes, true));
+    ASSERT_TRUE(reread.LoadFromBytes(testsupport::FileBytes(folder.Path() / files[0]), true));
+    ASSERT_EQ(reread.LineCount(), 3);
     EXPECT_EQ(reread.LineText(0), u"[09:00:00.000] 01");
-    EXPECT_EQ(reread.LineText(3), u"[09:00:00.003] 04");
+    EXPECT_EQ(reread.LineText(2), u"[09:00:00.002] 03");
     EXPECT_EQ(reread.ColorAt(0), PrefixColor);
-    EXPECT_EQ(reread.ColorAt(int(reread.LineStart(1) + 15)), Red);
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(reread.ColorAt(reread.LineStart(1) + 15), Red);
+    EXPECT_EQ(reread.ColorAt(reread.LineStart(2) + 15), Blue);
+
+    // "Save Remaining" writes the rest, and then nothing is pending.
+    EXPECT_TRUE(engine.AutoSavePending());
+    engine.SaveRemaining();
+    EXPECT_EQ(findEdit.TextLength(), 0);
+    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(testsupport::FileNames(folder.Path()).size(), 2u);
+    EXPECT_FALSE(engine.AutoSavePending());
 }
 
 TEST_F(SendEngineTest, TerminalDisplayKeepsDeviceLineBreaksAndNothingElse) {
@@ -414,6 +419,40 @@ TEST_F(SendEngineTest, PeriodicTickCyclesTheRangeAndStopsOnBadHex) {
     ApplyDisplay();
     periodicTimer().Fire();
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SendEngineTest, PeriodicTickSendsTheCaretLineAndStopsAtALineThatIsNotThere) {
+    SetSendText("01\r02\r03");
+    periodicTimer().enabled = true;
+    for (int caretLine : {2, 0}) {
+        sendEdit.SetCaretPosition(sendEdit.LineStart(caretLine));
+        periodicTimer().Fire();
+    }
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"03", "01"}));
+
+    // A fixed line or a range past the end of the send editor would tick on sending nothing.
+    settings.PeriodicLineMode = 2;
+    settings.PeriodicRangeFrom = 2;
+    settings.PeriodicRangeTo = 9;
+    ApplyDisplay();
+    for (int i = 0; i < 4; ++i)
+        periodicTimer().Fire();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"02", "03"}));
+    EXPECT_FALSE(periodicTimer().enabled);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Send");
+    EXPECT_EQ(messages.shown[0].text, "Line 4 does not exist in the send window.");
+
+    // In character mode a selection stands in for the line, wherever the line points.
+    settings.AsciiSend = 1;
+    settings.PeriodicLineMode = 1;
+    settings.PeriodicFixedLine = 9;
+    ApplyDisplay();
+    sendEdit.Select(0, 2);
+    periodicTimer().enabled = true;
+    periodicTimer().Fire();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"01"});
+    EXPECT_TRUE(periodicTimer().enabled);
 }
 
 TEST_F(SendEngineTest, CaretFiguresSkipTheDisplayPrefix) {

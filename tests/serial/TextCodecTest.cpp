@@ -127,6 +127,12 @@ TEST(TextCodec, DecimalToInt32TakesSignedDecimalsAndNamesTheRest) {
             EXPECT_EQ(error.what(), "\"" + text + "\" is an invalid integer");
         }
     }
+    // The 64-bit conversion takes what the 32-bit one cannot hold, and names the rest alike.
+    EXPECT_EQ(DecimalToInt64("4294967295"), 4294967295);
+    EXPECT_EQ(DecimalToInt64("-1"), -1);
+    EXPECT_EQ(DecimalToInt64("+9223372036854775807"), INT64_MAX);
+    for (const char* text : {"9223372036854775808", "1 ", "x"})
+        EXPECT_THROW(DecimalToInt64(text), EConvertError) << text;
 }
 
 TEST(TextCodec, BinaryTextToInt) {

@@ -1,6 +1,8 @@
 #pragma once
 // A clock the test moves by hand. Sleep advances the tick by the time slept, so every pass of a
-// worker moves time by its 1 ms sleep. Thread-safe, so threaded tests may share it.
+// worker moves time by its 1 ms sleep. The time of day runs along with the tick and starts where
+// the tick stands (Set puts both there); SetTimeOfDay moves only the time of day, so a test can
+// have the tick counter wrap at any hour. Thread-safe, so threaded tests may share it.
 
 #include "platform/Clock.h"
 
@@ -10,21 +12,31 @@ namespace testsupport {
 
 class FakeClock final : public platform::Clock {
 public:
-    explicit FakeClock(uint32_t start = 1000) : tick_(start) {}
+    explicit FakeClock(uint32_t start = 1000) : tick_(start), wall_(start) {}
 
     uint32_t TickCount() override { return tick_.load(); }
-    void Sleep(uint32_t milliseconds) override { tick_.fetch_add(milliseconds); }
+    void Sleep(uint32_t milliseconds) override { Advance(milliseconds); }
     platform::TimeOfDay LocalTimeOfDay() override {
         // The stamp follows the tick, so lines made at different ticks differ.
-        uint32_t t = tick_.load();
+        const uint64_t t = wall_.load();
         return {int(t / 3600000 % 24), int(t / 60000 % 60), int(t / 1000 % 60), int(t % 1000)};
     }
 
-    void Advance(uint32_t milliseconds) { tick_.fetch_add(milliseconds); }
-    void Set(uint32_t tick) { tick_.store(tick); }
+    void Advance(uint32_t milliseconds) {
+        tick_.fetch_add(milliseconds);
+        wall_.fetch_add(milliseconds);
+    }
+    void Set(uint32_t tick) {
+        tick_.store(tick);
+        wall_.store(tick);
+    }
+    void SetTimeOfDay(int hour, int minute, int second, int millisecond = 0) {
+        wall_.store(uint64_t(((hour * 60 + minute) * 60 + second) * 1000 + millisecond));
+    }
 
 private:
     std::atomic<uint32_t> tick_;
+    std::atomic<uint64_t> wall_; // milliseconds since a midnight
 };
 
 } // namespace testsupport

@@ -1,10 +1,10 @@
 #pragma once
 // A serial device the test controls: Feed() puts bytes into the driver's input queue, Written()
 // returns what the engine wrote, FailWrites(n) makes the next n writes fail, SetLost() makes
-// the device vanish, ReportTaken(n) has the driver report n more waiting bytes that another
-// reader takes before the engine's read (which then brings none of them), and afterRead runs
-// once inside the next read, after it took its bytes (another thread's call landing there). The
-// state is shared, so the test keeps it while the port owns the device:
+// the device vanish (each of the three ends a wait for input), ReportTaken(n) has the driver report
+// n more waiting bytes that another reader takes before the engine's read (which then brings none
+// of them), and afterRead runs once inside the next read, after it took its bytes (another thread's
+// call landing there). The state is shared, so the test keeps it while the port owns the device:
 //
 //     auto line = std::make_shared<testsupport::FakeLine>();
 //     serial::TKivScomm comm(queue, line->Factory());
@@ -29,6 +29,7 @@ struct FakeLine {
     std::string written;
     int failWrites = 0;
     int reads = 0;
+    int waits = 0; // calls of WaitForInput
     uint32_t modemStatus = 0;
     bool modemFails = false;
     bool lost = false;
@@ -39,10 +40,12 @@ struct FakeLine {
     platform::DeviceControlBlock dcb;
     std::vector<uint8_t> appliedByteSizes; // ByteSize of every state applied, in order
     platform::CommTimeouts timeouts;
+    platform::WakeEvent arrived; // raised by Feed, ReportTaken and SetLost
 
     void Feed(std::string_view bytes) {
         std::lock_guard lock(mutex);
         input.insert(input.end(), bytes.begin(), bytes.end());
+        arrived.Signal();
     }
     std::string Written() {
         std::lock_guard lock(mutex);
@@ -55,10 +58,12 @@ struct FakeLine {
     void SetLost() {
         std::lock_guard lock(mutex);
         lost = true;
+        arrived.Signal();
     }
     void ReportTaken(uint32_t count) {
         std::lock_guard lock(mutex);
         taken += count;
+        arrived.Signal();
     }
     size_t InputLeft() {
         std::lock_guard lock(mutex);
@@ -101,6 +106,17 @@ public:
         }
         count = static_cast<uint32_t>(line_->input.size()) + line_->taken;
         return true;
+    }
+    platform::WaitEnd WaitForInput(platform::WakeEvent& wake, uint32_t timeoutMs) override {
+        {
+            std::lock_guard lock(line_->mutex);
+            ++line_->waits;
+            line_->arrived.Clear();
+            if (!line_->input.empty() || line_->taken != 0 || line_->lost) {
+                return platform::WaitEnd::Ready;
+            }
+        }
+        return platform::WakeEvent::WaitForEither(line_->arrived, wake, timeoutMs);
     }
     bool ModemStatus(uint32_t& status) override {
         std::lock_guard lock(line_->mutex);

@@ -1,0 +1,227 @@
+// The whole program under a device: all windows on the offscreen platform, a pseudo-terminal in
+// the port list, opened with "Start", the default display (hex with time stamps) or terminal
+// display (no time stamps or tags, so no line breaks), while a feeder writes random bytes into
+// the other end of the pseudo-terminal. Prints the CPU time used, how long the event loop went
+// without running (p95 and longest, from a 2 ms probe timer; not run in idle mode, where it
+// would be the only thing awake), peak and sampled resident memory, bytes fed, bytes the engine
+// counted (RX) and bytes the view showed (characters added to the view / 3: hex pairs and a
+// space), and how long the view went on changing after the feed stopped.
+//
+//   bench_window [hex|terminal|idle] [seconds] [bytes per second, 0: as fast as the pty takes]
+// Defaults: hex, 30 s, 1200000 B/s. "idle" opens the port and sends nothing.
+
+#include "app/AppWindows.h"
+#include "bench/RawPty.h"
+#include "mainwindow/MainForm.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
+#include "serial/Session.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A field of /proc/self/status in MB (VmRSS, VmHWM).
+double StatusMb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+    }
+    return 0;
+}
+
+double Percentile(std::vector<qint64> samples, double p) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return double(samples[std::min(samples.size() - 1, size_t(p * double(samples.size())))]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    const std::string mode = argc > 1 ? argv[1] : "hex";
+    const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
+    const long rate = mode == "idle" ? -1 : (argc > 3 ? std::atol(argv[3]) : 1200000);
+    if (mode != "hex" && mode != "terminal" && mode != "idle") {
+        std::fprintf(stderr, "usage: bench_window [hex|terminal|idle] [seconds] [bytes/s]\n");
+        return 2;
+    }
+
+    std::string home = (std::filesystem::temp_directory_path() / "ombrixa-bench-XXXXXX").string();
+    if (!::mkdtemp(home.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    bench::RawPty pty;
+    if (!pty.Open())
+        return 1;
+    ::close(pty.slave); // the program opens it by name
+    pty.slave = -1;
+    const int master = pty.master;
+    const char* name = pty.name.c_str();
+
+    QApplication app(argc, argv);
+    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& box) {
+        std::fprintf(stderr, "message box: %s\n", box.text.c_str());
+        return platform::MsgAnswer::Ok;
+    });
+    std::unique_ptr<TMainForm> main = CreateWindows();
+    main->CommandLinePorts = QStringList{QString(name)};
+    if (mode == "terminal") {
+        Settings.ShowTime = 0;
+        Settings.ShowRxTx = 0;
+    }
+    main->show();
+    QApplication::processEvents();
+    const int index = main->CBoxPort->findText(name);
+    if (index < 0) {
+        std::fprintf(stderr, "%s is not in the port list\n", name);
+        return 1;
+    }
+    main->CBoxPort->setCurrentIndex(index);
+    emit main->CBoxPort->activated(index);
+    main->ToolButton1->click();
+    serial::TKivScomm& comm = main->Engine->CommObject();
+    if (!comm.Port.Connected()) {
+        std::fprintf(stderr, "%s did not open\n", name);
+        return 1;
+    }
+
+    // Characters added to the view, and when it last changed.
+    QElapsedTimer wall;
+    std::atomic<qint64> feedEnd{-1};
+    uint64_t added = 0;
+    qint64 lastChange = 0;
+    QObject::connect(main->RichShow->document(), &QTextDocument::contentsChange,
+                     [&](int, int charsRemoved, int charsAdded) {
+                         // A change of format reports its range as removed and added again.
+                         added += uint64_t(std::max(charsAdded - charsRemoved, 0));
+                         lastChange = wall.elapsed();
+                     });
+
+    std::vector<qint64> gaps;
+    QElapsedTimer sinceProbe;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(2);
+    QObject::connect(&probe, &QTimer::timeout, [&] { gaps.push_back(sinceProbe.restart()); });
+
+    std::vector<double> rssSeries;
+    QTimer sampler;
+    sampler.setInterval(seconds >= 120 ? 30000 : 5000);
+    QObject::connect(&sampler, &QTimer::timeout, [&] { rssSeries.push_back(StatusMb("VmRSS")); });
+
+    std::atomic<bool> feeding{true};
+    std::atomic<uint64_t> sent{0};
+    std::thread feeder([&] {
+        if (rate < 0)
+            return;
+        std::vector<char> noise(1 << 16);
+        std::mt19937 random(42);
+        for (char& c : noise)
+            c = char(random());
+        const size_t chunk = rate > 0 ? size_t(rate / 1000) : noise.size();
+        size_t at = 0;
+        auto next = std::chrono::steady_clock::now();
+        while (feeding) {
+            size_t off = 0;
+            while (off < chunk && feeding) {
+                size_t want = std::min(chunk - off, noise.size() - at);
+                ssize_t n = ::write(master, noise.data() + at, want);
+                if (n > 0) {
+                    off += size_t(n);
+                    at = (at + size_t(n)) % noise.size();
+                } else {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            }
+            sent += off;
+            if (rate > 0) {
+                next += std::chrono::milliseconds(1);
+                std::this_thread::sleep_until(next);
+            }
+        }
+        feedEnd = wall.elapsed();
+    });
+
+    const double cpuStart = CpuSeconds();
+    wall.start();
+    sinceProbe.start();
+    if (mode != "idle")
+        probe.start();
+    sampler.start();
+    QTimer::singleShot(seconds * 1000, [&] {
+        feeding = false;
+        // Up to 5 s for the view to finish what it has.
+        QTimer::singleShot(5000, &app, &QApplication::quit);
+    });
+    app.exec();
+    feeder.join();
+    const double elapsed = double(wall.elapsed()) / 1000.0;
+    const double cpu = CpuSeconds() - cpuStart;
+    const uint32_t rx = comm.RxCount.load();
+
+    std::printf("mode %s, %d s, %s\n", mode.c_str(), seconds,
+                rate < 0   ? "no traffic"
+                : rate > 0 ? (std::to_string(rate) + " B/s").c_str()
+                           : "as fast as the pty takes");
+    std::printf("CPU             %.1f%% of one core (%.2f s over %.2f s, including 5 s after)\n",
+                100.0 * cpu / elapsed, cpu, elapsed);
+    std::printf("peak RSS        %.1f MB\n", StatusMb("VmHWM"));
+    std::printf("RSS samples MB ");
+    for (double mb : rssSeries)
+        std::printf(" %.0f", mb);
+    std::printf("\n");
+    if (mode != "idle") {
+        std::printf("event loop gap  p95 %.0f ms, longest %.0f ms (2 ms probe, %zu samples)\n",
+                    Percentile(gaps, 0.95), Percentile(gaps, 1.0), gaps.size());
+        std::printf("bytes fed       %llu (%.2f MB/s)\n", (unsigned long long)sent.load(),
+                    double(sent.load()) / seconds / 1e6);
+        std::printf("bytes in RX     %u\n", rx);
+        std::printf("bytes shown     ~%llu (%.1f%% of RX)\n", (unsigned long long)(added / 3),
+                    rx ? 100.0 * double(added / 3) / rx : 0.0);
+#ifdef OMBRIXA_BENCH_VIEW_DROPS
+        std::printf("not shown       %llu bytes (marked in the view)\n",
+                    (unsigned long long)main->DataRT->ViewDroppedBytes);
+#endif
+        std::printf("view busy after feed end  %lld ms\n",
+                    (long long)std::max<qint64>(0, lastChange - feedEnd.load()));
+    }
+    main->ToolButton1->click();
+    main->close();
+    std::filesystem::remove_all(home);
+    return 0;
+}

@@ -1,0 +1,63 @@
+// The settings dialogs' hooks into the main window and the engine, and what the window does for
+// them: the views' background colours, the filter button's state and auto save's reports.
+
+#include "mainwindow/MainForm.h"
+
+#include "platform/MessageBox.h"
+#include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
+#include "sending/SendForm.h"
+#include "serial/SendClass.h"
+#include "serial/Session.h"
+#include "settings/BColorSetForm.h"
+#include "settings/FilterForm.h"
+#include "settings/TimeSaveForm.h"
+#include "tools/FindForm.h"
+
+#include <QTimer>
+
+void TMainForm::WireSettingsForms() {
+    if (Forms.BColorSetForm)
+        Forms.BColorSetForm->OnColoursApplied = [this] { ApplyBackgroundColours(); };
+    if (Forms.FilterForm) {
+        Forms.FilterForm->OnApplyViewState = [this] { ApplyViewState(); };
+        Forms.FilterForm->OnFilterClosed = [this] { ShowFilterMark(); };
+    }
+    if (Forms.TimeSaveForm)
+        Forms.TimeSaveForm->OnOpenFile = [this](const QString& start) {
+            LogFiles.Open(RichShow, start);
+        };
+}
+
+void TMainForm::WireSettingsToEngine() {
+    if (Forms.BColorSetForm)
+        Forms.BColorSetForm->Engine = Engine.get();
+    if (Forms.TimeSaveForm)
+        Forms.TimeSaveForm->Engine = DataRT.get();
+}
+
+void TMainForm::ApplyBackgroundColours() {
+    RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
+    Forms.SendForm->RichSend->SetBackgroundColor(Settings.SendWindowColor);
+    Forms.FindForm->RichFind->SetBackgroundColor(Settings.SearchWindowColor);
+}
+
+// One box at a time, in order: a report that comes while a box is open waits for it to close.
+void TMainForm::ReportAutoSave() {
+    for (serial::AutoSaveReport& report : DataRT->AutoSaveWriter->TakeReports())
+        AutoSaveNotices.emplace_back(report.trouble, std::move(report.text));
+    if (AutoSaveNotices.empty() || AutoSaveNoticeOpen)
+        return;
+    AutoSaveNoticeOpen = true;
+    QTimer::singleShot(0, this, [this] {
+        while (!AutoSaveNotices.empty()) {
+            const auto [trouble, text] = AutoSaveNotices.front();
+            AutoSaveNotices.pop_front();
+            platform::ShowMessageBox(
+                {"AutoSave", text,
+                 trouble ? platform::MsgIcon::Warning : platform::MsgIcon::Information,
+                 platform::MsgButtons::Ok, this});
+        }
+        AutoSaveNoticeOpen = false;
+    });
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The main window's stored bounds against the screens that exist at start-up. A record written
+// on a larger screen, on a screen that is no longer attached, or simply damaged must neither open
+// a window larger than the screen (a 32767 x 32767 window takes gigabytes and seconds to draw)
+// nor one the user cannot see or grab. Bounds that already fit are kept exactly. Pure: the
+// caller passes the screens' available areas (GUI thread, as it reads them from the screens).
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+
+// The bounds as the settings record holds them: any 32-bit values, a damaged record included.
+struct TStoredBounds {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// A window is reachable on a screen when its top edge (where the title bar is) lies on that
+// screen's available area over at least this many pixels (or its whole width, when narrower).
+inline constexpr int ReachableEdge = 100;
+
+// The bounds as given when the window is reachable on one of `areas`, fits that area and is no
+// smaller than `minimum`. Otherwise the size is clamped to the area (at least `minimum`) and the
+// window is moved the least that puts it inside the area; a window reachable on no screen goes
+// onto the primary screen's area.
+QRect FitToScreens(const TStoredBounds& stored, const QSize& minimum, const QList<QRect>& areas,
+                   const QRect& primary);

@@ -1,0 +1,31 @@
+#include "settings/ColorSwatch.h"
+
+#include "platform/qt/RichEdit.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+TColorSwatch::TColorSwatch(const QString& name, const QString& label, QWidget* parent)
+    : QAbstractButton(parent) {
+    setObjectName(name);
+    setAccessibleName(label);
+    setFixedSize(sizeHint());
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TColorSwatch::SetColor(platform::ColorRef color) {
+    color_ = color;
+    setToolTip(platform::RichEdit::ToQColor(color).name(QColor::HexRgb).toUpper());
+    update();
+}
+
+void TColorSwatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QBrush fill(platform::RichEdit::ToQColor(color_));
+    qDrawShadePanel(&painter, rect(), palette(), true, 1, &fill);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A colour swatch: a small sunken panel filled with the colour being edited. It is a button to
+// the user (mouse click, Space with the keyboard focus) and to screen readers. GUI thread only.
+
+#include "platform/RichEditApi.h"
+
+#include <QAbstractButton>
+
+class TColorSwatch : public QAbstractButton {
+    Q_OBJECT
+public:
+    // name: the object name; label: the label text beside it, which names it for screen readers.
+    TColorSwatch(const QString& name, const QString& label, QWidget* parent);
+
+    void SetColor(platform::ColorRef color);
+    platform::ColorRef Color() const { return color_; }
+
+    QSize sizeHint() const override { return {89, 21}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    platform::ColorRef color_ = 0;
+};

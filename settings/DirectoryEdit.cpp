@@ -1,0 +1,45 @@
+#include "settings/DirectoryEdit.h"
+
+#include "platform/qt/Handlers.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+TDirectoryEdit::TDirectoryEdit(const QString& name, const QString& label, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(name);
+    Edit = new QLineEdit(this);
+    Edit->setAccessibleName(label);
+    BrowseButton = new QToolButton(this);
+    BrowseButton->setText("...");
+    BrowseButton->setToolTip("Browse for the folder");
+    BrowseButton->setAccessibleName("Browse for the folder");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(Edit, 1);
+    row->addWidget(BrowseButton);
+    setFocusProxy(Edit);
+    platform::ConnectHandler(BrowseButton, &QToolButton::clicked, this,
+                             &TDirectoryEdit::BrowseButtonClick);
+}
+
+QString TDirectoryEdit::text() const {
+    return Edit->text();
+}
+
+void TDirectoryEdit::setText(const QString& text) {
+    Edit->setText(text);
+}
+
+void TDirectoryEdit::ChooseFolder() {
+    const QString start = Edit->text().trimmed();
+    const QString chosen = FolderChooser
+                               ? FolderChooser(start)
+                               : QFileDialog::getExistingDirectory(this, "Set save folder", start,
+                                                                   QFileDialog::ShowDirsOnly);
+    if (!chosen.isEmpty())
+        Edit->setText(chosen);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The send engine on fake views, timers, clock and device, with the port open: what the main
+// window's view-state apply does is ApplyDisplay, a worker thread's finished line is Queue, a pump
+// tick is Pump, and Sent() takes what went into the send queue.
+
+#include "serial/SendClass.h"
+#include "support/FakeClock.h"
+#include "support/FakeDevice.h"
+#include "support/FakeRichEdit.h"
+#include "support/FakeTimer.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+inline std::u16string U(std::string_view s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+class SendEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ApplyFreshSettings(settings);
+        settings.ShowReceiving = 1;
+        comm.Port.SetDeviceName("FAKE");
+        comm.OpenPort();
+        ApplyDisplay();
+    }
+
+    // What the main window's view-state apply copies into the engine.
+    void ApplyDisplay() {
+        engine.ShowTime = settings.ShowTime;
+        engine.ShowRxTx = settings.ShowRxTx;
+        engine.ShowSending = settings.ShowSending;
+        engine.ShowReceiving = settings.ShowReceiving;
+        comm.HexReceive = settings.AsciiReceive ? 0 : 1;
+        comm.HexSend = settings.AsciiSend ? 0 : 1;
+        engine.ApplyPeriodicSettings();
+        engine.ApplyTriggerSettings();
+    }
+
+    // As a worker thread queues a finished line.
+    void Queue(const std::string& line) { ASSERT_TRUE(comm.QueueLine(line, 0)); }
+
+    void Pump() { pumpTimer().Fire(); }
+    FakeTimer& pumpTimer() { return *timers.created.at(0); }
+    FakeTimer& periodicTimer() { return *timers.created.at(1); }
+
+    std::vector<std::string> Sent() {
+        std::vector<std::string> texts;
+        while (auto t = queue.Take())
+            texts.push_back(*t);
+        return texts;
+    }
+
+    void SetSendText(std::string_view text) {
+        sendEdit.Clear();
+        sendEdit.InsertAtCaret(U(text));
+    }
+
+    TSettingsRecord settings{};
+    FakeClock clock;
+    FakeLine line;
+    serial::TSendQueue queue;
+    serial::TKivScomm comm{queue, line.Factory()};
+    FakeRichEdit sendEdit, findEdit, showEdit;
+    FakeTimerFactory timers;
+    serial::TDataRT engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
+    MessageRecorder messages;
+};
+
+} // namespace testsupport

@@ -1,0 +1,69 @@
+// Every edit, grid, swatch, list and check box of the settings dialogs is named, for screen
+// readers, by the label text beside it, without a colon or surrounding blanks.
+
+#include "settings/BColorSetForm.h"
+#include "settings/ColorSwatch.h"
+#include "settings/DirectoryEdit.h"
+#include "settings/FilterForm.h"
+#include "settings/TimeSaveForm.h"
+#include "support/AppHarness.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(SettingsDialogs, ControlsAreNamedByTheirLabels) {
+    testsupport::AppHarness app;
+    const TForms& f = app.main->Forms;
+    const TBColorSetForm* c = f.BColorSetForm;
+    const TFilterForm* filter = f.FilterForm;
+    const TTimeSaveForm* t = f.TimeSaveForm;
+    const std::vector<std::pair<const QWidget*, QString>> named = {
+        {c->Panel1, "Receive Window"},
+        {c->Panel2, "Send Window"},
+        {c->Panel3, "Search Window"},
+        {c->Panel4, "Receive Message Font"},
+        {c->Panel5, "Send Message Font"},
+        {c->Edit1, "CustomBaudRate"},
+        {c->ComComboBox1, "FlowControl Mode"},
+        {c->CheckBox1, "DSRSensitivity"},
+        {c->CheckBox2, "OutDSRFlow"},
+        {c->CheckBox3, "OutCTSFlow"},
+        {c->CheckBox4, "XonXoffIn"},
+        {c->CheckBox5, "XonXoffOut"},
+        {c->CheckBox6, "TxContinueOnXoff"},
+        {c->ComboBox1, "ControlDTR"},
+        {c->ComboBox2, "ControlRTS"},
+        {c->LabeledEdit1, "XonChar"},
+        {c->LabeledEdit2, "XoffChar"},
+        {filter->StringGrid1, "Receiving Filter"},
+        {filter->CheckBox1, "Enable"},
+        {t->Edit1, "Receiving Lines"},
+        {t->CheckBox2, "Auto To Save"},
+        {t->DirectoryEdit1->Edit, "Set save folder"},
+        {t->DirectoryEdit1->BrowseButton, "Browse for the folder"},
+        {t->CheckBox1, "Auto To Clear"},
+        {t->Edit2, "Receiving Lines"},
+        {t->Edit3, "Remaining lines"},
+    };
+    for (const auto& [widget, name] : named)
+        EXPECT_EQ(widget->accessibleName(), name) << widget->objectName().toStdString();
+
+    // The editor of a grid cell is named after its column.
+    QTableWidget* grid = f.FilterForm->StringGrid1;
+    f.FilterForm->show();
+    for (int column : {1, 2}) {
+        grid->setCurrentCell(0, column);
+        grid->editItem(grid->item(0, column));
+        auto* editor = grid->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->accessibleName(), column == 1 ? "Byte N" : "Value(Hex)");
+        grid->setCurrentCell(1, 0); // ends the edit; the editor goes
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(grid->findChild<QLineEdit*>(), nullptr);
+    }
+}

@@ -1,0 +1,315 @@
+// The auto save and auto clear dialog, and auto save at work on a real pseudo-terminal: files
+// named by the saving time that read back with their colours, two files of one second, a
+// read-only folder reported once and written once it takes files again.
+
+#include "settings/TimeSaveForm.h"
+#include "platform/qt/RichEdit.h"
+#include "record/SettingsRecord.h"
+#include "serial/SendClass.h"
+#include "settings/DirectoryEdit.h"
+#include "support/NoPermissionOverride.h"
+#include "support/PortWindow.h"
+#include "support/TempFolder.h"
+#include "tools/FindForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+using platform::RichEdit;
+using testsupport::FileBytes;
+using testsupport::FileNames;
+using testsupport::PortWindow;
+
+namespace {
+
+const std::regex SavedName(R"(\d{14}(_\d{3})?\.rtf)");
+
+// First: what has to be in place before the window (and with it auto save's writer thread) is
+// made.
+template <typename First> class AutoSaveFixture : public ::testing::Test {
+protected:
+    void OpenAutoSave() {
+        m.N39->trigger();
+        ASSERT_TRUE(dialog->isVisible());
+    }
+    // Switches auto save on through the dialog: a file every `lines` lines into the folder.
+    void SwitchOn(int lines) {
+        OpenAutoSave();
+        dialog->Edit1->setText(QString::number(lines));
+        dialog->DirectoryEdit1->FolderChooser = [&](const QString&) {
+            return QString::fromStdString(folder.String());
+        };
+        dialog->DirectoryEdit1->BrowseButton->click();
+        dialog->CheckBox2->setChecked(true);
+        dialog->Button2->click();
+        ASSERT_FALSE(dialog->isVisible());
+        ASSERT_TRUE(m.DataRT->AutoSaveEnabled);
+    }
+    // Bursts the receive thread makes lines of: the next burst goes once the view shows the
+    // last one, so each is a line of its own.
+    void Receive(std::initializer_list<const char*> bursts) {
+        for (const char* burst : bursts) {
+            const int shown = serial::ContentLineCount(*m.RichShow);
+            w.pty.Write(burst);
+            ASSERT_TRUE(
+                w.app.WaitFor([&] { return serial::ContentLineCount(*m.RichShow) > shown; }));
+        }
+    }
+    bool WaitForFiles(std::size_t count) {
+        return w.app.WaitFor([&] {
+            return FileNames(folder.Path()).size() >= count && !m.DataRT->AutoSaveWriter->Busy();
+        });
+    }
+    std::vector<std::u16string> SavedLines() {
+        std::vector<std::u16string> lines;
+        for (const std::string& name : FileNames(folder.Path())) {
+            RichEdit view;
+            EXPECT_TRUE(view.LoadFromBytes(FileBytes(folder.Path() / name), true));
+            for (int i = 0; i < view.LineCount(); ++i)
+                lines.push_back(view.LineText(i));
+        }
+        return lines;
+    }
+    std::vector<std::u16string> ShownLines() {
+        std::vector<std::u16string> lines;
+        for (int i = 0; i < serial::ContentLineCount(*m.RichShow); ++i)
+            lines.push_back(m.RichShow->LineText(i));
+        return lines;
+    }
+
+    First first;
+    testsupport::TempFolder folder;
+    PortWindow w;
+    TMainForm& m = w.Main();
+    TTimeSaveForm* dialog = m.Forms.TimeSaveForm;
+};
+
+struct Nothing {};
+using AutoSaveDialog = AutoSaveFixture<Nothing>;
+// Root may write into a read-only folder; these tests take that power away before the window
+// exists, so the writer thread started with it lacks that power too.
+using ReadOnlyAutoSave = AutoSaveFixture<testsupport::NoPermissionOverride>;
+
+} // namespace
+
+TEST_F(AutoSaveDialog, ThreeLinesMakeAFileNamedByTheSavingTimeThatReadsBackWithItsColours) {
+    OpenAutoSave();
+    EXPECT_EQ(dialog->windowTitle(), "Auto Save");
+    EXPECT_TRUE(dialog->Panel1->isVisible());
+    EXPECT_FALSE(dialog->Panel2->isVisible());
+    EXPECT_EQ(dialog->pos(), m.frameGeometry().topLeft() + QPoint(50, 100));
+    EXPECT_FALSE(dialog->CheckBox2->isChecked());
+    EXPECT_EQ(dialog->Edit1->text(), "10000");
+    dialog->Button3->click();
+
+    SwitchOn(3);
+    ASSERT_TRUE(w.OpenPty());
+    Receive({"\x01\x02", "\x03", "\x04\x05"});
+    ASSERT_TRUE(WaitForFiles(1));
+    const std::vector<std::string> files = FileNames(folder.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{14}\.rtf)"))) << files[0];
+    EXPECT_EQ(m.Forms.FindForm->RichFind->TextLength(), 0);
+
+    RichEdit reread;
+    ASSERT_TRUE(reread.LoadFromBytes(FileBytes(folder.Path() / files[0]), true));
+    EXPECT_EQ(SavedLines(), ShownLines());
+    ASSERT_EQ(reread.LineCount(), 3);
+    EXPECT_TRUE(reread.LineText(2).ends_with(u"] 04 05"));
+    const testsupport::ColourRuns runs = testsupport::Runs(&reread);
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(RichEdit::ToColorRef(runs[0].second), 0x808080u); // the time stamp
+    EXPECT_EQ(runs[1].first, "01 02\n");
+    EXPECT_EQ(RichEdit::ToColorRef(runs[1].second), Settings.ReceiveFontColor);
+}
+
+// A file a line: files of the same second get names of their own, none replaces another.
+TEST_F(AutoSaveDialog, TwoSavesInOneSecondGiveTwoFiles) {
+    SwitchOn(1);
+    ASSERT_TRUE(w.OpenPty());
+    Receive({"\x11", "\x22"});
+    ASSERT_TRUE(WaitForFiles(2));
+    const std::vector<std::string> files = FileNames(folder.Path());
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& name : files)
+        EXPECT_TRUE(std::regex_match(name, SavedName)) << name;
+    if (files[0].substr(0, 14) == files[1].substr(0, 14)) {
+        EXPECT_EQ(files[1], files[0].substr(0, 14) + "_001.rtf");
+    }
+    EXPECT_EQ(SavedLines(), ShownLines());
+}
+
+// One message when writing fails, however many lines fail after it; the lines are kept, and
+// once the folder takes files (retried at once by "Save Remaining") they are all written and
+// that is said too.
+TEST_F(ReadOnlyAutoSave, AReadOnlyFolderIsReportedOnceAndWrittenWhenWritableAgain) {
+    SwitchOn(1);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec);
+    ASSERT_TRUE(w.OpenPty());
+    Receive({"\x01", "\x02", "\x03", "\x04"});
+    ASSERT_TRUE(w.app.WaitFor([&] { return !w.app.messages.shown.empty(); }));
+    w.app.Spin(300);
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].caption, "AutoSave");
+    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Warning);
+    EXPECT_NE(w.app.messages.shown[0].text.find("Permission denied"), std::string::npos)
+        << w.app.messages.shown[0].text;
+    EXPECT_TRUE(FileNames(folder.Path()).empty());
+
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+    OpenAutoSave();
+    dialog->Button8->click();
+    ASSERT_TRUE(w.app.WaitFor([&] { return w.app.messages.shown.size() == 2; }));
+    EXPECT_EQ(w.app.messages.shown[1].icon, platform::MsgIcon::Information);
+    EXPECT_NE(w.app.messages.shown[1].text.find("No line was lost."), std::string::npos)
+        << w.app.messages.shown[1].text;
+    ASSERT_TRUE(WaitForFiles(4));
+    EXPECT_EQ(SavedLines(), ShownLines());
+}
+
+TEST_F(AutoSaveDialog, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolder) {
+    struct Case {
+        const char* typed;
+        int32_t stored;
+    };
+    const Case cases[] = {{"0", 1}, {"-5", 1}, {"200000", 120000}, {"+42", 42}};
+    const QString padded = "  " + QString::fromStdString(folder.String()) + "  ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OpenAutoSave();
+        dialog->Edit1->setText(c.typed);
+        dialog->DirectoryEdit1->setText(padded);
+        dialog->Button2->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(Settings.AutoSaveLines, c.stored);
+        EXPECT_EQ(Settings.AutoSaveFolder.Get(), folder.String());
+    }
+    EXPECT_TRUE(w.app.messages.shown.empty());
+
+    // No number: the switch is stored, the rest is not, the default error report says why.
+    OpenAutoSave();
+    dialog->CheckBox2->setChecked(true);
+    dialog->Edit1->setText("abc");
+    dialog->DirectoryEdit1->setText("/elsewhere");
+    dialog->Button2->click();
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].text, "\"abc\" is an invalid integer");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(m.DataRT->AutoSaveEnabled);
+    EXPECT_EQ(Settings.AutoSaveLines, 42);
+    EXPECT_EQ(Settings.AutoSaveFolder.Get(), folder.String());
+
+    // A folder that does not exist: the message, the dialog open, auto save still on; with auto
+    // save off it does not matter.
+    dialog->Button7->click(); // Default
+    EXPECT_EQ(dialog->Edit1->text(), "10000");
+    dialog->DirectoryEdit1->setText(QString::fromStdString((folder.Path() / "none").string()));
+    dialog->Button2->click();
+    ASSERT_EQ(w.app.messages.shown.size(), 2u);
+    EXPECT_EQ(w.app.messages.shown[1].caption, "AutoSave");
+    EXPECT_EQ(w.app.messages.shown[1].text, "The folder do not exist.");
+    EXPECT_EQ(w.app.messages.shown[1].icon, platform::MsgIcon::None);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(m.DataRT->AutoSaveEnabled);
+    EXPECT_EQ(Settings.AutoSaveLines, 10000);
+    dialog->CheckBox2->setChecked(false);
+    dialog->Button2->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(m.DataRT->AutoSaveEnabled);
+}
+
+TEST_F(AutoSaveDialog, SaveRemainingAndOpenFile) {
+    OpenAutoSave();
+    dialog->Button8->click();
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].text, "There is not receiving data.");
+    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::None);
+    dialog->Button3->click();
+
+    SwitchOn(100);
+    ASSERT_TRUE(w.OpenPty());
+    Receive({"\x0A", "\x0B"});
+    EXPECT_EQ(serial::ContentLineCount(*m.Forms.FindForm->RichFind), 2);
+    OpenAutoSave();
+    dialog->Button8->click();
+    EXPECT_EQ(m.Forms.FindForm->RichFind->TextLength(), 0);
+    ASSERT_TRUE(WaitForFiles(1));
+    EXPECT_EQ(SavedLines(), ShownLines());
+
+    QString start;
+    m.LogFiles.OpenDialog = [&](const QString& from) {
+        start = from;
+        return QString();
+    };
+    dialog->Button1->click();
+    EXPECT_EQ(start, QString::fromStdString(folder.String()) + "/");
+}
+
+// Opened from its toolbar button at the mouse pointer; "Ok" stores the limits.
+TEST_F(AutoSaveDialog, AutoClearOkLimitsTheLineCounts) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint pointer(screen.left() + 40, screen.bottom() - 40);
+    QCursor::setPos(pointer);
+    m.ToolButton12->click();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Auto Clear");
+    EXPECT_TRUE(dialog->Panel2->isVisible());
+    EXPECT_FALSE(dialog->Panel1->isVisible());
+    EXPECT_EQ(dialog->frameGeometry().topLeft(),
+              QPoint(pointer.x(), pointer.y() - dialog->frameGeometry().height() - 50));
+    EXPECT_EQ(dialog->Edit2->text(), "2000");
+    EXPECT_EQ(dialog->Edit3->text(), "1000");
+    EXPECT_TRUE(dialog->CheckBox1->isChecked());
+
+    struct Case {
+        const char *lines, *keep;
+        int32_t storedLines, storedKeep;
+    };
+    const Case cases[] = {
+        {"500", "800", 500, 500},
+        {"200000", "150000", 120000, 120000},
+        {"130000", "5000", 120000, 5000},
+        {"3000", "-5", 3000, -5}, // no lower limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lines) + "/" + c.keep);
+        m.ToolButton12->click();
+        dialog->Edit2->setText(c.lines);
+        dialog->Edit3->setText(c.keep);
+        dialog->CheckBox1->setChecked(false);
+        dialog->Button5->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(Settings.AutoClearLines, c.storedLines);
+        EXPECT_EQ(Settings.AutoClearKeepLines, c.storedKeep);
+        EXPECT_EQ(Settings.AutoClearEnabled, 0);
+    }
+
+    // A number that is not one stops there; the ones before keep their new values.
+    m.ToolButton12->click();
+    dialog->Button6->click(); // Default
+    EXPECT_EQ(dialog->Edit2->text(), "2000");
+    EXPECT_EQ(dialog->Edit3->text(), "1000");
+    EXPECT_TRUE(dialog->CheckBox1->isChecked());
+    dialog->Edit3->setText("x");
+    dialog->Button5->click();
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].text, "\"x\" is an invalid integer");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Settings.AutoClearEnabled, 1);
+    EXPECT_EQ(Settings.AutoClearLines, 2000);
+    EXPECT_EQ(Settings.AutoClearKeepLines, -5);
+    dialog->Button4->click(); // Cancel
+    EXPECT_FALSE(dialog->isVisible());
+}

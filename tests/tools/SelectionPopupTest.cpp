@@ -1,0 +1,159 @@
+// The shared edit popup menu of the three views and what its conversion commands show for the
+// selection the user dragged over: the Dec/Bin popup, the text popup or the message that says
+// why not; and the value popup of a Ctrl + mouse release.
+
+#include "mainwindow/MainForm.h"
+#include "platform/qt/RichEdit.h"
+#include "sending/SendForm.h"
+#include "serial/SendClass.h"
+#include "support/AppHarness.h"
+#include "tools/FindForm.h"
+#include "tools/PopForm.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::AppHarness;
+
+QPoint PointAt(const platform::RichEdit* view, int position) {
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position);
+    return view->cursorRect(cursor).center();
+}
+
+// Selects characters from..to with the mouse, as a user drags over them (a press inside a
+// selection would start dragging it away: the view's end is clicked first).
+void DragSelect(platform::RichEdit* view, int from, int to,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, PointAt(view, view->TextLength()));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, PointAt(view, from));
+    QTest::mouseMove(view->viewport(), PointAt(view, to));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, modifiers, PointAt(view, to));
+    QApplication::processEvents();
+}
+
+void RightClick(platform::RichEdit* view) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            view->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+struct SelectionPopupTest : testing::Test {
+    AppHarness app;
+    TMainForm& main = *app.main;
+    TPopForm& pop = *main.Forms.PopForm;
+};
+
+TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
+    for (platform::RichEdit* view :
+         {main.RichShow, main.Forms.SendForm->RichSend, main.Forms.FindForm->RichFind}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        RightClick(view);
+        EXPECT_EQ(QApplication::activePopupWidget(), main.PopupMenu1);
+        main.PopupMenu1->hide();
+    }
+}
+
+struct Conversion {
+    const char* text;    // in the receive view, all of it selected
+    const char* command; // the popup menu item
+    const char* message; // the box instead of the popup, or null
+    const char* dec;     // the Dec/Bin panel's values, or null
+    const char* bin;
+    const char16_t* memo; // the text panel's text, or null
+};
+
+TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
+    const Conversion cases[] = {
+        {"7E 01 FF", "N42", nullptr, "8258047", "0111 1110 0000 0001 1111 1111 ", nullptr},
+        {"FF FF FF FF", "N42", nullptr, "-1", "1111 1111 1111 1111 1111 1111 1111 1111 ", nullptr},
+        {"  12 34 ", "N42", nullptr, "4660", "0001 0010 0011 0100 ", nullptr},
+        {"01 02 03 04 05", "N42", "Error: More than 4 bytes(32bits).", nullptr, nullptr, nullptr},
+        {"41 4", "N42", "Error: Some char is not Hex format.", nullptr, nullptr, nullptr},
+        {"41 4", "MenuItem5", "Error: Some char is not Hex format.", nullptr, nullptr, nullptr},
+        {"48 69 0D 0A", "MenuItem5", nullptr, nullptr, nullptr, u"Hi\\r\\n"},
+        {"41 00 E9", "MenuItem5", nullptr, nullptr, nullptr, u"A\u2400\u00E9"},
+        {"A\\r", "MenuItem6", nullptr, nullptr, nullptr, u"41 0D "},
+        {"Hi", "MenuItem6", nullptr, nullptr, nullptr, u"48 69 "},
+    };
+    platform::RichEdit* view = main.RichShow;
+    for (const Conversion& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " on " + c.text);
+        app.messages.shown.clear();
+        pop.hide();
+        view->setPlainText(c.text);
+        DragSelect(view, 0, view->TextLength());
+        ASSERT_EQ(main.DataRT->ActiveEdit, view);
+        QCursor::setPos(300, 400);
+        RightClick(view);
+        ASSERT_EQ(QApplication::activePopupWidget(), main.PopupMenu1);
+        main.PopupMenu1->findChild<QAction*>(c.command)->trigger();
+        main.PopupMenu1->hide();
+        if (c.message) {
+            ASSERT_EQ(app.messages.shown.size(), 1u);
+            EXPECT_EQ(app.messages.shown[0].text, c.message);
+            EXPECT_EQ(app.messages.shown[0].icon, platform::MsgIcon::None);
+            EXPECT_FALSE(pop.isVisible());
+            continue;
+        }
+        EXPECT_TRUE(app.messages.shown.empty());
+        ASSERT_TRUE(pop.isVisible());
+        // Above the pointer, its left edge at the pointer.
+        EXPECT_EQ(pop.geometry().left(), 300);
+        EXPECT_EQ(pop.geometry().bottom() + 1, 400 - 10);
+        EXPECT_EQ(pop.Panel1->isVisible(), c.dec != nullptr);
+        EXPECT_EQ(pop.Panel2->isVisible(), c.memo != nullptr);
+        if (c.dec) {
+            EXPECT_EQ(pop.Edit1->text(), c.dec);
+            EXPECT_EQ(pop.Edit2->text(), c.bin);
+            EXPECT_TRUE(pop.Edit3->hasFocus());
+            // 54 px per byte, or what the font needs to show all the bits.
+            const int bytes = QString(c.bin).size() / 10;
+            EXPECT_GE(pop.Edit2->width(), bytes * 54 + 5);
+            EXPECT_LE(pop.Edit2->fontMetrics().horizontalAdvance(c.bin), pop.Edit2->width());
+        } else {
+            EXPECT_EQ(pop.Memo1->toPlainText(), QString::fromUtf16(c.memo));
+            EXPECT_EQ(pop.size(), QSize(368, 240));
+        }
+    }
+}
+
+TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
+    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    main.RichShow->setPlainText("01 02");
+    send->setPlainText("AB");
+    DragSelect(send, 0, 2);
+    RightClick(send);
+    main.PopupMenu1->findChild<QAction*>("MenuItem6")->trigger();
+    main.PopupMenu1->hide();
+    ASSERT_TRUE(pop.isVisible());
+    EXPECT_EQ(pop.Memo1->toPlainText(), "41 42 ");
+}
+
+TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
+    platform::RichEdit* view = main.RichShow;
+    view->setPlainText("x 12 34 y");
+    DragSelect(view, 2, 7); // "12 34" without Ctrl: nothing
+    EXPECT_FALSE(pop.isVisible());
+    QCursor::setPos(200, 300);
+    DragSelect(view, 2, 7, Qt::ControlModifier);
+    ASSERT_TRUE(pop.isVisible());
+    EXPECT_EQ(pop.Edit1->text(), "4660");
+    EXPECT_EQ(pop.Edit2->text(), "0001 0010 0011 0100 ");
+    pop.hide();
+    DragSelect(view, 0, 7, Qt::ControlModifier); // "x 12 34" is no hex: silently nothing
+    EXPECT_FALSE(pop.isVisible());
+    EXPECT_TRUE(app.messages.shown.empty());
+}
+
+} // namespace

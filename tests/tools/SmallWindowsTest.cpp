@@ -1,0 +1,124 @@
+// The ASCII table, the About window and the Help menu's web pages (opened through a recording
+// opener instead of the browser).
+
+#include "mainwindow/MainForm.h"
+#include "support/AppHarness.h"
+#include "tools/AboutForm.h"
+#include "tools/AscForm.h"
+#include "tools/HexDecForm.h"
+#include "tools/PopForm.h"
+#include "tools/PrintForm.h"
+#include "tools/WebLinks.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::AppHarness;
+
+struct SmallWindows : testing::Test {
+    SmallWindows() {
+        previous = SetAddressOpener([this](const QString& address) { opened << address; });
+    }
+    ~SmallWindows() override { SetAddressOpener(std::move(previous)); }
+
+    AppHarness app;
+    TMainForm& main = *app.main;
+    QStringList opened;
+    AddressOpener previous;
+};
+
+// The Char cell beside the Dec. Value cell that holds `code`.
+QString CharBeside(const QTableWidget* table, int code) {
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < table->columnCount(); column += 2)
+            if (table->item(row, column)->text() == QString::number(code))
+                return table->item(row, column + 1)->text();
+    return "(no cell)";
+}
+
+TEST_F(SmallWindows, TheAsciiTableListsEveryCodeBesideItsCharacter) {
+    main.ASCII1->trigger();
+    TAscForm& form = *main.Forms.AscForm;
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), "ASCII");
+    const QTableWidget* table = form.Image1;
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Dec. Value");
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Char");
+    const std::pair<int, QString> cells[] = {
+        {0, "NUL"},   {23, "ETB"},  {32, "(space)"}, {65, "A"},       {126, "~"},
+        {127, "DEL"}, {128, "PAD"}, {160, "NBSP"},   {233, "\u00E9"}, {255, "\u00FF"},
+    };
+    for (const auto& [code, text] : cells)
+        EXPECT_EQ(CharBeside(table, code), text) << code;
+    // Codes 0 to 127 in four column pairs of 32 rows, as on the printed table.
+    EXPECT_EQ(table->item(0, 2)->text(), "32");
+    EXPECT_EQ(table->item(31, 6)->text(), "127");
+}
+
+TEST_F(SmallWindows, AboutShowsTheProgramBesideTheMainWindowAndOpensTheWebSite) {
+    main.move(120, 80);
+    main.N56->trigger();
+    TaboutForm& about = *main.Forms.aboutForm;
+    ASSERT_TRUE(about.isVisible());
+    EXPECT_EQ(about.windowTitle(), "About");
+    EXPECT_EQ(about.pos(), main.frameGeometry().topLeft() + QPoint(200, 100));
+    EXPECT_EQ(about.Label3->text(), "Kestrova Ombrixa");
+    EXPECT_EQ(about.Label4->text(), "Version:  6.0");
+    EXPECT_EQ(about.Label9->text(), "Web Site:");
+    EXPECT_EQ(about.Label7->text(), WebSiteAddress());
+    EXPECT_FALSE(about.Image1->pixmap().isNull());
+
+    QTest::mouseClick(about.Label7, Qt::LeftButton);
+    about.Label7->setFocus();
+    QTest::keyClick(about.Label7, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({WebSiteAddress(), WebSiteAddress()}));
+}
+
+TEST_F(SmallWindows, HelpCommandsOpenTheirPagesOfTheWebSite) {
+    const QString base = WebSiteAddress();
+    EXPECT_TRUE(base.startsWith("https://"));
+    EXPECT_FALSE(base.endsWith("/"));
+    main.N57->trigger();
+    main.N46->trigger();
+    main.N52->trigger();
+    main.N65->trigger();
+    // F1 anywhere in the main window is "Help Online".
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(opened,
+              QStringList({base + "/user-guides/ombrixa/", base + "/ombrixa/",
+                           base + "/user-guides/ombrixa/", base + "/common/feedback/?App=Ombrixa",
+                           base + "/user-guides/ombrixa/"}));
+}
+
+TEST_F(SmallWindows, EveryControlOfTheToolWindowsHasAnAccessibleName) {
+    const TForms& f = main.Forms;
+    for (QWidget* window : std::initializer_list<QWidget*>{f.HexDecForm, f.PopForm, f.PrintForm,
+                                                           f.AscForm, f.aboutForm}) {
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            const bool operable = button || qobject_cast<QLineEdit*>(control) ||
+                                  qobject_cast<QAbstractScrollArea*>(control) ||
+                                  control->focusPolicy() != Qt::NoFocus;
+            // The scroll bars and viewports of a view belong to the view's name.
+            if (!operable || qobject_cast<QScrollBar*>(control) ||
+                qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
+                continue;
+            const QString name = button ? button->text() : control->accessibleName();
+            EXPECT_FALSE(name.isEmpty() && control->accessibleName().isEmpty())
+                << window->objectName().toStdString() << " " << control->objectName().toStdString();
+        }
+    }
+}
+
+} // namespace
