@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cwctype>
 #include <mutex>
 #include <utility>
@@ -124,31 +125,27 @@ public:
 
     // An overlapped WaitCommEvent for EV_RXCHAR, left pending from one call to the next, and the
     // wake event in one wait. EV_RXCHAR announces only bytes that arrive after the call, so the
-    // queue is looked at once the event wait is under way. A driver that cannot wait for
-    // events has its queue looked at every PollSliceMs instead; early Ready costs the receive
-    // thread one empty read.
+    // queue is looked at once the event wait is under way. A driver that cannot wait for events
+    // (it refuses the call, or ends the wait without an event: wine does so on a pseudo-terminal
+    // after about 10 ms) has its queue looked at every PollSliceMs instead, inside this call, so
+    // the receive thread still wakes only for bytes, the wake flag or its time.
     WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override {
+        const auto start = std::chrono::steady_clock::now();
         uint32_t waiting = 0;
         if (!BytesWaiting(waiting) || waiting != 0) {
             return WaitEnd::Ready; // bytes, or a failure the next read reports
         }
-        if (!eventWaitWorks_ || !StartEventWait()) {
-            const uint32_t slice = std::min<uint32_t>(timeoutMs, PollSliceMs);
-            const WaitEnd end = WakeEvent::WaitForHandle(nullptr, wake, slice);
-            return end == WaitEnd::TimedOut && slice < timeoutMs ? WaitEnd::Ready : end;
-        }
-        if (!BytesWaiting(waiting) || waiting != 0) {
-            return WaitEnd::Ready;
-        }
-        const WaitEnd end = WakeEvent::WaitForHandle(arrived_, wake, timeoutMs);
-        if (end == WaitEnd::Ready) {
-            DWORD ignored = 0;
-            eventPending_ = false;
-            if (!GetOverlappedResult(handle_, &eventCall_, &ignored, FALSE)) {
-                NoteFailure(); // a vanished device ends the wait with an error
+        if (eventWaitWorks_ && StartEventWait()) {
+            if (!BytesWaiting(waiting) || waiting != 0) {
+                return WaitEnd::Ready;
             }
+            const WaitEnd end = WakeEvent::WaitForHandle(arrived_, wake, timeoutMs);
+            if (end != WaitEnd::Ready || EventWaitFoundInput()) {
+                return end;
+            }
+            eventWaitWorks_ = false;
         }
-        return end;
+        return PollForInput(wake, timeoutMs, start);
     }
 
     // Clears the queues; a write under way is left to finish or time out.
@@ -237,6 +234,43 @@ private:
         }
         eventPending_ = true;
         return true;
+    }
+
+    // The event wait has ended: true for bytes (or a failure the next read reports), false when
+    // the driver ended it without news.
+    bool EventWaitFoundInput() {
+        eventPending_ = false;
+        DWORD ignored = 0;
+        if (!GetOverlappedResult(handle_, &eventCall_, &ignored, FALSE)) {
+            NoteFailure(); // a vanished device: the next read says so
+            return lost_.load();
+        }
+        return (eventMask_ & EV_RXCHAR) != 0;
+    }
+
+    // The queue looked at every PollSliceMs until bytes wait (Ready), the wake flag is up
+    // (Woken) or timeoutMs from start passed (TimedOut).
+    WaitEnd PollForInput(WakeEvent& wake, uint32_t timeoutMs,
+                         std::chrono::steady_clock::time_point start) {
+        for (;;) {
+            uint32_t waiting = 0;
+            if (!BytesWaiting(waiting) || waiting != 0) {
+                return WaitEnd::Ready;
+            }
+            uint32_t slice = PollSliceMs;
+            if (timeoutMs != WakeEvent::Forever) {
+                const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count();
+                if (elapsed >= timeoutMs) {
+                    return WaitEnd::TimedOut;
+                }
+                slice = std::min<uint32_t>(slice, timeoutMs - uint32_t(elapsed));
+            }
+            if (WakeEvent::WaitForHandle(nullptr, wake, slice) == WaitEnd::Woken) {
+                return WaitEnd::Woken;
+            }
+        }
     }
 
     static DWORD ChunkOf(size_t count) { return DWORD(std::min<size_t>(count, 1u << 30)); }

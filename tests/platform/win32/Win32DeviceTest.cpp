@@ -4,6 +4,7 @@
 // keeps, an exclusive open and the engine's received line.
 
 #include "platform/SerialTypes.h"
+#include "platform/WakeEvent.h"
 #include "platform/win32/Win32SerialDevice.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"
@@ -178,6 +179,57 @@ TEST_F(Win32Link, ASecondOpenOfAPortInUseIsRefusedAsInUse) {
     } catch (const platform::SerialError& error) {
         EXPECT_STREQ(error.what(), platform::InUseMessage);
     }
+}
+
+// The receive thread's wait: for bytes from the far end (Ready, also for bytes that came before
+// the wait began), for the wake flag (Woken), else for the time (TimedOut). No time is asserted:
+// the waits have limits only so that a wait that never ends fails the test instead of hanging it.
+TEST_F(Win32Link, TheWaitForInputEndsForBytesOrTheWakeFlag) {
+    auto a = platform::OpenSystemDevice(first_);
+    auto b = platform::OpenSystemDevice(second_);
+    Configure(*a);
+    Configure(*b);
+    platform::WakeEvent wake;
+    using platform::WaitEnd;
+    EXPECT_EQ(a->WaitForInput(wake, 10), WaitEnd::TimedOut);
+
+    wake.Signal();
+    EXPECT_EQ(a->WaitForInput(wake, 5000), WaitEnd::Woken);
+    EXPECT_FALSE(wake.Clear()); // the wait lowered the flag
+
+    // Bytes written while the wait is under way (its event wait pending from the last call).
+    std::thread writer([&] {
+        std::this_thread::sleep_for(50ms);
+        const uint8_t bytes[] = {1, 2, 3};
+        b->Write(bytes, 3);
+    });
+    EXPECT_EQ(a->WaitForInput(wake, 5000), WaitEnd::Ready);
+    writer.join();
+    EXPECT_EQ(ReadSome(*a, 3), "\x01\x02\x03");
+
+    // Bytes that came before the wait: Ready at once, and again until they are read.
+    const uint8_t more[] = {4, 5};
+    ASSERT_EQ(b->Write(more, 2), 2u);
+    for (auto end = std::chrono::steady_clock::now() + 2s;
+         std::chrono::steady_clock::now() < end;) {
+        uint32_t waiting = 0;
+        if (a->BytesWaiting(waiting) && waiting == 2) {
+            break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(a->WaitForInput(wake, 5000), WaitEnd::Ready);
+    EXPECT_EQ(a->WaitForInput(wake, 5000), WaitEnd::Ready);
+    EXPECT_EQ(ReadSome(*a, 2), "\x04\x05");
+    EXPECT_EQ(a->WaitForInput(wake, 10), WaitEnd::TimedOut);
+
+    // Woken from another thread while the wait has no end.
+    std::thread waker([&] {
+        std::this_thread::sleep_for(50ms);
+        wake.Signal();
+    });
+    EXPECT_EQ(a->WaitForInput(wake, platform::WakeEvent::Forever), WaitEnd::Woken);
+    waker.join();
 }
 
 TEST_F(Win32Link, TheEngineGathersBytesFromTheFarEndIntoOneReceivedLine) {
