@@ -23,7 +23,3 @@ find_program(OMBRIXA_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(OMBRIXA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${OMBRIXA_WINE})
 endif()
-
-# -O2 rather than CMake's -O3 for Release: at -O3 GCC 12 warns falsely (-Wrestrict) inside
-# std::string's operator+ (GCC bug 105329), and the build is to stay free of warnings.
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")

@@ -57,6 +57,15 @@ OMBRIXA_TEST_PORTS=COM5,COM6 ctest --test-dir "$BUILD" --output-on-failure -j "$
 CLI="$BUILD/cli/ombrixa-cli.exe"
 fail() { echo "wine ombrixa-cli: $*" >&2; exit 1; }
 expect_text() { grep -qF -- "$2" "$1" || fail "$1 lacks \"$2\": $(cat "$1")"; }
+# Waits until the monitor started as $cli_pid, its errors going to $1, has the port open.
+wait_for_open() {
+  for _ in $(seq 300); do
+    grep -q "Port open" "$1" && return
+    kill -0 "$cli_pid" 2>/dev/null || fail "it ended at once: $(cat "$1")"
+    sleep 0.1
+  done
+  fail "the port did not open: $(cat "$1")"
+}
 
 # A port that does not exist.
 status=0
@@ -69,11 +78,7 @@ mkfifo "$WORK/input"
 "$WINE" "$CLI" --port COM5 <"$WORK/input" >"$WORK/cli.out" 2>"$WORK/cli.err" &
 cli_pid=$!
 exec 3>"$WORK/input"
-for _ in $(seq 300); do
-  grep -q "Port open" "$WORK/cli.err" && break
-  kill -0 "$cli_pid" 2>/dev/null || fail "it ended at once: $(cat "$WORK/cli.err")"
-  sleep 0.1
-done
+wait_for_open "$WORK/cli.err"
 expect_text "$WORK/cli.err" "Port open: [COM5,9600,None,8,1]"
 
 # Bytes from the far end arrive as one received line.
@@ -102,5 +107,20 @@ wait "$cli_pid" || status=$?
 grep -Eq '^T\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\]0A 0B 0C$' "$WORK/cli.out" ||
   fail "no sent line: $(cat "$WORK/cli.out")"
 
-echo "wine ombrixa-cli: COM5 both ways, line format, port in use, missing port: passed"
+# The far end goes away while the monitor runs: it says so and exits 1.
+"$WINE" "$CLI" --port COM5 <"$WORK/input" >"$WORK/lost.out" 2>"$WORK/lost.err" &
+cli_pid=$!
+exec 3>"$WORK/input"
+wait_for_open "$WORK/lost.err"
+kill "$socat_pid"
+wait "$socat_pid" 2>/dev/null || true
+socat_pid=""
+status=0
+timeout 20 tail --pid="$cli_pid" -f /dev/null || fail "the monitor did not end when the port went away"
+wait "$cli_pid" || status=$?
+exec 3>&-
+[ "$status" -eq 1 ] || fail "a vanished port exits $status: $(cat "$WORK/lost.err")"
+expect_text "$WORK/lost.err" "The device COM5 has gone away."
+
+echo "wine ombrixa-cli: COM5 both ways, line format, port in use, missing port, vanished port: passed"
 echo "Windows build and tests under wine: $(($(date +%s) - start)) s"

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cwctype>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace platform::win32 {
@@ -24,6 +25,7 @@ bool IsGoneError(DWORD error) {
     case ERROR_GEN_FAILURE:
     case ERROR_INVALID_HANDLE:
     case ERROR_BROKEN_PIPE:
+    case ERROR_NOT_READY: // wine, for a pseudo-terminal whose far end has closed
         return true;
     default:
         return false;
@@ -131,13 +133,12 @@ public:
     // the receive thread still wakes only for bytes, the wake flag or its time.
     WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override {
         const auto start = std::chrono::steady_clock::now();
-        uint32_t waiting = 0;
-        if (!BytesWaiting(waiting) || waiting != 0) {
-            return WaitEnd::Ready; // bytes, or a failure the next read reports
+        if (const auto end = QueueEnd(wake, timeoutMs)) {
+            return *end;
         }
         if (eventWaitWorks_ && StartEventWait()) {
-            if (!BytesWaiting(waiting) || waiting != 0) {
-                return WaitEnd::Ready;
+            if (const auto end = QueueEnd(wake, timeoutMs)) {
+                return *end;
             }
             const WaitEnd end = WakeEvent::WaitForHandle(arrived_, wake, timeoutMs);
             if (end != WaitEnd::Ready || EventWaitFoundInput()) {
@@ -248,14 +249,30 @@ private:
         return (eventMask_ & EV_RXCHAR) != 0;
     }
 
+    // How a look at the input queue ends a wait: Ready for bytes or a vanished device (the next
+    // read reports it), nothing for an empty queue. A failure the device does not recognise ends
+    // the wait too, for the next read to report, but only after up to PollSliceMs (or the wake
+    // flag), so that a failure that persists costs one pass every PollSliceMs, never a spin.
+    std::optional<WaitEnd> QueueEnd(WakeEvent& wake, uint32_t timeoutMs) {
+        uint32_t waiting = 0;
+        if (BytesWaiting(waiting)) {
+            return waiting != 0 ? std::optional(WaitEnd::Ready) : std::nullopt;
+        }
+        if (lost_.load()) {
+            return WaitEnd::Ready;
+        }
+        const WaitEnd end =
+            WakeEvent::WaitForHandle(nullptr, wake, std::min(timeoutMs, PollSliceMs));
+        return end == WaitEnd::Woken ? WaitEnd::Woken : WaitEnd::Ready;
+    }
+
     // The queue looked at every PollSliceMs until bytes wait (Ready), the wake flag is up
     // (Woken) or timeoutMs from start passed (TimedOut).
     WaitEnd PollForInput(WakeEvent& wake, uint32_t timeoutMs,
                          std::chrono::steady_clock::time_point start) {
         for (;;) {
-            uint32_t waiting = 0;
-            if (!BytesWaiting(waiting) || waiting != 0) {
-                return WaitEnd::Ready;
+            if (const auto end = QueueEnd(wake, timeoutMs)) {
+                return *end;
             }
             uint32_t slice = PollSliceMs;
             if (timeoutMs != WakeEvent::Forever) {

@@ -24,17 +24,11 @@ inline std::u16string U(std::string_view s) {
     return std::u16string(s.begin(), s.end());
 }
 
-// The digits of n. (Lines are built by appending: GCC 12 for mingw warns falsely, -Wrestrict, on
-// "text" + std::string, GCC bug 105329.)
-inline std::u16string Digits(int n) {
-    return U(std::to_string(n));
-}
-
 // Tagged lines "[n] data n" with the prefix in grey and the data in blue, into the stage.
 inline void StageLines(serial::AutoSaver& saver, int from, int count) {
     for (int i = from; i < from + count; ++i) {
-        saver.Stage(std::u16string(u"[").append(Digits(i)).append(u"] "), Grey);
-        saver.Stage(std::u16string(u"data ").append(Digits(i)).append(u"\n"), Blue);
+        saver.Stage(U("[" + std::to_string(i) + "] "), Grey);
+        saver.Stage(U("data " + std::to_string(i) + "\n"), Blue);
     }
 }
 
@@ -53,8 +47,7 @@ inline std::vector<std::u16string> SavedLines(const std::filesystem::path& folde
 inline std::vector<std::u16string> ExpectedLines(int from, int count) {
     std::vector<std::u16string> lines;
     for (int i = from; i < from + count; ++i)
-        lines.push_back(
-            std::u16string(u"[").append(Digits(i)).append(u"] data ").append(Digits(i)));
+        lines.push_back(U("[" + std::to_string(i) + "] data " + std::to_string(i)));
     return lines;
 }
 
