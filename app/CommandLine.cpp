@@ -35,7 +35,7 @@ constexpr QtOption QtOptions[] = {
     {"widgetcount", nullptr, "report the number of widgets at the end"},
 };
 
-const std::vector<platform::OptionSpec>& Specs() {
+const std::vector<platform::OptionRule>& Rules() {
     static const std::vector<std::string> qtSpellings = [] {
         std::vector<std::string> spellings;
         for (const QtOption& option : QtOptions) {
@@ -44,8 +44,8 @@ const std::vector<platform::OptionSpec>& Specs() {
         }
         return spellings;
     }();
-    static const std::vector<platform::OptionSpec> specs = [] {
-        std::vector<platform::OptionSpec> list = {
+    static const std::vector<platform::OptionRule> rules = [] {
+        std::vector<platform::OptionRule> list = {
             {"--port", "port", true},   {"--help", "help"},       {"-h", "help"},
             {"--help-all", "help-all"}, {"--version", "version"}, {"-v", "version"},
         };
@@ -54,7 +54,7 @@ const std::vector<platform::OptionSpec>& Specs() {
         }
         return list;
     }();
-    return specs;
+    return rules;
 }
 
 } // namespace
@@ -62,7 +62,7 @@ const std::vector<platform::OptionSpec>& Specs() {
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     using Action = TCommandLine::Action;
     TCommandLine result;
-    platform::OptionScanner scanner(argc, argv, Specs());
+    platform::OptionScanner scanner(argc, argv, Rules());
     while (const auto option = scanner.Next()) {
         const std::string_view name = option->name;
         if (name == "help" || name == "help-all" || name == "version") {

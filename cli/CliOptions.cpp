@@ -103,7 +103,7 @@ std::string VersionText() {
 }
 
 std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
-    static constexpr platform::OptionSpec Specs[] = {
+    static constexpr platform::OptionRule Rules[] = {
         {"--port", "port", true},
         {"--baud", "baud", true},
         {"--parity", "parity", true},
@@ -122,7 +122,7 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
     CliOptions options;
     platform::LineSettings& line = options.line;
     bool havePort = false;
-    platform::OptionScanner scanner(argc, argv, Specs);
+    platform::OptionScanner scanner(argc, argv, Rules);
     while (const auto option = scanner.Next()) {
         const std::string_view name = option->name;
         const std::string_view value = option->value;

@@ -2,13 +2,13 @@
 
 namespace platform {
 
-OptionScanner::OptionScanner(int argc, const char* const* argv, std::span<const OptionSpec> specs)
-    : argc_(argc), argv_(argv), specs_(specs) {}
+OptionScanner::OptionScanner(int argc, const char* const* argv, std::span<const OptionRule> rules)
+    : argc_(argc), argv_(argv), rules_(rules) {}
 
-const OptionSpec* OptionScanner::Find(std::string_view spelling) const {
-    for (const OptionSpec& spec : specs_) {
-        if (spec.spelling == spelling) {
-            return &spec;
+const OptionRule* OptionScanner::Find(std::string_view spelling) const {
+    for (const OptionRule& rule : rules_) {
+        if (rule.spelling == spelling) {
+            return &rule;
         }
     }
     return nullptr;
@@ -25,13 +25,13 @@ std::optional<ScannedOption> OptionScanner::Next() {
         spelling = word.substr(0, equals);
         attached = word.substr(equals + 1);
     }
-    const OptionSpec* spec = Find(spelling);
-    if (spec == nullptr) {
+    const OptionRule* rule = Find(spelling);
+    if (rule == nullptr) {
         error_ = "unknown option '" + std::string(spelling) + "'";
         return std::nullopt;
     }
-    ScannedOption option{spec->name, spec->spelling, {}};
-    if (!spec->takesValue) {
+    ScannedOption option{rule->name, rule->spelling, {}};
+    if (!rule->takesValue) {
         if (attached) {
             error_ = "option '" + std::string(spelling) + "' takes no value";
             return std::nullopt;

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view spelling; // the word as typed: "--port", "-h"
     std::string_view name;     // what the program calls it: "port", "help"
     bool takesValue = false;
@@ -26,8 +26,8 @@ struct ScannedOption {
 
 class OptionScanner {
 public:
-    // argv[0] is the program and is skipped; argv and specs must outlive the scanner.
-    OptionScanner(int argc, const char* const* argv, std::span<const OptionSpec> specs);
+    // argv[0] is the program and is skipped; argv and rules must outlive the scanner.
+    OptionScanner(int argc, const char* const* argv, std::span<const OptionRule> rules);
 
     // The next option in the order given; nullopt at the end, or at a word that is wrong, which
     // Error() then names: "unknown option 'WORD'", "missing value for --port",
@@ -36,11 +36,11 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    const OptionSpec* Find(std::string_view spelling) const;
+    const OptionRule* Find(std::string_view spelling) const;
 
     int argc_;
     const char* const* argv_;
-    std::span<const OptionSpec> specs_;
+    std::span<const OptionRule> rules_;
     int next_ = 1;
     std::string error_;
 };
