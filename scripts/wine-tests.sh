@@ -34,6 +34,7 @@ trap cleanup EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Making the wine prefix $WINEPREFIX"
   "$WINE" wineboot -i >/dev/null 2>&1
+  "$WINESERVER" -w # the server that made it ends before the lasting one below starts
 fi
 # One server for every program below, and wine's own services started now, their output
 # going nowhere: started by a test instead, they would hold CTest's output pipe open.
