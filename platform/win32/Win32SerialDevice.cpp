@@ -56,6 +56,8 @@ public:
         if (!SetCommState(handle_, &state)) {
             return NoteFailure();
         }
+        std::lock_guard lock(mutex_);
+        requested_ = dcb;
         return true;
     }
 
@@ -66,6 +68,28 @@ public:
             return NoteFailure();
         }
         dcb = FromWin32(state);
+        return true;
+    }
+
+    // The driver holds the whole state, every member and flag as GetCommState reports it; of the
+    // time-outs only the write ones are the driver's (see SetTimeouts), so they count as ours.
+    bool ReadDriverState(DriverState& state) override {
+        DCB system{};
+        system.DCBlength = sizeof system;
+        if (!GetCommState(handle_, &system)) {
+            return NoteFailure();
+        }
+        state = DriverState{};
+        if (!GetTimeouts(state.Timeouts)) {
+            return false;
+        }
+        state.Dcb = FromWin32(system);
+        {
+            std::lock_guard lock(mutex_);
+            state.Requested = requested_;
+        }
+        state.MembersFromSystem = (1u << unsigned(DcbMember::Count)) - 1;
+        state.FlagBitsFromSystem = (1u << DcbFlagBits) - 1;
         return true;
     }
 
@@ -204,6 +228,8 @@ public:
 
 private:
     static constexpr uint32_t PollSliceMs = 10;
+    // fBinary ... fAbortOnError; the bits above are the structure's padding.
+    static constexpr unsigned DcbFlagBits = 15;
 
     // Starts the event wait unless one is pending; false when the driver cannot wait for
     // events (from then on the queue is polled).
@@ -373,6 +399,7 @@ private:
     std::atomic<bool> aborted_{false};
     std::mutex mutex_;
     CommTimeouts timeouts_;
+    DeviceControlBlock requested_; // the state last set
 };
 
 } // namespace

@@ -171,6 +171,24 @@ TEST_F(Win32Link, BytesGoBothWaysAndTheDriverKeepsStateAndTimeouts) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
+// The driver report's state: every member and flag as the driver holds it, beside what was
+// asked for.
+TEST_F(Win32Link, TheDriverStateIsTheSystemsOwnBesideWhatWasAskedFor) {
+    auto a = platform::OpenSystemDevice(first_);
+    Configure(*a);
+    platform::DriverState state;
+    ASSERT_TRUE(a->ReadDriverState(state));
+    for (unsigned m = 0; m < unsigned(platform::DcbMember::Count); ++m) {
+        EXPECT_TRUE(state.FromSystem(platform::DcbMember(m))) << m;
+    }
+    EXPECT_EQ(state.FlagBitsFromSystem & 0x7FFFu, 0x7FFFu);
+    EXPECT_EQ(state.Requested.BaudRate, 115200u);
+    EXPECT_EQ(state.Dcb.BaudRate, 115200u);
+    EXPECT_EQ(state.Dcb.ByteSize, 8);
+    EXPECT_EQ(state.Timeouts, (platform::CommTimeouts{20, 0, 0, 100, 1000}));
+    EXPECT_FALSE(state.TimeoutsFromSystem);
+}
+
 TEST_F(Win32Link, ASecondOpenOfAPortInUseIsRefusedAsInUse) {
     auto first = platform::OpenSystemDevice(first_);
     try {
