@@ -1,21 +1,6 @@
 #include "platform/TComPort.h"
 
-#include "platform/LoopbackDevice.h"
-#include "platform/net/NetAddress.h"
-#include "platform/net/NetDevice.h"
-#include "platform/posix/PosixSerialDevice.h"
-
 namespace platform {
-
-std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
-    if (name == LoopbackDeviceName) {
-        return std::make_unique<LoopbackDevice>();
-    }
-    if (net::IsNetworkName(name)) {
-        return net::OpenNetDevice(name);
-    }
-    return posix::OpenPosixDevice(name);
-}
 
 TComPort::TComPort(DeviceFactory factory) : factory_(std::move(factory)) {}
 

@@ -1,9 +1,15 @@
 #include "platform/net/NetAddress.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cctype>
 #include <charconv>
+
+// inet_pton, the one system call here.
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#endif
 
 namespace platform::net {
 namespace {
