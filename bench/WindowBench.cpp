@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
 #include "record/SettingsRecord.h"
+#include "serial/SendClass.h"
 #include "serial/Session.h"
 
 #include <QApplication>
@@ -213,10 +214,8 @@ int main(int argc, char** argv) {
         std::printf("bytes in RX     %u\n", rx);
         std::printf("bytes shown     ~%llu (%.1f%% of RX)\n", (unsigned long long)(added / 3),
                     rx ? 100.0 * double(added / 3) / rx : 0.0);
-#ifdef OMBRIXA_BENCH_VIEW_DROPS
         std::printf("not shown       %llu bytes (marked in the view)\n",
                     (unsigned long long)main->DataRT->ViewDroppedBytes);
-#endif
         std::printf("view busy after feed end  %lld ms\n",
                     (long long)std::max<qint64>(0, lastChange - feedEnd.load()));
     }

@@ -59,11 +59,14 @@ sent, arriving data is printed for 500 ms more, the port is closed and the progr
 SIGINT, SIGTERM and SIGHUP close the port and end the program at once, also while the
 port is still opening or waiting for its device.
 
-PATH is a device such as /dev/ttyUSB0, a pseudo-terminal such as /dev/pts/5, or LOOPBACK, a
-built-in loopback plug that returns every byte sent.
+PATH is a device such as /dev/ttyUSB0, a pseudo-terminal such as /dev/pts/5, LOOPBACK, a
+built-in loopback plug that returns every byte sent, or a serial port on the network:
+tcp://HOST:PORT is a raw TCP connection (the line settings have no effect there),
+rfc2217://HOST:PORT a port server speaking RFC 2217 (Telnet COM-PORT-OPTION, such as ser2net),
+which gets the line settings and reports the modem lines; an IPv6 HOST goes in brackets.
 
 Options:
-  --port PATH                  the serial device (required, once)
+  --port PATH                  the serial device or network port (required, once)
   --baud N                     bits per second, 50 or more (default 9600)
   --parity P                   none, odd, even, mark or space (default none)
   --data-bits N                5, 6, 7 or 8 (default 8)

@@ -11,21 +11,19 @@ namespace cli {
 
 class InputLines {
 public:
-    explicit InputLines(int fd) : fd_(fd) {}
-
     // True while more input may come.
     bool Open() const { return open_; }
     // True while whole lines read are still to be handed on; no more is read meanwhile.
     bool Holding() const { return next_ < complete_; }
-    // Reads what the descriptor has (call when it is readable). At the end of the input a last
-    // line without a line end is still a line.
-    void Read();
+    // Takes bytes read from the input (cli/StandardInput.h).
+    void Add(std::string_view bytes);
+    // The input ended: a last line without a line end is still a line.
+    void End();
     // Hands lines to take, oldest first, while room() says there is room for one more.
     void HandOn(const std::function<bool()>& room,
                 const std::function<void(std::string_view)>& take);
 
 private:
-    int fd_;
     bool open_ = true;
     std::string buffer_;  // read bytes; the lines from next_ on are still to be handed on
     size_t next_ = 0;     // the first line not handed on

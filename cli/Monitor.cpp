@@ -2,6 +2,7 @@
 
 #include "cli/InputLines.h"
 #include "cli/OutputWriter.h"
+#include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
 #include "platform/WakeEvent.h"
 #include "serial/Session.h"
@@ -9,12 +10,9 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <optional>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace cli {
@@ -68,15 +66,13 @@ enum class Opened { Yes, No, Signal };
 Opened Open(serial::Session& session, const platform::LineSettings& line,
             const TerminationSignals& signals, platform::WakeEvent& news) {
     signals.BlockedWhile([&] { session.BeginOpen(line, [&news] { news.Signal(); }); });
+    StandardInput waiter(signals); // asked for no input: a wait for a request or news
+    InputLines noInput;
     while (!session.OpenMade()) {
-        pollfd fds[2] = {{signals.Fd(), POLLIN, 0}, {news.Descriptor(), POLLIN, 0}};
-        ::poll(fds, 2, -1);
+        waiter.Wait(false, -1, news, noInput);
         if (signals.Arrived() != 0) {
             session.CancelOpen();
             return Opened::Signal;
-        }
-        if (fds[1].revents & POLLIN) {
-            news.Clear();
         }
     }
     return FinishOpening(session) ? Opened::Yes : Opened::No;
@@ -90,7 +86,8 @@ Opened Open(serial::Session& session, const platform::LineSettings& line,
 End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
           platform::WakeEvent& news, bool reconnect, int& status) {
     serial::TKivScomm& comm = session.CommObject();
-    InputLines input(STDIN_FILENO);
+    InputLines input;
+    StandardInput standardInput(signals);
     std::vector<std::string> lines;
     std::optional<Clock::time_point> stopAt;
     // The queue's cap would drop a line silently; input waits instead while the queue is full.
@@ -117,18 +114,9 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
         if (!output.Idle()) {
             wait = wait < 0 ? 10 : std::min(wait, 10); // a refused write shows only as it fails
         }
-        pollfd fds[3] = {{signals.Fd(), POLLIN, 0},
-                         {wantInput ? STDIN_FILENO : -1, POLLIN, 0},
-                         {news.Descriptor(), POLLIN, 0}};
-        ::poll(fds, 3, wait);
+        standardInput.Wait(wantInput, wait, news, input);
         if (signals.Arrived() != 0) {
             return End::Signal;
-        }
-        if (fds[2].revents & POLLIN) {
-            news.Clear(); // before the lines are taken: a line queued after it wakes again
-        }
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            input.Read();
         }
         MoveLines(comm, lines, output);
         if (output.Failed()) {
@@ -175,16 +163,13 @@ void WaitForOutput(const OutputWriter& output, const TerminationSignals& signals
                    std::optional<std::chrono::milliseconds> within) {
     const auto end = Clock::now() + within.value_or(0ms);
     while (!output.Idle() && signals.Arrived() == 0 && (!within || Clock::now() < end)) {
-        pollfd fd{signals.Fd(), POLLIN, 0};
-        ::poll(&fd, 1, 10);
+        signals.Wait(10ms);
     }
 }
 
 } // namespace
 
 int RunMonitor(const CliOptions& options) {
-    // A reader that closes the output makes writes fail, which ends the monitor.
-    std::signal(SIGPIPE, SIG_IGN);
     TerminationSignals signals;
 
     // The receive thread reads the grouping time-outs from here on every pass.
@@ -208,7 +193,7 @@ int RunMonitor(const CliOptions& options) {
         return 0;
     }
 
-    OutputWriter output(STDOUT_FILENO);
+    OutputWriter output(1); // standard output
     int status = 0;
     const End end = Serve(session, output, signals, news, options.reconnect, status);
     if (end == End::DeviceGone) {

@@ -1,13 +1,11 @@
 #include "cli/OutputWriter.h"
 
-#include <cerrno>
+#include "cli/OutputPieces.h"
+
 #include <condition_variable>
-#include <csignal>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
 #include <string>
-#include <sys/uio.h>
 
 namespace cli {
 
@@ -37,18 +35,14 @@ bool OutputWriter::State::WriteBatch(const std::deque<std::string>& batch) {
     size_t line = 0;   // the first line not wholly written
     size_t offset = 0; // bytes of it already out
     while (line < batch.size()) {
-        iovec pieces[MaxPieces];
+        OutputPiece pieces[MaxPieces];
         int count = 0;
         for (size_t i = line; i < batch.size() && size_t(count) < MaxPieces; ++i, ++count) {
             const size_t skip = i == line ? offset : 0;
-            pieces[count].iov_base = const_cast<char*>(batch[i].data() + skip);
-            pieces[count].iov_len = batch[i].size() - skip;
+            pieces[count] = {batch[i].data() + skip, batch[i].size() - skip};
         }
-        const ssize_t written = ::writev(fd, pieces, count);
+        const int64_t written = WritePieces(fd, pieces, count);
         if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return false;
         }
         uint64_t doneLines = 0;
@@ -73,11 +67,7 @@ bool OutputWriter::State::WriteBatch(const std::deque<std::string>& batch) {
 }
 
 void OutputWriter::State::Run() {
-    // A reader that went away makes a write fail with EPIPE instead of ending the process.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    KeepBrokenOutputQuiet();
     std::unique_lock lock(mutex);
     while (!failed) {
         changed.wait(lock, [this] { return stop || !lines.empty(); });

@@ -16,7 +16,7 @@ int ListPorts() {
     std::fputs(cli::PortListText(platform::OfferedPorts(system.ports, {})).c_str(), stdout);
     if (!system.readable) {
         std::fprintf(stderr, "The list of serial ports cannot be read from %s.\n",
-                     platform::PortFolders().sysClassTty.c_str());
+                     system.where.c_str());
         return 1;
     }
     return 0;

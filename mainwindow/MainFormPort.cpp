@@ -75,6 +75,7 @@ void TMainForm::ApplyPause() {
     } else {
         Engine->CommObject().Monitoring = 1;
         DataRT->ShowReceiving = Settings.ShowReceiving == 1 ? 1 : 0;
+        DataRT->WakePump(); // armed triggers step again
     }
     ToolButton2->setChecked(Paused);
     N37->setCheckable(true);

@@ -74,13 +74,13 @@ void TPortList::Refill(const QStringList& extraPorts) {
         extra.push_back(path.toStdString());
     const std::vector<platform::PortFacts> ports = platform::OfferedPorts(system.ports, extra);
     // When the system list cannot be read, only the ports given on the command line and
-    // LOOPBACK are offered.
+    // LOOPBACK are offered; the message names where the system keeps its list (sysfs, the
+    // registry).
     if (!system.readable && !failureReported_) {
         failureReported_ = true;
         platform::ShowMessageBox({"Port",
-                                  "The list of serial ports cannot be read from "
-                                  "/sys/class/tty. Ports given with --port and "
-                                  "LOOPBACK are still offered.",
+                                  "The list of serial ports cannot be read from " + system.where +
+                                      ". Ports given with --port and LOOPBACK are still offered.",
                                   platform::MsgIcon::Warning, platform::MsgButtons::Ok});
     }
     const QString current = currentText();

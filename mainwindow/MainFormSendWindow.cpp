@@ -60,6 +60,9 @@ void TMainForm::RestartTimingTrigger() {
 // A closed port refuses the call: the values wait for the next opening, which takes them from
 // the settings.
 void TMainForm::ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts) {
-    if (Engine)
-        Engine->CommObject().Port.SetCommTimeouts(timeouts);
+    if (!Engine)
+        return;
+    Engine->CommObject().Port.SetCommTimeouts(timeouts);
+    // The receive thread may be asleep until a moment computed from the old values.
+    Engine->ReceiveThread().Wake();
 }

@@ -128,6 +128,17 @@ void TMainForm::CreateEngine() {
                                                PortSettleMs);
     DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
                                                Engine->CommObject(), timers, clock);
+    // The connection reports news on a worker thread; the pump runs on this one. A queued call
+    // posted to this window is dropped with it, so a report at closing time reaches nothing.
+    Engine->CommObject().OnNews = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (DataRT)
+                    DataRT->WakePump();
+            },
+            Qt::QueuedConnection);
+    };
     DataRT->SendWindowOwner = Forms.SendForm;
     DataRT->OnValuePopup = [this](uint32_t value, const std::string& binaryText) {
         ShowValuePopup(value, binaryText);
@@ -222,7 +233,7 @@ void TMainForm::StoreSettingsAtClose() {
     StatusBarMY1->StopTicking();
     if (DataRT) {
         DataRT->PeriodicTimer->SetEnabled(false);
-        DataRT->PumpTimer->SetEnabled(false);
+        DataRT->SetPumpRunning(false);
     }
     hide();
     if (!failures.empty())

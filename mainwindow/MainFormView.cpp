@@ -85,6 +85,7 @@ void TMainForm::ShowSwitches(const TSettingsRecord& s) {
     if (DataRT) {
         const bool armed = s.TimingTriggerEnabled || s.ReceiveTriggerEnabled;
         DataRT->TriggersArmed = armed;
+        DataRT->WakePump(); // armed triggers count time on the pump's ticks
         SetDown(Forms.SendForm->ToolButton3, armed);
         SetMark(N45, armed);
     }
@@ -111,6 +112,7 @@ void TMainForm::ApplySwitchesToEngine(const TSettingsRecord& s) {
     }
     DataRT->ApplyPeriodicSettings();
     DataRT->ApplyTriggerSettings();
+    DataRT->WakePump();
     comm.HexSend = s.AsciiSend == 1 ? 0 : 1;
 }
 

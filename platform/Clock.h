@@ -4,6 +4,7 @@
 // every elapsed time. SystemClock() may be used from any thread.
 
 #include <cstdint>
+#include <ctime>
 
 namespace platform {
 
@@ -26,5 +27,8 @@ public:
 
 // The real clock: steady (monotonic) ticks, real sleep, local wall-clock time.
 Clock& SystemClock();
+
+// The local calendar date and time of a moment. Any thread.
+std::tm LocalTime(std::time_t moment);
 
 } // namespace platform

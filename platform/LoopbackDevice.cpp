@@ -57,7 +57,7 @@ bool LoopbackDevice::Purge(bool input, bool) {
 }
 
 WaitEnd LoopbackDevice::WaitForInput(WakeEvent& wake, uint32_t timeoutMs) {
-    return WakeEvent::WaitForDescriptor(filled_.Descriptor(), wake, timeoutMs);
+    return WakeEvent::WaitForEither(filled_, wake, timeoutMs);
 }
 
 size_t LoopbackDevice::Read(uint8_t* buffer, size_t count) {

@@ -81,6 +81,12 @@ public:
     // Removes the characters from..to (either order, clamped); the caret ends at the lower end.
     // Not recorded for undo, as InsertAtCaret.
     virtual void DeleteRange(int from, int to) = 0;
+    // Removes the text before `to` (a traffic view's auto-clear); the caret ends at the end of
+    // the text. A view may cut in steps that spare the layout of the text that stays.
+    virtual void DeleteTextBefore(int to) {
+        DeleteRange(0, to);
+        MoveCaretToEnd();
+    }
     virtual void Clear() = 0;
 
     // View.

@@ -1,6 +1,7 @@
 #pragma once
 // An open serial device: what the port component needs of the system once the device is open.
-// Implementations: platform/posix (termios), LoopbackDevice, and the fakes of the tests.
+// Implementations: platform/posix (termios), LoopbackDevice, platform/net (TCP and RFC 2217
+// port servers), and the fakes of the tests.
 //
 // Threads: one device is used by three threads at once: the main thread (state, time-outs,
 // purge), the receive thread (BytesWaiting, WaitForInput, Read, ModemStatus) and the send thread
@@ -63,7 +64,8 @@ public:
 // Opens the device with the given name. Raises SerialError (see SerialTypes.h for its message).
 using DeviceFactory = std::function<std::unique_ptr<SerialDevice>(const std::string& name)>;
 
-// "LOOPBACK" gives the built-in loopback plug; any other name is a device path.
+// "LOOPBACK" gives the built-in loopback plug; "tcp://HOST:PORT" and "rfc2217://HOST:PORT" a
+// network port (platform/net); any other name is a device path.
 std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name);
 
 inline constexpr const char* LoopbackDeviceName = "LOOPBACK";

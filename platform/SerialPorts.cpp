@@ -1,6 +1,7 @@
 #include "platform/SerialPorts.h"
 
 #include "platform/SerialDevice.h"
+#include "platform/net/NetAddress.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +48,13 @@ std::string PortDescription(const PortFacts& port) {
 std::vector<PortFacts> OfferedPorts(std::vector<PortFacts> system,
                                     const std::vector<std::string>& extra) {
     for (const std::string& path : extra) {
-        system.emplace_back().path = path;
+        PortFacts& port = system.emplace_back();
+        port.path = path;
+        if (auto address = net::ParseNetAddress(path)) {
+            port.description = address->scheme == net::NetScheme::Tcp
+                                   ? "network port, raw TCP"
+                                   : "network port, RFC 2217 port server";
+        }
     }
     PortFacts& loopback = system.emplace_back();
     loopback.path = LoopbackDeviceName;

@@ -124,4 +124,16 @@ private:
 inline constexpr int ErrorAccessDenied = 5;
 inline constexpr int ErrorFileNotFound = 2;
 
+// The open failures every system reports alike.
+inline constexpr const char* InUseMessage =
+    "Unable to open com port: the device is in use (error 5).";
+inline constexpr const char* NoSuchDeviceMessage =
+    "Unable to open com port: no such device (error 2).";
+inline constexpr const char* NotSerialMessage =
+    "Unable to open com port: the path is not a serial port.";
+
+// The text without its digits: a system's words for a failure may hold numbers that would be
+// taken for the error number.
+std::string WithoutDigits(std::string text);
+
 } // namespace platform

@@ -1,16 +1,6 @@
 #include "platform/TComPort.h"
 
-#include "platform/LoopbackDevice.h"
-#include "platform/posix/PosixSerialDevice.h"
-
 namespace platform {
-
-std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
-    if (name == LoopbackDeviceName) {
-        return std::make_unique<LoopbackDevice>();
-    }
-    return posix::OpenPosixDevice(name);
-}
 
 TComPort::TComPort(DeviceFactory factory) : factory_(std::move(factory)) {}
 

@@ -1,10 +1,6 @@
 #include "record/DataSourceUnit.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <pwd.h>
-#include <unistd.h>
-#include <vector>
 
 using platform::FileStatus;
 
@@ -14,43 +10,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
-
-const std::string& Folder() {
+// DataFolder is UTF-8 text on every system (a char path would be read in the code page of a
+// Windows process).
+fs::path FolderPath() {
     if (DataFolder.empty())
         DataFolder = BuildDataFolder();
-    return DataFolder;
+    return fs::path(std::u8string(DataFolder.begin(), DataFolder.end()));
 }
 
 } // namespace
 
-std::string LocalAppDataFolder() {
-    // Relative values are ignored, as the XDG base directory rules ask.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return xdg;
-    std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/.local/share";
-}
-
-std::string BuildDataFolder() {
-    return LocalAppDataFolder() + "/Kestrova/Ombrixa";
-}
-
 std::filesystem::path DataFilePath() {
-    return fs::path(Folder()) / "data";
+    return FolderPath() / "data";
 }
 std::filesystem::path SendFilePath() {
-    return fs::path(Folder()) / "send";
+    return FolderPath() / "send";
 }
 
 FileStatus LoadSettings(void* buffer, std::size_t size, const std::filesystem::path& file) {
@@ -69,7 +43,7 @@ FileStatus StoreSettings(const void* buffer, std::size_t size, const std::filesy
 FileStatus LoadSettingsRecord() {
     DataFolder = BuildDataFolder();
     std::error_code folderError;
-    fs::create_directories(DataFolder, folderError);
+    fs::create_directories(FolderPath(), folderError);
 
     TSettingsRecord record{};
     FileStatus status = LoadSettings(&record, sizeof record, DataFilePath());
@@ -82,7 +56,8 @@ FileStatus LoadSettingsRecord() {
     Settings = record;
 
     if (folderError && status.kind != FileStatus::Failed)
-        status = platform::FileFailure("Cannot create the folder", DataFolder, folderError.value());
+        status =
+            platform::FileFailure("Cannot create the folder", FolderPath(), folderError.value());
     return status;
 }
 

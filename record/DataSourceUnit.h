@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <string>
 
-// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share; "" when there is no home.
+// The user's folder for application data, UTF-8 (record/posix, record/win32): on POSIX systems
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share, "" when there is no home; on
+// Windows the local application-data folder (%LOCALAPPDATA%).
 std::string LocalAppDataFolder();
-// LocalAppDataFolder() + "/Kestrova/Ombrixa".
+// LocalAppDataFolder() + "/Kestrova/Ombrixa" ("\Kestrova\Ombrixa" on Windows).
 std::string BuildDataFolder();
-// Set by LoadSettingsRecord; the folder of "data" and "send".
+// Set by LoadSettingsRecord; the folder of "data" and "send", UTF-8.
 extern std::string DataFolder;
 std::filesystem::path DataFilePath(); // DataFolder + "/data"
 std::filesystem::path SendFilePath(); // DataFolder + "/send"

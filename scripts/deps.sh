@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-dejavu-core poppler-utils
+  g++-mingw-w64-x86-64-posix googletest wine64 socat
   qt6-svg-dev desktop-file-utils appstream man-db
   "$@"
 )

@@ -1,5 +1,7 @@
 #include "serial/AutoSave.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,9 +20,7 @@ constexpr int MaxSuffix = 99999;
 
 // "yyyymmddhhmmss" of the local date and time.
 std::string LocalStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(std::time(nullptr));
     char name[32];
     std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
     return name;

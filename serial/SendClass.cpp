@@ -3,6 +3,8 @@
 #include "platform/MessageBox.h"
 #include "serial/TextCodec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace serial {
@@ -68,7 +70,8 @@ void KeepLastLines(platform::IRichEdit& edit, int keep) {
     int lines = ContentLineCount(edit);
     int first = keep <= 0 ? lines : lines - keep;
     if (first > 0) {
-        edit.DeleteRange(0, first >= edit.LineCount() ? edit.TextLength() : edit.LineStart(first));
+        edit.DeleteTextBefore(first >= edit.LineCount() ? edit.TextLength()
+                                                        : edit.LineStart(first));
     }
     edit.MoveCaretToEnd();
 }
@@ -167,11 +170,16 @@ void TDataRT::PumpTick() {
     if (PumpNext >= PumpBatch.size()) {
         PumpBatch.clear();
         PumpNext = 0;
+        backlogBytes_ = 0;
     } else if (PumpNext >= 4096) {
         PumpBatch.erase(PumpBatch.begin(), PumpBatch.begin() + std::ptrdiff_t(PumpNext));
         PumpNext = 0;
     }
+    const std::size_t taken = PumpBatch.size();
     Comm.TakeLines(PumpBatch);
+    for (std::size_t i = taken; i < PumpBatch.size(); ++i)
+        backlogBytes_ += PumpBatch[i].size();
+    PassOverBacklog();
     TriggerText.clear();
     // A device faster than the view must not freeze the window: once PumpBudgetMs are spent the
     // tick ends and the rest of the batch waits for the next one, in order. The budget covers
@@ -184,31 +192,29 @@ void TDataRT::PumpTick() {
         FindEdit.BeginBatch();
     }
     std::size_t drawn = 0;
+    if (drawing && unshownBytes_ > 0) {
+        ShowUnshownMark();
+        ++drawn;
+    }
     while (PumpNext < PumpBatch.size()) {
         const double endCost = double(drawn) * endBatchMsPerLine_;
         if (double(uint32_t(clock_.TickCount() - start)) + endCost >= PumpBudgetMs)
             break;
         ++drawn;
         const std::string& line = PumpBatch[PumpNext++];
+        backlogBytes_ -= line.size();
         if (line.empty())
             continue;
         ReceiveTriggerState = 1;
         TriggerText.clear();
         std::string_view data = TrafficLineData(line);
-        if (line[0] == 'R') {
+        if (line[0] == 'R')
             TriggerText = data;
-            if (!ShowReceiving || !PassesFilter(settings_, data))
-                continue;
-            ShowEdit.MoveCaretToEnd();
-            AppendLine(ShowEdit, TrafficDisplayPrefix(line, ShowTime, ShowRxTx),
-                       settings_.ReceiveFontColor, data);
-        } else {
-            if (!ShowSending || !PassesFilter(settings_, data))
-                continue;
-            ShowEdit.MoveCaretToEnd();
-            AppendLine(ShowEdit, TrafficDisplayPrefix(line, ShowTime, ShowRxTx),
-                       settings_.SendFontColor, data);
-        }
+        const std::optional<platform::ColorRef> color = ShownColor(line, data);
+        if (!color)
+            continue;
+        ShowEdit.MoveCaretToEnd();
+        AppendLine(ShowEdit, TrafficDisplayPrefix(line, ShowTime, ShowRxTx), *color, data);
     }
     if (drawing) {
         const uint32_t ending = clock_.TickCount();
@@ -223,6 +229,94 @@ void TDataRT::PumpTick() {
         if (ReceiveTriggerEnabledCopy())
             ReceiveTriggerStep(TriggerText);
     }
+    // Lines the connection queues from now on call OnNews again (TakeLines emptied its queue),
+    // so stopping here loses no wake.
+    if (!PumpHasWork())
+        PumpTimer->SetEnabled(false);
+}
+
+std::optional<platform::ColorRef> TDataRT::ShownColor(std::string_view line,
+                                                      std::string_view data) const {
+    const bool received = line.starts_with('R');
+    if (!(received ? ShowReceiving : ShowSending) || !PassesFilter(settings_, data))
+        return std::nullopt;
+    return received ? settings_.ReceiveFontColor : settings_.SendFontColor;
+}
+
+// The bytes a line stands for: its data, or in hex display the pairs of hex digits in it.
+std::size_t TDataRT::LineBytes(std::string_view line, std::string_view data) const {
+    const bool hex = (line.starts_with('R') ? Comm.HexReceive : Comm.HexSend).load() != 0;
+    if (!hex)
+        return data.size();
+    return std::size_t(std::count_if(
+               data.begin(), data.end(),
+               [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) /
+           2;
+}
+
+// The view draws at most PumpBudgetMs per tick, so a device faster than that would grow the
+// backlog without end. Past ViewBacklogLimit the oldest lines not shown yet are passed over, down
+// to half the limit: the view stays current and marks the gap, and every line passed over still
+// goes to auto save (the engine counted it in RX when it was queued).
+void TDataRT::PassOverBacklog() {
+    if (backlogBytes_ <= ViewBacklogLimit)
+        return;
+    // The newest line always stays, so the mark has a line to stand before.
+    while (backlogBytes_ > ViewBacklogLimit / 2 && PumpNext + 1 < PumpBatch.size()) {
+        std::string line;
+        line.swap(PumpBatch[PumpNext++]);
+        backlogBytes_ -= line.size();
+        if (line.empty())
+            continue;
+        std::string_view data = TrafficLineData(line);
+        const std::optional<platform::ColorRef> color = ShownColor(line, data);
+        if (!color)
+            continue;
+        const std::size_t bytes = LineBytes(line, data);
+        unshownBytes_ += bytes;
+        ViewDroppedBytes += bytes;
+        if (AutoSaveEnabled)
+            CollectForAutoSave(ViewText(TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data),
+                               *color);
+    }
+}
+
+// "... N bytes not shown ..." on a line of its own, in the prefix colour.
+void TDataRT::ShowUnshownMark() {
+    std::u16string mark =
+        AsciiToUtf16("... " + std::to_string(unshownBytes_) + " bytes not shown ...\n");
+    unshownBytes_ = 0;
+    const int last = ShowEdit.LineCount() - 1;
+    if (last >= 0 && !ShowEdit.LineText(last).empty())
+        mark.insert(mark.begin(), u'\n');
+    showEndsWithCR_ = false;
+    ShowEdit.MoveCaretToEnd();
+    InsertTraffic(ShowEdit, {{}, std::move(mark)}, PrefixColor);
+    AutoClear();
+}
+
+// The triggers count time (the trigger second, the send interval, the receive delay) on the
+// pump's ticks, so the pump keeps its pace while they are armed.
+bool TDataRT::PumpHasWork() const {
+    if (PumpNext < PumpBatch.size())
+        return true;
+    return Comm.Monitoring.load() && TriggersArmed &&
+           (TimingTriggerEnabledCopy() || ReceiveTriggerEnabledCopy());
+}
+
+void TDataRT::WakePump() {
+    if (pumpRunning_ && !PumpTimer->Enabled())
+        PumpTimer->SetEnabled(true);
+}
+
+void TDataRT::SetPumpRunning(bool running) {
+    pumpRunning_ = running;
+    PumpTimer->SetEnabled(running);
+}
+
+TDataRT::TrafficText TDataRT::ViewText(std::string_view prefix, std::string_view data) {
+    const bool tagged = settings_.ShowRxTx || settings_.ShowTime;
+    return tagged ? TaggedText(prefix, data) : TerminalText(data);
 }
 
 TDataRT::TrafficText TDataRT::TaggedText(std::string_view prefix, std::string_view data) {
@@ -263,9 +357,8 @@ void TDataRT::InsertTraffic(platform::IRichEdit& editor, const TrafficText& text
 void TDataRT::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
                          platform::ColorRef color, std::string_view data) {
     if (&editor == &ShowEdit) {
-        bool tagged = settings_.ShowRxTx || settings_.ShowTime;
         // Made once: the auto-save copy gets exactly what the view shows.
-        TrafficText text = tagged ? TaggedText(prefix, data) : TerminalText(data);
+        TrafficText text = ViewText(prefix, data);
         InsertTraffic(ShowEdit, text, color);
         AutoClear();
         AutoSave(text, color);

@@ -7,8 +7,9 @@
 // selection figures of the view the user last clicked for the status bar.
 //
 // Threads: everything here runs on the GUI thread: the constructor, every method, both timers'
-// ticks and the hooks. The only cross-thread effects go through the connection's queues
-// (SendText, TakeLines) and its atomic flags.
+// ticks and the hooks. The pump timer does not poll: it runs while lines wait and is started
+// again by WakePump, which the window calls when the connection reports news. The only cross-thread
+// effects go through the connection's queues (SendText, TakeLines) and its atomic flags.
 
 #include "platform/Clock.h"
 #include "platform/RichEditApi.h"
@@ -19,9 +20,11 @@
 #include "serial/TriggerSend.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,10 @@ namespace serial {
 // Longest time one pump tick spends drawing (the views' layout at the end of the batch included)
 // before it lets the event loop run again.
 inline constexpr uint32_t PumpBudgetMs = 40;
+
+// How many bytes of traffic lines the pump holds for the view before it passes over the oldest
+// (about a second of hex display at full USB speed).
+inline constexpr std::size_t PumpBacklogBytes = std::size_t(4) << 20;
 
 // Colour of the time stamp and Rx/Tx prefix of a traffic line.
 inline constexpr platform::ColorRef PrefixColor = 0x808080;
@@ -79,7 +86,23 @@ public:
     // A warning box captioned "Send", owned by the send window.
     void ShowSendWarning(const std::string& text);
     void PeriodicTick();
+    // Shows the waiting lines within the draw budget and steps the triggers. The pump timer
+    // runs only while the pump has work: lines not shown yet, or armed triggers that count time;
+    // otherwise the tick stops it and WakePump starts it again.
     void PumpTick();
+    // The engine queued lines, or something the pump steps on changed (triggers armed, pause
+    // ended): the pump ticks again until it has nothing left to do. GUI thread; the window posts
+    // the connection's OnNews here.
+    void WakePump();
+    // Off: the timer stays stopped and the pump runs only when PumpTick is called (the window
+    // closing, or a caller that drives it by hand). On: as WakePump.
+    void SetPumpRunning(bool running);
+    bool PumpRunning() const { return pumpRunning_; }
+    // The most bytes of lines waiting for the view; past it the oldest are passed over: marked
+    // in the view ("... N bytes not shown ..."), counted in ViewDroppedBytes, still auto-saved.
+    std::size_t ViewBacklogLimit = PumpBacklogBytes;
+    // Bytes of shown directions the view passed over since the window started.
+    uint64_t ViewDroppedBytes = 0;
     // Appends one traffic line to the receive view or the search output; other views are ignored.
     // prefix is ASCII, data bytes (one per character).
     void AppendLine(platform::IRichEdit& editor, std::string_view prefix, platform::ColorRef color,
@@ -151,6 +174,8 @@ private:
         std::u16string prefix;
         std::u16string data;
     };
+    // The text the receive view gets for a line: tagged, or the terminal display's.
+    TrafficText ViewText(std::string_view prefix, std::string_view data);
     static TrafficText TaggedText(std::string_view prefix, std::string_view data);
     // The receive view's terminal display; follows the view's last CR.
     TrafficText TerminalText(std::string_view data);
@@ -175,6 +200,19 @@ private:
     std::size_t PumpNext = 0;
     // What ending a batch (the views' layout of the added lines) cost per line at the last tick.
     double endBatchMsPerLine_ = 0;
+    // The colour of a line the display shows (direction switched on, filter passed), or none.
+    std::optional<platform::ColorRef> ShownColor(std::string_view line,
+                                                 std::string_view data) const;
+    std::size_t LineBytes(std::string_view line, std::string_view data) const;
+    void PassOverBacklog();
+    void ShowUnshownMark();
+    // Bytes of the lines from PumpNext on, and of the lines passed over since the view last
+    // marked a gap.
+    std::size_t backlogBytes_ = 0;
+    uint64_t unshownBytes_ = 0;
+    // Whether the pump timer must keep ticking after this tick.
+    bool PumpHasWork() const;
+    bool pumpRunning_ = true;
     // In terminal display a CR at the end of one line and the LF starting the next are one break.
     bool showEndsWithCR_ = false;
 };

@@ -72,6 +72,13 @@ void TKivComThread::WaitingPass() {
         wake_.Wait(platform::WakeEvent::Forever);
         return;
     }
+    // Bytes came on the last pass: more are likely waiting already, and a read that finds none
+    // costs no more than asking the device first. The next pass without bytes waits again.
+    if (readLastPass_) {
+        readLastPass_ = false;
+        Gather();
+        return;
+    }
     const uint32_t wait = NextWait();
     const uint32_t start = clock_.TickCount();
     if (Comm.Port.WaitForInput(wake_, wait) == platform::WaitEnd::TimedOut) {
@@ -133,15 +140,17 @@ void TKivComThread::Gather() {
         bool totalExpired =
             lineTimeout != 0 && uint32_t(clock_.TickCount() - LineStartTime) > lineTimeout;
         if (!intervalExpired && !totalExpired) {
-            uint32_t waiting = 0;
-            if (!Comm.Port.BytesWaiting(waiting) || waiting == 0) {
+            // One read for all waiting bytes gives the same lines as one read per byte. The read
+            // takes what waits, up to the line's room, so it answers "how many wait" too, one
+            // system call fewer per pass than asking first.
+            uint32_t at = Pending.load();
+            size_t got = Comm.Port.Read(RxBuffer.data() + at, MaxLine - at);
+            if (got == 0) {
                 return;
             }
             LastByteTime = clock_.TickCount();
-            // One read for all waiting bytes gives the same lines as one read per byte.
-            uint32_t at = Pending.load();
-            size_t want = std::min<size_t>(waiting, MaxLine - at);
-            Pending.fetch_add(static_cast<uint32_t>(Comm.Port.Read(RxBuffer.data() + at, want)));
+            readLastPass_ = true;
+            Pending.fetch_add(static_cast<uint32_t>(got));
             if (Pending.load() < MaxLine) {
                 return;
             }

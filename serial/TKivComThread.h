@@ -78,6 +78,8 @@ private:
     uint32_t LineStartTime = 0;
     std::array<uint8_t, MaxLine> RxBuffer{};
     std::atomic<bool> discardRequested_{false};
+    // The last pass read bytes (running thread only).
+    bool readLastPass_ = false;
     platform::WakeEvent wake_;
     // last: joined before the members above go
     PassLoop loop_{[this] { WaitingPass(); }, [this] { Wake(); }};

@@ -1,5 +1,6 @@
 #include "serial/TextCodec.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace serial {
@@ -60,8 +61,22 @@ template <typename Emit> void ForEachHexPair(std::string_view text, Emit emit) {
 
 } // namespace
 
+namespace {
+
+// Built by appending: GCC 12 warns (-Wrestrict, wrongly) on a literal + std::string here.
+std::string InvalidIntegerText(std::string_view text) {
+    std::string message;
+    message.reserve(text.size() + 24);
+    message += '"';
+    message += text;
+    message += "\" is an invalid integer";
+    return message;
+}
+
+} // namespace
+
 EConvertError::EConvertError(std::string_view text)
-    : std::runtime_error("\"" + std::string(text) + "\" is an invalid integer") {}
+    : std::runtime_error(InvalidIntegerText(text)) {}
 
 namespace {
 
@@ -269,15 +284,24 @@ std::string FormatTimeOfDay(const platform::TimeOfDay& time) {
 }
 
 std::string BytesToHexPairs(std::string_view bytes, std::string_view separator) {
-    std::string hex;
     if (bytes.empty()) {
-        return hex;
+        return {};
     }
-    hex.reserve(bytes.size() * (2 + separator.size()));
-    AppendHexByte(hex, static_cast<unsigned char>(bytes[0]));
-    for (size_t i = 1; i < bytes.size(); ++i) {
-        hex += separator;
-        AppendHexByte(hex, static_cast<unsigned char>(bytes[i]));
+    // Sized once and written in place: a fast device sends megabytes a second through here.
+    const size_t step = 2 + separator.size();
+    std::string hex(bytes.size() * step - separator.size(), '\0');
+    char* out = hex.data();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0) {
+            if (separator.size() == 1) {
+                *out++ = separator[0];
+            } else {
+                out = std::copy(separator.begin(), separator.end(), out);
+            }
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        *out++ = HexDigits[byte >> 4];
+        *out++ = HexDigits[byte & 15];
     }
     return hex;
 }

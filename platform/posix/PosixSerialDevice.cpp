@@ -22,11 +22,6 @@
 namespace platform::posix {
 namespace {
 
-std::string WithoutDigits(std::string text) {
-    std::erase_if(text, [](char c) { return c >= '0' && c <= '9'; });
-    return text;
-}
-
 bool IsGoneError(int error) {
     return error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
 }
@@ -451,16 +446,16 @@ std::string OpenFailureMessage(int error) {
     switch (error) {
     case EBUSY:
     case EWOULDBLOCK:
-        return "Unable to open com port: the device is in use (error 5).";
+        return InUseMessage;
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return "Unable to open com port: no such device (error 2).";
+        return NoSuchDeviceMessage;
     case EACCES:
     case EPERM:
         return "Permission denied: this user may not open the port.";
     case ENOTTY:
-        return "Unable to open com port: the path is not a serial port.";
+        return NotSerialMessage;
     default: {
         const char* name = strerrorname_np(error);
         const char* text = strerrordesc_np(error);

@@ -123,6 +123,7 @@ void AddStableLinks(const fs::path& folder, std::vector<PortFacts>& ports) {
 
 SystemPortList ListSystemPorts(const PortFolders& folders) {
     SystemPortList list;
+    list.where = folders.sysClassTty;
     std::error_code error;
     fs::directory_iterator entries(folders.sysClassTty, error);
     if (error) {

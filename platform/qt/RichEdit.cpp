@@ -257,20 +257,49 @@ void RichEdit::DeleteRange(int from, int to) {
     to = std::clamp(to, 0, size);
     if (from > to)
         std::swap(from, to);
-    QTextCursor cursor(document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    // The document reports an edit block as one change from its first edited position to its
-    // last. A cut at the top in the same block as appends at the bottom would be reported as a
-    // change of the whole view: the layout would be redone for every line, and assistive
-    // technology would be sent the whole text on every such tick. The cut is reported alone.
+    OutsideBatch([&] {
+        QTextCursor cursor(document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+    SetCaretPosition(from);
+}
+
+// The document forgets the layout of every line from the top to as far into the remaining text
+// as the cut was long: one cut of half a long view would lay out all the rest again, the lines
+// on screen included (hundreds of milliseconds for long unwrapped lines). Pieces of at most a
+// third of the text, each ending at a line start, leave the lines at the bottom as they are; and
+// the caret goes to the end without a trip to the top and back.
+void RichEdit::DeleteTextBefore(int to) {
+    to = std::clamp(to, 0, TextLength());
+    OutsideBatch([&] {
+        while (to > 0) {
+            const QTextBlock block = document()->findBlock(std::min(to, TextLength() / 3));
+            int at = block.position();
+            if (at == 0)
+                at = block.next().isValid() ? block.next().position() : to;
+            at = std::min(at, to);
+            QTextCursor cut(document());
+            cut.setPosition(at, QTextCursor::KeepAnchor);
+            cut.removeSelectedText();
+            to -= at;
+        }
+    });
+    MoveCaretToEnd();
+}
+
+// The document reports an edit block as one change from its first edited position to its last.
+// A cut at the top in the same block as appends at the bottom would be reported as a change of
+// the whole view: the layout would be redone for every line, and assistive technology would be
+// sent the whole text on every such tick. The cut is reported alone.
+void RichEdit::OutsideBatch(const std::function<void()>& edit) {
     const bool inBatch = batchDepth_ > 0;
     if (inBatch)
         batchCursor_.endEditBlock();
-    cursor.removeSelectedText();
+    edit();
     if (inBatch)
         batchCursor_.beginEditBlock();
-    SetCaretPosition(from);
 }
 
 void RichEdit::Clear() {

@@ -47,6 +47,7 @@ public:
     int TextLength() const override;
     std::u16string Text() const override;
     void DeleteRange(int from, int to) override;
+    void DeleteTextBefore(int to) override;
     void Clear() override;
 
     bool HasFocus() const override;
@@ -112,6 +113,8 @@ private:
 
     void InsertPrepared(QTextCursor& cursor, const std::u16string& text,
                         const QTextCharFormat& format);
+    // Runs a removal outside the edit block a batch holds open.
+    void OutsideBatch(const std::function<void()>& edit);
 
     int wheelAngle_ = 0;
     bool scrollPending_ = false;

@@ -4,6 +4,7 @@
 #include "serial/TKivScomm.h"
 #include "support/FakePortTree.h"
 #include "support/PtyPair.h"
+#include "support/TcpPeer.h"
 #include "support/TempFolder.h"
 #include "support/VanishingPort.h"
 
@@ -404,6 +405,32 @@ TEST(Cli, ReconnectWaitsForTheDeviceAndGoesOnOnceItIsBack) {
     port.Vanish();
     EXPECT_NE(cli.ErrLine().find("waiting for it"), std::string::npos);
     EXPECT_EQ(EndsWithinASecondOf(cli, SIGINT), 0);
+}
+
+// A port server on the network: a refused connection is an open failure with its reason, and
+// an open one carries lines both ways until the server closes it.
+TEST(Cli, NetworkPortCarriesLinesUntilTheServerCloses) {
+    testsupport::TcpPeer server;
+    const std::string name = server.Name("tcp");
+    {
+        testsupport::TcpPeer closed;
+        closed.StopListening();
+        Cli refused({"--port", closed.Name("tcp")});
+        EXPECT_EQ(refused.ErrLine(), "Unable to open com port: the connection was refused.");
+        EXPECT_EQ(refused.ErrLine().rfind("Nothing accepts connections at 127.0.0.1 port ", 0), 0u);
+        EXPECT_EQ(refused.Wait(), 1);
+    }
+    Cli cli({"--port", name, "--baud", "115200"});
+    ASSERT_EQ(cli.ErrLine(), "Port open: [" + name + ",115200,None,8,1]");
+    ASSERT_TRUE(server.Accept());
+    server.Send("\x01\xFF");
+    std::string received = cli.OutLine();
+    EXPECT_TRUE(IsTrafficLine(received, 'R', "01 FF")) << received;
+    cli.Input("ff 0d\n");
+    EXPECT_EQ(server.Read(2), "\xFF\r");
+    server.Close();
+    EXPECT_EQ(cli.ErrLine(), "The device " + name + " has gone away.");
+    EXPECT_EQ(cli.Wait(), 1);
 }
 
 TEST(Cli, ListTextPutsEachPortOnALineWithItsDescription) {

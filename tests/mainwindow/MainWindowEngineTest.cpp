@@ -97,7 +97,11 @@ bool RunsMatch(const QPlainTextEdit* view, const std::vector<ExpectedRun>& expec
 std::string Describe(const std::vector<Run>& runs) {
     std::string text;
     for (const Run& run : runs)
-        text += "<" + run.text.toStdString() + "> " + QColor(run.color).name().toStdString() + " ";
+        text.append("<")
+            .append(run.text.toStdString())
+            .append("> ")
+            .append(QColor(run.color).name().toStdString())
+            .append(" ");
     return text;
 }
 
@@ -359,6 +363,25 @@ TEST(MainWindowEngine, TrafficShowsWithPrefixesAndColours) {
             ASSERT_TRUE(t.Receive(burst));
         t.app.WaitFor([&] { return RunsMatch(t.app.main->RichShow, c.runs); });
         ExpectRuns(t.app.main->RichShow, c.runs);
+    }
+}
+
+// With the port open and nothing arriving the view pump stops ticking; the next burst starts it
+// again and is shown.
+TEST(MainWindowEngine, TheViewPumpSleepsWhileThePortIsQuiet) {
+    PtyApp t;
+    ASSERT_TRUE(t.OpenPort());
+    serial::TDataRT& pump = *t.app.main->DataRT;
+    ASSERT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }))
+        << "the pump goes on ticking with nothing to show";
+    for (const char* burst : {"\x5A\x5B", "\x6C"}) {
+        ASSERT_TRUE(t.Receive(burst));
+        const std::string hex = serial::BytesToHexPairs(burst);
+        ASSERT_TRUE(t.app.WaitFor([&] {
+            return t.app.main->RichShow->toPlainText().contains(QString::fromStdString(hex));
+        })) << hex
+            << " not shown";
+        EXPECT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }));
     }
 }
 

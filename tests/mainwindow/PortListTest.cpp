@@ -90,11 +90,13 @@ TEST(PortList, AnUnreadableSystemListIsReportedOnce) {
     testsupport::GuiApp();
     testsupport::MessageRecorder messages;
     TPortList list;
-    list.SystemPorts = [] { return platform::SystemPortList{{}, false}; };
+    list.SystemPorts = [] { return platform::SystemPortList{{}, false, "the registry"}; };
     list.Refill({"/dev/pts/77"});
     list.Refill({"/dev/pts/77"});
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "Port");
+    EXPECT_EQ(messages.shown[0].text, "The list of serial ports cannot be read from the registry. "
+                                      "Ports given with --port and LOOPBACK are still offered.");
     EXPECT_EQ(list.count(), 2);
     EXPECT_EQ(list.itemText(0), "/dev/pts/77");
     EXPECT_EQ(list.itemText(1), "LOOPBACK");

@@ -84,4 +84,15 @@ TEST(SerialPorts, OfferedPortsAreSortedOnceEachWithLoopback) {
     EXPECT_EQ(paths, (std::vector<std::string>{"/dev/pts/5", "/dev/PTS/7", "/dev/ttyS0",
                                                "/dev/ttyUSB0", "LOOPBACK"}));
     EXPECT_EQ(adapter, "FT232R USB UART");
+
+    // Network ports given by name say what they are.
+    std::vector<std::string> descriptions;
+    for (const PortFacts& port :
+         platform::OfferedPorts({}, {"tcp://10.0.0.9:4001", "rfc2217://[::1]:2217"})) {
+        descriptions.push_back(port.path + " " + platform::PortDescription(port));
+    }
+    EXPECT_EQ(descriptions,
+              (std::vector<std::string>{"LOOPBACK built-in loopback plug",
+                                        "rfc2217://[::1]:2217 network port, RFC 2217 port server",
+                                        "tcp://10.0.0.9:4001 network port, raw TCP"}));
 }

@@ -1,7 +1,6 @@
-// Waiting for input without passing every millisecond: the wake flag, a real pseudo-terminal
-// and the loopback plug each end a wait for the reason they should, and only then.
+// A real pseudo-terminal's wait for input ends for input, the wake flag, a far end that went
+// away, or the time, and only then.
 
-#include "platform/LoopbackDevice.h"
 #include "platform/TComPort.h"
 #include "platform/WakeEvent.h"
 #include "support/PtyPair.h"
@@ -12,21 +11,6 @@
 
 using platform::WaitEnd;
 using platform::WakeEvent;
-
-TEST(WakeEvent, RaisedFlagEndsTheWaitOnceAndSignalsCoalesce) {
-    WakeEvent wake;
-    EXPECT_EQ(wake.Wait(0), WaitEnd::TimedOut);
-    wake.Signal();
-    wake.Signal();
-    EXPECT_EQ(wake.Wait(WakeEvent::Forever), WaitEnd::Woken);
-    EXPECT_EQ(wake.Wait(5), WaitEnd::TimedOut); // lowered by the wait that saw it
-    EXPECT_FALSE(wake.Clear());
-
-    // Raised by another thread while this one waits without a time limit.
-    std::thread other([&] { wake.Signal(); });
-    EXPECT_EQ(wake.Wait(WakeEvent::Forever), WaitEnd::Woken);
-    other.join();
-}
 
 TEST(WakeEvent, PortWaitEndsForInputWakeOrTimeOnly) {
     testsupport::PtyPair pty;
@@ -52,21 +36,4 @@ TEST(WakeEvent, PortWaitEndsForInputWakeOrTimeOnly) {
     // A far end that goes away ends the wait too; the next read tells why.
     pty.CloseMaster();
     EXPECT_EQ(port.WaitForInput(wake, WakeEvent::Forever), WaitEnd::Ready);
-}
-
-TEST(WakeEvent, LoopbackWaitFollowsItsQueue) {
-    platform::LoopbackDevice loopback;
-    WakeEvent wake;
-    EXPECT_EQ(loopback.WaitForInput(wake, 5), WaitEnd::TimedOut);
-    const uint8_t out[] = {7, 8};
-    loopback.Write(out, 2);
-    EXPECT_EQ(loopback.WaitForInput(wake, WakeEvent::Forever), WaitEnd::Ready);
-    uint8_t in[2] = {};
-    loopback.Read(in, 1);
-    EXPECT_EQ(loopback.WaitForInput(wake, WakeEvent::Forever), WaitEnd::Ready); // one byte left
-    loopback.Read(in, 1);
-    EXPECT_EQ(loopback.WaitForInput(wake, 5), WaitEnd::TimedOut);
-    loopback.Write(out, 2);
-    loopback.Purge(true, false);
-    EXPECT_EQ(loopback.WaitForInput(wake, 5), WaitEnd::TimedOut);
 }

@@ -1,12 +1,14 @@
 // Auto save's stage and writer: the stage holds what a view holds, files get free names and
 // read back with their colours, a failing folder is reported once and retried on the clock,
 // the lines waiting are bounded and counted, and the writer thread delivers what it was given.
+// (A read-only folder: posix/AutoSaveReadOnlyTest.cpp.)
 
 #include "serial/AutoSave.h"
+#include "platform/Clock.h"
 #include "serial/SendClass.h"
+#include "support/AutoSaveLines.h"
 #include "support/FakeClock.h"
 #include "support/FakeRichEdit.h"
-#include "support/NoPermissionOverride.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,49 +22,12 @@
 #include <vector>
 
 using platform::ColorRef;
-using testsupport::FileBytes;
-using testsupport::FileNames;
+using namespace testsupport;
 
 namespace {
 
-constexpr ColorRef Grey = 0x808080;
-constexpr ColorRef Blue = 0xC80000;
-constexpr ColorRef Red = 0x0000C8;
-
-std::u16string U(std::string_view s) {
-    return std::u16string(s.begin(), s.end());
-}
-
-// Tagged lines "[n] data n" with the prefix in grey and the data in blue, into the stage.
-void StageLines(serial::AutoSaver& saver, int from, int count) {
-    for (int i = from; i < from + count; ++i) {
-        saver.Stage(U("[" + std::to_string(i) + "] "), Grey);
-        saver.Stage(U("data " + std::to_string(i) + "\n"), Blue);
-    }
-}
-
-// The lines of every file of the folder, files in name order.
-std::vector<std::u16string> SavedLines(const std::filesystem::path& folder) {
-    std::vector<std::u16string> lines;
-    for (const std::string& name : FileNames(folder)) {
-        testsupport::FakeRichEdit view;
-        EXPECT_TRUE(view.LoadFromBytes(FileBytes(folder / name), true)) << name;
-        for (int i = 0; i < view.LineCount(); ++i)
-            lines.push_back(view.LineText(i));
-    }
-    return lines;
-}
-
-std::vector<std::u16string> ExpectedLines(int from, int count) {
-    std::vector<std::u16string> lines;
-    for (int i = from; i < from + count; ++i)
-        lines.push_back(U("[" + std::to_string(i) + "] data " + std::to_string(i)));
-    return lines;
-}
-
 std::string StampOf(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = platform::LocalTime(when);
     char name[32];
     std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
     return name;
@@ -282,37 +247,6 @@ TEST_F(AutoSaveWriter, TheThreadWritesWhatItIsGivenAlsoAtTheEnd) {
     }
     EXPECT_EQ(FileNames(folder.Path()).size(), 20u);
     EXPECT_EQ(SavedLines(folder.Path()), ExpectedLines(1, 200));
-}
-
-// A read-only folder, retried by the thread on the real clock's schedule (at once, asked by
-// RetryNow), once the folder takes files again.
-TEST_F(AutoSaveWriter, TheThreadRetriesAReadOnlyFolderWhenAsked) {
-    testsupport::NoPermissionOverride asUser;
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
-    serial::AutoSaver saver(clock);
-    StageLines(saver, 1, 4);
-    saver.HandOver(folder.String());
-    const auto waitFor = [&](auto done) {
-        for (int i = 0; i < 500 && !done(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return done();
-    };
-    std::vector<serial::AutoSaveReport> reports;
-    ASSERT_TRUE(waitFor([&] {
-        for (auto& r : saver.TakeReports())
-            reports.push_back(r);
-        return !reports.empty();
-    }));
-    EXPECT_TRUE(reports[0].trouble);
-    EXPECT_NE(reports[0].text.find("Permission denied"), std::string::npos) << reports[0].text;
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
-    saver.RetryNow(folder.String());
-    ASSERT_TRUE(waitFor([&] { return !saver.Busy(); }));
-    EXPECT_EQ(SavedLines(folder.Path()), ExpectedLines(1, 4));
-    reports = saver.TakeReports();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_FALSE(reports[0].trouble);
 }
 
 // At the end a folder that failed gets one more try instead of waiting out the retry delay.

@@ -38,6 +38,36 @@ TEST_F(SendEngineTest, TimersStartAsTheEngineNeedsThem) {
     EXPECT_EQ(engine.ActiveEdit, &showEdit);
 }
 
+// The pump timer runs only while there is something to show or a trigger to step: an idle
+// window costs no ticks, and the connection's news starts it again.
+TEST_F(SendEngineTest, PumpTimerStopsWhenIdleAndNewsStartsIt) {
+    Pump();
+    EXPECT_FALSE(pumpTimer().enabled);
+    Queue("R[1]01");
+    EXPECT_TRUE(pumpTimer().enabled);
+    Pump();
+    EXPECT_EQ(showEdit.Text(), U("[1] 01\r"));
+    EXPECT_FALSE(pumpTimer().enabled);
+
+    // Armed triggers count time on the ticks, so the timer keeps running for them.
+    settings.ReceiveTriggerEnabled = 1;
+    ApplyDisplay();
+    engine.TriggersArmed = true;
+    engine.WakePump();
+    Pump();
+    EXPECT_TRUE(pumpTimer().enabled);
+    engine.TriggersArmed = false;
+    Pump();
+    EXPECT_FALSE(pumpTimer().enabled);
+
+    // Held, the news does not start it; the hand-driven tick still shows the lines.
+    engine.SetPumpRunning(false);
+    Queue("R[2]02");
+    EXPECT_FALSE(pumpTimer().enabled);
+    engine.PumpTick();
+    EXPECT_EQ(showEdit.Text(), U("[1] 01\r[2] 02\r"));
+}
+
 // Each traffic line: the grey prefix then the data (and the line break) in its own colour.
 TEST_F(SendEngineTest, PrefixesAndColoursForTheFourDisplayModes) {
     struct Case {
@@ -183,7 +213,7 @@ TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTriggerText) {
     EXPECT_EQ(showEdit.TextLength(), 0);
     EXPECT_EQ(engine.TriggerText, "01 03");
 
-    Pump(); // a tick without lines empties it
+    engine.PumpTick(); // a tick without lines empties it (the idle timer no longer ticks)
     EXPECT_EQ(engine.TriggerText, "");
 }
 
@@ -297,6 +327,68 @@ TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(testsupport::FileNames(folder.Path()).size(), 2u);
     EXPECT_FALSE(engine.AutoSavePending());
+}
+
+// A backlog past the limit: the oldest lines not shown yet are passed over down to half the limit,
+// the view marks the gap with the bytes it did not show (hidden directions not counted), and auto
+// save still gets every line in order.
+TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
+    testsupport::TempFolder folder;
+    settings.AutoSaveLines = 10000;
+    settings.AutoSaveFolder.Set(folder.String());
+    settings.ShowTime = 1;
+    settings.ShowSending = 0;
+    ApplyDisplay();
+    engine.AutoSaveEnabled = true;
+    engine.ViewBacklogLimit = 100;
+
+    Queue("R[09:00:00.000]AA");
+    Pump();
+    Queue("T[09:00:00.001]01 02 03 04 05 06 07 08 09 0A"); // hidden: passed over, not counted
+    for (int i = 1; i <= 9; ++i)
+        Queue("R[09:00:00.00" + std::to_string(i) + "]0" + std::to_string(i) + " FF 7E");
+    Pump(); // 9 x 23 + 44 bytes waiting; 7 lines and the hidden one go
+    EXPECT_EQ(engine.ViewDroppedBytes, 7u * 3u);
+    EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] AA\r... 21 bytes not shown ...\r"
+                                 "[09:00:00.008] 08 FF 7E\r[09:00:00.009] 09 FF 7E\r"));
+    const int mark = showEdit.LineStart(1);
+    EXPECT_EQ(showEdit.ColorAt(mark), PrefixColor);
+    EXPECT_EQ(showEdit.ColorAt(showEdit.LineStart(2) + 15), Blue);
+
+    Queue("R[09:00:00.010]10");
+    Pump(); // within the limit again: nothing more passed over, no second mark
+    EXPECT_EQ(engine.ViewDroppedBytes, 21u);
+    EXPECT_EQ(showEdit.LineText(4), u"[09:00:00.010] 10");
+
+    engine.SaveRemaining();
+    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<std::string> files = testsupport::FileNames(folder.Path());
+    ASSERT_EQ(files.size(), 1u);
+    testsupport::FakeRichEdit saved;
+    ASSERT_TRUE(saved.LoadFromBytes(testsupport::FileBytes(folder.Path() / files[0]), true));
+    ASSERT_EQ(saved.LineCount(), 11);
+    EXPECT_EQ(saved.LineText(0), u"[09:00:00.000] AA");
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(saved.LineText(i),
+                  U("[09:00:00.00" + std::to_string(i) + "] 0" + std::to_string(i) + " FF 7E"));
+    EXPECT_EQ(saved.LineText(10), u"[09:00:00.010] 10");
+}
+
+// In terminal display the mark takes a line of its own, and ASCII lines count their characters.
+TEST_F(SendEngineTest, TheGapMarkStandsOnItsOwnLineInTerminalDisplay) {
+    settings.ShowTime = 0;
+    settings.ShowRxTx = 0;
+    settings.AsciiReceive = 1;
+    ApplyDisplay();
+    engine.ViewBacklogLimit = 100;
+    Queue("R[09:00:00.000]prompt>");
+    Pump();
+    for (int i = 0; i < 5; ++i)
+        Queue("R[09:00:00.000]abcdefghij");
+    Pump(); // 5 x 25 bytes waiting: three lines go
+    EXPECT_EQ(engine.ViewDroppedBytes, 30u);
+    EXPECT_EQ(showEdit.Text(), u"prompt>\r... 30 bytes not shown ...\rabcdefghijabcdefghij");
 }
 
 TEST_F(SendEngineTest, TerminalDisplayKeepsDeviceLineBreaksAndNothingElse) {

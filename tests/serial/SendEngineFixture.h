@@ -27,6 +27,9 @@ protected:
     void SetUp() override {
         ApplyFreshSettings(settings);
         settings.ShowReceiving = 1;
+        // The window posts the connection's news to the pump; here the queueing runs on the
+        // test's thread, so the wake comes at once.
+        comm.OnNews = [this] { engine.WakePump(); };
         comm.Port.SetDeviceName("FAKE");
         comm.OpenPort();
         ApplyDisplay();
@@ -42,6 +45,7 @@ protected:
         comm.HexSend = settings.AsciiSend ? 0 : 1;
         engine.ApplyPeriodicSettings();
         engine.ApplyTriggerSettings();
+        engine.WakePump();
     }
 
     // As a worker thread queues a finished line.

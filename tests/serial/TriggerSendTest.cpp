@@ -36,6 +36,7 @@ protected:
         engine.ApplyTriggerSettings();
         engine.TriggersArmed = settings.TimingTriggerEnabled || settings.ReceiveTriggerEnabled;
         engine.TimingCursor = settings.TimingRangeFrom;
+        engine.WakePump();
     }
     void TimingTrigger(int hour, int minute, int second, uint8_t mode, int interval) {
         settings.TimingTriggerEnabled = 1;
@@ -161,6 +162,7 @@ TEST_F(TriggerTest, TimingTriggerSendsTheCaretLineAndStandsStillWhilePaused) {
     comm.Monitoring = 0;
     EXPECT_TRUE(RunFor(600, 10).empty());
     comm.Monitoring = 1;
+    engine.WakePump(); // as the window does when the pause ends
     EXPECT_EQ(RunFor(1000, 10), (std::vector<Sending>{{"08:30:00.530", "02"}}));
 
     // Disarmed, or with its own switch off in the copy, it never fires.

@@ -178,13 +178,13 @@ TEST_F(FilterDialog, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
 
     // The pump's tick is run by hand here, so the text it hands to the trigger can be read
     // before the next tick replaces it.
-    m.DataRT->PumpTimer->SetEnabled(false);
+    m.DataRT->SetPumpRunning(false);
     w.pty.Write("\x01\x0B\x03");
     // The receive thread counts a line's bytes as it queues the line.
     ASSERT_TRUE(w.app.WaitFor([&] { return m.Engine->CommObject().RxCount == 3; }));
     m.DataRT->PumpTick();
     EXPECT_EQ(m.DataRT->TriggerText, "01 0B 03");
-    m.DataRT->PumpTimer->SetEnabled(true);
+    m.DataRT->SetPumpRunning(true);
     w.pty.Write("\x01\x0A\x03");
     ASSERT_TRUE(w.WaitShown("01 0A 03"));
     EXPECT_EQ(testsupport::ViewText(m.RichShow).find("0B"), std::string::npos);

@@ -116,7 +116,7 @@ public:
                 return platform::WaitEnd::Ready;
             }
         }
-        return platform::WakeEvent::WaitForDescriptor(line_->arrived.Descriptor(), wake, timeoutMs);
+        return platform::WakeEvent::WaitForEither(line_->arrived, wake, timeoutMs);
     }
     bool ModemStatus(uint32_t& status) override {
         std::lock_guard lock(line_->mutex);

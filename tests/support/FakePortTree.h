@@ -6,12 +6,11 @@
 // Device nodes are plain files: only their names matter to the port list.
 
 #include "platform/SerialPorts.h"
+#include "support/TempFolder.h"
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace testsupport {
@@ -20,12 +19,7 @@ class FakePortTree {
 public:
     static constexpr const char* AdapterLink = "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
 
-    FakePortTree() {
-        std::string pattern = std::filesystem::temp_directory_path() / "ombrixa-ports-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = pattern;
+    FakePortTree() : folder_("ombrixa-ports-"), root_(folder_.Path()) {
         const std::string adapter = "devices/pci0/usb1/1-1";
         UsbDevice(adapter, {"0403", "6001", "FT232R USB UART", "FTDI", "A50285BI"},
                   "FT232R USB UART");
@@ -44,7 +38,6 @@ public:
         std::filesystem::create_symlink("../../ttyUSB0", Dev() / "serial/by-id" / AdapterLink);
         std::filesystem::create_symlink("../../ttyUSB9", Dev() / "serial/by-id/usb-gone-if00");
     }
-    ~FakePortTree() { std::filesystem::remove_all(root_); }
     FakePortTree(const FakePortTree&) = delete;
     FakePortTree& operator=(const FakePortTree&) = delete;
 
@@ -86,6 +79,7 @@ private:
         }
     }
 
+    TempFolder folder_;
     std::filesystem::path root_;
 };
 

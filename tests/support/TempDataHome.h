@@ -2,6 +2,8 @@
 // Points XDG_DATA_HOME at a fresh temporary folder for the life of the object, so a test that
 // starts the program never reads or writes the user's own settings.
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,10 +12,7 @@ namespace testsupport {
 
 class TempDataHome {
 public:
-    TempDataHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ombrixa-home-XXXXXX");
-        if (char* made = ::mkdtemp(pattern.data()))
-            path_ = made;
+    TempDataHome() : folder_("ombrixa-home-"), path_(folder_.Path()) {
         const char* old = std::getenv("XDG_DATA_HOME");
         hadOld_ = old != nullptr;
         if (old)
@@ -25,8 +24,6 @@ public:
             ::setenv("XDG_DATA_HOME", old_.c_str(), 1);
         else
             ::unsetenv("XDG_DATA_HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
     }
     TempDataHome(const TempDataHome&) = delete;
     TempDataHome& operator=(const TempDataHome&) = delete;
@@ -36,6 +33,7 @@ public:
     std::filesystem::path DataFolder() const { return path_ / "Kestrova" / "Ombrixa"; }
 
 private:
+    TempFolder folder_;
     std::filesystem::path path_;
     std::string old_;
     bool hadOld_ = false;

@@ -3,10 +3,12 @@
 // object goes; and the files of a folder by name.
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,20 @@ namespace testsupport {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "ombrixa-test-XXXXXX";
-        if (char* made = ::mkdtemp(pattern.data()))
-            path_ = made;
+    // A name nobody uses: create_directory reports false for a folder that exists already, so
+    // a name another test (or program) took is never shared.
+    explicit TempFolder(const char* prefix = "ombrixa-test-") {
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device seed;
+        std::mt19937_64 random((uint64_t(seed()) << 32) ^ seed());
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::filesystem::path candidate =
+                base / (prefix + std::to_string(random() % 1000000000));
+            if (std::filesystem::create_directory(candidate))
+                path_ = std::move(candidate);
+        }
+        if (path_.empty())
+            throw std::runtime_error("no temporary folder under " + base.string());
     }
     ~TempFolder() {
         std::error_code ignored;

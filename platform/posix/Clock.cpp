@@ -22,15 +22,19 @@ public:
     TimeOfDay LocalTimeOfDay() override {
         using namespace std::chrono;
         auto now = system_clock::now();
-        std::time_t seconds = system_clock::to_time_t(now);
-        std::tm local{};
-        localtime_r(&seconds, &local);
+        const std::tm local = LocalTime(system_clock::to_time_t(now));
         auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
         return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms)};
     }
 };
 
 } // namespace
+
+std::tm LocalTime(std::time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return local;
+}
 
 Clock& SystemClock() {
     static RealClock clock;

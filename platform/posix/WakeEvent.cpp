@@ -1,3 +1,4 @@
+// The wake-up flag as an eventfd.
 #include "platform/WakeEvent.h"
 
 #include "platform/SerialTypes.h"
@@ -30,6 +31,14 @@ void WakeEvent::Signal() {
 bool WakeEvent::Clear() {
     uint64_t count = 0;
     return ::read(fd_, &count, sizeof count) == ssize_t(sizeof count);
+}
+
+WaitEnd WakeEvent::Wait(uint32_t timeoutMs) {
+    return WaitForDescriptor(-1, *this, timeoutMs);
+}
+
+WaitEnd WakeEvent::WaitForEither(WakeEvent& ready, WakeEvent& wake, uint32_t timeoutMs) {
+    return WaitForDescriptor(ready.fd_, wake, timeoutMs);
 }
 
 WaitEnd WakeEvent::WaitForDescriptor(int descriptor, WakeEvent& wake, uint32_t timeoutMs) {

@@ -1,0 +1,39 @@
+// A network port given with --port, as a user opens it in the window: offered in the port list
+// with what it is, opened with "Start", its line settings in the caption, traffic in the receive
+// view, and the server's close reported as a device that is gone.
+
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormPortList.h"
+#include "platform/qt/RichEdit.h"
+#include "serial/Session.h"
+#include "support/AppHarness.h"
+#include "support/TcpPeer.h"
+
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(NetworkPort, OpensShowsTrafficAndReportsTheServersClose) {
+    testsupport::TcpPeer server;
+    const QString name = QString::fromStdString(server.Name("tcp"));
+    testsupport::AppHarness app({}, [&](TMainForm& m) { m.CommandLinePorts = {name}; });
+    TMainForm& m = *app.main;
+    ASSERT_EQ(m.CBoxPort->currentText(), name);
+    EXPECT_EQ(m.CBoxPort->itemData(m.CBoxPort->currentIndex(), TPortList::DescriptionRole),
+              "network port, raw TCP");
+
+    m.ToolButton1->click();
+    ASSERT_TRUE(app.WaitFor([&] { return m.Engine->IsOpen(); })) << app.messages.shown.size();
+    EXPECT_TRUE(m.windowTitle().endsWith("[" + name + ",9600,None,8,1]"))
+        << m.windowTitle().toStdString();
+    ASSERT_TRUE(server.Accept());
+    server.Send("\x01\x02");
+    EXPECT_TRUE(app.WaitFor([&] { return m.RichShow->toPlainText().contains("01 02"); }));
+
+    server.Close();
+    ASSERT_TRUE(app.WaitFor([&] { return !app.messages.shown.empty(); }));
+    EXPECT_NE(app.messages.shown.back().text.find(name.toStdString() + " is gone"),
+              std::string::npos)
+        << app.messages.shown.back().text;
+    EXPECT_FALSE(m.Engine->IsOpen());
+}

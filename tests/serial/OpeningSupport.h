@@ -1,0 +1,57 @@
+#pragma once
+// What the opening tests share: a wait for a condition, the receive timing and line settings
+// the sessions run with, and the traffic lines queued until one holds a given part.
+
+#include "platform/LineSettings.h"
+#include "serial/Session.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace openingtest {
+
+using namespace std::chrono_literals;
+
+// Polls until done() holds or the time is up.
+template <typename Done> bool Eventually(Done done, std::chrono::milliseconds within = 5s) {
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+struct Timing {
+    uint32_t interval = 20, multiplier = 0, constant = 0;
+    serial::ReceiveTiming Refs() { return {interval, multiplier, constant}; }
+};
+
+inline platform::LineSettings Line(const std::string& name) {
+    platform::LineSettings line;
+    line.DeviceName = name;
+    line.BaudRate = platform::TBaudRate::br115200;
+    line.Parity = platform::TParity::Even;
+    line.DataBits = 7;
+    line.StopBits = platform::TStopBits::Two;
+    line.Timeouts = {20, 0, 0, 50, 700};
+    return line;
+}
+
+// The lines the engine has queued, joined, once one holds `part`.
+inline std::string LinesUntil(serial::TKivScomm& comm, const std::string& part) {
+    std::string all;
+    Eventually([&] {
+        std::vector<std::string> lines;
+        comm.TakeLines(lines);
+        for (const std::string& line : lines)
+            all += line + "\n";
+        return all.find(part) != std::string::npos;
+    });
+    return all;
+}
+
+} // namespace openingtest
