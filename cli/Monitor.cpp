@@ -42,10 +42,12 @@ int MsUntil(Clock::time_point at) {
 }
 
 // Finishes the opening whose outcome is there; false, with the reason on standard error, when
-// the port did not open.
-bool FinishOpening(serial::Session& session) {
+// the port did not open. The engine's threads start here, so with the signals blocked.
+bool FinishOpening(serial::Session& session, const TerminationSignals& signals) {
     try {
-        if (session.FinishOpen()) {
+        bool opened = false;
+        signals.BlockedWhile([&] { opened = session.FinishOpen(); });
+        if (opened) {
             // The port's own settings: a USB adapter may be back at a new node.
             std::fprintf(stderr, "Port open: %s\n",
                          session.CommObject().Port.Line().Description().c_str());
@@ -75,7 +77,7 @@ Opened Open(serial::Session& session, const platform::LineSettings& line,
             return Opened::Signal;
         }
     }
-    return FinishOpening(session) ? Opened::Yes : Opened::No;
+    return FinishOpening(session, signals) ? Opened::Yes : Opened::No;
 }
 
 // Sends the input and prints the traffic until something ends the monitor. status becomes 1
@@ -126,7 +128,7 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
             if (!session.OpenMade()) {
                 continue;
             }
-            if (!FinishOpening(session)) {
+            if (!FinishOpening(session, signals)) {
                 return End::ReopenFailed;
             }
             waiting = false;
@@ -183,6 +185,8 @@ int RunMonitor(const CliOptions& options) {
     comm.OnNews = [&news] { news.Signal(); };
     comm.HexReceive = options.asciiReceive ? 0 : 1;
     comm.HexSend = options.asciiSend ? 0 : 1;
+    // Its thread, made before Watch, keeps the signals blocked.
+    OutputWriter output(1); // standard output
     signals.Watch();
     switch (Open(session, options.line, signals, news)) {
     case Opened::Yes:
@@ -193,7 +197,6 @@ int RunMonitor(const CliOptions& options) {
         return 0;
     }
 
-    OutputWriter output(1); // standard output
     int status = 0;
     const End end = Serve(session, output, signals, news, options.reconnect, status);
     if (end == End::DeviceGone) {

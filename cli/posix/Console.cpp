@@ -81,11 +81,14 @@ void TerminationSignals::Watch() {
 }
 
 void TerminationSignals::BlockedWhile(const std::function<void()>& start) const {
+    // The mask is put back however start ends, a throw included.
+    struct Restore {
+        sigset_t before;
+        ~Restore() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    } restore;
     const sigset_t set = SignalSet();
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &set, &before);
+    pthread_sigmask(SIG_BLOCK, &set, &restore.before);
     start();
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 int TerminationSignals::Arrived() const {
