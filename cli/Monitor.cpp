@@ -42,12 +42,10 @@ int MsUntil(Clock::time_point at) {
 }
 
 // Finishes the opening whose outcome is there; false, with the reason on standard error, when
-// the port did not open. The engine's threads start here, so with the signals blocked.
-bool FinishOpening(serial::Session& session, const TerminationSignals& signals) {
+// the port did not open.
+bool FinishOpening(serial::Session& session) {
     try {
-        bool opened = false;
-        signals.BlockedWhile([&] { opened = session.FinishOpen(); });
-        if (opened) {
+        if (session.FinishOpen()) {
             // The port's own settings: a USB adapter may be back at a new node.
             std::fprintf(stderr, "Port open: %s\n",
                          session.CommObject().Port.Line().Description().c_str());
@@ -67,7 +65,7 @@ enum class Opened { Yes, No, Signal };
 // port's name lookup and connect) at once.
 Opened Open(serial::Session& session, const platform::LineSettings& line,
             const TerminationSignals& signals, platform::WakeEvent& news) {
-    signals.BlockedWhile([&] { session.BeginOpen(line, [&news] { news.Signal(); }); });
+    session.BeginOpen(line, [&news] { news.Signal(); });
     StandardInput waiter(signals); // asked for no input: a wait for a request or news
     InputLines noInput;
     while (!session.OpenMade()) {
@@ -77,7 +75,7 @@ Opened Open(serial::Session& session, const platform::LineSettings& line,
             return Opened::Signal;
         }
     }
-    return FinishOpening(session, signals) ? Opened::Yes : Opened::No;
+    return FinishOpening(session) ? Opened::Yes : Opened::No;
 }
 
 // Sends the input and prints the traffic until something ends the monitor. status becomes 1
@@ -128,7 +126,7 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
             if (!session.OpenMade()) {
                 continue;
             }
-            if (!FinishOpening(session, signals)) {
+            if (!FinishOpening(session)) {
                 return End::ReopenFailed;
             }
             waiting = false;
@@ -147,7 +145,7 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
             } catch (const std::exception&) {
                 // The device is gone; what its closing says adds nothing.
             }
-            signals.BlockedWhile([&] { session.BeginReopen([&news] { news.Signal(); }); });
+            session.BeginReopen([&news] { news.Signal(); });
             waiting = true;
             continue;
         }
@@ -185,7 +183,6 @@ int RunMonitor(const CliOptions& options) {
     comm.OnNews = [&news] { news.Signal(); };
     comm.HexReceive = options.asciiReceive ? 0 : 1;
     comm.HexSend = options.asciiSend ? 0 : 1;
-    // Its thread, made before Watch, keeps the signals blocked.
     OutputWriter output(1); // standard output
     signals.Watch();
     switch (Open(session, options.line, signals, news)) {

@@ -1,13 +1,14 @@
-// The monitor's termination signals and standard input on POSIX systems: the signal handler
-// writes to a pipe, so that one poll waits for a signal and for input alike.
+// The monitor's termination signals and standard input on POSIX systems. The signals stay
+// blocked in every thread and are read from a signalfd, so one poll waits for a signal and for
+// input alike, and no thread ever runs a handler.
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace cli {
@@ -16,16 +17,10 @@ namespace {
 
 constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile sig_atomic_t gArrived = 0;
-int gPipe[2] = {-1, -1};
-
-void OnSignal(int signal) {
-    const int saved = errno;
-    gArrived = signal;
-    const char byte = 1;
-    (void)!::write(gPipe[1], &byte, 1); // a full pipe already says it
-    errno = saved;
-}
+// Main thread only.
+int gArrived = 0;
+int gSignals = -1; // the signalfd; -1 before the object is made and after it is gone
+bool gWatching = false;
 
 sigset_t SignalSet() {
     sigset_t set;
@@ -36,67 +31,64 @@ sigset_t SignalSet() {
     return set;
 }
 
+// Takes one waiting signal, if any, from the descriptor.
+int TakeSignal() {
+    signalfd_siginfo info;
+    for (;;) {
+        const ssize_t n = ::read(gSignals, &info, sizeof info);
+        if (n == ssize_t(sizeof info)) {
+            return int(info.ssi_signo);
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return 0;
+    }
+}
+
 } // namespace
 
 struct TerminationSignals::Saved {
     sigset_t previousMask;
-    struct sigaction previous[3];
-    bool watching = false;
 };
 
 TerminationSignals::TerminationSignals() : saved_(std::make_unique<Saved>()) {
     gArrived = 0;
-    if (gPipe[0] < 0) {
-        (void)!::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK);
-    }
+    gWatching = false;
     // A reader that closes the output makes writes fail (which ends the monitor) instead of
     // ending the process.
     std::signal(SIGPIPE, SIG_IGN);
     const sigset_t set = SignalSet();
     pthread_sigmask(SIG_BLOCK, &set, &saved_->previousMask);
+    gSignals = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 TerminationSignals::~TerminationSignals() {
-    const sigset_t set = SignalSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    if (saved_->watching) {
-        for (int i = 0; i < 3; ++i) {
-            sigaction(Signals[i], &saved_->previous[i], nullptr);
-        }
+    // A request that came after the one that ended the monitor (a second Ctrl+C) is taken here,
+    // so putting the mask back does not end the process by it.
+    while (gSignals >= 0 && TakeSignal() != 0) {
     }
+    if (gSignals >= 0) {
+        ::close(gSignals);
+    }
+    gSignals = -1;
+    gWatching = false;
     pthread_sigmask(SIG_SETMASK, &saved_->previousMask, nullptr);
 }
 
 void TerminationSignals::Watch() {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: a wait the signal lands in is broken off
-    for (int i = 0; i < 3; ++i) {
-        sigaction(Signals[i], &action, &saved_->previous[i]);
-    }
-    saved_->watching = true;
-    const sigset_t set = SignalSet();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-void TerminationSignals::BlockedWhile(const std::function<void()>& start) const {
-    // The mask is put back however start ends, a throw included.
-    struct Restore {
-        sigset_t before;
-        ~Restore() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
-    } restore;
-    const sigset_t set = SignalSet();
-    pthread_sigmask(SIG_BLOCK, &set, &restore.before);
-    start();
+    gWatching = true;
 }
 
 int TerminationSignals::Arrived() const {
+    if (gArrived == 0 && gWatching && gSignals >= 0) {
+        gArrived = TakeSignal();
+    }
     return gArrived;
 }
 
 void TerminationSignals::Wait(std::chrono::milliseconds limit) const {
-    pollfd fd{gPipe[0], POLLIN, 0};
+    pollfd fd{gWatching ? gSignals : -1, POLLIN, 0};
     ::poll(&fd, 1, int(limit.count()));
 }
 
@@ -108,7 +100,7 @@ StandardInput::~StandardInput() = default;
 
 void StandardInput::Wait(bool wantInput, int limitMs, platform::WakeEvent& news,
                          InputLines& lines) {
-    pollfd fds[3] = {{gPipe[0], POLLIN, 0},
+    pollfd fds[3] = {{gWatching ? gSignals : -1, POLLIN, 0},
                      {wantInput ? STDIN_FILENO : -1, POLLIN, 0},
                      {news.Descriptor(), POLLIN, 0}};
     ::poll(fds, 3, limitMs);

@@ -51,12 +51,6 @@ void TerminationSignals::Watch() {
     saved_->watching = true;
 }
 
-// Console requests come on a thread the system starts for each, not to whichever thread is
-// running, so a thread started here cannot take one away from the monitor: nothing to block.
-void TerminationSignals::BlockedWhile(const std::function<void()>& start) const {
-    start();
-}
-
 int TerminationSignals::Arrived() const {
     return gArrived.load();
 }
