@@ -7,6 +7,7 @@
 //   bench_find [lines]      (default 120000)
 
 #include "app/AppWindows.h"
+#include "bench/StallProbe.h"
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
@@ -36,32 +37,6 @@ double CpuMs() {
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
-
-// How long the event loop goes without running a 1 ms timer.
-class StallProbe {
-public:
-    StallProbe() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout,
-                         [this] { longest = std::max(longest, since_.restart()); });
-    }
-    void Start() {
-        longest = 0;
-        since_.start();
-        timer_.start();
-    }
-    qint64 Stop() {
-        longest = std::max(longest, since_.elapsed());
-        timer_.stop();
-        return longest;
-    }
-    qint64 longest = 0;
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-};
 
 std::string TrafficLines(int lines) {
     std::string text;

@@ -15,9 +15,17 @@ public:
         QObject::connect(&timer_, &QTimer::timeout,
                          [this] { longest_ = std::max(longest_, since_.restart()); });
     }
+    // Starts a measurement afresh.
     void Start() {
+        longest_ = 0;
         since_.start();
         timer_.start();
+    }
+    // Ends the measurement (a stall still running counts) and returns its longest stall.
+    qint64 Stop() {
+        longest_ = std::max(longest_, since_.elapsed());
+        timer_.stop();
+        return longest_;
     }
     qint64 LongestMs() const { return longest_; }
 
