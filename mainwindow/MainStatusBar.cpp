@@ -58,7 +58,6 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     buildLamps();
     PortState = new QLabel(this);
     PortState->setObjectName("PortState");
-    PortState->setAccessibleName("Port state");
     PortState->setContentsMargins(3, 0, 3, 0);
     PortState->hide();
     addWidget(PortState);

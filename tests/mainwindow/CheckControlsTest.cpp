@@ -163,7 +163,7 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
     TMainForm& m = *app.main;
     // DTR and RTS take commands while a port is open.
     m.CBoxPort->setCurrentIndex(m.CBoxPort->findText("LOOPBACK"));
-    m.ToolButton1->click();
+    app.ClickStart();
     ASSERT_TRUE(m.ToolButton28->isEnabled());
     m.activateWindow();
     ASSERT_TRUE(app.WaitFor([&] { return QApplication::activeWindow() == &m; }));

@@ -126,7 +126,7 @@ struct PtyApp {
         if (at < 0)
             return ::testing::AssertionFailure() << "pty not in the port list";
         main.CBoxPort->setCurrentIndex(at);
-        main.ToolButton1->click();
+        app.ClickStart();
         if (!main.Engine->CommObject().Port.Connected()) {
             auto failure = ::testing::AssertionFailure() << "port not open";
             for (const auto& box : app.messages.shown)

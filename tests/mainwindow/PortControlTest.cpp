@@ -112,7 +112,7 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
 TEST(PortControl, MenuItemOpensAndClosesToo) {
     PortWindow w;
     ASSERT_TRUE(Choose(w.Main().CBoxPort, QString::fromStdString(w.pty.SlavePath())));
-    w.Main().N33->trigger();
+    w.app.Settled([&] { w.Main().N33->trigger(); });
     EXPECT_TRUE(w.Connected());
     w.Main().N33->trigger();
     EXPECT_FALSE(w.Connected());

@@ -117,7 +117,7 @@ TEST(PortList, AStableNameOpensItsDevice) {
     EXPECT_EQ(m.CBoxPort->itemData(at, Qt::ToolTipRole).toString(),
               Q("same device as " + pty.SlavePath()));
     ASSERT_TRUE(testsupport::Choose(m.CBoxPort, Q(link.string())));
-    m.ToolButton1->click();
+    app.ClickStart();
     EXPECT_TRUE(m.Engine->CommObject().Port.Connected());
     EXPECT_EQ(m.windowTitle(), Q("Kestrova Ombrixa  [" + link.string() + ",9600,None,8,1]"));
     m.ToolButton1->click();

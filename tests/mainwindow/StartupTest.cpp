@@ -238,7 +238,7 @@ TEST(Startup, ThePortGivenOnTheCommandLineIsSelectedAndOpened) {
     TMainForm& m = *app.main;
     ASSERT_GT(m.CBoxPort->findText(given.first()), 0);
     EXPECT_EQ(m.CBoxPort->currentText(), given.first());
-    m.ToolButton1->click();
+    app.ClickStart();
     ASSERT_TRUE(m.Engine->CommObject().Port.Connected());
     EXPECT_EQ(QString::fromStdString(m.Engine->CommObject().Port.DeviceName()), given.first());
     m.ToolButton1->click();

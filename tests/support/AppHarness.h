@@ -7,9 +7,12 @@
 #include "app/AppWindows.h"
 #include "mainwindow/MainForm.h"
 #include "record/DataSourceUnit.h"
+#include "serial/Session.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDataHome.h"
+
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -41,6 +44,16 @@ public:
     // Turns the event loop until done() holds (the 1 ms pump and 100 ms status timer run).
     bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
         return ProcessEventsUntil(done, timeoutMs);
+    }
+    // Clicks "Start" (or runs another command that opens or closes the port) and waits until
+    // no opening is under way. A port normally opens within the window's quick wait; a machine
+    // under load may take longer, and the window then shows "Opening ..." until it is done.
+    void Settled(const std::function<void()>& command) {
+        command();
+        WaitFor([&] { return !main->Engine->Opening(); }, 10000);
+    }
+    void ClickStart() {
+        Settled([&] { main->ToolButton1->click(); });
     }
     // Turns the event loop for a while.
     void Spin(int ms) {

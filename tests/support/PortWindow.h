@@ -78,7 +78,7 @@ public:
     bool Open(const QString& port) {
         if (!Choose(Main().CBoxPort, port))
             return false;
-        Main().ToolButton1->click();
+        app.ClickStart();
         return Connected();
     }
     bool OpenPty() { return Open(QString::fromStdString(pty.SlavePath())); }
