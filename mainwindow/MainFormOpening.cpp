@@ -11,6 +11,7 @@
 #include "mainwindow/MainFormPortList.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/MessageBox.h"
+#include "platform/net/NetAddress.h"
 #include "record/SettingsRecord.h"
 #include "serial/SendClass.h"
 #include "serial/Session.h"
@@ -135,10 +136,12 @@ void TMainForm::ReportDeviceLost() {
     const std::string name = Engine->CommObject().Port.DeviceName();
     if (Engine->IsOpen())
         ClosePort();
+    const char* why = platform::net::IsNetworkName(name) ? "the server closed the connection"
+                                                         : "unplugged or switched off";
     platform::ShowMessageBox({"Port",
-                              "The device of the port " + name +
-                                  " is gone (unplugged or switched off). The port has been "
-                                  "closed; open it again once the device is back.",
+                              "The device of the port " + name + " is gone (" + why +
+                                  "). The port has been closed; open it again once the device "
+                                  "is back.",
                               platform::MsgIcon::Warning, platform::MsgButtons::Ok});
 }
 

@@ -32,7 +32,8 @@ TEST(NetworkPort, OpensShowsTrafficAndReportsTheServersClose) {
 
     server.Close();
     ASSERT_TRUE(app.WaitFor([&] { return !app.messages.shown.empty(); }));
-    EXPECT_NE(app.messages.shown.back().text.find(name.toStdString() + " is gone"),
+    EXPECT_NE(app.messages.shown.back().text.find(name.toStdString() +
+                                                  " is gone (the server closed the connection)"),
               std::string::npos)
         << app.messages.shown.back().text;
     EXPECT_FALSE(m.Engine->IsOpen());
