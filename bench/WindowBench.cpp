@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     feeder.join();
     const double elapsed = double(wall.elapsed()) / 1000.0;
     const double cpu = CpuSeconds() - cpuStart;
-    const uint32_t rx = comm.RxCount.load();
+    const uint64_t rx = comm.RxTotal.load(); // RxCount, the status bar's, wraps at 4 GiB
 
     std::printf("mode %s, %d s, %s\n", mode.c_str(), seconds,
                 rate < 0   ? "no traffic"
@@ -211,9 +211,9 @@ int main(int argc, char** argv) {
                     Percentile(gaps, 0.95), Percentile(gaps, 1.0), gaps.size());
         std::printf("bytes fed       %llu (%.2f MB/s)\n", (unsigned long long)sent.load(),
                     double(sent.load()) / seconds / 1e6);
-        std::printf("bytes in RX     %u\n", rx);
+        std::printf("bytes in RX     %llu\n", (unsigned long long)rx);
         std::printf("bytes shown     ~%llu (%.1f%% of RX)\n", (unsigned long long)(added / 3),
-                    rx ? 100.0 * double(added / 3) / rx : 0.0);
+                    rx ? 100.0 * double(added / 3) / double(rx) : 0.0);
         std::printf("not shown       %llu bytes (marked in the view)\n",
                     (unsigned long long)main->DataRT->ViewDroppedBytes);
         std::printf("view busy after feed end  %lld ms\n",

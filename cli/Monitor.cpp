@@ -30,9 +30,7 @@ enum class End { Input, Signal, DeviceGone, ReopenFailed, OutputClosed };
 void MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputWriter& output) {
     lines.clear();
     comm.TakeLines(lines);
-    for (const std::string& line : lines) {
-        output.Add(line);
-    }
+    output.AddAll(lines);
 }
 
 // Milliseconds from now until `at`, rounded up.

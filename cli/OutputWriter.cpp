@@ -15,6 +15,8 @@ struct OutputWriter::State {
     // Writes the lines in order and counts each one once it is wholly out; false when the
     // output refused a write.
     bool WriteBatch(const std::deque<std::string>& batch);
+    // Queues the line with a line end, or counts it dropped; mutex held.
+    bool Queue(std::string&& line);
     void Run();
 
     const int fd;
@@ -99,21 +101,41 @@ OutputWriter::~OutputWriter() {
     }
 }
 
+bool OutputWriter::State::Queue(std::string&& line) {
+    const size_t size = line.size() + 1;
+    if (failed || waitingBytes + size > limit) {
+        ++dropped;
+        return false;
+    }
+    line += '\n';
+    lines.push_back(std::move(line));
+    ++waitingLines;
+    waitingBytes += size;
+    return true;
+}
+
 void OutputWriter::Add(std::string_view line) {
     std::lock_guard lock(state_->mutex);
-    const size_t size = line.size() + 1;
-    if (state_->failed || state_->waitingBytes + size > state_->limit) {
-        ++state_->dropped;
-        return;
-    }
     std::string text;
-    text.reserve(size);
+    text.reserve(line.size() + 1);
     text.append(line);
-    text += '\n';
-    state_->lines.push_back(std::move(text));
-    ++state_->waitingLines;
-    state_->waitingBytes += size;
-    state_->changed.notify_all();
+    if (state_->Queue(std::move(text))) {
+        state_->changed.notify_all();
+    }
+}
+
+void OutputWriter::AddAll(std::vector<std::string>& lines) {
+    bool queued = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (std::string& line : lines) {
+            queued = state_->Queue(std::move(line)) || queued;
+        }
+    }
+    lines.clear();
+    if (queued) {
+        state_->changed.notify_all();
+    }
 }
 
 bool OutputWriter::Idle() const {

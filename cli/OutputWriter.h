@@ -12,8 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace cli {
 
@@ -30,6 +32,9 @@ public:
     // Queues the line and a line end; a line that would pass the limit, or that comes after
     // the output failed, is dropped and counted.
     void Add(std::string_view line);
+    // Add for each line, oldest first, waking the writing thread once; the lines are moved out
+    // and the vector left empty.
+    void AddAll(std::vector<std::string>& lines);
     // Every line added is written, or the output failed.
     bool Idle() const;
     // A write was refused (the reader closed the output); nothing more is written.

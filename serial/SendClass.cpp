@@ -165,7 +165,19 @@ void TDataRT::PeriodicTick() {
     }
 }
 
+void TDataRT::SetAutoSave(bool on) {
+    AutoSaveEnabled = on;
+    HoldLineQueueToView();
+}
+
+// The connection drops what would only be passed over here, unless auto save still needs every
+// line: then the lines come here, and auto save takes the ones the view passes over.
+void TDataRT::HoldLineQueueToView() {
+    Comm.LineQueueLimit = AutoSaveEnabled ? 0 : ViewBacklogLimit;
+}
+
 void TDataRT::PumpTick() {
+    HoldLineQueueToView();
     // Lines not shown by the previous tick come first; new lines queue up behind them.
     if (PumpNext >= PumpBatch.size()) {
         PumpBatch.clear();
@@ -178,7 +190,7 @@ void TDataRT::PumpTick() {
     const std::size_t taken = PumpBatch.size();
     Comm.TakeLines(PumpBatch);
     for (std::size_t i = taken; i < PumpBatch.size(); ++i)
-        backlogBytes_ += PumpBatch[i].size();
+        backlogBytes_ += PumpBatch[i].Text.size();
     PassOverBacklog();
     TriggerText.clear();
     // A device faster than the view must not freeze the window: once PumpBudgetMs are spent the
@@ -192,19 +204,24 @@ void TDataRT::PumpTick() {
         FindEdit.BeginBatch();
     }
     std::size_t drawn = 0;
-    if (drawing && unshownBytes_ > 0) {
-        ShowUnshownMark();
-        ++drawn;
-    }
     while (PumpNext < PumpBatch.size()) {
         const double endCost = double(drawn) * endBatchMsPerLine_;
         if (double(uint32_t(clock_.TickCount() - start)) + endCost >= PumpBudgetMs)
             break;
-        ++drawn;
-        const std::string& line = PumpBatch[PumpNext++];
+        const TQueuedLine& queued = PumpBatch[PumpNext++];
+        const std::string& line = queued.Text;
         backlogBytes_ -= line.size();
+        if (queued.Gap) {
+            CountGap(queued);
+            continue;
+        }
+        ++drawn;
         if (line.empty())
             continue;
+        if (unshownBytes_ > 0) {
+            ShowUnshownMark();
+            ++drawn;
+        }
         ReceiveTriggerState = 1;
         TriggerText.clear();
         std::string_view data = TrafficLineData(line);
@@ -243,17 +260,6 @@ std::optional<platform::ColorRef> TDataRT::ShownColor(std::string_view line,
     return received ? settings_.ReceiveFontColor : settings_.SendFontColor;
 }
 
-// The bytes a line stands for: its data, or in hex display the pairs of hex digits in it.
-std::size_t TDataRT::LineBytes(std::string_view line, std::string_view data) const {
-    const bool hex = (line.starts_with('R') ? Comm.HexReceive : Comm.HexSend).load() != 0;
-    if (!hex)
-        return data.size();
-    return std::size_t(std::count_if(
-               data.begin(), data.end(),
-               [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) /
-           2;
-}
-
 // The view draws at most PumpBudgetMs per tick, so a device faster than that would grow the
 // backlog without end. Past ViewBacklogLimit the oldest lines not shown yet are passed over, down
 // to half the limit: the view stays current and marks the gap, and every line passed over still
@@ -263,22 +269,38 @@ void TDataRT::PassOverBacklog() {
         return;
     // The newest line always stays, so the mark has a line to stand before.
     while (backlogBytes_ > ViewBacklogLimit / 2 && PumpNext + 1 < PumpBatch.size()) {
-        std::string line;
-        line.swap(PumpBatch[PumpNext++]);
-        backlogBytes_ -= line.size();
+        TQueuedLine queued = std::move(PumpBatch[PumpNext++]);
+        backlogBytes_ -= queued.Text.size();
+        if (queued.Gap) {
+            CountGap(queued);
+            continue;
+        }
+        const std::string& line = queued.Text;
         if (line.empty())
+            continue;
+        // Only a line of a shown direction needs its data looked at (for the filter).
+        if (!(line.starts_with('R') ? ShowReceiving : ShowSending))
             continue;
         std::string_view data = TrafficLineData(line);
         const std::optional<platform::ColorRef> color = ShownColor(line, data);
         if (!color)
             continue;
-        const std::size_t bytes = LineBytes(line, data);
-        unshownBytes_ += bytes;
-        ViewDroppedBytes += bytes;
+        unshownBytes_ += queued.Bytes;
+        ViewDroppedBytes += queued.Bytes;
         if (AutoSaveEnabled)
             CollectForAutoSave(ViewText(TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data),
                                *color);
     }
+}
+
+// Lines the connection dropped before the pump took them: the view marks them when their
+// direction is shown. Their data is gone, so the receive filter cannot be asked; they count
+// as not shown whether or not it would have let them through.
+void TDataRT::CountGap(const TQueuedLine& gap) {
+    if (!(gap.Text.starts_with('R') ? ShowReceiving : ShowSending))
+        return;
+    unshownBytes_ += gap.Bytes;
+    ViewDroppedBytes += gap.Bytes;
 }
 
 // "... N bytes not shown ..." on a line of its own, in the prefix colour.

@@ -100,6 +100,8 @@ public:
     bool PumpRunning() const { return pumpRunning_; }
     // The most bytes of lines waiting for the view; past it the oldest are passed over: marked
     // in the view ("... N bytes not shown ..."), counted in ViewDroppedBytes, still auto-saved.
+    // While auto save is off the pump holds the connection's LineQueue to the same bound, so
+    // that lines it would pass over are dropped there before they pile up between two ticks.
     std::size_t ViewBacklogLimit = PumpBacklogBytes;
     // Bytes of shown directions the view passed over since the window started.
     uint64_t ViewDroppedBytes = 0;
@@ -148,6 +150,9 @@ public:
     // view is staged (and shown in the search output) and handed to the writer every
     // AutoSaveLines lines, for a file in AutoSaveFolder.
     bool AutoSaveEnabled = false;
+    // Switches auto save on or off, and with it the bound of the connection's LineQueue at once
+    // (the pump's next tick would, but lines queued before it would meet the old bound).
+    void SetAutoSave(bool on);
     std::unique_ptr<AutoSaver> AutoSaveWriter;
     // Lines staged or kept by the writer that no file holds yet.
     bool AutoSavePending() const;
@@ -196,15 +201,16 @@ private:
     TSettingsRecord& settings_;
     platform::Clock& clock_;
     // The lines taken from the connection; PumpNext is the first one not shown yet.
-    std::vector<std::string> PumpBatch;
+    std::vector<TQueuedLine> PumpBatch;
     std::size_t PumpNext = 0;
     // What ending a batch (the views' layout of the added lines) cost per line at the last tick.
     double endBatchMsPerLine_ = 0;
     // The colour of a line the display shows (direction switched on, filter passed), or none.
     std::optional<platform::ColorRef> ShownColor(std::string_view line,
                                                  std::string_view data) const;
-    std::size_t LineBytes(std::string_view line, std::string_view data) const;
     void PassOverBacklog();
+    void CountGap(const TQueuedLine& gap);
+    void HoldLineQueueToView();
     void ShowUnshownMark();
     // Bytes of the lines from PumpNext on, and of the lines passed over since the view last
     // marked a gap.

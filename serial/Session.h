@@ -107,7 +107,7 @@ public:
     // once it has said true, texts queued later wait for the next Open.
     bool SendingFinished();
     bool IsOpen() const { return comm_.Port.Connected(); }
-    // RxCount and TxCount back to 0.
+    // RxCount (with RxTotal) and TxCount back to 0.
     void ResetCounters();
     SessionStatus Status() const;
 

@@ -3,6 +3,7 @@
 #include "serial/TextCodec.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace serial {
 namespace {
@@ -42,6 +43,9 @@ void TKivComThread::Pass() {
 }
 
 uint32_t TKivComThread::NextWait() {
+    if (Ahead() != 0) {
+        return 0; // input has come already: it waits in the read-ahead
+    }
     // The modem poll is due on the pass that takes PollCounter past ModemPollPasses.
     uint32_t wait = ModemPollPasses + 1 - std::min(PollCounter, ModemPollPasses);
     uint32_t pending = Pending.load();
@@ -74,7 +78,8 @@ void TKivComThread::WaitingPass() {
     }
     // Bytes came on the last pass: more are likely waiting already, and a read that finds none
     // costs no more than asking the device first. The next pass without bytes waits again.
-    if (readLastPass_) {
+    // Bytes in the read-ahead are input that has come: no wait for the device either.
+    if (readLastPass_ || Ahead() != 0) {
         readLastPass_ = false;
         Gather();
         return;
@@ -105,6 +110,7 @@ void TKivComThread::Gather() {
         // dropped here, never between a read into RxBuffer and the count that follows it.
         if (discardRequested_.exchange(false)) {
             Pending.store(0);
+            aheadAt_ = aheadEnd_ = 0; // read before the purge, as the line was
         }
         if (Pending.load() == 0) {
             LastByteTime = LineStartTime = clock_.TickCount();
@@ -125,10 +131,10 @@ void TKivComThread::Gather() {
                 Emit();
             }
             uint32_t waiting = 0;
-            if (!Comm.Port.BytesWaiting(waiting) || waiting == 0) {
+            if (Ahead() == 0 && (!Comm.Port.BytesWaiting(waiting) || waiting == 0)) {
                 return;
             }
-            Pending.store(static_cast<uint32_t>(Comm.Port.Read(RxBuffer.data(), NoGroupingRead)));
+            Pending.store(static_cast<uint32_t>(Fetch(RxBuffer.data(), NoGroupingRead)));
             Emit();
             return;
         }
@@ -141,10 +147,10 @@ void TKivComThread::Gather() {
             lineTimeout != 0 && uint32_t(clock_.TickCount() - LineStartTime) > lineTimeout;
         if (!intervalExpired && !totalExpired) {
             // One read for all waiting bytes gives the same lines as one read per byte. The read
-            // takes what waits, up to the line's room, so it answers "how many wait" too, one
-            // system call fewer per pass than asking first.
+            // takes what waits, so it answers "how many wait" too, one system call fewer per
+            // pass than asking first.
             uint32_t at = Pending.load();
-            size_t got = Comm.Port.Read(RxBuffer.data() + at, MaxLine - at);
+            size_t got = Fetch(RxBuffer.data() + at, MaxLine - at);
             if (got == 0) {
                 return;
             }
@@ -159,6 +165,17 @@ void TKivComThread::Gather() {
     } catch (...) {
         // A failed read or query ends the pass; what was gathered stays for the next one.
     }
+}
+
+size_t TKivComThread::Fetch(uint8_t* to, size_t room) {
+    if (Ahead() == 0) {
+        aheadAt_ = aheadEnd_ = 0;
+        aheadEnd_ = Comm.Port.Read(ahead_.data(), ahead_.size());
+    }
+    const size_t count = std::min(room, Ahead());
+    std::memcpy(to, ahead_.data() + aheadAt_, count);
+    aheadAt_ += count;
+    return count;
 }
 
 void TKivComThread::DiscardPendingLine() {

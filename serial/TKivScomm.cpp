@@ -85,7 +85,7 @@ void TKivScomm::SendText(std::string_view text) {
     sendQueue_.Add(std::string(text));
 }
 
-bool TKivScomm::TakeLines(std::vector<std::string>& dest) {
+bool TKivScomm::TakeLines(std::vector<TQueuedLine>& dest) {
     std::unique_lock lock(QueueMutex, QueueWait);
     if (!lock.owns_lock()) {
         // The lines stay, and no new line will tell of them while they do: the front end is
@@ -93,15 +93,32 @@ bool TKivScomm::TakeLines(std::vector<std::string>& dest) {
         NotifyFrontEnd();
         return false;
     }
-    if (LineQueue.empty()) {
+    if (LineQueue.empty() && droppedRx_ == 0 && droppedTx_ == 0) {
         return false;
     }
-    if (dest.empty()) {
-        dest.swap(LineQueue);
-    } else {
-        dest.insert(dest.end(), std::make_move_iterator(LineQueue.begin()),
-                    std::make_move_iterator(LineQueue.end()));
-        LineQueue.clear();
+    for (auto [direction, dropped] : {std::pair{'R', &droppedRx_}, std::pair{'T', &droppedTx_}}) {
+        if (*dropped != 0) {
+            dest.push_back({std::string(1, direction), *dropped, true});
+            *dropped = 0;
+        }
+    }
+    dest.insert(dest.end(), std::make_move_iterator(LineQueue.begin()),
+                std::make_move_iterator(LineQueue.end()));
+    LineQueue.clear();
+    queuedTextBytes_ = 0;
+    return true;
+}
+
+bool TKivScomm::TakeLines(std::vector<std::string>& dest) {
+    std::vector<TQueuedLine> taken;
+    if (!TakeLines(taken)) {
+        return false;
+    }
+    dest.reserve(dest.size() + taken.size());
+    for (TQueuedLine& line : taken) {
+        if (!line.Gap) {
+            dest.push_back(std::move(line.Text));
+        }
     }
     return true;
 }
@@ -111,14 +128,32 @@ bool TKivScomm::QueueLine(std::string line, uint32_t byteCount) {
     if (!lock.owns_lock()) {
         return false;
     }
-    (line.starts_with('R') ? RxCount : TxCount).fetch_add(byteCount);
+    if (line.starts_with('R')) {
+        RxCount.fetch_add(byteCount);
+        RxTotal.fetch_add(byteCount);
+    } else {
+        TxCount.fetch_add(byteCount);
+    }
     const bool first = LineQueue.empty();
-    LineQueue.push_back(std::move(line));
+    queuedTextBytes_ += line.size();
+    LineQueue.push_back({std::move(line), byteCount, false});
+    if (const std::size_t limit = LineQueueLimit.load(); limit != 0) {
+        DropOldest(limit);
+    }
     lock.unlock();
     if (first) {
         NotifyFrontEnd();
     }
     return true;
+}
+
+void TKivScomm::DropOldest(std::size_t limit) {
+    while (queuedTextBytes_ > limit && LineQueue.size() > 1) {
+        const TQueuedLine& oldest = LineQueue.front();
+        (oldest.Text.starts_with('R') ? droppedRx_ : droppedTx_) += oldest.Bytes;
+        queuedTextBytes_ -= oldest.Text.size();
+        LineQueue.pop_front();
+    }
 }
 
 std::unique_lock<TimedMutex> TKivScomm::HoldLineQueue() {

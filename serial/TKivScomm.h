@@ -8,10 +8,11 @@
 //  thread.
 //  - QueueLine: the two worker threads. It and TakeLines are the two ends of LineQueue; each
 //    waits for QueueMutex at most QueueWait and skips its work when the wait times out.
+//  - LineQueueLimit: set by the front end (any thread), read by QueueLine.
 //  - OnNews: set by the front end before the port first opens; called on a worker thread.
 //  - The atomics: any thread. HexReceive, HexSend, Monitoring are set by the main thread and
-//    read by the workers on each pass; RxCount and TxCount are added to by QueueLine (under
-//    QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn and DeviceLost are
+//    read by the workers on each pass; RxCount, RxTotal and TxCount are added to by QueueLine
+//    (under QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn and DeviceLost are
 //    set by the receive thread and read by the main thread.
 //  - Port: see TComPort.h.
 
@@ -23,7 +24,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -38,6 +41,17 @@ inline constexpr const char* TextPortMissing = "Open port failure. Com port does
 inline constexpr const char* TextNotHex = "The sending data is not hexadecimal format.";
 
 class TKivComThread;
+
+// One entry of the connection's LineQueue as the front end takes it: a finished traffic line
+// with the number of data bytes it carries (its text may show them as hex pairs), or a gap that
+// stands for lines the queue dropped unseen because it was full.
+struct TQueuedLine {
+    // "R[hh:nn:ss.zzz]data" or "T[...]data"; for a gap only the direction letter.
+    std::string Text;
+    // Data bytes of the line, or of every line the gap stands for.
+    uint64_t Bytes = 0;
+    bool Gap = false;
+};
 
 class TKivScomm {
 public:
@@ -63,13 +77,17 @@ public:
     // Queues one send text (nothing when Monitoring is 0 or the text is empty). In hex mode a
     // text that is not hex pair text raises ECom(TextNotHex). A full queue drops the text.
     void SendText(std::string_view text);
-    // Moves every queued line, oldest first, to the end of dest; true when at least one moved.
-    // False, moving nothing, when QueueMutex cannot be had within QueueWait (OnNews is then
-    // called, so that a front end woken by it tries again).
+    // Moves every queued entry, oldest first, to the end of dest; true when at least one moved.
+    // Lines the queue dropped since the last call come first, as one gap per direction (they
+    // are older than every line still queued). False, moving nothing, when QueueMutex cannot be
+    // had within QueueWait (OnNews is then called, so that a front end woken by it tries again).
+    bool TakeLines(std::vector<TQueuedLine>& dest);
+    // The same for a front end that sets no LineQueueLimit: the line texts alone.
     bool TakeLines(std::vector<std::string>& dest);
-    // Queues one finished traffic line and adds byteCount to RxCount for a received line ("R")
-    // or to TxCount for a sent one ("T"), both under QueueMutex. False, queueing and counting
-    // nothing, when QueueMutex cannot be had within QueueWait.
+    // Queues one finished traffic line and adds byteCount to RxCount and RxTotal for a received
+    // line ("R") or to TxCount for a sent one ("T"), all under QueueMutex. False, queueing and
+    // counting nothing, when QueueMutex cannot be had within QueueWait. Past LineQueueLimit the
+    // oldest waiting lines are dropped (counted, for TakeLines to report); the new one stays.
     bool QueueLine(std::string line, uint32_t byteCount);
     // Keeps QueueMutex until the returned lock goes, as a holder elsewhere would: both ends of
     // the queue then skip their work after QueueWait. For tests of that rule.
@@ -94,7 +112,14 @@ public:
     std::atomic<uint8_t> HexReceive{1};
     std::atomic<uint8_t> HexSend{1};
     std::atomic<uint8_t> Monitoring{1};
+    // Bytes of line text LineQueue may hold before QueueLine drops its oldest lines; 0 for no
+    // bound. A window that cannot draw as fast as a device sends sets it, so that the lines it
+    // will pass over anyway do not pile up between two of its takes.
+    std::atomic<std::size_t> LineQueueLimit{0};
     std::atomic<uint32_t> RxCount{0};
+    // What RxCount counts, in 64 bits: RxCount is the status bar's 32-bit figure and wraps at
+    // 4 GiB. Reset with it.
+    std::atomic<uint64_t> RxTotal{0};
     std::atomic<uint32_t> TxCount{0};
     std::atomic<uint8_t> CtsOn{0};
     std::atomic<uint8_t> DsrOn{0};
@@ -107,8 +132,17 @@ public:
 
 private:
     TSendQueue& sendQueue_;
+    // Drops the oldest lines until the text held is within limit, never the newest one.
+    // QueueMutex held.
+    void DropOldest(std::size_t limit);
+
     TimedMutex QueueMutex;
-    std::vector<std::string> LineQueue; // guarded by QueueMutex
+    // Guarded by QueueMutex: the waiting lines, the bytes of their texts, and the data bytes of
+    // the lines dropped since the last TakeLines, received and sent.
+    std::deque<TQueuedLine> LineQueue;
+    std::size_t queuedTextBytes_ = 0;
+    uint64_t droppedRx_ = 0;
+    uint64_t droppedTx_ = 0;
 };
 
 // Run after every successful open and after flow-control changes: toggles the byte size of the

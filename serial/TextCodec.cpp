@@ -309,7 +309,7 @@ std::string BytesToHexPairs(std::string_view bytes, std::string_view separator) 
 std::string MakeTrafficLine(char direction, const platform::TimeOfDay& time,
                             std::string_view data) {
     std::string line;
-    line.reserve(15 + data.size());
+    line.reserve(16 + data.size()); // and a line end, which a writer of lines may add
     line += direction;
     line += '[';
     line += FormatTimeOfDay(time);

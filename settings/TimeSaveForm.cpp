@@ -178,7 +178,7 @@ void TTimeSaveForm::ShowAutoClearPanel() {
 // says why). A missing folder keeps the dialog open, auto save switched on.
 void TTimeSaveForm::StoreAutoSave() {
     if (Engine)
-        Engine->AutoSaveEnabled = CheckBox2->isChecked();
+        Engine->SetAutoSave(CheckBox2->isChecked());
     const int32_t lines = serial::DecimalToInt32(Edit1->text().toStdString());
     Settings.AutoSaveLines = lines <= 0 ? 1 : AtMostMaxLines(lines);
     Settings.AutoSaveFolder.Set(DirectoryEdit1->text().trimmed().toStdString());

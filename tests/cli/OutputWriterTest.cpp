@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -85,9 +86,12 @@ TEST(OutputWriter, ALineThatFindsTheLimitReachedIsCountedNotKeptAndNothingWaits)
         for (int i = 0; i < 500; ++i) {
             output.Add(line);
         }
+        std::vector<std::string> more(5, line);
+        output.AddAll(more);
+        EXPECT_TRUE(more.empty());
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s); // the caller never waited
         EXPECT_EQ(output.Waiting(), 10u);
-        EXPECT_EQ(output.Dropped(), 490u);
+        EXPECT_EQ(output.Dropped(), 495u);
         EXPECT_FALSE(output.Idle());
         EXPECT_FALSE(output.Stop(50ms)); // still waiting for the reader
     }
@@ -99,15 +103,24 @@ TEST(OutputWriter, ALineThatFindsTheLimitReachedIsCountedNotKeptAndNothingWaits)
     }
 }
 
+// Lines added one by one and in batches (every other hundred) keep one order.
 TEST(OutputWriter, LinesLeaveInOrderAndStopWaitsForThem) {
     Pipe pipe;
     cli::OutputWriter output(pipe.WriteEnd());
     std::string got;
     std::thread reader([&] { got = pipe.Read(20000 * 6); });
+    std::vector<std::string> batch;
     for (int i = 0; i < 20000; ++i) {
         char text[8];
         std::snprintf(text, sizeof text, "%05d", i);
-        output.Add(text);
+        if (i / 100 % 2 == 0) {
+            output.Add(text);
+            continue;
+        }
+        batch.push_back(text);
+        if (batch.size() == 100) {
+            output.AddAll(batch);
+        }
     }
     EXPECT_TRUE(output.Stop(5s));
     reader.join();

@@ -143,6 +143,61 @@ TEST_F(EngineFixture, TakeLinesMovesEverythingInOrder) {
     EXPECT_EQ(next.size(), 1u);
 }
 
+// Past LineQueueLimit the oldest lines go, counted per direction; the newest always stays, even
+// alone past the limit, and the counters still count every line queued.
+TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
+    auto Line = [](char direction, int n) {
+        return std::string(1, direction) + "[09:00:00.000]" + std::string(size_t(n), 'x');
+    };
+    auto Texts = [](const std::vector<serial::TQueuedLine>& taken) {
+        Strings texts;
+        for (const auto& entry : taken) {
+            texts.push_back(entry.Gap ? "gap " + entry.Text + " " + std::to_string(entry.Bytes)
+                                      : entry.Text);
+        }
+        return texts;
+    };
+    comm.LineQueueLimit = 100; // lines of 15 + n characters
+    ASSERT_TRUE(comm.QueueLine(Line('R', 35), 35));
+    ASSERT_TRUE(comm.QueueLine(Line('T', 35), 7));
+    std::vector<serial::TQueuedLine> taken;
+    ASSERT_TRUE(comm.TakeLines(taken)); // 100 bytes: within the limit, no gap
+    EXPECT_EQ(Texts(taken), Strings({Line('R', 35), Line('T', 35)}));
+    EXPECT_EQ(taken[1].Bytes, 7u);
+
+    ASSERT_TRUE(comm.QueueLine(Line('R', 35), 35));
+    ASSERT_TRUE(comm.QueueLine(Line('T', 15), 5));
+    ASSERT_TRUE(comm.QueueLine(Line('R', 25), 25));
+    ASSERT_TRUE(comm.QueueLine(Line('R', 45), 45)); // 170 bytes: the first two go
+    taken.clear();
+    ASSERT_TRUE(comm.TakeLines(taken));
+    EXPECT_EQ(Texts(taken), Strings({"gap R 35", "gap T 5", Line('R', 25), Line('R', 45)}));
+
+    ASSERT_TRUE(comm.QueueLine(Line('R', 10), 10));
+    ASSERT_TRUE(comm.QueueLine(Line('R', 200), 200)); // alone past the limit
+    taken.clear();
+    ASSERT_TRUE(comm.TakeLines(taken));
+    EXPECT_EQ(Texts(taken), Strings({"gap R 10", Line('R', 200)}));
+    EXPECT_EQ(comm.RxCount.load(), 350u);
+    EXPECT_EQ(comm.RxTotal.load(), 350u);
+    EXPECT_EQ(comm.TxCount.load(), 12u);
+
+    comm.LineQueueLimit = 0; // no bound
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(comm.QueueLine(Line('R', 100), 100));
+    }
+    EXPECT_EQ(TakeLines().size(), 50u);
+}
+
+// RxCount is the status bar's 32-bit figure and wraps; RxTotal goes on.
+TEST_F(EngineFixture, RxTotalCountsPastWhereRxCountWraps) {
+    comm.RxCount = 0xFFFFFF00u;
+    comm.RxTotal = 0xFFFFFF00u;
+    ASSERT_TRUE(comm.QueueLine("R[09:00:00.000]", 0x200));
+    EXPECT_EQ(comm.RxCount.load(), 0x100u);
+    EXPECT_EQ(comm.RxTotal.load(), 0x100000100u);
+}
+
 TEST_F(EngineFixture, ResyncPortClearsThePendingLineAndTheDriverQueue) {
     comm.Port.SetDataBits(7);
     line.Feed("\x01");

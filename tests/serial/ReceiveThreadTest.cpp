@@ -130,6 +130,46 @@ TEST_F(EngineFixture, ContinuousStreamIsCutAt4096Bytes) {
     EXPECT_EQ(comm.RxCount.load(), 10000u);
 }
 
+// One read takes all the device holds: what the line has no room for waits in the read-ahead
+// and starts the next line on the next pass, in order and with the same stamps as if the pass
+// had read it from the device then. Bytes that come meanwhile follow it.
+TEST_F(EngineFixture, ABurstLongerThanALineIsReadOnceAndCutAsBefore) {
+    comm.HexReceive = 0;
+    std::string burst;
+    for (int i = 0; i < 5000; ++i) {
+        burst += char('a' + i % 26);
+    }
+    line.Feed(burst);
+    receive.Pass();
+    EXPECT_EQ(line.reads, 1);
+    EXPECT_EQ(TakeLines(), Strings({"R[" + serial::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]" +
+                                    burst.substr(0, 4096)}));
+    receive.Pass(); // the rest, from the read-ahead
+    EXPECT_EQ(line.reads, 1);
+    EXPECT_EQ(receive.Pending.load(), 5000u - 4096u);
+    line.Feed("0123");
+    ReceivePasses(21); // 20 ms after the last bytes came: the line is still open
+    EXPECT_TRUE(TakeLines().empty());
+    receive.Pass();
+    EXPECT_EQ(TakeLines(), Strings({"R[" + serial::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]" +
+                                    burst.substr(4096) + "0123"}));
+    EXPECT_EQ(comm.RxCount.load(), 5004u);
+}
+
+// A resync purges the driver's queue; bytes already read ahead from before it go too.
+TEST_F(EngineFixture, ResyncDropsWhatWaitsInTheReadAhead) {
+    comm.HexReceive = 0;
+    line.Feed(std::string(4096 + 10, 's'));
+    receive.Pass();
+    serial::ResyncPort(comm, receive);
+    line.Feed("new");
+    ReceivePasses(30);
+    Strings data = TakeData();
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data[0], std::string(4096, 's'));
+    EXPECT_EQ(data[1], "new");
+}
+
 TEST_F(EngineFixture, CharacterModeKeepsControlBytes) {
     comm.HexReceive = 0;
     line.Feed("\x41\x0D\x42");

@@ -375,6 +375,39 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
     EXPECT_EQ(saved.LineText(10), u"[09:00:00.010] 10");
 }
 
+// With auto save off the connection holds its queue to the view's limit: what it drops between
+// two ticks never reaches the pump, and the view marks it like lines the pump passed over.
+TEST_F(SendEngineTest, LinesTheConnectionDroppedAreMarkedInTheView) {
+    settings.ShowTime = 1;
+    settings.ShowSending = 0;
+    ApplyDisplay();
+    engine.ViewBacklogLimit = 100;
+    Queue("R[09:00:00.000]AA");
+    Pump(); // the pump hands its limit to the connection
+    EXPECT_EQ(comm.LineQueueLimit.load(), 100u);
+    Queue("T[09:00:00.001]01 02 03 04 05 06 07 08 09 0A"); // hidden: dropped, not counted
+    for (int i = 1; i <= 9; ++i)
+        Queue("R[09:00:00.00" + std::to_string(i) + "]0" + std::to_string(i) + " FF 7E");
+    // The queue keeps at most 100 bytes: the hidden line and the first five received ones go.
+    Pump();
+    EXPECT_EQ(engine.ViewDroppedBytes, 5u * 3u);
+    EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] AA\r... 15 bytes not shown ...\r"
+                                 "[09:00:00.006] 06 FF 7E\r[09:00:00.007] 07 FF 7E\r"
+                                 "[09:00:00.008] 08 FF 7E\r[09:00:00.009] 09 FF 7E\r"));
+    EXPECT_EQ(showEdit.ColorAt(showEdit.LineStart(1)), PrefixColor);
+
+    // Auto save needs every line: while it is on the queue keeps them all, and the lines the
+    // pump passes over are still staged for the file.
+    settings.AutoSaveLines = 10000;
+    engine.SetAutoSave(true);
+    EXPECT_EQ(comm.LineQueueLimit.load(), 0u);
+    for (int i = 1; i <= 9; ++i)
+        Queue("R[09:00:01.00" + std::to_string(i) + "]0" + std::to_string(i) + " FF 7E");
+    Pump();
+    EXPECT_EQ(engine.AutoSaveWriter->StagedLines(), 9u);
+    EXPECT_EQ(engine.ViewDroppedBytes, 15u + 7u * 3u);
+}
+
 // In terminal display the mark takes a line of its own, and ASCII lines count their characters.
 TEST_F(SendEngineTest, TheGapMarkStandsOnItsOwnLineInTerminalDisplay) {
     settings.ShowTime = 0;

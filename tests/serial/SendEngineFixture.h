@@ -4,6 +4,7 @@
 // tick is Pump, and Sent() takes what went into the send queue.
 
 #include "serial/SendClass.h"
+#include "serial/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "support/FakeRichEdit.h"
@@ -48,8 +49,13 @@ protected:
         engine.WakePump();
     }
 
-    // As a worker thread queues a finished line.
-    void Queue(const std::string& line) { ASSERT_TRUE(comm.QueueLine(line, 0)); }
+    // As a worker thread queues a finished line, with the count of data bytes it made it from:
+    // the pairs of a hex text ("01 02"), or the characters of an ASCII one.
+    void Queue(const std::string& line) {
+        const bool hex = (line.starts_with('R') ? comm.HexReceive : comm.HexSend).load() != 0;
+        const std::size_t size = serial::TrafficLineData(line).size();
+        ASSERT_TRUE(comm.QueueLine(line, uint32_t(hex ? (size + 1) / 3 : size)));
+    }
 
     void Pump() { pumpTimer().Fire(); }
     FakeTimer& pumpTimer() { return *timers.created.at(0); }
