@@ -278,9 +278,6 @@ void TDataRT::PassOverBacklog() {
         const std::string& line = queued.Text;
         if (line.empty())
             continue;
-        // Only a line of a shown direction needs its data looked at (for the filter).
-        if (!(line.starts_with('R') ? ShowReceiving : ShowSending))
-            continue;
         std::string_view data = TrafficLineData(line);
         const std::optional<platform::ColorRef> color = ShownColor(line, data);
         if (!color)
