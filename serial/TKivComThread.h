@@ -24,10 +24,9 @@
 //    pass with its 1 ms sleep on the clock; the running thread's passes wait instead (NextWait).
 //  - Wake: any thread; ends the running thread's wait, so a change of the timing settings
 //    counts at once (without it, by the next modem poll at the latest).
-//  - RxBuffer, the read-ahead and Pending belong to the worker: only Pass writes them. Pending is
-//  atomic so
-//    other threads may read it. DiscardPendingLine (any thread; ResyncPort) asks for the line
-//    being gathered to be dropped, which the next pass does before it reads.
+//  - RxBuffer, the read-ahead and Pending belong to the worker: only Pass writes them. Pending
+//    is atomic so other threads may read it. DiscardPendingLine (any thread; ResyncPort) asks
+//    for the line being gathered to be dropped, which the next pass does before it reads.
 //  - The three timing settings are read afresh on each pass through std::atomic_ref, so their
 //    owner must write them through std::atomic_ref too.
 
