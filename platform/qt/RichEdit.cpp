@@ -224,8 +224,11 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
     const bool atEnd = cursor.positionInBlock() == blockLength;
     const int from = cursor.position();
     const bool append = from == TextLength();
+    // Lines stay bounded as without folds (a stream without breaks still gets its breaks, and
+    // auto-clear its lines to cut); folds only divide a line for the screen.
+    const int lineLength = from - FoldedLines::Head(block).position();
     const int folds =
-        InsertPrepared(cursor, richtext::PrepareInsert(text, std::size_t(blockLength), atEnd),
+        InsertPrepared(cursor, richtext::PrepareInsert(text, std::size_t(lineLength), atEnd),
                        format, atEnd ? folds_.Width() : 0, std::size_t(blockLength));
     if (append)
         folds_.NoteAppend(from, folds);

@@ -120,18 +120,28 @@ TEST_F(FoldedView, ALongLineIsShownInShortParagraphsAndReadAsOneLine) {
     EXPECT_EQ(FromQ(QApplication::clipboard()->text()), plain);
 }
 
-// Terminal display: data flows in without breaks; the view still never grows a long paragraph,
-// and the text stays the data as it came.
-TEST_F(FoldedView, AStreamWithoutBreaksStaysInShortParagraphs) {
+// Terminal display: data flows in without breaks. The view still never grows a long paragraph,
+// its lines stay as bounded as in a view that does not fold (auto-clear has lines to cut), and
+// the text is the data as it came.
+TEST_F(FoldedView, AStreamWithoutBreaksStaysInShortParagraphsAndBoundedLines) {
+    platform::RichEdit unfolded;
     std::u16string all;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         const std::u16string piece = HexPairs(1 + i % 7, i);
-        view.MoveCaretToEnd();
-        view.InsertAtCaret(piece);
+        for (platform::RichEdit* v : {&view, &unfolded}) {
+            v->MoveCaretToEnd();
+            v->InsertAtCaret(piece);
+        }
         all += piece;
     }
-    EXPECT_EQ(view.LineCount(), 1);
-    EXPECT_EQ(view.LineText(0), all);
+    ASSERT_GT(unfolded.LineCount(), 2);
+    EXPECT_EQ(view.LineCount(), unfolded.LineCount());
+    std::u16string joined;
+    for (int n = 0; n < view.LineCount(); ++n) {
+        EXPECT_EQ(view.LineText(n), unfolded.LineText(n)) << n;
+        joined += view.LineText(n);
+    }
+    EXPECT_EQ(joined, all);
     EXPECT_LE(LongestParagraph(), Width + 2); // a hex pair past the width at most
     EXPECT_GT(Paragraphs(), int(all.size()) / (Width + 3));
 }
