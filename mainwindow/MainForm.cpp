@@ -60,6 +60,7 @@ void TMainForm::buildReceivePanel() {
     RichShow = new platform::RichEdit(Panel1);
     RichShow->setObjectName("RichShow");
     RichShow->setAccessibleName("Receive view");
+    RichShow->SetFoldWidth(platform::RichEdit::TrafficFoldWidth);
     RichShow->SetWordWrap(false);
 
     buildReceiveBar();

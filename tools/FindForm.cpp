@@ -19,6 +19,7 @@ void TFindForm::buildUi() {
     RichFind = new platform::RichEdit(this);
     RichFind->setObjectName("RichFind");
     RichFind->setAccessibleName("Search output");
+    RichFind->SetFoldWidth(platform::RichEdit::TrafficFoldWidth);
     RichFind->SetWordWrap(false);
 
     Panel1 = new TDockTitlePanel(windowTitle(), this);

@@ -1,5 +1,7 @@
 #include "tools/PageBuilder.h"
 
+#include "platform/qt/FoldedLines.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -75,8 +77,22 @@ void TPageBuilder::Build(const QTextDocument& document, const QFont& font) {
     if (textEnd <= 0)
         return;
     blocks_.reserve(std::size_t(document.blockCount()));
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
-        blocks_.push_back({b.text(), b.textFormats(), b.position()});
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        if (!platform::FoldedLines::Continues(b) || blocks_.empty()) {
+            blocks_.push_back({b.text(), b.textFormats(), b.position()});
+            continue;
+        }
+        // A traffic line the view shows folded prints as the one line it is, blank and all.
+        Block& line = blocks_.back();
+        const int offset = int(line.text.size()) + 1;
+        QTextLayout::FormatRange blank{offset - 1, 1, b.charFormat()};
+        line.formats.push_back(blank);
+        line.text += QLatin1Char(' ') + b.text();
+        for (QTextLayout::FormatRange range : b.textFormats()) {
+            range.start += offset;
+            line.formats.push_back(range);
+        }
+    }
 
     QTextLayout layout(QString(), font_, LayoutDevice());
     // Measure the font once: is every ASCII character as wide as the others, and how tall is a

@@ -91,11 +91,12 @@ int RichEdit::CaretPosition() const {
 }
 
 int RichEdit::CaretLine() const {
-    return textCursor().blockNumber();
+    return folds_.LineOf(textCursor().block());
 }
 
 int RichEdit::CaretColumn() const {
-    return textCursor().positionInBlock();
+    const QTextCursor cursor = textCursor();
+    return cursor.position() - FoldedLines::Head(cursor.block()).position();
 }
 
 void RichEdit::Select(int from, int length) {
@@ -131,7 +132,10 @@ int RichEdit::SelectionLength() const {
 }
 
 std::u16string RichEdit::SelectedText() const {
-    return WithBreaksAsCr(textCursor().selectedText());
+    const QTextCursor cursor = textCursor();
+    QString text = cursor.selectedText();
+    folds_.RestoreBlanks(text, cursor.selectionStart());
+    return WithBreaksAsCr(text);
 }
 
 void RichEdit::SetSelectionColor(ColorRef color) {
@@ -162,20 +166,35 @@ void RichEdit::SetInsertionFont(std::string_view name, bool bold, bool italic, b
 }
 
 // `text` holds breaks as '\n' only (see richtext::PrepareInsert).
-void RichEdit::InsertPrepared(QTextCursor& cursor, const std::u16string& text,
-                              const QTextCharFormat& format) {
+int RichEdit::InsertPrepared(QTextCursor& cursor, const std::u16string& text,
+                             const QTextCharFormat& format, int foldWidth,
+                             std::size_t blockLength) {
+    int folds = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(u'\n', start);
-        const std::u16string_view piece = std::u16string_view(text).substr(
+        std::u16string_view piece = std::u16string_view(text).substr(
             start, end == std::u16string::npos ? end : end - start);
+        // The blank at a fold becomes the paragraph break.
+        for (std::size_t fold; (fold = FoldedLines::FoldPoint(piece, blockLength, foldWidth)) !=
+                               std::u16string_view::npos;) {
+            if (fold > 0)
+                cursor.insertText(ToQString(piece.substr(0, fold)), format);
+            cursor.insertBlock(FoldedLines::ContinuationFormat(), format);
+            ++folds;
+            piece.remove_prefix(fold + 1);
+            blockLength = 0;
+        }
         if (!piece.empty())
             cursor.insertText(ToQString(piece), format);
+        blockLength += piece.size();
         if (end == std::u16string::npos)
             break;
         cursor.insertBlock(QTextBlockFormat(), format);
+        blockLength = 0;
         start = end + 1;
     }
+    return folds;
 }
 
 void RichEdit::InsertAtCaret(std::u16string_view text) {
@@ -203,7 +222,16 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
     const QTextBlock block = cursor.block();
     const int blockLength = block.length() - 1; // without its separator
     const bool atEnd = cursor.positionInBlock() == blockLength;
-    InsertPrepared(cursor, richtext::PrepareInsert(text, std::size_t(blockLength), atEnd), format);
+    const int from = cursor.position();
+    const bool append = from == TextLength();
+    // Lines stay bounded as without folds (a stream without breaks still gets its breaks, and
+    // auto-clear its lines to cut); folds only divide a line for the screen.
+    const int lineLength = from - FoldedLines::Head(block).position();
+    const int folds =
+        InsertPrepared(cursor, richtext::PrepareInsert(text, std::size_t(lineLength), atEnd),
+                       format, atEnd ? folds_.Width() : 0, std::size_t(blockLength));
+    if (append)
+        folds_.NoteAppend(from, folds);
     cursor.endEditBlock();
     if (textCursor().position() != cursor.position() || textCursor().hasSelection())
         setTextCursor(cursor);
@@ -226,7 +254,7 @@ void RichEdit::EndBatch() {
 }
 
 int RichEdit::LineCount() const {
-    return document()->blockCount();
+    return folds_.LineCount();
 }
 
 int RichEdit::LineStart(int line) const {
@@ -234,13 +262,13 @@ int RichEdit::LineStart(int line) const {
         return 0;
     if (line >= LineCount())
         return TextLength();
-    return document()->findBlockByNumber(line).position();
+    return folds_.LineBlock(line).position();
 }
 
 std::u16string RichEdit::LineText(int line) const {
     if (line < 0 || line >= LineCount())
         return {};
-    return ToU16(document()->findBlockByNumber(line).text());
+    return ToU16(FoldedLines::LineText(folds_.LineBlock(line)));
 }
 
 int RichEdit::TextLength() const {
@@ -248,7 +276,9 @@ int RichEdit::TextLength() const {
 }
 
 std::u16string RichEdit::Text() const {
-    return WithBreaksAsCr(document()->toRawText());
+    QString text = document()->toRawText();
+    folds_.RestoreBlanks(text, 0);
+    return WithBreaksAsCr(text);
 }
 
 void RichEdit::DeleteRange(int from, int to) {
@@ -269,16 +299,19 @@ void RichEdit::DeleteRange(int from, int to) {
 // The document forgets the layout of every line from the top to as far into the remaining text
 // as the cut was long: one cut of half a long view would lay out all the rest again, the lines
 // on screen included (hundreds of milliseconds for long unwrapped lines). Pieces of at most a
-// third of the text, each ending at a line start, leave the lines at the bottom as they are; and
-// the caret goes to the end without a trip to the top and back.
+// third of the text, each ending at a line start (never inside a folded line), leave the lines
+// at the bottom as they are; and the caret goes to the end without a trip to the top and back.
 void RichEdit::DeleteTextBefore(int to) {
     to = std::clamp(to, 0, TextLength());
     OutsideBatch([&] {
         while (to > 0) {
-            const QTextBlock block = document()->findBlock(std::min(to, TextLength() / 3));
+            const QTextBlock block =
+                FoldedLines::Head(document()->findBlock(std::min(to, TextLength() / 3)));
             int at = block.position();
-            if (at == 0)
-                at = block.next().isValid() ? block.next().position() : to;
+            if (at == 0) {
+                const QTextBlock next = FoldedLines::NextHead(block);
+                at = next.isValid() ? next.position() : to;
+            }
             at = std::min(at, to);
             QTextCursor cut(document());
             cut.setPosition(at, QTextCursor::KeepAnchor);
@@ -330,31 +363,37 @@ void RichEdit::SetWordWrap(bool wrap) {
 std::string RichEdit::SaveToBytes() const {
     if (plainTextMode_) {
         std::u16string text;
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-            if (block != document()->begin())
+        for (QTextBlock head = document()->begin(); head.isValid();
+             head = FoldedLines::NextHead(head)) {
+            if (head != document()->begin())
                 text += u'\n';
-            text += ToU16(block.text());
+            text += ToU16(FoldedLines::LineText(head));
         }
         return richtext::EncodeUtf8(text);
     }
     rtf::Document doc;
     if (const int size = font().pointSize(); size > 0)
         doc.fontSizeHalfPoints = size * 2;
+    const auto run = [](const QString& text, const QTextCharFormat& format) {
+        const QColor color = format.hasProperty(QTextFormat::ForegroundBrush)
+                                 ? format.foreground().color()
+                                 : QColor(Qt::black);
+        return rtf::Run{ToU16(text),
+                        {uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue())},
+                        format.fontWeight() >= QFont::Bold,
+                        format.fontItalic(),
+                        format.fontUnderline()};
+    };
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        rtf::Paragraph& paragraph = doc.paragraphs.emplace_back();
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            const QColor color = format.hasProperty(QTextFormat::ForegroundBrush)
-                                     ? format.foreground().color()
-                                     : QColor(Qt::black);
-            paragraph.runs.push_back(
-                {ToU16(fragment.text()),
-                 {uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue())},
-                 format.fontWeight() >= QFont::Bold,
-                 format.fontItalic(),
-                 format.fontUnderline()});
-        }
+        // A folded line stays one paragraph, with its blank back at the fold (in the format of
+        // the break that stood for it).
+        if (FoldedLines::Continues(block))
+            doc.paragraphs.back().runs.push_back(run(QStringLiteral(" "), block.charFormat()));
+        else
+            doc.paragraphs.emplace_back();
+        rtf::Paragraph& paragraph = doc.paragraphs.back();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            paragraph.runs.push_back(run(it.fragment().text(), it.fragment().charFormat()));
     }
     return rtf::Write(doc);
 }
@@ -412,12 +451,18 @@ int RichEdit::Find(const QString& what, int from, bool matchCase) const {
     // The pattern is prepared once for all the lines.
     const QStringMatcher matcher(what, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
     from = std::clamp(from, 0, TextLength());
-    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
-        const qsizetype at = matcher.indexIn(block.text(), std::max(0, from - block.position()));
+    for (QTextBlock head = FoldedLines::Head(document()->findBlock(from)); head.isValid();
+         head = FoldedLines::NextHead(head)) {
+        const qsizetype at =
+            matcher.indexIn(FoldedLines::LineText(head), std::max(0, from - head.position()));
         if (at >= 0)
-            return block.position() + int(at);
+            return head.position() + int(at);
     }
     return -1;
+}
+
+void RichEdit::SetFoldWidth(int characters) {
+    folds_.SetWidth(characters);
 }
 
 int RichEdit::FirstVisibleLine() const {
@@ -438,111 +483,6 @@ void RichEdit::wheelEvent(QWheelEvent* event) {
     if (notches != 0)
         verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * 3);
     event->accept();
-}
-
-bool RichEdit::Undo() {
-    QTextCursor cursor = textCursor();
-    if (!history_->Undo(cursor))
-        return false;
-    setTextCursor(cursor);
-    return true;
-}
-
-bool RichEdit::Redo() {
-    QTextCursor cursor = textCursor();
-    if (!history_->Redo(cursor))
-        return false;
-    setTextCursor(cursor);
-    return true;
-}
-
-bool RichEdit::CanUndo() const {
-    return history_->CanUndo();
-}
-
-bool RichEdit::CanRedo() const {
-    return history_->CanRedo();
-}
-
-// A user edit reaches at most from the line before the selection (or `also`) to the line after
-// it: Backspace at a line start joins the line before, Delete at a line end the line after.
-RichEdit::UserEdit::UserEdit(RichEdit& view, bool typing, int also) : view_(view) {
-    const QTextCursor cursor = view.textCursor();
-    int low = cursor.selectionStart(), high = cursor.selectionEnd();
-    if (also >= 0) {
-        low = std::min(low, also);
-        high = std::max(high, also);
-    }
-    QTextBlock first = view.document()->findBlock(low);
-    if (first.previous().isValid())
-        first = first.previous();
-    QTextBlock last = view.document()->findBlock(high);
-    if (last.next().isValid())
-        last = last.next();
-    view.history_->BeginUserEdit(first.position(), last.position() + last.length() - 1, typing,
-                                 cursor.anchor(), cursor.position());
-}
-
-RichEdit::UserEdit::~UserEdit() {
-    view_.history_->EndUserEdit(view_.textCursor().position());
-}
-
-void RichEdit::keyPressEvent(QKeyEvent* event) {
-    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
-        const bool back =
-            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
-        // The widget's own focus step: the editor's refuses while it takes tabs as text.
-        QWidget::focusNextPrevChild(!back);
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Undo)) {
-        Undo();
-        event->accept();
-        return;
-    }
-    // Ctrl+Y as well as the desktop's own redo keys (Ctrl+Shift+Z on most Linux desktops).
-    const bool ctrlY = event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier;
-    if (event->matches(QKeySequence::Redo) || ctrlY) {
-        Redo();
-        event->accept();
-        return;
-    }
-    // Keys without text (arrows, Page Down ...) only move: no need to look at the text.
-    const QString text = event->text();
-    const bool mayEdit =
-        !text.isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if (!mayEdit) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    const bool typing = text.size() == 1 && text[0].isPrint() &&
-                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    UserEdit edit(*this, typing);
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
-    UserEdit edit(*this, false);
-    QPlainTextEdit::inputMethodEvent(event);
-}
-
-void RichEdit::insertFromMimeData(const QMimeData* source) {
-    UserEdit edit(*this, false);
-    QPlainTextEdit::insertFromMimeData(source);
-}
-
-// A drop inside the view moves the selection to where the mouse is.
-void RichEdit::dropEvent(QDropEvent* event) {
-    UserEdit edit(*this, false, cursorForPosition(event->position().toPoint()).position());
-    QPlainTextEdit::dropEvent(event);
-}
-
-void RichEdit::mousePressEvent(QMouseEvent* event) {
-    QPlainTextEdit::mousePressEvent(event);
-    if (OnMousePressed)
-        OnMousePressed();
 }
 
 } // namespace platform

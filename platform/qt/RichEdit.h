@@ -6,6 +6,7 @@
 // Threads: GUI thread only.
 
 #include "platform/RichEditApi.h"
+#include "platform/qt/FoldedLines.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -72,6 +73,14 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
 
+    // A traffic view shows a line longer than `characters` as several paragraphs, each cut at a
+    // blank (see FoldedLines.h): its text, positions and line numbers stay those of one line.
+    // 0 (the default, an editor's): never.
+    void SetFoldWidth(int characters);
+    // The traffic views' fold width: several screens wide, while a 4096-byte line as hex pairs
+    // (12,288 characters) is shown as a dozen short paragraphs.
+    static constexpr int TrafficFoldWidth = 1024;
+
     // 0-based number of the first line shown at the top of the view.
     int FirstVisibleLine() const;
 
@@ -95,6 +104,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Copy and drag take the folded lines whole.
+    QMimeData* createMimeDataFromSelection() const override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -111,8 +122,15 @@ private:
         RichEdit& view_;
     };
 
-    void InsertPrepared(QTextCursor& cursor, const std::u16string& text,
-                        const QTextCharFormat& format);
+    // Inserts `text` (breaks as '\n') at `cursor`, starting new paragraphs in the plain block
+    // format. With foldWidth > 0, `blockLength` is the length of the cursor's paragraph, the
+    // cursor is at its end, and lines are folded at that width; returns the folds made.
+    static int InsertPrepared(QTextCursor& cursor, const std::u16string& text,
+                              const QTextCharFormat& format, int foldWidth = 0,
+                              std::size_t blockLength = 0);
+    // A user's insertion in a traffic view: a break typed or pasted into a folded line ends the
+    // line (the cursor's own insertion would copy the continuation mark into the new paragraph).
+    void InsertUserText(const QString& text);
     // Runs a removal outside the edit block a batch holds open.
     void OutsideBatch(const std::function<void()>& edit);
 
@@ -122,6 +140,7 @@ private:
     QTextCursor batchCursor_; // holds the document's edit block open during a batch
     bool plainTextMode_ = false;
     UndoHistory* history_ = nullptr; // owned by the document
+    FoldedLines folds_{document()};
 };
 
 } // namespace platform

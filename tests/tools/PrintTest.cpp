@@ -114,6 +114,20 @@ TEST_F(PrintTest, PagesFollowOneAnotherWithoutLosingOrRepeatingACharacter) {
             EXPECT_GT(pages.PageEnd(p), pages.PageStart(p));
         }
         EXPECT_EQ(pages.PageEnd(pages.PageCount() - 1), main.RichShow->TextLength());
+
+        // The view folds long lines into short paragraphs; they print as the lines they are,
+        // page for page as the same text in a view that does not fold.
+        if (c.repeat > 1) {
+            ASSERT_GT(main.RichShow->document()->blockCount(), main.RichShow->LineCount());
+        }
+        platform::RichEdit unfolded;
+        unfolded.LoadFromBytes(main.RichShow->SaveToBytes(), true);
+        ASSERT_EQ(unfolded.Text(), main.RichShow->Text());
+        TPageBuilder same;
+        same.Build(*unfolded.document(), main.RichShow->font());
+        ASSERT_EQ(same.PageCount(), pages.PageCount());
+        for (int p = 0; p < pages.PageCount(); ++p)
+            EXPECT_EQ(same.PageEnd(p), pages.PageEnd(p)) << "page " << p;
     }
     TPageBuilder none;
     main.RichShow->Clear();
