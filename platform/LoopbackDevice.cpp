@@ -4,34 +4,6 @@
 
 namespace platform {
 
-bool LoopbackDevice::SetState(const DeviceControlBlock& dcb) {
-    std::lock_guard lock(mutex_);
-    dcb_ = dcb;
-    return true;
-}
-
-bool LoopbackDevice::GetState(DeviceControlBlock& dcb) {
-    std::lock_guard lock(mutex_);
-    dcb = dcb_;
-    return true;
-}
-
-bool LoopbackDevice::SetTimeouts(const CommTimeouts& timeouts) {
-    std::lock_guard lock(mutex_);
-    timeouts_ = timeouts;
-    return true;
-}
-
-bool LoopbackDevice::GetTimeouts(CommTimeouts& timeouts) {
-    std::lock_guard lock(mutex_);
-    timeouts = timeouts_;
-    return true;
-}
-
-bool LoopbackDevice::SetQueueSizes(uint32_t, uint32_t) {
-    return true;
-}
-
 bool LoopbackDevice::BytesWaiting(uint32_t& count) {
     std::lock_guard lock(mutex_);
     count = static_cast<uint32_t>(queue_.size());
@@ -39,10 +11,10 @@ bool LoopbackDevice::BytesWaiting(uint32_t& count) {
 }
 
 bool LoopbackDevice::ModemStatus(uint32_t& status) {
-    std::lock_guard lock(mutex_);
+    const DeviceControlBlock dcb = KeptState();
     // Handshake and toggle modes are driven by the driver on real hardware; idle, they assert.
-    bool dtr = dcb_.fDtrControl != TDTRFlowControl::Disable;
-    bool rts = dcb_.fRtsControl != TRTSFlowControl::Disable;
+    bool dtr = dcb.fDtrControl != TDTRFlowControl::Disable;
+    bool rts = dcb.fRtsControl != TRTSFlowControl::Disable;
     status = (dtr ? MS_DSR_ON | MS_RLSD_ON : 0) | (rts ? MS_CTS_ON : 0);
     return true;
 }

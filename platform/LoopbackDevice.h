@@ -3,23 +3,18 @@
 // back as received bytes; DTR drives DSR and RLSD, RTS drives CTS.
 // Every operation may be called from any thread.
 
-#include "platform/SerialDevice.h"
+#include "platform/KeptLineState.h"
 
 #include <deque>
 #include <mutex>
 
 namespace platform {
 
-class LoopbackDevice final : public SerialDevice {
+class LoopbackDevice final : public KeptLineState {
 public:
     // Bytes beyond this many unread ones are lost, as in an overflowing driver queue.
     static constexpr size_t MaxQueued = 1u << 20;
 
-    bool SetState(const DeviceControlBlock& dcb) override;
-    bool GetState(DeviceControlBlock& dcb) override;
-    bool SetTimeouts(const CommTimeouts& timeouts) override;
-    bool GetTimeouts(CommTimeouts& timeouts) override;
-    bool SetQueueSizes(uint32_t input, uint32_t output) override;
     bool BytesWaiting(uint32_t& count) override;
     bool ModemStatus(uint32_t& status) override;
     bool Purge(bool input, bool output) override;
@@ -33,8 +28,6 @@ private:
     mutable std::mutex mutex_;
     std::deque<uint8_t> queue_;
     WakeEvent filled_; // up while queue_ holds bytes
-    DeviceControlBlock dcb_;
-    CommTimeouts timeouts_;
 };
 
 } // namespace platform

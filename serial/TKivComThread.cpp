@@ -169,7 +169,7 @@ void TKivComThread::Gather() {
 
 size_t TKivComThread::Fetch(uint8_t* to, size_t room) {
     if (Ahead() == 0) {
-        aheadAt_ = aheadEnd_ = 0;
+        aheadAt_ = 0;
         aheadEnd_ = Comm.Port.Read(ahead_.data(), ahead_.size());
     }
     const size_t count = std::min(room, Ahead());

@@ -24,34 +24,6 @@ TcpSerialDevice::TcpSerialDevice(int fd) : socket_{fd}, fd_(fd) {}
 
 TcpSerialDevice::~TcpSerialDevice() = default;
 
-bool TcpSerialDevice::SetState(const DeviceControlBlock& dcb) {
-    std::lock_guard lock(state_);
-    dcb_ = dcb;
-    return true;
-}
-
-bool TcpSerialDevice::GetState(DeviceControlBlock& dcb) {
-    std::lock_guard lock(state_);
-    dcb = dcb_;
-    return true;
-}
-
-bool TcpSerialDevice::SetTimeouts(const CommTimeouts& timeouts) {
-    std::lock_guard lock(state_);
-    timeouts_ = timeouts;
-    return true;
-}
-
-bool TcpSerialDevice::GetTimeouts(CommTimeouts& timeouts) {
-    std::lock_guard lock(state_);
-    timeouts = timeouts_;
-    return true;
-}
-
-bool TcpSerialDevice::SetQueueSizes(uint32_t, uint32_t) {
-    return true;
-}
-
 bool TcpSerialDevice::ModemStatus(uint32_t&) {
     return false;
 }
@@ -232,11 +204,7 @@ void TcpSerialDevice::WaitWritable(int waitMs, bool forData) {
 }
 
 size_t TcpSerialDevice::Write(const uint8_t* bytes, size_t count) {
-    CommTimeouts timeouts;
-    {
-        std::lock_guard lock(state_);
-        timeouts = timeouts_;
-    }
+    const CommTimeouts timeouts = KeptTimeouts();
     const uint64_t limit =
         uint64_t(timeouts.WriteTotalTimeoutMultiplier) * count + timeouts.WriteTotalTimeoutConstant;
     const auto start = std::chrono::steady_clock::now();

@@ -9,7 +9,7 @@
 // another, taken in that order when both are needed; a Write never holds its lock while it
 // waits, so control bytes of another thread go out between two of its chunks, never inside one.
 
-#include "platform/SerialDevice.h"
+#include "platform/KeptLineState.h"
 
 #include <atomic>
 #include <mutex>
@@ -17,7 +17,7 @@
 
 namespace platform::net {
 
-class TcpSerialDevice : public SerialDevice {
+class TcpSerialDevice : public KeptLineState {
 public:
     // Bytes read from the socket and not yet taken; beyond them the socket is left unread, so a
     // fast peer is slowed by TCP itself instead of filling memory.
@@ -29,11 +29,6 @@ public:
     TcpSerialDevice(const TcpSerialDevice&) = delete;
     TcpSerialDevice& operator=(const TcpSerialDevice&) = delete;
 
-    bool SetState(const DeviceControlBlock& dcb) override;
-    bool GetState(DeviceControlBlock& dcb) override;
-    bool SetTimeouts(const CommTimeouts& timeouts) override;
-    bool GetTimeouts(CommTimeouts& timeouts) override;
-    bool SetQueueSizes(uint32_t input, uint32_t output) override;
     bool BytesWaiting(uint32_t& count) override;
     // A network connection has no modem lines: false, as for a pseudo-terminal.
     bool ModemStatus(uint32_t& status) override;
@@ -104,10 +99,6 @@ private:
 
     std::mutex out_;      // pending_ and every send on the socket
     std::string pending_; // bytes that must go before anything else
-
-    mutable std::mutex state_;
-    DeviceControlBlock dcb_;
-    CommTimeouts timeouts_;
 };
 
 } // namespace platform::net
