@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -133,6 +134,17 @@ int main(int argc, char** argv) {
                          lastChange = wall.elapsed();
                      });
 
+    // Paints of the receive view: each lays out and draws what the view shows.
+    struct PaintCounter : QObject {
+        uint64_t paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } paintCounter;
+    main->RichShow->viewport()->installEventFilter(&paintCounter);
+
     std::vector<qint64> gaps;
     QElapsedTimer sinceProbe;
     QTimer probe;
@@ -216,6 +228,8 @@ int main(int argc, char** argv) {
                     rx ? 100.0 * double(added / 3) / double(rx) : 0.0);
         std::printf("not shown       %llu bytes (marked in the view)\n",
                     (unsigned long long)main->DataRT->ViewDroppedBytes);
+        std::printf("view paints     %llu (%.0f per second)\n",
+                    (unsigned long long)paintCounter.paints, double(paintCounter.paints) / elapsed);
         std::printf("view busy after feed end  %lld ms\n",
                     (long long)std::max<qint64>(0, lastChange - feedEnd.load()));
     }

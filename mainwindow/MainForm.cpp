@@ -61,6 +61,7 @@ void TMainForm::buildReceivePanel() {
     RichShow->setObjectName("RichShow");
     RichShow->setAccessibleName("Receive view");
     RichShow->SetFoldWidth(platform::RichEdit::TrafficFoldWidth);
+    RichShow->SetPaintPacing(true);
     RichShow->SetWordWrap(false);
 
     buildReceiveBar();

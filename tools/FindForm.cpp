@@ -20,6 +20,7 @@ void TFindForm::buildUi() {
     RichFind->setObjectName("RichFind");
     RichFind->setAccessibleName("Search output");
     RichFind->SetFoldWidth(platform::RichEdit::TrafficFoldWidth);
+    RichFind->SetPaintPacing(true);
     RichFind->SetWordWrap(false);
 
     Panel1 = new TDockTitlePanel(windowTitle(), this);

@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -242,6 +243,7 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
 void RichEdit::BeginBatch() {
     if (batchDepth_++ > 0)
         return;
+    HoldPaints();
     batchCursor_ = QTextCursor(document());
     batchCursor_.beginEditBlock();
 }
@@ -251,6 +253,39 @@ void RichEdit::EndBatch() {
         return;
     batchCursor_.endEditBlock();
     batchCursor_ = QTextCursor();
+}
+
+void RichEdit::SetPaintPacing(bool on) {
+    if (on == (paintRelease_ != nullptr))
+        return;
+    if (on) {
+        paintRelease_ = new QTimer(this);
+        paintRelease_->setSingleShot(true);
+        paintRelease_->setTimerType(Qt::PreciseTimer);
+        connect(paintRelease_, &QTimer::timeout, this,
+                [this] { viewport()->setUpdatesEnabled(true); });
+        return;
+    }
+    delete paintRelease_;
+    paintRelease_ = nullptr;
+    viewport()->setUpdatesEnabled(true);
+}
+
+// While the viewport's updates are off, Qt drops its updates and scrolls; turning them on again
+// repaints the whole viewport once, as a scroll would.
+void RichEdit::HoldPaints() {
+    if (!paintRelease_ || !sincePaint_.isValid() || paintRelease_->isActive())
+        return;
+    const qint64 since = sincePaint_.elapsed();
+    if (since >= PaintIntervalMs)
+        return;
+    viewport()->setUpdatesEnabled(false);
+    paintRelease_->start(int(PaintIntervalMs - since));
+}
+
+void RichEdit::paintEvent(QPaintEvent* event) {
+    sincePaint_.start();
+    QPlainTextEdit::paintEvent(event);
 }
 
 int RichEdit::LineCount() const {

@@ -8,12 +8,14 @@
 #include "platform/RichEditApi.h"
 #include "platform/qt/FoldedLines.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
 #include <functional>
 
 class QTextCharFormat;
+class QTimer;
 
 namespace platform {
 
@@ -80,6 +82,11 @@ public:
     // The traffic views' fold width: several screens wide, while a 4096-byte line as hex pairs
     // (12,288 characters) is shown as a dozen short paragraphs.
     static constexpr int TrafficFoldWidth = 1024;
+    // With pacing on (traffic views), lines the program adds show at most every
+    // PaintIntervalMs: each paint lays out and draws a screen of new rows, and a fast device adds
+    // lines hundreds of times a second. The first lines after a quiet spell show at once.
+    void SetPaintPacing(bool on);
+    static constexpr int PaintIntervalMs = 25;
 
     // 0-based number of the first line shown at the top of the view.
     int FirstVisibleLine() const;
@@ -97,6 +104,7 @@ protected:
     // One notch (120 eighths of a degree, summed from high-resolution wheels) scrolls exactly
     // three lines, whatever the desktop's wheel setting.
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // The ways the user edits the text, each recorded as one step of the history. Tab types a
     // tab; Ctrl+Tab and Ctrl+Shift+Tab leave the view for the next or the previous control, so
@@ -133,8 +141,13 @@ private:
     void InsertUserText(const QString& text);
     // Runs a removal outside the edit block a batch holds open.
     void OutsideBatch(const std::function<void()>& edit);
+    // Before the program adds lines: with pacing on, holds the paints back until
+    // PaintIntervalMs after the last one (an update asked for before the hold is still painted).
+    void HoldPaints();
 
     int wheelAngle_ = 0;
+    QElapsedTimer sincePaint_;
+    QTimer* paintRelease_ = nullptr; // set while pacing is on
     bool scrollPending_ = false;
     int batchDepth_ = 0;
     QTextCursor batchCursor_; // holds the document's edit block open during a batch

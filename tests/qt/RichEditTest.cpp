@@ -6,18 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -421,6 +424,72 @@ TEST_F(RichEditWidget, ACutInsideABatchIsReportedApartFromTheAppends) {
     }
     EXPECT_EQ(added, int(10 * line.size()));
     EXPECT_EQ(view.LineCount(), 200 + 10 - 150 + 1);
+}
+
+// A traffic view under a stream of lines paints at a pace instead of after every batch, shows
+// the first lines after a quiet spell at once, and ends the stream showing its last line.
+TEST_F(RichEditWidget, StreamedLinesPaintAtAPaceAndTheLastLineShows) {
+    platform::RichEdit view;
+    view.SetPaintPacing(true);
+    view.resize(400, 200);
+    view.show();
+    std::vector<qint64> paints;
+    QElapsedTimer clock;
+    clock.start();
+    struct PaintLog : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } log;
+    log.onPaint = [&] { paints.push_back(clock.elapsed()); };
+    view.viewport()->installEventFilter(&log);
+    auto appendBatch = [&](int n) {
+        view.BeginBatch();
+        view.MoveCaretToEnd();
+        view.InsertAtCaret(u"[t] line " + std::u16string(1, char16_t(u'0' + n % 10)) + u"\n");
+        view.EndBatch();
+    };
+    auto wait = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    wait(100);
+
+    // After a quiet spell: painted without waiting for any timer.
+    paints.clear();
+    appendBatch(0);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(paints.size(), 1u);
+
+    // A batch every millisecond for 300 ms.
+    paints.clear();
+    const qint64 start = clock.elapsed();
+    int n = 1;
+    qint64 lastAppend = 0;
+    while (clock.elapsed() - start < 300) {
+        appendBatch(n++);
+        lastAppend = clock.elapsed();
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_GT(n, 100);
+    wait(3 * platform::RichEdit::PaintIntervalMs);
+    ASSERT_GE(paints.size(), 3u);
+    EXPECT_LE(qint64(paints.size()), 300 / platform::RichEdit::PaintIntervalMs + 3);
+    for (std::size_t i = 1; i < paints.size(); ++i)
+        EXPECT_GE(paints[i] - paints[i - 1], platform::RichEdit::PaintIntervalMs - 2)
+            << "paints " << i - 1 << " and " << i;
+    // The stream's end is painted, scrolled to its last line.
+    EXPECT_GE(paints.back(), lastAppend);
+    EXPECT_TRUE(view.viewport()->updatesEnabled());
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    EXPECT_EQ(view.LineCount(), n + 1);
 }
 
 } // namespace
