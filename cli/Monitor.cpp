@@ -27,11 +27,20 @@ constexpr auto OutputGrace = 200ms;
 
 enum class End { Input, Signal, DeviceGone, ReopenFailed, OutputClosed };
 
-void MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputWriter& output) {
+// True when there were lines to move.
+bool MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputWriter& output) {
     lines.clear();
     comm.TakeLines(lines);
+    const bool any = !lines.empty();
     output.AddAll(lines);
+    return any;
 }
+
+// A device that streams queues a line every few dozen microseconds; woken for each, the loop and
+// the writing thread would spend more on waking than on the lines. After a wake that found lines
+// the loop pauses this long, and the next one takes all that came meanwhile. The first line
+// after a quiet spell is taken at once.
+constexpr std::chrono::milliseconds StreamPause{1};
 
 // Milliseconds from now until `at`, rounded up.
 int MsUntil(Clock::time_point at) {
@@ -99,7 +108,11 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
         }
     };
     bool waiting = false; // for the device to come back
+    bool streaming = false;
     for (;;) {
+        if (streaming) {
+            signals.Wait(StreamPause);
+        }
         const bool wantInput = !waiting && input.Open() && !input.Holding();
         int wait = -1;
         if (waiting) {
@@ -116,7 +129,7 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
         if (signals.Arrived() != 0) {
             return End::Signal;
         }
-        MoveLines(comm, lines, output);
+        streaming = MoveLines(comm, lines, output);
         if (output.Failed()) {
             return End::OutputClosed;
         }

@@ -188,10 +188,17 @@ void TKivComThread::Emit() {
         return;
     }
     std::string_view bytes(reinterpret_cast<const char*>(RxBuffer.data()), count);
-    std::string data = Comm.HexReceive.load() != 0 ? BytesToHexPairs(bytes, Comm.HexSeparator)
-                                                   : std::string(bytes);
+    const platform::TimeOfDay time = clock_.LocalTimeOfDay();
+    std::string line;
+    if (Comm.HexReceive.load() != 0) {
+        // The hex pairs are written straight after the prefix, so they are not copied again.
+        line = MakeTrafficLine('R', time, {}, HexPairsLength(count, Comm.HexSeparator));
+        AppendHexPairs(line, bytes, Comm.HexSeparator);
+    } else {
+        line = MakeTrafficLine('R', time, bytes);
+    }
     // A line the queue cannot take within its wait is dropped, neither shown nor counted.
-    Comm.QueueLine(MakeTrafficLine('R', clock_.LocalTimeOfDay(), data), count);
+    Comm.QueueLine(std::move(line), count);
 }
 
 } // namespace serial

@@ -283,14 +283,18 @@ std::string FormatTimeOfDay(const platform::TimeOfDay& time) {
     return text;
 }
 
-std::string BytesToHexPairs(std::string_view bytes, std::string_view separator) {
+size_t HexPairsLength(size_t count, std::string_view separator) {
+    return count == 0 ? 0 : count * (2 + separator.size()) - separator.size();
+}
+
+void AppendHexPairs(std::string& to, std::string_view bytes, std::string_view separator) {
     if (bytes.empty()) {
-        return {};
+        return;
     }
     // Sized once and written in place: a fast device sends megabytes a second through here.
-    const size_t step = 2 + separator.size();
-    std::string hex(bytes.size() * step - separator.size(), '\0');
-    char* out = hex.data();
+    const size_t at = to.size();
+    to.resize(at + HexPairsLength(bytes.size(), separator));
+    char* out = to.data() + at;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (i != 0) {
             if (separator.size() == 1) {
@@ -303,13 +307,18 @@ std::string BytesToHexPairs(std::string_view bytes, std::string_view separator) 
         *out++ = HexDigits[byte >> 4];
         *out++ = HexDigits[byte & 15];
     }
+}
+
+std::string BytesToHexPairs(std::string_view bytes, std::string_view separator) {
+    std::string hex;
+    AppendHexPairs(hex, bytes, separator);
     return hex;
 }
 
-std::string MakeTrafficLine(char direction, const platform::TimeOfDay& time,
-                            std::string_view data) {
+std::string MakeTrafficLine(char direction, const platform::TimeOfDay& time, std::string_view data,
+                            size_t more) {
     std::string line;
-    line.reserve(16 + data.size()); // and a line end, which a writer of lines may add
+    line.reserve(16 + data.size() + more); // and a line end, which a writer of lines may add
     line += direction;
     line += '[';
     line += FormatTimeOfDay(time);

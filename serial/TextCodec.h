@@ -50,9 +50,14 @@ int CountHexBytes(std::string_view text, int mode);
 std::string FormatTimeOfDay(const platform::TimeOfDay& time);
 // The bytes as upper-case hex pairs joined by separator: "01 02 03".
 std::string BytesToHexPairs(std::string_view bytes, std::string_view separator = " ");
+// The same, added to the end of `to`; and the length it adds.
+void AppendHexPairs(std::string& to, std::string_view bytes, std::string_view separator = " ");
+size_t HexPairsLength(size_t count, std::string_view separator = " ");
 
-// A traffic line: direction letter 'R' or 'T', "[" time "]", data.
-std::string MakeTrafficLine(char direction, const platform::TimeOfDay& time, std::string_view data);
+// A traffic line: direction letter 'R' or 'T', "[" time "]", data; with room for `more`
+// characters the caller adds after it.
+std::string MakeTrafficLine(char direction, const platform::TimeOfDay& time, std::string_view data,
+                            size_t more = 0);
 // The data part: everything after the first "]" (the whole line when there is none).
 std::string_view TrafficLineData(std::string_view line);
 // The prefix the traffic view shows in front of the data, by the ShowTime and ShowRxTx

@@ -21,6 +21,14 @@ constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
 int gArrived = 0;
 int gSignals = -1; // the signalfd; -1 before the object is made and after it is gone
 bool gWatching = false;
+// The last poll of the descriptor found no signal waiting: asking again before the next poll
+// would only cost a read (two per wake while a device streams). A signal that comes after such a
+// poll wakes the next one, which every wait of the monitor makes.
+bool gQuiet = false;
+
+void NotePoll(const pollfd& signals) {
+    gQuiet = signals.fd >= 0 && !(signals.revents & POLLIN);
+}
 
 sigset_t SignalSet() {
     sigset_t set;
@@ -55,6 +63,7 @@ struct TerminationSignals::Saved {
 TerminationSignals::TerminationSignals() : saved_(std::make_unique<Saved>()) {
     gArrived = 0;
     gWatching = false;
+    gQuiet = false;
     // A reader that closes the output makes writes fail (which ends the monitor) instead of
     // ending the process.
     std::signal(SIGPIPE, SIG_IGN);
@@ -81,7 +90,7 @@ void TerminationSignals::Watch() {
 }
 
 int TerminationSignals::Arrived() const {
-    if (gArrived == 0 && gWatching && gSignals >= 0) {
+    if (gArrived == 0 && gWatching && gSignals >= 0 && !gQuiet) {
         gArrived = TakeSignal();
     }
     return gArrived;
@@ -90,6 +99,7 @@ int TerminationSignals::Arrived() const {
 void TerminationSignals::Wait(std::chrono::milliseconds limit) const {
     pollfd fd{gWatching ? gSignals : -1, POLLIN, 0};
     ::poll(&fd, 1, int(limit.count()));
+    NotePoll(fd);
 }
 
 struct StandardInput::State {};
@@ -104,6 +114,7 @@ void StandardInput::Wait(bool wantInput, int limitMs, platform::WakeEvent& news,
                      {wantInput ? STDIN_FILENO : -1, POLLIN, 0},
                      {news.Descriptor(), POLLIN, 0}};
     ::poll(fds, 3, limitMs);
+    NotePoll(fds[0]);
     if (fds[2].revents & POLLIN) {
         news.Clear();
     }
