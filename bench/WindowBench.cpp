@@ -5,7 +5,8 @@
 // without running (p95 and longest, from a 2 ms probe timer; not run in idle mode, where it
 // would be the only thing awake), peak and sampled resident memory, bytes fed, bytes the engine
 // counted (RX) and bytes the view showed (characters added to the view / 3: hex pairs and a
-// space), and how long the view went on changing after the feed stopped.
+// space), how often the receive view painted, and how long the view went on changing after the
+// feed stopped. The CPU figure is the whole process's; the feeder's own thread is also given.
 //
 //   bench_window [hex|terminal|idle] [seconds] [bytes per second, 0: as fast as the pty takes]
 // Defaults: hex, 30 s, 1200000 B/s. "idle" opens the port and sends nothing.
@@ -38,6 +39,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -159,9 +161,18 @@ int main(int argc, char** argv) {
 
     std::atomic<bool> feeding{true};
     std::atomic<uint64_t> sent{0};
+    std::atomic<double> feederCpu{0};
     std::thread feeder([&] {
         if (rate < 0)
             return;
+        struct CpuOfThisThread {
+            std::atomic<double>& total;
+            ~CpuOfThisThread() {
+                timespec used{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+                total = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+            }
+        } cpuOfFeeder{feederCpu};
         std::vector<char> noise(1 << 16);
         std::mt19937 random(42);
         for (char& c : noise)
@@ -213,6 +224,9 @@ int main(int argc, char** argv) {
                            : "as fast as the pty takes");
     std::printf("CPU             %.1f%% of one core (%.2f s over %.2f s, including 5 s after)\n",
                 100.0 * cpu / elapsed, cpu, elapsed);
+    // The feeder stands in for the device: its writes are the bench's, not the program's.
+    std::printf("  without feeder %.1f%% (the feeder's thread used %.2f s)\n",
+                100.0 * (cpu - feederCpu) / elapsed, feederCpu.load());
     std::printf("peak RSS        %.1f MB\n", StatusMb("VmHWM"));
     std::printf("RSS samples MB ");
     for (double mb : rssSeries)

@@ -128,6 +128,7 @@ void TMainForm::CreateEngine() {
                                                PortSettleMs);
     DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
                                                Engine->CommObject(), timers, clock);
+    DataRT->DrawPaceMs = platform::RichEdit::PaintIntervalMs;
     // The connection reports news on a worker thread; the pump runs on this one. A queued call
     // posted to this window is dropped with it, so a report at closing time reaches nothing.
     Engine->CommObject().OnNews = [this] {

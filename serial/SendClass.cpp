@@ -198,13 +198,14 @@ void TDataRT::PumpTick() {
     // the end of the batch too, where the views lay out what was added: its cost per line, as the
     // last tick measured it, is set aside for every line drawn.
     const uint32_t start = clock_.TickCount();
-    const bool drawing = PumpNext < PumpBatch.size();
+    const bool drawing = PumpNext < PumpBatch.size() && DrawNow(start);
     if (drawing) {
+        lastDrawStart_ = start;
         ShowEdit.BeginBatch();
         FindEdit.BeginBatch();
     }
     std::size_t drawn = 0;
-    while (PumpNext < PumpBatch.size()) {
+    while (drawing && PumpNext < PumpBatch.size()) {
         const double endCost = double(drawn) * endBatchMsPerLine_;
         if (double(uint32_t(clock_.TickCount() - start)) + endCost >= PumpBudgetMs)
             break;
@@ -250,6 +251,12 @@ void TDataRT::PumpTick() {
     // so stopping here loses no wake.
     if (!PumpHasWork())
         PumpTimer->SetEnabled(false);
+}
+
+bool TDataRT::DrawNow(uint32_t now) const {
+    if (DrawPaceMs == 0 || !lastDrawStart_ || uint32_t(now - *lastDrawStart_) >= DrawPaceMs)
+        return true;
+    return Comm.Monitoring.load() && TriggersArmed && ReceiveTriggerEnabledCopy();
 }
 
 std::optional<platform::ColorRef> TDataRT::ShownColor(std::string_view line,

@@ -103,6 +103,13 @@ public:
     // While auto save is off the pump holds the connection's LineQueue to the same bound, so
     // that lines it would pass over are dropped there before they pile up between two ticks.
     std::size_t ViewBacklogLimit = PumpBacklogBytes;
+    // While lines stream in, the views take them at most every DrawPaceMs (0: on every tick, as
+    // a caller that drives the pump by hand expects). After each batch the view lays out its
+    // bottom screen again, and a fast device queues lines hundreds of times a second; taken in
+    // fewer batches, lines that scroll past unseen are never laid out. The first lines after a
+    // quiet spell are drawn at once, a view that is behind draws on every tick as before, and
+    // an armed receive trigger keeps the pump drawing on every tick.
+    uint32_t DrawPaceMs = 0;
     // Bytes of shown directions the view passed over since the window started.
     uint64_t ViewDroppedBytes = 0;
     // Appends one traffic line to the receive view or the search output; other views are ignored.
@@ -205,6 +212,9 @@ private:
     std::size_t PumpNext = 0;
     // What ending a batch (the views' layout of the added lines) cost per line at the last tick.
     double endBatchMsPerLine_ = 0;
+    // When the last batch began to be drawn (the clock's ticks), if there was one.
+    std::optional<uint32_t> lastDrawStart_;
+    bool DrawNow(uint32_t now) const;
     // The colour of a line the display shows (direction switched on, filter passed), or none.
     std::optional<platform::ColorRef> ShownColor(std::string_view line,
                                                  std::string_view data) const;

@@ -329,6 +329,46 @@ TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
     EXPECT_FALSE(engine.AutoSavePending());
 }
 
+// Paced, a stream of lines reaches the view in batches: the first line after a quiet spell at
+// once, the next ones once the pace has passed since the last batch began (in order, none lost),
+// and on every tick while a receive trigger is armed. The timer keeps ticking for held lines.
+TEST_F(SendEngineTest, PacedPumpDrawsAStreamInBatches) {
+    engine.DrawPaceMs = 25;
+    clock.Set(1000);
+    Queue("R[1]01");
+    Pump();
+    EXPECT_EQ(showEdit.Text(), U("[1] 01\r"));
+
+    clock.Advance(5);
+    Queue("R[2]02");
+    Pump();
+    clock.Advance(10);
+    Queue("R[3]03");
+    Pump();
+    EXPECT_EQ(showEdit.Text(), U("[1] 01\r"));
+    EXPECT_TRUE(pumpTimer().enabled);
+    clock.Advance(10); // 25 ms after the first batch began
+    Pump();
+    EXPECT_EQ(showEdit.Text(), U("[1] 01\r[2] 02\r[3] 03\r"));
+
+    settings.ReceiveTriggerEnabled = 1;
+    ApplyDisplay();
+    engine.TriggersArmed = true;
+    clock.Advance(1);
+    Queue("R[4]04");
+    Pump();
+    EXPECT_EQ(showEdit.LineText(3), u"[4] 04");
+    engine.TriggersArmed = false;
+
+    clock.Advance(1);
+    Queue("R[5]05");
+    Pump();
+    EXPECT_EQ(showEdit.LineCount(), 5); // held: four lines and the empty last one
+    clock.Advance(24);
+    Pump();
+    EXPECT_EQ(showEdit.LineText(4), u"[5] 05");
+}
+
 // A backlog past the limit: the oldest lines not shown yet are passed over down to half the limit,
 // the view marks the gap with the bytes it did not show (hidden directions not counted), and auto
 // save still gets every line in order.
