@@ -49,7 +49,10 @@ std::string OpenText(const std::string& path) {
 } // namespace
 
 TEST(OpenAdvice, PermissionDeniedNamesGroupAndModeAndWhatHelps) {
+    // Made apart from the table: GCC 12 warns of an uninitialized string for nodes made in it.
     const NodeFacts usb{"/dev/ttyUSB0", S_IFCHR | 0660, 0, 20};
+    const NodeFacts serial{"/dev/ttyS4", S_IFCHR | 0660, 0, 4242};
+    const NodeFacts pts{"/dev/pts/3", S_IFCHR | 0620, 0, 5};
     struct Case {
         const char* what;
         NodeFacts node;
@@ -66,14 +69,10 @@ TEST(OpenAdvice, PermissionDeniedNamesGroupAndModeAndWhatHelps) {
         {"a member in this session", usb, Accounts(true, true),
          "/dev/ttyUSB0 (crw-rw----) belongs to the group dialout, and ada is in it, yet the "
          "system refuses access (an access control list or a security policy)."},
-        {"unknown user and group",
-         {"/dev/ttyS4", S_IFCHR | 0660, 0, 4242},
-         Accounts(false, false, false),
+        {"unknown user and group", serial, Accounts(false, false, false),
          "/dev/ttyS4 (crw-rw----) belongs to the group 4242, and this user is not a member of "
          "it. Join it with \"sudo usermod -aG 4242 $USER\", then log out and in again."},
-        {"the group may not use it",
-         {"/dev/pts/3", S_IFCHR | 0620, 0, 5},
-         Accounts(false, false),
+        {"the group may not use it", pts, Accounts(false, false),
          "/dev/pts/3 (crw--w----, owner root, group 5): its group may not read and write it, so "
          "joining 5 does not help; only root can open it."},
     };
