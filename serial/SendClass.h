@@ -107,8 +107,8 @@ public:
     // a caller that drives the pump by hand expects). After each batch the view lays out its
     // bottom screen again, and a fast device queues lines hundreds of times a second; taken in
     // fewer batches, lines that scroll past unseen are never laid out. The first lines after a
-    // quiet spell are drawn at once, a view that is behind draws on every tick as before, and
-    // an armed receive trigger keeps the pump drawing on every tick.
+    // quiet spell are drawn at once, a batch that took the whole pace is followed at once by
+    // the next, and an armed receive trigger keeps the pump drawing on every tick.
     uint32_t DrawPaceMs = 0;
     // Bytes of shown directions the view passed over since the window started.
     uint64_t ViewDroppedBytes = 0;
