@@ -165,14 +165,6 @@ int main(int argc, char** argv) {
     std::thread feeder([&] {
         if (rate < 0)
             return;
-        struct CpuOfThisThread {
-            std::atomic<double>& total;
-            ~CpuOfThisThread() {
-                timespec used{};
-                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-                total = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
-            }
-        } cpuOfFeeder{feederCpu};
         std::vector<char> noise(1 << 16);
         std::mt19937 random(42);
         for (char& c : noise)
@@ -199,6 +191,9 @@ int main(int argc, char** argv) {
             }
         }
         feedEnd = wall.elapsed();
+        timespec used{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        feederCpu = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
     });
 
     const double cpuStart = CpuSeconds();
