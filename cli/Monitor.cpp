@@ -1,6 +1,7 @@
 #include "cli/Monitor.h"
 
 #include "cli/InputLines.h"
+#include "cli/OutputPieces.h"
 #include "cli/OutputWriter.h"
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
@@ -181,6 +182,7 @@ void WaitForOutput(const OutputWriter& output, const TerminationSignals& signals
 } // namespace
 
 int RunMonitor(const CliOptions& options) {
+    KeepFreedLineMemory();
     TerminationSignals signals;
 
     // The receive thread reads the grouping time-outs from here on every pass.

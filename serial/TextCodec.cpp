@@ -1,7 +1,9 @@
 #include "serial/TextCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace serial {
 namespace {
@@ -287,6 +289,16 @@ size_t HexPairsLength(size_t count, std::string_view separator) {
     return count == 0 ? 0 : count * (2 + separator.size()) - separator.size();
 }
 
+// "00" to "FF": the two characters of every byte value, one lookup per byte.
+constexpr std::array<char, 512> HexPairTable = [] {
+    std::array<char, 512> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        table[2 * byte] = HexDigits[byte >> 4];
+        table[2 * byte + 1] = HexDigits[byte & 15];
+    }
+    return table;
+}();
+
 void AppendHexPairs(std::string& to, std::string_view bytes, std::string_view separator) {
     if (bytes.empty()) {
         return;
@@ -295,17 +307,22 @@ void AppendHexPairs(std::string& to, std::string_view bytes, std::string_view se
     const size_t at = to.size();
     to.resize(at + HexPairsLength(bytes.size(), separator));
     char* out = to.data() + at;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0) {
-            if (separator.size() == 1) {
-                *out++ = separator[0];
-            } else {
-                out = std::copy(separator.begin(), separator.end(), out);
-            }
+    const auto pair = [](char byte) { return &HexPairTable[2 * static_cast<unsigned char>(byte)]; };
+    std::memcpy(out, pair(bytes[0]), 2);
+    out += 2;
+    if (separator.size() == 1) { // the usual single blank: stored, not copied as a string
+        const char blank = separator[0];
+        for (size_t i = 1; i < bytes.size(); ++i) {
+            *out = blank;
+            std::memcpy(out + 1, pair(bytes[i]), 2);
+            out += 3;
         }
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        *out++ = HexDigits[byte >> 4];
-        *out++ = HexDigits[byte & 15];
+        return;
+    }
+    for (size_t i = 1; i < bytes.size(); ++i) {
+        out = std::copy(separator.begin(), separator.end(), out);
+        std::memcpy(out, pair(bytes[i]), 2);
+        out += 2;
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <cerrno>
 #include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <pthread.h>
 #include <sys/uio.h>
 
@@ -30,6 +33,14 @@ void KeepBrokenOutputQuiet() {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+}
+
+void KeepFreedLineMemory() {
+#ifdef __GLIBC__
+    // glibc gives an arena's free top back once it passes the trim threshold (128 KiB); a second
+    // of lines from a fast device is a few MiB.
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+#endif
 }
 
 } // namespace cli

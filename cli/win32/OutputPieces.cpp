@@ -26,4 +26,7 @@ int64_t WritePieces(int fd, const OutputPiece* pieces, int count) {
 
 void KeepBrokenOutputQuiet() {}
 
+// The Windows heap keeps freed blocks for the process on its own.
+void KeepFreedLineMemory() {}
+
 } // namespace cli

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,25 @@ TEST(TextCodec, CountHexBytes) {
     for (const auto& c : cases) {
         EXPECT_EQ(CountHexBytes(c.text, 1), c.mode1) << "\"" << c.text << "\"";
         EXPECT_EQ(CountHexBytes(c.text, 2), c.mode2) << "\"" << c.text << "\"";
+    }
+}
+
+// Every byte value, with the separators a setting can give, appended after text already there.
+TEST(TextCodec, HexPairsOfEveryByte) {
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes += static_cast<char>(byte);
+    for (const std::string separator : {" ", "", " - "}) {
+        std::string expected = "R[x]";
+        for (int byte = 0; byte < 256; ++byte) {
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02X", byte);
+            expected += (byte == 0 ? "" : separator) + pair;
+        }
+        std::string line = "R[x]";
+        AppendHexPairs(line, bytes, separator);
+        EXPECT_EQ(line, expected) << "separator \"" << separator << "\"";
+        EXPECT_EQ(line.size(), 4 + HexPairsLength(bytes.size(), separator));
     }
 }
 
