@@ -37,8 +37,8 @@ void KeepBrokenOutputQuiet() {
 
 void KeepFreedLineMemory() {
 #ifdef __GLIBC__
-    // glibc gives an arena's free top back once it passes the trim threshold (128 KiB); a second
-    // of lines from a fast device is a few MiB.
+    // glibc hands an arena's free top back to the system once it passes the trim threshold
+    // (128 KiB by default), so nearly every batch the writer freed was faulted in again.
     mallopt(M_TRIM_THRESHOLD, 4 << 20);
 #endif
 }
