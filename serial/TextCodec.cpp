@@ -36,11 +36,6 @@ char UpperAscii(char c) {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-void AppendHexByte(std::string& out, unsigned char byte) {
-    out += HexDigits[byte >> 4];
-    out += HexDigits[byte & 15];
-}
-
 // Calls emit(byte) for every pair that starts at an even count of non-space characters and
 // reads as two hex digits.
 template <typename Emit> void ForEachHexPair(std::string_view text, Emit emit) {
@@ -219,10 +214,9 @@ std::string HexToVisibleChars(std::string_view text) {
 std::string CharsToHex(std::string_view text) {
     std::string hex;
     hex.reserve(text.size() * 3);
-    for (char c : text) {
-        AppendHexByte(hex, static_cast<unsigned char>(c));
-        hex += ' ';
-    }
+    AppendHexPairs(hex, text);
+    if (!text.empty())
+        hex += ' '; // every pair is followed by a blank, the last one too
     return hex;
 }
 
