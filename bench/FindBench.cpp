@@ -11,6 +11,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "tools/FindDialog.h"
 #include "tools/FindForm.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         main->show();
         QApplication::processEvents();
         TFindDialog& dialog = *main->Forms.FindDialog;
-        platform::RichEdit* view = main->RichShow;
+        platform::TrafficView* view = main->RichShow;
         platform::RichEdit* output = main->Forms.FindForm->RichFind;
         view->LoadFromBytes(TrafficLines(lines), false);
         view->MoveCaretToEnd();

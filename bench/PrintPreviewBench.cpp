@@ -8,7 +8,7 @@
 //
 //   bench_print_preview [lines]   (default 120000, the most the receive view keeps)
 
-#include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "tools/PageBuilder.h"
 #include "tools/PreviewPanel.h"
 #include "tools/PrintForm.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 120000;
 
-    platform::RichEdit view;
+    platform::TrafficView view;
     view.BeginBatch();
     for (int i = 0; i < lines; ++i) {
         view.MoveCaretToEnd();
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     TPageBuilder pages;
     timer.start();
-    pages.Build(*view.document(), view.font());
+    pages.Build(view.Store(), view.font());
     std::printf("page builder alone: %d pages in %.0f ms\n", pages.PageCount(), Ms(timer));
 
     TPrintForm form;

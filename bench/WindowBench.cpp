@@ -16,6 +16,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "serial/SendClass.h"
 #include "serial/Session.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     std::atomic<qint64> feedEnd{-1};
     uint64_t added = 0;
     qint64 lastChange = 0;
-    QObject::connect(main->RichShow->document(), &QTextDocument::contentsChange,
+    QObject::connect(main->RichShow, &platform::TrafficView::ContentsChange,
                      [&](int, int charsRemoved, int charsAdded) {
                          // A change of format reports its range as removed and added again.
                          added += uint64_t(std::max(charsAdded - charsRemoved, 0));

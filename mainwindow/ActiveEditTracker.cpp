@@ -1,35 +1,35 @@
 #include "mainwindow/ActiveEditTracker.h"
 
-#include "platform/qt/RichEdit.h"
 #include "serial/SendClass.h"
 
 #include <QMouseEvent>
 #include <QTimer>
 
 TActiveEditTracker::~TActiveEditTracker() {
-    for (platform::RichEdit* editor : editors_)
-        editor->OnMousePressed = nullptr;
+    for (const Followed& followed : editors_)
+        *followed.onMousePressed = nullptr;
 }
 
-void TActiveEditTracker::Follow(platform::RichEdit* editor) {
-    editors_.push_back(editor);
+void TActiveEditTracker::Follow(QAbstractScrollArea* widget, platform::IRichEdit* editor,
+                                std::function<void()>& onMousePressed) {
+    editors_.push_back({widget, editor, &onMousePressed});
     // The view reports a press itself, right after it moved the caret.
-    editor->OnMousePressed = [this, editor] { engine_.EditorPressed(*editor); };
-    editor->viewport()->installEventFilter(this);
-    editor->installEventFilter(this);
+    onMousePressed = [this, editor] { engine_.EditorPressed(*editor); };
+    widget->viewport()->installEventFilter(this);
+    widget->installEventFilter(this);
 }
 
 bool TActiveEditTracker::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    for (platform::RichEdit* editor : editors_) {
+    for (const auto& [widget, editor, hook] : editors_) {
         // Moving the caret with the keyboard updates the figures as a click would, so the
         // status bar follows the editor the user is typing in.
-        if (watched == editor && type == QEvent::KeyRelease) {
+        if (watched == widget && type == QEvent::KeyRelease) {
             engine_.EditorPressed(*editor);
             engine_.UpdateSelectionInfo();
             break;
         }
-        if (watched != editor->viewport())
+        if (watched != widget->viewport())
             continue;
         if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
             break;

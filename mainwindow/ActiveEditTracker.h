@@ -4,13 +4,14 @@
 // a drag updates the selection figures, and a release with Ctrl held may show the value popup.
 // GUI thread only.
 
+#include "platform/RichEditApi.h"
+
+#include <QAbstractScrollArea>
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
-namespace platform {
-class RichEdit;
-}
 namespace serial {
 class TDataRT;
 }
@@ -22,12 +23,22 @@ public:
     // Leaves the views it followed without hooks into the engine.
     ~TActiveEditTracker() override;
 
-    void Follow(platform::RichEdit* editor);
+    // A view with its press hook (the editors' and the receive view's OnMousePressed).
+    template <typename View> void Follow(View* view) {
+        Follow(view, view, view->OnMousePressed);
+    }
+    void Follow(QAbstractScrollArea* widget, platform::IRichEdit* editor,
+                std::function<void()>& onMousePressed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     serial::TDataRT& engine_;
-    std::vector<platform::RichEdit*> editors_;
+    struct Followed {
+        QAbstractScrollArea* widget;
+        platform::IRichEdit* editor;
+        std::function<void()>* onMousePressed;
+    };
+    std::vector<Followed> editors_;
 };

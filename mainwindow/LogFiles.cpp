@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 
 #include <QDateTime>
@@ -30,7 +31,7 @@ QString TLogFiles::AskOpenFileName(const QString& start) {
     return QFileDialog::getOpenFileName(owner_, "Open", start, "All (*)");
 }
 
-void TLogFiles::Save(const platform::RichEdit* editor) {
+void TLogFiles::Save(const platform::IRichEdit* editor) {
     // The dialog proposes a time-stamp name, in the folder of the last log file.
     const QString last = QString::fromStdString(Settings.LastFilePath.Get());
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
@@ -58,7 +59,7 @@ void TLogFiles::Save(const platform::RichEdit* editor) {
              platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
 }
 
-void TLogFiles::Open(platform::RichEdit* editor, const QString& start) {
+void TLogFiles::Open(platform::IRichEdit* editor, const QString& start) {
     const QString chosen = AskOpenFileName(
         start.isEmpty() ? QString::fromStdString(Settings.LastFilePath.Get()) : start);
     if (chosen.isEmpty())

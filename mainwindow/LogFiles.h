@@ -9,7 +9,7 @@
 
 class QWidget;
 namespace platform {
-class RichEdit;
+class IRichEdit;
 }
 
 class TLogFiles {
@@ -22,10 +22,10 @@ public:
     std::function<QString(const QString& start)> OpenDialog;
 
     // Asks for a name (a time stamp proposed) and writes the editor's content as RTF.
-    void Save(const platform::RichEdit* editor);
+    void Save(const platform::IRichEdit* editor);
     // Asks for a file and loads it into the editor, as RTF or as plain text. The dialog starts
     // at `start`, or at the last log file when none is given.
-    void Open(platform::RichEdit* editor, const QString& start = {});
+    void Open(platform::IRichEdit* editor, const QString& start = {});
 
 private:
     QString AskSaveFileName(const QString& proposed);

@@ -4,6 +4,7 @@
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
@@ -57,10 +58,9 @@ void TMainForm::buildReceivePanel() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
 
-    RichShow = new platform::RichEdit(Panel1);
+    RichShow = new platform::TrafficView(Panel1);
     RichShow->setObjectName("RichShow");
     RichShow->setAccessibleName("Receive view");
-    RichShow->SetFoldWidth(platform::RichEdit::TrafficFoldWidth);
     RichShow->SetPaintPacing(true);
     RichShow->SetWordWrap(false);
 

@@ -32,6 +32,7 @@ class Clock;
 struct FileStatus;
 class ITimerFactory;
 class RichEdit;
+class TrafficView;
 struct LineSettings;
 struct CommTimeouts;
 } // namespace platform
@@ -147,7 +148,7 @@ public:
 
     // --- receive view and its toolbar ---
     QWidget* Panel1 = nullptr;
-    platform::RichEdit* RichShow = nullptr;
+    platform::TrafficView* RichShow = nullptr;
     QToolBar* ReceBar = nullptr;
     QToolButton* ToolButton14 = nullptr; // Display Time (drops down PopupMenu2)
     QToolButton* ToolButton15 = nullptr; // Display Sending Message
@@ -413,7 +414,7 @@ private:
     // --- display switches (MainFormView.cpp) ---
     void ShowSwitches(const TSettingsRecord& settings);
     void ApplySwitchesToEngine(const TSettingsRecord& settings);
-    void ApplyWordWrap(platform::RichEdit* editor, bool wrap);
+    void ApplyWordWrap(platform::IRichEdit* editor, bool wrap);
     void SetWrapFor(bool tagsShown);
     // Flips a byte flag of the settings and brings the window in line with it.
     void FlipSetting(uint8_t& flag);

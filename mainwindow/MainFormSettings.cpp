@@ -5,6 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"

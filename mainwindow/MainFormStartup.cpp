@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/DataSourceUnit.h"
 #include "record/SendFile.h"
 #include "sending/SendForm.h"
@@ -145,7 +146,8 @@ void TMainForm::CreateEngine() {
         ShowValuePopup(value, binaryText);
     };
     EditTracker = std::make_unique<TActiveEditTracker>(*DataRT);
-    for (platform::RichEdit* editor : {RichShow, richSend, richFind})
+    EditTracker->Follow(RichShow);
+    for (platform::RichEdit* editor : {richSend, richFind})
         EditTracker->Follow(editor);
     WireSettingsToEngine();
 }

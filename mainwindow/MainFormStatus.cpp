@@ -8,6 +8,7 @@
 #include "mainwindow/MainFormPortList.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
@@ -86,7 +87,8 @@ void TMainForm::MarkEndedSending() {
 }
 
 void TMainForm::LimitViewLines() {
-    for (platform::RichEdit* view : {RichShow, Forms.FindForm->RichFind}) {
+    for (platform::IRichEdit* view : {static_cast<platform::IRichEdit*>(RichShow),
+                                      static_cast<platform::IRichEdit*>(Forms.FindForm->RichFind)}) {
         if (serial::ContentLineCount(*view) > ViewLineLimit)
             serial::KeepLastLines(*view, ViewLinesKept);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "serial/SendClass.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"

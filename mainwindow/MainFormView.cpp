@@ -7,6 +7,7 @@
 #include "mainwindow/MainFormColorButton.h"
 #include "platform/qt/ColorDialog.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
@@ -120,7 +121,7 @@ void TMainForm::ShowFilterMark() {
     SetDown(ToolButton17, Settings.FilterEnabled);
 }
 
-void TMainForm::ApplyWordWrap(platform::RichEdit* editor, bool wrap) {
+void TMainForm::ApplyWordWrap(platform::IRichEdit* editor, bool wrap) {
     Settings.WordWrap = wrap ? 1 : 0;
     // The view re-wraps in place: text, colours, caret and selection stay as they are.
     editor->SetWordWrap(wrap);

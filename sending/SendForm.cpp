@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/Handlers.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/Checksum.h"
 #include "sending/ChecksumEdit.h"

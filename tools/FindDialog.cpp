@@ -2,6 +2,8 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 
 #include <QCheckBox>
@@ -31,6 +33,10 @@ QString TrimBlanks(QStringView text) {
 
 std::u16string_view View(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
+
+QStringView ViewOf(std::u16string_view text) {
+    return QStringView(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -104,9 +110,10 @@ void TFindDialog::FormShow() {
     if (ReceiveView) {
         foundAt_ = ReceiveView->SelectionStart();
         foundLength_ = ReceiveView->SelectionLength();
-        const QString selected = ReceiveView->textCursor().selectedText();
+        const std::u16string selected = ReceiveView->SelectedText();
         // A search looks within one line, so a selection over several gives its first.
-        FindText->setText(TrimBlanks(QStringView(selected).left(selected.indexOf(QChar(0x2029)))));
+        FindText->setText(
+            TrimBlanks(ViewOf(std::u16string_view(selected).substr(0, selected.find(u'\r')))));
     }
     FindTextChange();
     if (QWidget* owner = parentWidget())
@@ -183,23 +190,23 @@ void TFindDialog::FindAllSlice() {
     clock.start();
     const QStringMatcher matcher(allText_, allMatchCase_ ? Qt::CaseSensitive : Qt::CaseInsensitive);
     SearchOutput->BeginBatch();
-    QTextBlock block = ReceiveView->document()->findBlockByNumber(allLine_);
-    for (; searching_ && block.isValid(); block = block.next(), ++allLine_) {
-        const QString line = block.text();
+    const platform::LineStore& lines = ReceiveView->Store();
+    for (; searching_ && allLine_ < lines.LineCount(); ++allLine_) {
+        const QStringView line = ViewOf(lines.LineText(allLine_));
         if (matcher.indexIn(line) >= 0 && OnAppendFoundLine) {
             const qsizetype bracket = line.indexOf(u']');
-            const QString prefix = bracket < 0 ? QString() : line.left(bracket + 1) + u' ';
-            const QString text = TrimBlanks(QStringView(line).mid(bracket + 1));
+            const QString prefix =
+                bracket < 0 ? QString() : line.left(bracket + 1).toString() + u' ';
+            const QString text = TrimBlanks(line.mid(bracket + 1));
             OnAppendFoundLine(View(prefix), View(text));
         }
         if (clock.elapsed() >= FindAllSliceMs) {
-            block = block.next();
             ++allLine_;
             break;
         }
     }
     SearchOutput->EndBatch();
-    if (searching_ && block.isValid())
+    if (searching_ && allLine_ < lines.LineCount())
         slices_->start();
     else
         EndFindAll();

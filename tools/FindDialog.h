@@ -14,6 +14,7 @@
 
 namespace platform {
 class RichEdit;
+class TrafficView;
 }
 class QCheckBox;
 class QLabel;
@@ -40,7 +41,7 @@ public:
     // All fills, the line append of the traffic pump into the search output (prefix in grey, text
     // in the received-data colour), and ApplyViewState, which shows or hides the search output
     // as the settings say.
-    platform::RichEdit* ReceiveView = nullptr;
+    platform::TrafficView* ReceiveView = nullptr;
     platform::RichEdit* SearchOutput = nullptr;
     std::function<void(std::u16string_view prefix, std::u16string_view text)> OnAppendFoundLine;
     std::function<void()> OnApplyViewState;

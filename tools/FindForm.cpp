@@ -2,6 +2,7 @@
 
 #include "platform/qt/Handlers.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "tools/DockTitlePanel.h"
 
 #include <QToolButton>

@@ -1,11 +1,9 @@
 #include "tools/PageBuilder.h"
 
-#include "platform/qt/FoldedLines.h"
+#include "platform/qt/TrafficView.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -70,30 +68,23 @@ qreal TPageBuilder::SingleLineHeight(const Block& block) const {
     return plainLineHeight_;
 }
 
-void TPageBuilder::Build(const QTextDocument& document, const QFont& font) {
+void TPageBuilder::Build(const platform::LineStore& lines, const QFont& font) {
     Clear();
     font_ = font;
-    const int textEnd = document.characterCount() - 1;
+    const int textEnd = lines.TextLength();
     if (textEnd <= 0)
         return;
-    blocks_.reserve(std::size_t(document.blockCount()));
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-        if (!platform::FoldedLines::Continues(b) || blocks_.empty()) {
-            blocks_.push_back({b.text(), b.textFormats(), b.position()});
-            continue;
-        }
-        // A traffic line the view shows folded prints as the one line it is, blank and all.
-        Block& line = blocks_.back();
-        const int offset = int(line.text.size()) + 1;
-        QTextLayout::FormatRange blank{offset - 1, 1, b.charFormat()};
-        line.formats.push_back(blank);
-        line.text += QLatin1Char(' ') + b.text();
-        for (QTextLayout::FormatRange range : b.textFormats()) {
-            range.start += offset;
-            line.formats.push_back(range);
-        }
+    blocks_.reserve(std::size_t(lines.LineCount()));
+    for (int n = 0; n < lines.LineCount(); ++n) {
+        const std::u16string_view text = lines.LineText(n);
+        blocks_.push_back({QString::fromUtf16(text.data(), qsizetype(text.size())),
+                           platform::LineFormats(lines, n, 0, int(text.size())),
+                           lines.LineStart(n)});
     }
+    Paginate(textEnd);
+}
 
+void TPageBuilder::Paginate(int textEnd) {
     QTextLayout layout(QString(), font_, LayoutDevice());
     // Measure the font once: is every ASCII character as wide as the others, and how tall is a
     // line?

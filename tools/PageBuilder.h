@@ -21,7 +21,9 @@
 #include <vector>
 
 class QPainter;
-class QTextDocument;
+namespace platform {
+class LineStore;
+}
 
 class TPageBuilder {
 public:
@@ -30,9 +32,9 @@ public:
     static constexpr qreal SurfaceWidth = 9.5 * UnitsPerInch;
     static constexpr qreal SurfaceHeight = 13.2 * UnitsPerInch;
 
-    // Copies the document's text and formats (font: the view's font, which unformatted text
-    // takes) and splits it into pages. An empty document gives no page.
-    void Build(const QTextDocument& document, const QFont& font);
+    // Copies the view's lines and formats (font: the view's font, which text without a font of
+    // its own takes) and splits them into pages. An empty view gives no page.
+    void Build(const platform::LineStore& lines, const QFont& font);
     void Clear();
 
     int PageCount() const { return int(pages_.size()); }
@@ -66,6 +68,8 @@ private:
         int end = 0;
     };
 
+    // Splits the blocks copied into pages.
+    void Paginate(int textEnd);
     // Wraps one block at the surface width; line positions run from y 0 down.
     void LayOut(const Block& block, QTextLayout& layout) const;
     // The height of the block's one line when it surely is one line in the view's font (plain

@@ -1,6 +1,7 @@
 #include "tools/PopForm.h"
 
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "serial/TextCodec.h"
 #include "tools/DialogFont.h"
 

@@ -2,7 +2,8 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/Handlers.h"
-#include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
+#include "platform/qt/TrafficView.h"
 #include "tools/PreviewPanel.h"
 
 #include <QApplication>
@@ -146,7 +147,7 @@ void TPrintForm::BuildPages() {
     if (!Source)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Pages.Build(*Source->document(), Source->font());
+    Pages.Build(Source->Store(), Source->font());
     QApplication::restoreOverrideCursor();
     NicePreview1->SetPages(&Pages, Printer().pageLayout());
 }

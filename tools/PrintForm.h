@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace platform {
-class RichEdit;
+class TrafficView;
 }
 class QLabel;
 class QPushButton;
@@ -37,7 +37,7 @@ public:
     QLabel* StatusPanel = nullptr; // "    Page n    Total m"
 
     // The view printed (the receive view); set by the main window.
-    platform::RichEdit* Source = nullptr;
+    platform::TrafficView* Source = nullptr;
     // The pages last built, kept until the next build.
     TPageBuilder Pages;
     // Printer, paper and PDF file chosen last; the preview shows its paper.

@@ -20,17 +20,20 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QString>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
 #include <unordered_map>
 
-class QTextLayout;
 class QTimer;
 
 namespace platform {
 
 class LineHistory;
+
+// The formats of line `line` of a store for a text layout of its characters from..from+count.
+QList<QTextLayout::FormatRange> LineFormats(const LineStore& store, int line, int from, int count);
 
 class TrafficView : public QAbstractScrollArea, public IRichEdit {
     Q_OBJECT
@@ -97,6 +100,12 @@ public:
     // The text as it is kept, for readers that walk it line by line (printing, find all).
     const LineStore& Store() const { return store_; }
 
+signals:
+    // Every change of the text: characters removed and added at `position` (a change of
+    // colour reports its range as removed and added again).
+    void ContentsChange(int position, int removed, int added);
+
+public:
     // Runs right after the view has taken a mouse press, with the caret where the press put it.
     std::function<void()> OnMousePressed;
 

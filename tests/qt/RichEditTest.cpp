@@ -1,4 +1,5 @@
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "platform/rtf/Rtf.h"
 
 #include "support/FakeRichEdit.h"
@@ -66,7 +67,8 @@ template <typename T> class RichEditContract : public ::testing::Test {
 protected:
     T edit;
 };
-using Implementations = ::testing::Types<platform::RichEdit, testsupport::FakeRichEdit>;
+using Implementations =
+    ::testing::Types<platform::RichEdit, platform::TrafficView, testsupport::FakeRichEdit>;
 TYPED_TEST_SUITE(RichEditContract, Implementations);
 
 TYPED_TEST(RichEditContract, LinesAndPositionsCountOneCharacterPerBreak) {
