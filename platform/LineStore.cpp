@@ -1,6 +1,7 @@
 #include "platform/LineStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -106,26 +107,63 @@ int LineStore::Clamp(int position) const {
     return std::clamp(position, 0, TextLength());
 }
 
-std::u16string LineStore::Text(int from, int to, char16_t lineBreak) const {
+template <typename Visit> void LineStore::Walk(int from, int to, Visit&& visit) const {
     from = Clamp(from);
     to = Clamp(to);
     if (from > to)
         std::swap(from, to);
-    std::u16string out;
-    out.reserve(std::size_t(to - from));
     int n = LineOf(from);
     int column = from - LineStart(n);
     for (int left = to - from; left > 0; ++n, column = 0) {
-        const std::u16string& text = lines_[std::size_t(n)].text;
-        const int take = std::min(left, int(text.size()) - column);
-        out.append(text, std::size_t(column), std::size_t(take));
+        const Line& line = lines_[std::size_t(n)];
+        const int take = std::min(left, int(line.text.size()) - column);
         left -= take;
-        if (left > 0) {
-            out += lineBreak;
-            --left;
-        }
+        const bool withBreak = left > 0;
+        left -= withBreak ? 1 : 0;
+        visit(line, column, take, withBreak);
     }
+}
+
+std::u16string LineStore::Text(int from, int to, char16_t lineBreak) const {
+    std::u16string out;
+    out.reserve(std::size_t(std::abs(Clamp(to) - Clamp(from))));
+    Walk(from, to, [&](const Line& line, int column, int length, bool withBreak) {
+        out.append(line.text, std::size_t(column), std::size_t(length));
+        if (withBreak)
+            out += lineBreak;
+    });
     return out;
+}
+
+LineStore::Piece LineStore::Copy(int from, int to) const {
+    Piece piece;
+    piece.text.reserve(std::size_t(std::abs(Clamp(to) - Clamp(from))));
+    const auto add = [&piece](int length, StyleId style) {
+        const int at = int(piece.text.size());
+        if (!piece.runs.empty() && piece.runs.back().style == style)
+            piece.runs.back().to = at + length;
+        else
+            piece.runs.push_back({at, at + length, style});
+    };
+    Walk(from, to, [&](const Line& line, int column, int length, bool withBreak) {
+        int runFrom = 0;
+        for (const StoredRun& run : line.runs) {
+            const int lo = std::max(runFrom, column);
+            const int hi = std::min(run.end, column + length);
+            if (lo < hi) {
+                add(hi - lo, run.style);
+                piece.text.append(line.text, std::size_t(lo), std::size_t(hi - lo));
+            }
+            runFrom = run.end;
+            if (runFrom >= column + length)
+                break;
+        }
+        if (withBreak) {
+            add(1, line.breakStyle);
+            piece.text += u'\n';
+        }
+    });
+    return piece;
 }
 
 void LineStore::Merge(std::vector<StoredRun>& runs) {
@@ -142,23 +180,28 @@ void LineStore::Merge(std::vector<StoredRun>& runs) {
     runs.resize(kept);
 }
 
-void LineStore::InsertRun(Line& line, int column, int length, StyleId style) {
-    std::vector<StoredRun>& runs = line.runs;
+void LineStore::SpliceRuns(Line& line, int column, std::span<const Run> runs, int from, int to) {
+    const int length = to - from;
+    std::vector<StoredRun> out;
+    out.reserve(line.runs.size() + runs.size() + 1);
     std::size_t i = 0;
-    while (i < runs.size() && runs[i].end < column)
-        ++i;
-    // Run i holds the column (or ends at it): it is split there and the new run goes between.
-    std::vector<StoredRun> out(runs.begin(), runs.begin() + std::ptrdiff_t(i));
-    if (i < runs.size()) {
-        out.push_back({column, runs[i].style});
-        out.push_back({column + length, style});
-        for (std::size_t k = i; k < runs.size(); ++k)
-            out.push_back({runs[k].end + length, runs[k].style});
-    } else {
-        out.push_back({column + length, style});
+    for (; i < line.runs.size() && line.runs[i].end <= column; ++i)
+        out.push_back(line.runs[i]);
+    // Run i holds the column: it is split there (its head is empty when it starts there).
+    if (i < line.runs.size())
+        out.push_back({column, line.runs[i].style});
+    // The last run reaches to the end of the new characters, so that they are covered even
+    // where the runs leave a gap.
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const int end = k + 1 == runs.size() ? to : std::clamp(runs[k].to, from, to);
+        out.push_back({column + end - from, runs[k].style});
     }
-    runs = std::move(out);
-    Merge(runs);
+    if (runs.empty())
+        out.push_back({column + length, StyleId(0)});
+    for (; i < line.runs.size(); ++i)
+        out.push_back({line.runs[i].end + length, line.runs[i].style});
+    line.runs = std::move(out);
+    Merge(line.runs);
 }
 
 void LineStore::EraseRuns(Line& line, int from, int to) {
@@ -183,16 +226,41 @@ void LineStore::AppendRuns(Line& line, const Line& tail, int from) {
 }
 
 int LineStore::Insert(int position, std::u16string_view text, StyleId style) {
+    const Run run{0, int(text.size()), style};
+    return InsertRuns(position, text, std::span<const Run>(&run, 1));
+}
+
+int LineStore::Insert(int position, const Piece& piece) {
+    return InsertRuns(position, piece.text, piece.runs);
+}
+
+int LineStore::InsertRuns(int position, std::u16string_view text, std::span<const Run> runs) {
     position = Clamp(position);
     if (text.empty())
         return position;
     const int n = LineOf(position);
     const int column = position - LineStart(n);
+    // The runs reaching into text characters from..to, and the style of the break at `at`; both
+    // are asked for in the order of the text, so one cursor walks the runs once.
+    std::size_t r = 0;
+    const auto runsOf = [&](int from, int to) {
+        while (r + 1 < runs.size() && runs[r].to <= from)
+            ++r;
+        std::size_t end = r;
+        while (end < runs.size() && runs[end].from < to)
+            ++end;
+        return runs.subspan(r, end - r);
+    };
+    const auto styleAt = [&](int at) {
+        while (r + 1 < runs.size() && runs[r].to <= at)
+            ++r;
+        return runs.empty() ? StyleId(0) : runs[r].style;
+    };
     Line& line = lines_[std::size_t(n)];
     const std::size_t brk = text.find(u'\n');
     if (brk == std::u16string_view::npos) {
         line.text.insert(std::size_t(column), text);
-        InsertRun(line, column, int(text.size()), style);
+        SpliceRuns(line, column, runsOf(0, int(text.size())), 0, int(text.size()));
         Stale(n + 1);
         Notify({position, 0, int(text.size()), n, 1, 1});
         return position + int(text.size());
@@ -202,30 +270,32 @@ int LineStore::Insert(int position, std::u16string_view text, StyleId style) {
     Line tail;
     tail.text = line.text.substr(std::size_t(column));
     tail.runs = line.runs;
+    EraseRuns(tail, 0, column); // the tail's runs count from its own start
     tail.breakStyle = line.breakStyle;
     line.text.resize(std::size_t(column));
     EraseRuns(line, column, column + int(tail.text.size()));
     line.text.append(text.substr(0, brk));
-    InsertRun(line, column, int(brk), style);
-    line.breakStyle = style;
+    SpliceRuns(line, column, runsOf(0, int(brk)), 0, int(brk));
+    line.breakStyle = styleAt(int(brk));
     std::vector<Line> added;
     std::size_t start = brk + 1;
     while (true) {
-        const std::size_t end = text.find(u'\n', start);
+        const std::size_t found = text.find(u'\n', start);
+        const std::size_t end = found == std::u16string_view::npos ? text.size() : found;
         Line next;
-        next.text.assign(text.substr(start, end == std::u16string_view::npos ? end : end - start));
-        if (!next.text.empty())
-            next.runs.push_back({int(next.text.size()), style});
-        next.breakStyle = style;
-        if (end == std::u16string_view::npos) {
+        next.text.assign(text.substr(start, end - start));
+        if (end > start)
+            SpliceRuns(next, 0, runsOf(int(start), int(end)), int(start), int(end));
+        if (found == std::u16string_view::npos) {
             next.text += std::u16string_view(tail.text);
             AppendRuns(next, tail, 0);
             next.breakStyle = tail.breakStyle;
             added.push_back(std::move(next));
             break;
         }
+        next.breakStyle = styleAt(int(found));
         added.push_back(std::move(next));
-        start = end + 1;
+        start = found + 1;
     }
     lines_.insert(lines_.begin() + n + 1, std::make_move_iterator(added.begin()),
                   std::make_move_iterator(added.end()));

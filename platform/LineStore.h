@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,13 @@ public:
         int linesAdded;
     };
 
+    // Characters with their styles, as a history keeps what an edit removed or added: the text
+    // (breaks as '\n') and the runs covering it exactly, each break in the style it had.
+    struct Piece {
+        std::u16string text;
+        std::vector<Run> runs; // from..to count characters of `text`
+    };
+
     LineStore();
 
     // Styles. Id 0 is the default style (black, no font of its own).
@@ -82,10 +90,15 @@ public:
 
     // Characters from..to (clamped, either order), each break as `lineBreak`.
     std::u16string Text(int from, int to, char16_t lineBreak = u'\r') const;
+    // Characters from..to (clamped, either order) with their styles.
+    Piece Copy(int from, int to) const;
 
     // Inserts `text` at `position` (clamped) in `style`; '\n' starts a new line (the caller
     // prepares the text: see richtext::PrepareInsert). Returns the position after the text.
     int Insert(int position, std::u16string_view text, StyleId style);
+    // Inserts a piece at `position` (clamped), every character and break in the style its run
+    // gives it. Returns the position after the piece.
+    int Insert(int position, const Piece& piece);
     // Removes the characters from..to (clamped, either order).
     void Remove(int from, int to);
     // Removes whole lines 0..lines-1 (a cut at the top): nothing else moves or is copied.
@@ -116,7 +129,14 @@ private:
     // asked for.
     void Stale(int line);
     void Fresh(int line) const;
-    static void InsertRun(Line& line, int column, int length, StyleId style);
+    // Calls visit(line, column, length, withBreak) for the part of each line within from..to
+    // (clamped, in order), and says whether the line's break is within it too.
+    template <typename Visit> void Walk(int from, int to, Visit&& visit) const;
+    // Inserts `text` at `position` (clamped) with the styles of `runs`, which cover it.
+    int InsertRuns(int position, std::u16string_view text, std::span<const Run> runs);
+    // Gives the characters of `line` from `column` on the runs of text characters from..to
+    // (`runs` holds those that reach into them); the line's text already has them there.
+    static void SpliceRuns(Line& line, int column, std::span<const Run> runs, int from, int to);
     static void EraseRuns(Line& line, int from, int to);
     static void AppendRuns(Line& line, const Line& tail, int from);
     static void Merge(std::vector<StoredRun>& runs);

@@ -1,5 +1,7 @@
 #include "platform/qt/UndoHistory.h"
 
+#include "platform/HistoryRebase.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -112,38 +114,14 @@ void UndoHistory::Changed(int position, int removed, int added) {
     unchangedBack_ = std::min(unchangedBack_, lengthBefore - position - removed);
 }
 
-// The program's edit is moved in front of the history: each step, newest first, either lies
-// wholly before the edit (it stays, and the edit is carried into the document as it was before
-// that step), wholly after it (it moves by what the edit added), or overlaps it (it cannot be
-// undone any more, nor can anything older).
+// The program's edit is moved in front of the history: steps behind it move, and a step it
+// overlaps can no longer be undone, nor can anything older.
 void UndoHistory::ProgramEdit(int position, int removed, int added) {
     if (removed == added)
         return; // a format change, or text of the same length: nothing moves
-    int p = position;
-    for (int i = int(undo_.size()) - 1; i >= 0; --i) {
-        Step& step = undo_[std::size_t(i)];
-        if (p >= step.position + step.addedLength) {
-            p += step.removedLength - step.addedLength;
-        } else if (p + removed <= step.position) {
-            step.position += added - removed;
-        } else {
-            undo_.erase(undo_.begin(), undo_.begin() + i + 1);
-            break;
-        }
-    }
+    RebaseSteps(undo_, position, removed, added, &Step::addedLength, &Step::removedLength);
     // Redo steps, the next one first: their ranges are those of the text they would replace.
-    p = position;
-    for (int i = int(redo_.size()) - 1; i >= 0; --i) {
-        Step& step = redo_[std::size_t(i)];
-        if (p >= step.position + step.removedLength) {
-            p += step.addedLength - step.removedLength;
-        } else if (p + removed <= step.position) {
-            step.position += added - removed;
-        } else {
-            redo_.erase(redo_.begin(), redo_.begin() + i + 1);
-            break;
-        }
-    }
+    RebaseSteps(redo_, position, removed, added, &Step::removedLength, &Step::addedLength);
 }
 
 QTextDocumentFragment UndoHistory::Replace(int position, int length,
