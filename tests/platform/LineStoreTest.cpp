@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -103,16 +104,20 @@ std::vector<std::tuple<int, int, StyleId>> Runs(const LineStore& store, int line
     return runs;
 }
 
+// A text for a failure message: breaks (either kind) as \n, other than ASCII as \uXXXX.
 std::string Show(std::u16string_view text) {
     std::ostringstream out;
     out << '"';
     for (char16_t c : text) {
-        if (c == u'\n')
+        if (c == u'\n' || c == u'\r') {
             out << "\\n";
-        else if (c >= 0x20 && c < 0x7F)
+        } else if (c >= 0x20 && c < 0x7F) {
             out << char(c);
-        else
-            out << "\\u" << std::hex << int(c) << std::dec;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", unsigned(c));
+            out << hex;
+        }
     }
     out << '"';
     return out.str();
@@ -277,42 +282,44 @@ TEST_P(LineStoreAgainstModel, EveryEditKeepsTextLinesAndStylesAsTheModel) {
         }
     };
     const auto text = [&] {
-        static const char16_t letters[] = u"abcxyz\u00e9\n";
-        std::u16string out(std::size_t(pick(0, 7)), u'a');
+        // Half the texts are of one line; in the others a character is a break one time in three.
+        static const char16_t letters[] = u"abcxyz\u00e9";
+        std::u16string out(std::size_t(pick(0, 10)), u'a');
         const bool breaks = pick(0, 1) == 1;
         for (char16_t& c : out)
-            c = letters[pick(0, breaks ? 7 : 6)];
+            c = breaks && pick(0, 2) == 0 ? u'\n' : letters[pick(0, 6)];
         return out;
     };
 
-    for (int step = 0; step < 2500; ++step) {
+    for (int step = 0; step < 3000; ++step) {
         std::ostringstream op;
         const Model before = model;
         changes.clear();
-        // A long text is cut down, so that every question stays cheap.
-        const int kind = model.Size() > 400 ? 50 : pick(0, 99);
-        if (kind < 40) {
+        // The text grows to a hundred characters or so, many lines, and is cut down past 300.
+        const int kind = model.Size() > 300 ? 100 : pick(model.Size() < 100 ? -100 : 0, 199);
+        if (kind < 95) {
             const int at = position();
             const std::u16string added = text();
             const StyleId style = palette[std::size_t(pick(0, 3))];
             op << "Insert(" << at << ", u" << Show(added) << ", " << style << ")";
             const int end = store.Insert(at, added, style);
             EXPECT_EQ(end, model.Insert(at, added, style)) << op.str();
-        } else if (kind < 65) {
-            int a = position(), b = pick(0, 2) == 0 ? a + pick(0, 3) : position();
+        } else if (kind < 140) {
+            // Mostly a few characters, within a line or across a break; now and then a span.
+            int a = position(), b = pick(0, 5) > 0 ? a + pick(0, 6) : position();
             if (pick(0, 1) == 1)
                 std::swap(a, b);
             op << "Remove(" << a << ", " << b << ")";
             store.Remove(a, b);
             model.Remove(a, b);
-        } else if (kind < 85) {
+        } else if (kind < 175) {
             const int a = position(), b = pick(0, 1) == 0 ? a + pick(-5, 5) : position();
             const std::size_t r = std::size_t(pick(0, int(restylers.size()) - 1));
             op << "Restyle(" << a << ", " << b << ", restyler " << r << ")";
             store.Restyle(a, b, restylers[r]);
             model.Restyle(store, a, b, restylers[r]);
-        } else if (kind < 98) {
-            const int lines = pick(-1, store.LineCount() + 1);
+        } else if (kind < 198) {
+            const int lines = pick(0, 3) > 0 ? pick(-1, 2) : pick(-1, store.LineCount() + 1);
             op << "RemoveLinesBefore(" << lines << ")";
             store.RemoveLinesBefore(lines);
             model.RemoveLinesBefore(lines);
@@ -335,6 +342,22 @@ TEST_P(LineStoreAgainstModel, EveryEditKeepsTextLinesAndStylesAsTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LineStoreAgainstModel, testing::Values(1u, 2u, 3u, 20240607u));
+
+// The smallest case of a line cut by a break: the part after the break keeps its own runs.
+TEST(LineStore, ABreakInsertedMidLineLeavesTheTailItsOwnRuns) {
+    using Runs3 = std::vector<std::tuple<int, int, StyleId>>;
+    LineStore store;
+    const StyleId a = store.Intern(Styled(platform::MakeColorRef(1, 0, 0)));
+    const StyleId b = store.Intern(Styled(platform::MakeColorRef(2, 0, 0)));
+    store.Insert(0, u"ab", a);
+    store.Insert(2, u"cd", b);
+    store.Insert(3, u"\n", 0);
+    ASSERT_EQ(store.Text(0, 5, u'\n'), u"abc\nd");
+    EXPECT_EQ(Runs(store, 0), (Runs3{{0, 2, a}, {2, 3, b}}));
+    EXPECT_EQ(Runs(store, 1), (Runs3{{0, 1, b}}));
+    EXPECT_EQ(store.StyleAt(3), 0);
+    EXPECT_EQ(store.StyleAt(4), b);
+}
 
 std::tuple<int, int, int, int, int, int> Fields(const LineStore::Change& c) {
     return {c.position, c.removed, c.added, c.line, c.linesRemoved, c.linesAdded};
