@@ -243,6 +243,16 @@ std::u16string TrafficView::Text() const {
     return store_.Text(0, TextLength());
 }
 
+QString TrafficView::toPlainText() const {
+    const std::u16string text = store_.Text(0, TextLength(), u'\n');
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+void TrafficView::setPlainText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    LoadFromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())), false);
+}
+
 void TrafficView::DeleteRange(int from, int to) {
     store_.Remove(from, to);
     ProgramChanged();

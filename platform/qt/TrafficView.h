@@ -97,6 +97,10 @@ public:
     // 0-based number of the line at the top of the view.
     int FirstVisibleLine() const { return topLine_; }
 
+    // The whole text with breaks as '\n'; setPlainText replaces it (a program edit).
+    QString toPlainText() const;
+    void setPlainText(const QString& text);
+
     // The text as it is kept, for readers that walk it line by line (printing, find all).
     const LineStore& Store() const { return store_; }
 

@@ -6,6 +6,7 @@
 #include "app/QtMessageBox.h"
 #include "mainwindow/DockLayout.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "sending/SetForm.h"

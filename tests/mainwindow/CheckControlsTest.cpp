@@ -4,6 +4,7 @@
 
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "sending/SetForm.h"
@@ -177,7 +178,8 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
         if (step > 0 && at == m.RichShow)
             break;
         reached.insert(at);
-        const bool editor = qobject_cast<platform::RichEdit*>(at) != nullptr;
+        const bool editor = qobject_cast<platform::RichEdit*>(at) != nullptr ||
+                            qobject_cast<platform::TrafficView*>(at) != nullptr;
         QTest::keyClick(at, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
     }
     ASSERT_EQ(QApplication::focusWidget(), m.RichShow) << "the Tab round does not come back";

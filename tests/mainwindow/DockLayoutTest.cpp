@@ -6,6 +6,7 @@
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "sending/SendForm.h"
 #include "support/AppHarness.h"
 #include "support/PortWindow.h"

@@ -6,6 +6,7 @@
 #include "mainwindow/MainFormColorButton.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "sending/SendForm.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
@@ -194,7 +195,7 @@ protected:
 TEST_F(MainFormTest, WindowHasItsNameTitleAndViews) {
     EXPECT_EQ(form->objectName(), "MainForm");
     EXPECT_EQ(form->windowTitle(), "Kestrova Ombrixa");
-    ASSERT_NE(form->findChild<platform::RichEdit*>("RichShow"), nullptr);
+    ASSERT_NE(form->findChild<platform::TrafficView*>("RichShow"), nullptr);
     EXPECT_EQ(form->RichShow->accessibleName(), "Receive view");
     EXPECT_FALSE(form->RichShow->WordWrap());
     EXPECT_EQ(form->centralWidget(), form->Panel1);

@@ -8,6 +8,7 @@
 #include "mainwindow/MainFormColorButton.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/DataSourceUnit.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
@@ -77,12 +78,35 @@ std::vector<Run> Runs(const QPlainTextEdit* view) {
     return runs;
 }
 
+std::vector<Run> Runs(const platform::TrafficView* view) {
+    std::vector<Run> runs;
+    const platform::LineStore& lines = view->Store();
+    for (int n = 0; n < lines.LineCount(); ++n) {
+        const QString text = QString::fromStdU16String(std::u16string(lines.LineText(n)));
+        for (const platform::LineStore::Run& run : lines.LineRuns(n)) {
+            const QString piece = text.mid(run.from, run.to - run.from);
+            const QRgb color = platform::RichEdit::ToQColor(lines.Style(run.style).color).rgb();
+            if (!runs.empty() && runs.back().color == color)
+                runs.back().text += piece;
+            else
+                runs.push_back({piece, color});
+        }
+        if (n + 1 < lines.LineCount()) {
+            if (runs.empty())
+                runs.push_back({"", 0});
+            runs.back().text += '\n';
+        }
+    }
+    return runs;
+}
+
 struct ExpectedRun {
     QString pattern; // the whole run, as a regular expression
     QRgb color;
 };
 
-bool RunsMatch(const QPlainTextEdit* view, const std::vector<ExpectedRun>& expected) {
+template <typename View>
+bool RunsMatch(const View* view, const std::vector<ExpectedRun>& expected) {
     const std::vector<Run> runs = Runs(view);
     if (runs.size() != expected.size())
         return false;
@@ -105,7 +129,8 @@ std::string Describe(const std::vector<Run>& runs) {
     return text;
 }
 
-void ExpectRuns(const QPlainTextEdit* view, const std::vector<ExpectedRun>& expected) {
+template <typename View>
+void ExpectRuns(const View* view, const std::vector<ExpectedRun>& expected) {
     EXPECT_TRUE(RunsMatch(view, expected)) << Describe(Runs(view));
 }
 
@@ -181,8 +206,12 @@ QPoint PointAt(const platform::RichEdit* view, int position) {
     return view->cursorRect(cursor).center();
 }
 
+QPoint PointAt(const platform::TrafficView* view, int position) {
+    return view->CaretRect(position).center();
+}
+
 // A real press and release; the move and release handlers run from the event loop.
-void ClickAt(platform::RichEdit* view, int position) {
+template <typename View> void ClickAt(View* view, int position) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, PointAt(view, position));
     QApplication::processEvents();
 }
@@ -437,7 +466,7 @@ TEST(MainWindowEngine, AutoClearCutsTheViewBackToItsLastLines) {
         Settings.ShowTime = 0;
         Settings.ShowRxTx = 1;
     });
-    platform::RichEdit* view = t.app.main->RichShow;
+    auto* view = t.app.main->RichShow;
     QString old;
     for (int i = 1; i <= 1999; ++i)
         old += QString("old %1\n").arg(i);
@@ -447,19 +476,19 @@ TEST(MainWindowEngine, AutoClearCutsTheViewBackToItsLastLines) {
     ASSERT_TRUE(t.Receive("\x01"));
     ASSERT_TRUE(t.WaitForText("[R x] 01"));
     EXPECT_EQ(serial::ContentLineCount(*view), 2000); // not more than 2000: kept whole
-    EXPECT_EQ(view->document()->firstBlock().text(), "old 1");
+    EXPECT_EQ(view->LineText(0), u"old 1");
 
     ASSERT_TRUE(t.Receive("\x02"));
     ASSERT_TRUE(t.WaitForText("[R x] 02"));
     EXPECT_EQ(serial::ContentLineCount(*view), 1000);
-    EXPECT_EQ(view->document()->firstBlock().text(), "old 1002");
+    EXPECT_EQ(view->LineText(0), u"old 1002");
     EXPECT_TRUE(view->toPlainText().endsWith("old 1999\n[R x] 01\n[R x] 02\n"));
 }
 
 TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
     AppHarness app;
     TMainForm& main = *app.main;
-    platform::RichEdit* show = main.RichShow;
+    auto* show = main.RichShow;
     platform::RichEdit* find = main.Forms.FindForm->RichFind;
     struct Case {
         const char* name;
@@ -514,7 +543,7 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
         Settings.SearchWindowColor = 0xC0FFC0;
     });
     TMainForm& main = *app.main;
-    platform::RichEdit* show = main.RichShow;
+    auto* show = main.RichShow;
     platform::RichEdit* find = main.Forms.FindForm->RichFind;
     serial::TDataRT& engine = *main.DataRT;
     engine.AppendLine(engine.ShowEdit, "[09:15:02.347] ", 0xC80000, "01 02");
@@ -548,7 +577,7 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
 TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     AppHarness app;
     TMainForm& main = *app.main;
-    platform::RichEdit* show = main.RichShow;
+    auto* show = main.RichShow;
     struct Case {
         const char* text;
         int position;
@@ -587,7 +616,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     QTest::mouseMove(show->viewport(), PointAt(show, 23));
     QTest::mouseRelease(show->viewport(), Qt::LeftButton, {}, PointAt(show, 23));
     QApplication::processEvents();
-    ASSERT_EQ(show->textCursor().selectedText(), "01 02");
+    ASSERT_EQ(show->SelectedText(), u"01 02");
     main.Timer1Timer();
     EXPECT_EQ(main.StatusBarMY1->Panels[3]->text(), "Hex: Ln:1  Col:0  Sel:2");
 }
@@ -645,7 +674,7 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
     TMainForm& main = *app.main;
     main.ColorChooser = [] { return QColor(Qt::red); };
     const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
-    for (platform::RichEdit* editor : {main.RichShow, main.Forms.SendForm->RichSend}) {
+    const auto recolour = [&](auto* editor) {
         SCOPED_TRACE(editor->objectName().toStdString());
         main.TIColorButton1->SetButtonColor(Qt::black);
         editor->setPlainText("abcdef");
@@ -657,7 +686,9 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
         EXPECT_FALSE(editor->HasSelection());
         EXPECT_EQ(editor->CaretPosition(), 1);
         EXPECT_EQ(main.TIColorButton1->ButtonColor(), QColor(Qt::red));
-    }
+    };
+    recolour(main.RichShow);
+    recolour(main.Forms.SendForm->RichSend);
     // Without a selection only the text typed next takes the colour.
     platform::RichEdit* send = main.Forms.SendForm->RichSend;
     main.ColorChooser = [] { return QColor(Qt::blue); };

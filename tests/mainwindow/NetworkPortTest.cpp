@@ -5,6 +5,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormPortList.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "serial/Session.h"
 #include "support/AppHarness.h"
 #include "support/TcpPeer.h"

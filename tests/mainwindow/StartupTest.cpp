@@ -5,6 +5,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WindowBounds.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "platform/rtf/Rtf.h"
 #include "record/SendFile.h"
 #include "sending/SendForm.h"

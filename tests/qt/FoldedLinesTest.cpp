@@ -2,6 +2,7 @@
 // still get every line whole and every byte as it was.
 
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "platform/rtf/Rtf.h"
 #include "support/GuiApp.h"
 

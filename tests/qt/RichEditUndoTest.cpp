@@ -3,6 +3,7 @@
 // cost the user the history where they do not touch it.
 
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "support/GuiApp.h"
 
 #include <QApplication>

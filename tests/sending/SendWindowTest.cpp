@@ -3,6 +3,7 @@
 
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
 #include "support/PortWindow.h"

@@ -3,6 +3,7 @@
 
 #include "platform/qt/ColorDialog.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/DataSourceUnit.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendForm.h"
@@ -32,7 +33,7 @@ using testsupport::PortWindow;
 
 namespace {
 
-ColorRef Background(const RichEdit* view) {
+ColorRef Background(const QWidget* view) {
     return RichEdit::ToColorRef(view->palette().color(QPalette::Base));
 }
 

@@ -4,6 +4,7 @@
 
 #include "settings/TimeSaveForm.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "serial/SendClass.h"
 #include "settings/DirectoryEdit.h"

@@ -6,6 +6,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "serial/Session.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -34,8 +36,10 @@ inline bool Choose(QComboBox* list, const QString& item) {
 }
 
 // The text of a view with every line break as '\n'.
-inline std::string ViewText(const platform::RichEdit* view) {
-    return view->toPlainText().toStdString();
+inline std::string ViewText(const platform::IRichEdit* view) {
+    std::u16string text = view->Text();
+    std::replace(text.begin(), text.end(), u'\r', u'\n');
+    return QString::fromStdU16String(text).toStdString();
 }
 
 // A view's text as runs of one colour, in order: what a save and an open must keep.
@@ -54,6 +58,28 @@ inline ColourRuns Runs(const platform::RichEdit* view) {
                 runs.emplace_back(text, colour);
         }
         if (block.next().isValid() && !runs.empty())
+            runs.back().first += '\n';
+    }
+    return runs;
+}
+inline ColourRuns Runs(const platform::TrafficView* view) {
+    ColourRuns runs;
+    const platform::LineStore& lines = view->Store();
+    for (int n = 0; n < lines.LineCount(); ++n) {
+        const std::u16string_view text = lines.LineText(n);
+        for (const platform::LineStore::Run& run : lines.LineRuns(n)) {
+            const QColor colour = platform::RichEdit::ToQColor(lines.Style(run.style).color);
+            const std::string piece =
+                QString::fromStdU16String(std::u16string(
+                                              text.substr(std::size_t(run.from),
+                                                          std::size_t(run.to - run.from))))
+                    .toStdString();
+            if (!runs.empty() && runs.back().second == colour)
+                runs.back().first += piece;
+            else
+                runs.emplace_back(piece, colour);
+        }
+        if (n + 1 < lines.LineCount() && !runs.empty())
             runs.back().first += '\n';
     }
     return runs;

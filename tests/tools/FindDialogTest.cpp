@@ -7,6 +7,7 @@
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "serial/SendClass.h"
 #include "support/AppHarness.h"
@@ -54,7 +55,8 @@ protected:
     }
     // The occurrence the receive view has selected, as (start, text).
     std::pair<int, std::string> Selected() const {
-        return {view->SelectionStart(), view->textCursor().selectedText().toStdString()};
+        return {view->SelectionStart(),
+                QString::fromStdU16String(view->SelectedText()).toStdString()};
     }
     bool WaitForSearchEnd() {
         return app.WaitFor([&] { return !dialog.Searching(); }, 20000);
@@ -63,7 +65,7 @@ protected:
     testsupport::AppHarness app;
     TMainForm& m = *app.main;
     TFindDialog& dialog = *m.Forms.FindDialog;
-    platform::RichEdit* view = m.RichShow;
+    platform::TrafficView* view = m.RichShow;
     platform::RichEdit* output = m.Forms.FindForm->RichFind;
     QDockWidget* outputWindow = m.Docks->FindDock;
 };

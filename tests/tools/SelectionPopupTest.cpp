@@ -4,6 +4,7 @@
 
 #include "mainwindow/MainForm.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
 #include "sending/SendForm.h"
 #include "serial/SendClass.h"
 #include "support/AppHarness.h"
@@ -31,9 +32,14 @@ QPoint PointAt(const platform::RichEdit* view, int position) {
     return view->cursorRect(cursor).center();
 }
 
+QPoint PointAt(const platform::TrafficView* view, int position) {
+    return view->CaretRect(position).center();
+}
+
 // Selects characters from..to with the mouse, as a user drags over them (a press inside a
 // selection would start dragging it away: the view's end is clicked first).
-void DragSelect(platform::RichEdit* view, int from, int to,
+template <typename View>
+void DragSelect(View* view, int from, int to,
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, PointAt(view, view->TextLength()));
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, PointAt(view, from));
@@ -42,7 +48,7 @@ void DragSelect(platform::RichEdit* view, int from, int to,
     QApplication::processEvents();
 }
 
-void RightClick(platform::RichEdit* view) {
+void RightClick(QAbstractScrollArea* view) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             view->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(view->viewport(), &event);
@@ -55,8 +61,8 @@ struct SelectionPopupTest : testing::Test {
 };
 
 TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
-    for (platform::RichEdit* view :
-         {main.RichShow, main.Forms.SendForm->RichSend, main.Forms.FindForm->RichFind}) {
+    for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
+             main.RichShow, main.Forms.SendForm->RichSend, main.Forms.FindForm->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
         EXPECT_EQ(QApplication::activePopupWidget(), main.PopupMenu1);
@@ -86,7 +92,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         {"A\\r", "MenuItem6", nullptr, nullptr, nullptr, u"41 0D "},
         {"Hi", "MenuItem6", nullptr, nullptr, nullptr, u"48 69 "},
     };
-    platform::RichEdit* view = main.RichShow;
+    auto* view = main.RichShow;
     for (const Conversion& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " on " + c.text);
         app.messages.shown.clear();
@@ -141,7 +147,7 @@ TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
 }
 
 TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
-    platform::RichEdit* view = main.RichShow;
+    auto* view = main.RichShow;
     view->setPlainText("x 12 34 y");
     DragSelect(view, 2, 7); // "12 34" without Ctrl: nothing
     EXPECT_FALSE(pop.isVisible());
