@@ -213,7 +213,10 @@ void TrafficView::ProgramChanged() {
         [this] {
             scrollPending_ = false;
             UpdateScrollBars();
+            // The scroll that follows the caret is drawn at the paint pace too.
+            pacedScroll_ = true;
             EnsureCaretVisible();
+            pacedScroll_ = false;
             ScheduleUpdate();
         },
         Qt::QueuedConnection);

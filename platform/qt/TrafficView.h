@@ -199,8 +199,9 @@ private:
     int batchDepth_ = 0;
     bool changedInBatch_ = false;
     bool scrollPending_ = false;
+    bool pacedScroll_ = false; // scrolls made to follow the program's edits
     bool caretShown_ = true;
-    int preferredX_ = -1; // where Up and Down keep the caret
+    int preferredX_ = -1; // where Up and Down keep the caret, in the text's x (unscrolled)
     bool userEditing_ = false;
 
     int topLine_ = 0;

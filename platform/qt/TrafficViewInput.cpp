@@ -128,7 +128,8 @@ int TrafficView::RowEnd(int position) const {
 // while it goes up and down.
 int TrafficView::RowStep(int position, int rows) const {
     const QRect at = CaretRect(position);
-    const int x = preferredX_ >= 0 ? preferredX_ : at.x();
+    // The kept column is an x of the text, not of the screen: the view may scroll sideways.
+    const int x = preferredX_ >= 0 ? preferredX_ - horizontalScrollBar()->value() : at.x();
     int line = store_.LineOf(position);
     int row = 0;
     if (wrap_) {
@@ -252,7 +253,7 @@ void TrafficView::keyPressEvent(QKeyEvent* event) {
         default: {
             const int rows = i == 8 ? 1 : i == 9 ? -1 : i == 10 ? page : -page;
             if (preferredX_ < 0)
-                preferredX_ = CaretRect(position).x();
+                preferredX_ = CaretRect(position).x() + horizontalScrollBar()->value();
             target = RowStep(position, rows);
             keepsX = true;
             if (i >= 10)

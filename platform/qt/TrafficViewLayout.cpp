@@ -196,7 +196,10 @@ void TrafficView::ScrollToLine(int line, int row) {
         // scrolled away.
         topLine_ = line;
     }
-    viewport()->update();
+    if (pacedScroll_)
+        ScheduleUpdate();
+    else
+        viewport()->update();
 }
 
 std::pair<int, int> TrafficView::RowAt(int y) const {
