@@ -411,6 +411,19 @@ TEST_F(TrafficViewTest, ALongUnwrappedLineScrollsSidewaysToTheCaret) {
     EXPECT_TRUE(CaretInView());
 }
 
+// Down onto a short line scrolls back to the left edge; Up returns to the column left, far to
+// the right, not to the one at the same place on screen.
+TEST_F(TrafficViewTest, UpAndDownKeepTheColumnAcrossASidewaysScroll) {
+    view.setPlainText(QString(200, u'x') + "\nab");
+    view.SetCaretPosition(190);
+    ASSERT_GT(view.horizontalScrollBar()->value(), 0);
+    Key(view, Qt::Key_Down);
+    EXPECT_EQ(view.CaretPosition(), 203);
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(view.CaretPosition(), 190);
+    EXPECT_TRUE(CaretInView());
+}
+
 TEST_F(TrafficViewTest, AWrappedLongLineTakesManyRowsAndUpDownMoveByRows) {
     view.SetWordWrap(true);
     QString longLine;
@@ -438,6 +451,12 @@ TEST_F(TrafficViewTest, AWrappedLongLineTakesManyRowsAndUpDownMoveByRows) {
     EXPECT_EQ(view.CaretPosition(), lineStart + 2);
     Key(view, Qt::Key_Up);
     EXPECT_EQ(view.CaretLine(), 0);
+    // Up from the next line lands on the wrapped line's last row.
+    view.SetCaretPosition(view.LineStart(2) + 2);
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(view.CaretLine(), 1);
+    EXPECT_GT(view.CaretColumn(), 11900);
+    EXPECT_TRUE(CaretInView());
 
     // Far down the line, the caret stays on screen and End ends the row, not the line.
     view.SetCaretPosition(lineStart + 9000);
