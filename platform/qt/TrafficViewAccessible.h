@@ -7,7 +7,7 @@
 // unless the reader asks for all of it: text(from, to) copies just that range, and the
 // character, word, sentence and line pieces are found within the one line they lie on.
 //
-// Changes reach assistive technology coalesced (see TrafficViewChanges in the .cpp): a device
+// Changes reach assistive technology coalesced (TrafficViewAccessibleChanges.h): a device
 // streaming traffic changes the text hundreds of times a second, and a reader flooded with an
 // event per change falls behind and stalls the desktop's accessibility bus.
 //
