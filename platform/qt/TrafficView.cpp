@@ -2,6 +2,7 @@
 
 #include "platform/LineHistory.h"
 #include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficViewAccessible.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ QStringView View(std::u16string_view text) {
 } // namespace
 
 TrafficView::TrafficView(QWidget* parent) : QAbstractScrollArea(parent) {
+    InstallTrafficViewAccessibility();
     history_ = std::make_unique<LineHistory>(store_);
     store_.OnChange = [this](const LineStore::Change& change) {
         Forget(change);

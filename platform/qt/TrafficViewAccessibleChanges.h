@@ -1,0 +1,78 @@
+#pragma once
+// Reports a traffic view's changes to assistive technology, coalesced.
+//
+// Traffic changes the text hundreds of times a second: a line appended, the caret moved after
+// it, lines cut at the top by auto clear. An event per change, each carrying its text, would
+// flood the reader and the accessibility bus (and a reader speaks far slower than that anyway).
+// So changes are gathered into spans of the text and reported at most once per FlushIntervalMs:
+// the first change after a quiet spell (the user's typing, a single line) is reported on the
+// next pass of the event loop, and while traffic streams the reports follow every
+// FlushIntervalMs. A report is one insert, remove or update event per changed span (a streaming
+// view has one or two: the lines appended at the end, those cut at the top; at most MaxSpans,
+// the closest joined beyond that), then one caret or selection event when either moved. Keys,
+// mouse and focus also ask for a report, so the user's caret moves are told at once.
+//
+// Spans are kept in the positions of the current text and sent in order of position, so a
+// reader that applies the events one after the other arrives at the current text. Removed
+// text is no longer in the store when a change is seen, so it is reported as that many spaces
+// (the count is what readers use to keep their offsets).
+//
+// Threads: GUI thread only.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <vector>
+
+class QAccessibleEvent;
+
+namespace platform {
+
+class TrafficView;
+
+class TrafficViewChanges : public QObject {
+public:
+    static constexpr int FlushIntervalMs = 100;
+    static constexpr std::size_t MaxSpans = 4;
+
+    // Starts reporting the changes of `view` (once per view; it lives as the view's child).
+    static void Follow(TrafficView* view);
+
+    // Where the events go: QAccessible::updateAccessibility while accessibility is active (and
+    // no text is gathered for them while it is not), or, given a sink, to the sink always (for
+    // platforms without accessibility, e.g. offscreen); null restores the default.
+    using Sink = void (*)(QAccessibleEvent* event);
+    static void SetSink(Sink sink);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit TrafficViewChanges(TrafficView* view);
+
+    // Characters [position, position + added) of the current text replaced `removed` of the
+    // text last reported.
+    struct Span {
+        int position;
+        int removed;
+        int added;
+    };
+
+    void Changed(int position, int removed, int added);
+    void JoinClosest();
+    int Gap(std::size_t n) const;
+    void Schedule();
+    void Flush();
+    void Send(QAccessibleEvent* event) const;
+
+    TrafficView* view_;
+    std::vector<Span> spans_;
+    QTimer flush_;
+    QElapsedTimer sinceFlush_;
+    int caret_ = 0;
+    int selectionStart_ = 0;
+    int selectionLength_ = 0;
+};
+
+} // namespace platform
