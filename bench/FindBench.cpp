@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         TFindDialog& dialog = *main->Forms.FindDialog;
         platform::TrafficView* view = main->RichShow;
-        platform::RichEdit* output = main->Forms.FindForm->RichFind;
+        platform::TrafficView* output = main->Forms.FindForm->RichFind;
         view->LoadFromBytes(TrafficLines(lines), false);
         view->MoveCaretToEnd();
         // The view lays itself out and paints before anything is measured.

@@ -6,8 +6,8 @@
 // Defaults: tagged, 30 s, 1200000 B/s (the USB full-speed ceiling). "idle" opens the port and
 // sends nothing.
 
-#include "bench/StallProbe.h"
 #include "bench/RawPty.h"
+#include "bench/StallProbe.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"

@@ -24,9 +24,7 @@ public:
     ~TActiveEditTracker() override;
 
     // A view with its press hook (the editors' and the receive view's OnMousePressed).
-    template <typename View> void Follow(View* view) {
-        Follow(view, view, view->OnMousePressed);
-    }
+    template <typename View> void Follow(View* view) { Follow(view, view, view->OnMousePressed); }
     void Follow(QAbstractScrollArea* widget, platform::IRichEdit* editor,
                 std::function<void()>& onMousePressed);
 

@@ -27,7 +27,7 @@ void TMainForm::WireSendForm() {
 // pump, in the received-data colour.
 void TMainForm::WireFindDialog() {
     TFindDialog* dialog = Forms.FindDialog;
-    platform::RichEdit* output = Forms.FindForm->RichFind;
+    platform::TrafficView* output = Forms.FindForm->RichFind;
     dialog->ReceiveView = RichShow;
     dialog->SearchOutput = output;
     dialog->OnApplyViewState = [this] { ApplyViewState(); };

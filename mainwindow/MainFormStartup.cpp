@@ -71,7 +71,7 @@ void TMainForm::FirstShowSetup() {
     TIColorButton1->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
 
     platform::RichEdit* richSend = Forms.SendForm->RichSend;
-    platform::RichEdit* richFind = Forms.FindForm->RichFind;
+    platform::TrafficView* richFind = Forms.FindForm->RichFind;
     if (RichShow->TextLength() == 0)
         RichShow->SetInsertionColor(0);
     richSend->SetInsertionColor(0);
@@ -120,7 +120,7 @@ void TMainForm::CreateEngine() {
     platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
     platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
     platform::RichEdit* richSend = Forms.SendForm->RichSend;
-    platform::RichEdit* richFind = Forms.FindForm->RichFind;
+    platform::TrafficView* richFind = Forms.FindForm->RichFind;
 
     Engine = std::make_unique<serial::Session>(EngineDevices, clock,
                                                serial::ReceiveTiming{Settings.ReadInterval,
@@ -129,7 +129,7 @@ void TMainForm::CreateEngine() {
                                                PortSettleMs);
     DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
                                                Engine->CommObject(), timers, clock);
-    DataRT->DrawPaceMs = platform::RichEdit::PaintIntervalMs;
+    DataRT->DrawPaceMs = platform::TrafficView::PaintIntervalMs;
     // The connection reports news on a worker thread; the pump runs on this one. A queued call
     // posted to this window is dropped with it, so a report at closing time reaches nothing.
     Engine->CommObject().OnNews = [this] {
@@ -147,8 +147,8 @@ void TMainForm::CreateEngine() {
     };
     EditTracker = std::make_unique<TActiveEditTracker>(*DataRT);
     EditTracker->Follow(RichShow);
-    for (platform::RichEdit* editor : {richSend, richFind})
-        EditTracker->Follow(editor);
+    EditTracker->Follow(richSend);
+    EditTracker->Follow(richFind);
     WireSettingsToEngine();
 }
 

@@ -87,8 +87,7 @@ void TMainForm::MarkEndedSending() {
 }
 
 void TMainForm::LimitViewLines() {
-    for (platform::IRichEdit* view : {static_cast<platform::IRichEdit*>(RichShow),
-                                      static_cast<platform::IRichEdit*>(Forms.FindForm->RichFind)}) {
+    for (platform::TrafficView* view : {RichShow, Forms.FindForm->RichFind}) {
         if (serial::ContentLineCount(*view) > ViewLineLimit)
             serial::KeepLastLines(*view, ViewLinesKept);
     }

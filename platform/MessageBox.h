@@ -29,6 +29,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 MsgAnswer ShowMessageBox(const MessageBoxRequest& request);
 
 // A plain box: no caption of its own, no icon, one Ok button.
-inline void ShowMessage(const std::string& text) { ShowMessageBox({"", text}); }
+inline void ShowMessage(const std::string& text) {
+    ShowMessageBox({"", text});
+}
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
-#include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 
 #include <QCheckBox>

@@ -13,7 +13,6 @@
 #include <string_view>
 
 namespace platform {
-class RichEdit;
 class TrafficView;
 }
 class QCheckBox;
@@ -42,7 +41,7 @@ public:
     // in the received-data colour), and ApplyViewState, which shows or hides the search output
     // as the settings say.
     platform::TrafficView* ReceiveView = nullptr;
-    platform::RichEdit* SearchOutput = nullptr;
+    platform::TrafficView* SearchOutput = nullptr;
     std::function<void(std::u16string_view prefix, std::u16string_view text)> OnAppendFoundLine;
     std::function<void()> OnApplyViewState;
 

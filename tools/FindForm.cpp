@@ -1,7 +1,6 @@
 #include "tools/FindForm.h"
 
 #include "platform/qt/Handlers.h"
-#include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "tools/DockTitlePanel.h"
 
@@ -17,10 +16,9 @@ void TFindForm::buildUi() {
     setWindowTitle("Search Output");
     resize(411, 311);
 
-    RichFind = new platform::RichEdit(this);
+    RichFind = new platform::TrafficView(this);
     RichFind->setObjectName("RichFind");
     RichFind->setAccessibleName("Search output");
-    RichFind->SetFoldWidth(platform::RichEdit::TrafficFoldWidth);
     RichFind->SetPaintPacing(true);
     RichFind->SetWordWrap(false);
 

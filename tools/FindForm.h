@@ -8,7 +8,7 @@
 #include <functional>
 
 namespace platform {
-class RichEdit;
+class TrafficView;
 }
 class TDockTitlePanel;
 class QToolButton;
@@ -18,7 +18,7 @@ class TFindForm : public QWidget {
 public:
     explicit TFindForm(QWidget* parent = nullptr);
 
-    platform::RichEdit* RichFind = nullptr;
+    platform::TrafficView* RichFind = nullptr;
     // The title panel lives in the dock that holds this window once the main window docks it.
     TDockTitlePanel* Panel1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;

@@ -3,7 +3,6 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/Handlers.h"
 #include "platform/qt/TrafficView.h"
-#include "platform/qt/TrafficView.h"
 #include "tools/PreviewPanel.h"
 
 #include <QApplication>

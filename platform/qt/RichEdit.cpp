@@ -92,12 +92,12 @@ int RichEdit::CaretPosition() const {
 }
 
 int RichEdit::CaretLine() const {
-    return folds_.LineOf(textCursor().block());
+    return textCursor().blockNumber();
 }
 
 int RichEdit::CaretColumn() const {
     const QTextCursor cursor = textCursor();
-    return cursor.position() - FoldedLines::Head(cursor.block()).position();
+    return cursor.positionInBlock();
 }
 
 void RichEdit::Select(int from, int length) {
@@ -134,9 +134,7 @@ int RichEdit::SelectionLength() const {
 
 std::u16string RichEdit::SelectedText() const {
     const QTextCursor cursor = textCursor();
-    QString text = cursor.selectedText();
-    folds_.RestoreBlanks(text, cursor.selectionStart());
-    return WithBreaksAsCr(text);
+    return WithBreaksAsCr(cursor.selectedText());
 }
 
 void RichEdit::SetSelectionColor(ColorRef color) {
@@ -167,35 +165,20 @@ void RichEdit::SetInsertionFont(std::string_view name, bool bold, bool italic, b
 }
 
 // `text` holds breaks as '\n' only (see richtext::PrepareInsert).
-int RichEdit::InsertPrepared(QTextCursor& cursor, const std::u16string& text,
-                             const QTextCharFormat& format, int foldWidth,
-                             std::size_t blockLength) {
-    int folds = 0;
+void RichEdit::InsertPrepared(QTextCursor& cursor, const std::u16string& text,
+                              const QTextCharFormat& format) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(u'\n', start);
-        std::u16string_view piece = std::u16string_view(text).substr(
+        const std::u16string_view piece = std::u16string_view(text).substr(
             start, end == std::u16string::npos ? end : end - start);
-        // The blank at a fold becomes the paragraph break.
-        for (std::size_t fold; (fold = FoldedLines::FoldPoint(piece, blockLength, foldWidth)) !=
-                               std::u16string_view::npos;) {
-            if (fold > 0)
-                cursor.insertText(ToQString(piece.substr(0, fold)), format);
-            cursor.insertBlock(FoldedLines::ContinuationFormat(), format);
-            ++folds;
-            piece.remove_prefix(fold + 1);
-            blockLength = 0;
-        }
         if (!piece.empty())
             cursor.insertText(ToQString(piece), format);
-        blockLength += piece.size();
         if (end == std::u16string::npos)
             break;
         cursor.insertBlock(QTextBlockFormat(), format);
-        blockLength = 0;
         start = end + 1;
     }
-    return folds;
 }
 
 void RichEdit::InsertAtCaret(std::u16string_view text) {
@@ -220,19 +203,9 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
-    const QTextBlock block = cursor.block();
-    const int blockLength = block.length() - 1; // without its separator
-    const bool atEnd = cursor.positionInBlock() == blockLength;
-    const int from = cursor.position();
-    const bool append = from == TextLength();
-    // Lines stay bounded as without folds (a stream without breaks still gets its breaks, and
-    // auto-clear its lines to cut); folds only divide a line for the screen.
-    const int lineLength = from - FoldedLines::Head(block).position();
-    const int folds =
-        InsertPrepared(cursor, richtext::PrepareInsert(text, std::size_t(lineLength), atEnd),
-                       format, atEnd ? folds_.Width() : 0, std::size_t(blockLength));
-    if (append)
-        folds_.NoteAppend(from, folds);
+    const int lineLength = cursor.block().length() - 1; // without its separator
+    const bool atEnd = cursor.positionInBlock() == lineLength;
+    InsertPrepared(cursor, richtext::PrepareInsert(text, std::size_t(lineLength), atEnd), format);
     cursor.endEditBlock();
     if (textCursor().position() != cursor.position() || textCursor().hasSelection())
         setTextCursor(cursor);
@@ -243,7 +216,6 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
 void RichEdit::BeginBatch() {
     if (batchDepth_++ > 0)
         return;
-    HoldPaints();
     batchCursor_ = QTextCursor(document());
     batchCursor_.beginEditBlock();
 }
@@ -255,41 +227,8 @@ void RichEdit::EndBatch() {
     batchCursor_ = QTextCursor();
 }
 
-void RichEdit::SetPaintPacing(bool on) {
-    if (on == (paintRelease_ != nullptr))
-        return;
-    if (on) {
-        paintRelease_ = new QTimer(this);
-        paintRelease_->setSingleShot(true);
-        paintRelease_->setTimerType(Qt::PreciseTimer);
-        connect(paintRelease_, &QTimer::timeout, this,
-                [this] { viewport()->setUpdatesEnabled(true); });
-        return;
-    }
-    delete paintRelease_;
-    paintRelease_ = nullptr;
-    viewport()->setUpdatesEnabled(true);
-}
-
-// While the viewport's updates are off, Qt drops its updates and scrolls; turning them on again
-// repaints the whole viewport once, as a scroll would.
-void RichEdit::HoldPaints() {
-    if (!paintRelease_ || !sincePaint_.isValid() || paintRelease_->isActive())
-        return;
-    const qint64 since = sincePaint_.elapsed();
-    if (since >= PaintIntervalMs)
-        return;
-    viewport()->setUpdatesEnabled(false);
-    paintRelease_->start(int(PaintIntervalMs - since));
-}
-
-void RichEdit::paintEvent(QPaintEvent* event) {
-    sincePaint_.start();
-    QPlainTextEdit::paintEvent(event);
-}
-
 int RichEdit::LineCount() const {
-    return folds_.LineCount();
+    return document()->blockCount();
 }
 
 int RichEdit::LineStart(int line) const {
@@ -297,13 +236,13 @@ int RichEdit::LineStart(int line) const {
         return 0;
     if (line >= LineCount())
         return TextLength();
-    return folds_.LineBlock(line).position();
+    return document()->findBlockByNumber(line).position();
 }
 
 std::u16string RichEdit::LineText(int line) const {
     if (line < 0 || line >= LineCount())
         return {};
-    return ToU16(FoldedLines::LineText(folds_.LineBlock(line)));
+    return ToU16(document()->findBlockByNumber(line).text());
 }
 
 int RichEdit::TextLength() const {
@@ -311,9 +250,7 @@ int RichEdit::TextLength() const {
 }
 
 std::u16string RichEdit::Text() const {
-    QString text = document()->toRawText();
-    folds_.RestoreBlanks(text, 0);
-    return WithBreaksAsCr(text);
+    return WithBreaksAsCr(document()->toRawText());
 }
 
 void RichEdit::DeleteRange(int from, int to) {
@@ -334,17 +271,16 @@ void RichEdit::DeleteRange(int from, int to) {
 // The document forgets the layout of every line from the top to as far into the remaining text
 // as the cut was long: one cut of half a long view would lay out all the rest again, the lines
 // on screen included (hundreds of milliseconds for long unwrapped lines). Pieces of at most a
-// third of the text, each ending at a line start (never inside a folded line), leave the lines
+// third of the text, each ending at a line start, leave the lines
 // at the bottom as they are; and the caret goes to the end without a trip to the top and back.
 void RichEdit::DeleteTextBefore(int to) {
     to = std::clamp(to, 0, TextLength());
     OutsideBatch([&] {
         while (to > 0) {
-            const QTextBlock block =
-                FoldedLines::Head(document()->findBlock(std::min(to, TextLength() / 3)));
+            const QTextBlock block = document()->findBlock(std::min(to, TextLength() / 3));
             int at = block.position();
             if (at == 0) {
-                const QTextBlock next = FoldedLines::NextHead(block);
+                const QTextBlock next = block.next();
                 at = next.isValid() ? next.position() : to;
             }
             at = std::min(at, to);
@@ -397,13 +333,8 @@ void RichEdit::SetWordWrap(bool wrap) {
 
 std::string RichEdit::SaveToBytes() const {
     if (plainTextMode_) {
-        std::u16string text;
-        for (QTextBlock head = document()->begin(); head.isValid();
-             head = FoldedLines::NextHead(head)) {
-            if (head != document()->begin())
-                text += u'\n';
-            text += ToU16(FoldedLines::LineText(head));
-        }
+        std::u16string text = ToU16(document()->toRawText());
+        std::replace(text.begin(), text.end(), u'\u2029', u'\n');
         return richtext::EncodeUtf8(text);
     }
     rtf::Document doc;
@@ -420,13 +351,7 @@ std::string RichEdit::SaveToBytes() const {
                         format.fontUnderline()};
     };
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        // A folded line stays one paragraph, with its blank back at the fold (in the format of
-        // the break that stood for it).
-        if (FoldedLines::Continues(block))
-            doc.paragraphs.back().runs.push_back(run(QStringLiteral(" "), block.charFormat()));
-        else
-            doc.paragraphs.emplace_back();
-        rtf::Paragraph& paragraph = doc.paragraphs.back();
+        rtf::Paragraph& paragraph = doc.paragraphs.emplace_back();
         for (auto it = block.begin(); !it.atEnd(); ++it)
             paragraph.runs.push_back(run(it.fragment().text(), it.fragment().charFormat()));
     }
@@ -486,18 +411,12 @@ int RichEdit::Find(const QString& what, int from, bool matchCase) const {
     // The pattern is prepared once for all the lines.
     const QStringMatcher matcher(what, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
     from = std::clamp(from, 0, TextLength());
-    for (QTextBlock head = FoldedLines::Head(document()->findBlock(from)); head.isValid();
-         head = FoldedLines::NextHead(head)) {
-        const qsizetype at =
-            matcher.indexIn(FoldedLines::LineText(head), std::max(0, from - head.position()));
+    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        const qsizetype at = matcher.indexIn(block.text(), std::max(0, from - block.position()));
         if (at >= 0)
-            return head.position() + int(at);
+            return block.position() + int(at);
     }
     return -1;
-}
-
-void RichEdit::SetFoldWidth(int characters) {
-    folds_.SetWidth(characters);
 }
 
 int RichEdit::FirstVisibleLine() const {

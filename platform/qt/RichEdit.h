@@ -6,7 +6,6 @@
 // Threads: GUI thread only.
 
 #include "platform/RichEditApi.h"
-#include "platform/qt/FoldedLines.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -75,19 +74,6 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
 
-    // A traffic view shows a line longer than `characters` as several paragraphs, each cut at a
-    // blank (see FoldedLines.h): its text, positions and line numbers stay those of one line.
-    // 0 (the default, an editor's): never.
-    void SetFoldWidth(int characters);
-    // The traffic views' fold width: several screens wide, while a 4096-byte line as hex pairs
-    // (12,288 characters) is shown as a dozen short paragraphs.
-    static constexpr int TrafficFoldWidth = 1024;
-    // With pacing on (traffic views), lines the program adds show at most every
-    // PaintIntervalMs: each paint lays out and draws a screen of new rows, and a fast device adds
-    // lines hundreds of times a second. The first lines after a quiet spell show at once.
-    void SetPaintPacing(bool on);
-    static constexpr int PaintIntervalMs = 25;
-
     // 0-based number of the first line shown at the top of the view.
     int FirstVisibleLine() const;
 
@@ -104,7 +90,6 @@ protected:
     // One notch (120 eighths of a degree, summed from high-resolution wheels) scrolls exactly
     // three lines, whatever the desktop's wheel setting.
     void wheelEvent(QWheelEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // The ways the user edits the text, each recorded as one step of the history. Tab types a
     // tab; Ctrl+Tab and Ctrl+Shift+Tab leave the view for the next or the previous control, so
@@ -112,8 +97,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
-    // Copy and drag take the folded lines whole.
-    QMimeData* createMimeDataFromSelection() const override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -131,29 +114,18 @@ private:
     };
 
     // Inserts `text` (breaks as '\n') at `cursor`, starting new paragraphs in the plain block
-    // format. With foldWidth > 0, `blockLength` is the length of the cursor's paragraph, the
-    // cursor is at its end, and lines are folded at that width; returns the folds made.
-    static int InsertPrepared(QTextCursor& cursor, const std::u16string& text,
-                              const QTextCharFormat& format, int foldWidth = 0,
-                              std::size_t blockLength = 0);
-    // A user's insertion in a traffic view: a break typed or pasted into a folded line ends the
-    // line (the cursor's own insertion would copy the continuation mark into the new paragraph).
-    void InsertUserText(const QString& text);
+    // format.
+    static void InsertPrepared(QTextCursor& cursor, const std::u16string& text,
+                               const QTextCharFormat& format);
     // Runs a removal outside the edit block a batch holds open.
     void OutsideBatch(const std::function<void()>& edit);
-    // Before the program adds lines: with pacing on, holds the paints back until
-    // PaintIntervalMs after the last one (an update asked for before the hold is still painted).
-    void HoldPaints();
 
     int wheelAngle_ = 0;
-    QElapsedTimer sincePaint_;
-    QTimer* paintRelease_ = nullptr; // set while pacing is on
     bool scrollPending_ = false;
     int batchDepth_ = 0;
     QTextCursor batchCursor_; // holds the document's edit block open during a batch
     bool plainTextMode_ = false;
     UndoHistory* history_ = nullptr; // owned by the document
-    FoldedLines folds_{document()};
 };
 
 } // namespace platform

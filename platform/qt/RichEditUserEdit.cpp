@@ -1,5 +1,4 @@
-// The user's edits of a rich-text view: each is recorded in the view's undo history, and a
-// break the user types or pastes into a folded traffic line ends that line.
+// The user's edits of a rich-text view: each is recorded in the view's undo history.
 
 #include "platform/qt/RichEdit.h"
 
@@ -91,12 +90,6 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
     const bool typing = text.size() == 1 && text[0].isPrint() &&
                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     UserEdit edit(*this, typing);
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && folds_.Width() > 0 && !isReadOnly()) {
-        InsertUserText(QStringLiteral("\n"));
-        event->accept();
-        return;
-    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -107,37 +100,7 @@ void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void RichEdit::insertFromMimeData(const QMimeData* source) {
     UserEdit edit(*this, false);
-    if (folds_.Width() > 0 && source->hasText())
-        InsertUserText(source->text());
-    else
-        QPlainTextEdit::insertFromMimeData(source);
-}
-
-void RichEdit::InsertUserText(const QString& text) {
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    InsertPrepared(cursor, richtext::PrepareInsert(text.toStdU16String(), 0, false),
-                   cursor.charFormat());
-    cursor.endEditBlock();
-    setTextCursor(cursor);
-    ensureCursorVisible();
-}
-
-QMimeData* RichEdit::createMimeDataFromSelection() const {
-    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
-    const QTextCursor cursor = textCursor();
-    QString text = cursor.selectedText();
-    const QString folded = text;
-    folds_.RestoreBlanks(text, cursor.selectionStart());
-    if (text == folded)
-        return data;
-    // The copy's rich form would show the folds as breaks: the plain text alone goes.
-    delete data;
-    data = new QMimeData;
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    data->setText(text);
-    return data;
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 // A drop inside the view moves the selection to where the mouse is.

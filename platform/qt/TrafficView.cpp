@@ -183,8 +183,8 @@ void TrafficView::InsertAtCaret(std::u16string_view text) {
         store_.Remove(from, from + SelectionLength());
     const int line = store_.LineOf(from);
     const int lineEnd = store_.LineStart(line) + store_.LineLength(line);
-    const std::u16string prepared = richtext::PrepareInsert(
-        text, std::size_t(store_.LineLength(line)), from == lineEnd);
+    const std::u16string prepared =
+        richtext::PrepareInsert(text, std::size_t(store_.LineLength(line)), from == lineEnd);
     caret_ = anchor_ = store_.Insert(from, prepared, style);
     ProgramChanged();
 }
@@ -318,13 +318,12 @@ std::string TrafficView::SaveToBytes() const {
         const std::u16string_view text = store_.LineText(n);
         for (const LineStore::Run& run : store_.LineRuns(n)) {
             const CharStyle& style = store_.Style(run.style);
-            paragraph.runs.push_back(
-                rtf::Run{std::u16string(text.substr(std::size_t(run.from),
-                                                    std::size_t(run.to - run.from))),
-                         {RedOf(style.color), GreenOf(style.color), BlueOf(style.color)},
-                         style.bold,
-                         style.italic,
-                         style.underline});
+            paragraph.runs.push_back(rtf::Run{
+                std::u16string(text.substr(std::size_t(run.from), std::size_t(run.to - run.from))),
+                {RedOf(style.color), GreenOf(style.color), BlueOf(style.color)},
+                style.bold,
+                style.italic,
+                style.underline});
         }
     }
     return rtf::Write(doc);

@@ -227,7 +227,8 @@ void TrafficView::keyPressEvent(QKeyEvent* event) {
         switch (i) {
         case 0:
             // Without Shift, a selection collapses to its end rather than moving past it.
-            target = !select && HasSelection() ? SelectionStart() + SelectionLength() : next(position);
+            target =
+                !select && HasSelection() ? SelectionStart() + SelectionLength() : next(position);
             break;
         case 1:
             target = !select && HasSelection() ? SelectionStart() : previous(position);

@@ -74,8 +74,8 @@ const TrafficView::Laid& TrafficView::LayOut(int line) const {
         found->second.layout->text().size() == count)
         return found->second;
 
-    const std::u16string_view text = store_.LineText(line).substr(std::size_t(from),
-                                                                   std::size_t(count));
+    const std::u16string_view text =
+        store_.LineText(line).substr(std::size_t(from), std::size_t(count));
     Laid laid;
     laid.from = from;
     laid.layout = std::make_unique<QTextLayout>(

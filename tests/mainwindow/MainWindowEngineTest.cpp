@@ -489,7 +489,7 @@ TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
     AppHarness app;
     TMainForm& main = *app.main;
     auto* show = main.RichShow;
-    platform::RichEdit* find = main.Forms.FindForm->RichFind;
+    platform::TrafficView* find = main.Forms.FindForm->RichFind;
     struct Case {
         const char* name;
         bool time, rxtx, showWrap, findWrap;
@@ -544,7 +544,7 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
     });
     TMainForm& main = *app.main;
     auto* show = main.RichShow;
-    platform::RichEdit* find = main.Forms.FindForm->RichFind;
+    platform::TrafficView* find = main.Forms.FindForm->RichFind;
     serial::TDataRT& engine = *main.DataRT;
     engine.AppendLine(engine.ShowEdit, "[09:15:02.347] ", 0xC80000, "01 02");
     engine.AppendLine(engine.ShowEdit, "[09:15:02.351] ", 0x0000C8, "AA");

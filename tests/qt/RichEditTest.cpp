@@ -430,8 +430,8 @@ TEST_F(RichEditWidget, ACutInsideABatchIsReportedApartFromTheAppends) {
 
 // A traffic view under a stream of lines paints at a pace instead of after every batch, shows
 // the first lines after a quiet spell at once, and ends the stream showing its last line.
-TEST_F(RichEditWidget, StreamedLinesPaintAtAPaceAndTheLastLineShows) {
-    platform::RichEdit view;
+TEST(TrafficViewPaint, StreamedLinesPaintAtAPaceAndTheLastLineShows) {
+    platform::TrafficView view;
     view.SetPaintPacing(true);
     view.resize(400, 200);
     view.show();
@@ -481,15 +481,14 @@ TEST_F(RichEditWidget, StreamedLinesPaintAtAPaceAndTheLastLineShows) {
         QThread::msleep(1);
     }
     EXPECT_GT(n, 100);
-    wait(3 * platform::RichEdit::PaintIntervalMs);
+    wait(3 * platform::TrafficView::PaintIntervalMs);
     ASSERT_GE(paints.size(), 3u);
-    EXPECT_LE(qint64(paints.size()), 300 / platform::RichEdit::PaintIntervalMs + 3);
+    EXPECT_LE(qint64(paints.size()), 300 / platform::TrafficView::PaintIntervalMs + 3);
     for (std::size_t i = 1; i < paints.size(); ++i)
-        EXPECT_GE(paints[i] - paints[i - 1], platform::RichEdit::PaintIntervalMs - 2)
+        EXPECT_GE(paints[i] - paints[i - 1], platform::TrafficView::PaintIntervalMs - 2)
             << "paints " << i - 1 << " and " << i;
     // The stream's end is painted, scrolled to its last line.
     EXPECT_GE(paints.back(), lastAppend);
-    EXPECT_TRUE(view.viewport()->updatesEnabled());
     EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
     EXPECT_EQ(view.LineCount(), n + 1);
 }

@@ -206,7 +206,8 @@ struct Recording {
     }
 };
 
-TEST_F(TrafficViewAccessibleTest, ABurstOfTrafficIsReportedAsTheLinesCutAndAddedAndRebuildsTheText) {
+TEST_F(TrafficViewAccessibleTest,
+       ABurstOfTrafficIsReportedAsTheLinesCutAndAddedAndRebuildsTheText) {
     view.setPlainText(QStringLiteral("old line\n").repeated(500));
     EventLog log;
     Recording recording(log);

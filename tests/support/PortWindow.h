@@ -17,9 +17,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <string>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -70,9 +70,9 @@ inline ColourRuns Runs(const platform::TrafficView* view) {
         for (const platform::LineStore::Run& run : lines.LineRuns(n)) {
             const QColor colour = platform::RichEdit::ToQColor(lines.Style(run.style).color);
             const std::string piece =
-                QString::fromStdU16String(std::u16string(
-                                              text.substr(std::size_t(run.from),
-                                                          std::size_t(run.to - run.from))))
+                QString::fromStdU16String(
+                    std::u16string(
+                        text.substr(std::size_t(run.from), std::size_t(run.to - run.from))))
                     .toStdString();
             if (!runs.empty() && runs.back().second == colour)
                 runs.back().first += piece;

@@ -66,7 +66,7 @@ protected:
     TMainForm& m = *app.main;
     TFindDialog& dialog = *m.Forms.FindDialog;
     platform::TrafficView* view = m.RichShow;
-    platform::RichEdit* output = m.Forms.FindForm->RichFind;
+    platform::TrafficView* output = m.Forms.FindForm->RichFind;
     QDockWidget* outputWindow = m.Docks->FindDock;
 };
 

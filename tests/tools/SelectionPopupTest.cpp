@@ -39,8 +39,7 @@ QPoint PointAt(const platform::TrafficView* view, int position) {
 // Selects characters from..to with the mouse, as a user drags over them (a press inside a
 // selection would start dragging it away: the view's end is clicked first).
 template <typename View>
-void DragSelect(View* view, int from, int to,
-                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void DragSelect(View* view, int from, int to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, PointAt(view, view->TextLength()));
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, PointAt(view, from));
     QTest::mouseMove(view->viewport(), PointAt(view, to));
