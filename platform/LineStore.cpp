@@ -107,6 +107,14 @@ int LineStore::Clamp(int position) const {
     return std::clamp(position, 0, TextLength());
 }
 
+bool LineStore::Order(int& from, int& to) const {
+    from = Clamp(from);
+    to = Clamp(to);
+    if (from > to)
+        std::swap(from, to);
+    return from < to;
+}
+
 template <typename Visit> void LineStore::Walk(int from, int to, Visit&& visit) const {
     from = Clamp(from);
     to = Clamp(to);
@@ -305,11 +313,7 @@ int LineStore::InsertRuns(int position, std::u16string_view text, std::span<cons
 }
 
 void LineStore::Remove(int from, int to) {
-    from = Clamp(from);
-    to = Clamp(to);
-    if (from > to)
-        std::swap(from, to);
-    if (from == to)
+    if (!Order(from, to))
         return;
     const int first = LineOf(from);
     const int last = LineOf(to);
@@ -350,11 +354,7 @@ void LineStore::RemoveLinesBefore(int lines) {
 
 void LineStore::Restyle(int from, int to,
                         const std::function<CharStyle(const CharStyle&)>& restyle) {
-    from = Clamp(from);
-    to = Clamp(to);
-    if (from > to)
-        std::swap(from, to);
-    if (from == to)
+    if (!Order(from, to))
         return;
     const int first = LineOf(from);
     const int last = LineOf(to);

@@ -124,6 +124,8 @@ private:
     };
 
     int Clamp(int position) const;
+    // Clamps a range and puts its ends in order; false when it is empty.
+    bool Order(int& from, int& to) const;
     void Notify(const Change& change);
     // Line starts are kept for the lines before firstStale_ and counted again from there when
     // asked for.

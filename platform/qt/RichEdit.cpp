@@ -1,6 +1,7 @@
 #include "platform/qt/RichEdit.h"
 
 #include "platform/qt/UndoHistory.h"
+#include "platform/qt/WheelNotches.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QFontDatabase>
@@ -424,19 +425,8 @@ int RichEdit::FirstVisibleLine() const {
 }
 
 void RichEdit::wheelEvent(QWheelEvent* event) {
-    const int delta = event->angleDelta().y();
-    if (delta == 0) {
+    if (!ScrollByNotches(verticalScrollBar(), event, wheelAngle_))
         QPlainTextEdit::wheelEvent(event);
-        return;
-    }
-    if ((delta > 0) != (wheelAngle_ > 0))
-        wheelAngle_ = 0; // a turn the other way starts a fresh notch
-    wheelAngle_ += delta;
-    const int notches = wheelAngle_ / 120;
-    wheelAngle_ -= notches * 120;
-    if (notches != 0)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * 3);
-    event->accept();
 }
 
 } // namespace platform

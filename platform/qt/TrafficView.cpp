@@ -3,6 +3,7 @@
 #include "platform/LineHistory.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficViewAccessible.h"
+#include "platform/qt/WheelNotches.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QApplication>
@@ -279,6 +280,11 @@ void TrafficView::DeleteTextBefore(int to) {
 
 void TrafficView::Clear() {
     store_.Clear();
+    StartOver();
+}
+
+// After the text was replaced: no history, the caret at the start and the view at the top.
+void TrafficView::StartOver() {
     history_->Clear();
     caret_ = anchor_ = 0;
     ResetInsertionStyle();
@@ -353,12 +359,7 @@ bool TrafficView::LoadFromBytes(std::string_view bytes, bool asRtf) {
     } else {
         store_.Insert(0, richtext::PrepareInsert(richtext::DecodePlainText(bytes), 0, false), 0);
     }
-    history_->Clear();
-    caret_ = anchor_ = 0;
-    ResetInsertionStyle();
-    topLine_ = topRow_ = 0;
-    UpdateScrollBars();
-    viewport()->update();
+    StartOver();
     return complete;
 }
 
@@ -502,22 +503,9 @@ bool TrafficView::focusNextPrevChild(bool) {
     return false;
 }
 
-// One notch (120 eighths of a degree, summed from high-resolution wheels) scrolls exactly
-// three lines, whatever the desktop's wheel setting.
 void TrafficView::wheelEvent(QWheelEvent* event) {
-    const int delta = event->angleDelta().y();
-    if (delta == 0) {
+    if (!ScrollByNotches(verticalScrollBar(), event, wheelAngle_))
         QAbstractScrollArea::wheelEvent(event);
-        return;
-    }
-    if ((delta > 0) != (wheelAngle_ > 0))
-        wheelAngle_ = 0; // a turn the other way starts a fresh notch
-    wheelAngle_ += delta;
-    const int notches = wheelAngle_ / 120;
-    wheelAngle_ -= notches * 120;
-    if (notches != 0)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * 3);
-    event->accept();
 }
 
 } // namespace platform

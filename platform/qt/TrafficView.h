@@ -122,6 +122,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Three lines a wheel notch (WheelNotches.h).
     void wheelEvent(QWheelEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -169,6 +170,7 @@ private:
     LineStore::StyleId InsertionStyle();
     void ResetInsertionStyle();
     void ProgramChanged();
+    void StartOver();
     void ScheduleUpdate();
     // Replaces the selection by `text` as a user edit (recorded for undo); breaks in `text` may
     // be "\r\n", '\r' or '\n'.
