@@ -45,19 +45,23 @@ RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // program's edits neither pile up in it nor empty the user's history.
     document()->setUndoRedoEnabled(false);
     history_ = new UndoHistory(document());
+    SetViewLook(this);
+}
+
+void RichEdit::SetViewLook(QWidget* view) {
     QFont font(ResolveFontFamily(QStringLiteral("Courier New")));
     // Traffic is plain Latin text in a fixed-pitch font: shaping it (ligatures, kerning) changes
     // nothing on screen and costs most of the time a busy view spends laying out lines.
     font.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
-    font.setPointSizeF(QPlainTextEdit::font().pointSizeF());
-    setFont(font);
+    font.setPointSizeF(view->font().pointSizeF());
+    view->setFont(font);
     // The selection stays visible while another control (the search box, a dialog) has focus.
-    QPalette p = palette();
+    QPalette p = view->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight,
                p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
-    setPalette(p);
+    view->setPalette(p);
 }
 
 QColor RichEdit::ToQColor(ColorRef color) {

@@ -79,6 +79,9 @@ public:
 
     static QColor ToQColor(ColorRef color);
     static ColorRef ToColorRef(const QColor& color);
+    // The text views' font (Courier New or the system's fixed-pitch family, not shaped) and a
+    // selection that stays visible without focus.
+    static void SetViewLook(QWidget* view);
     // `name` when that font is installed, else the system's fixed-pitch family.
     static QString ResolveFontFamily(const QString& name);
 

@@ -35,18 +35,7 @@ TrafficView::TrafficView(QWidget* parent) : QAbstractScrollArea(parent) {
         history_->Observe(change);
         emit ContentsChange(change.position, change.removed, change.added);
     };
-    QFont font(RichEdit::ResolveFontFamily(QStringLiteral("Courier New")));
-    // Traffic is plain Latin text in a fixed-pitch font: shaping it changes nothing on screen.
-    font.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
-    font.setPointSizeF(QAbstractScrollArea::font().pointSizeF());
-    setFont(font);
-    // The selection stays visible while another control (the search box, a dialog) has focus.
-    QPalette p = palette();
-    p.setColor(QPalette::Inactive, QPalette::Highlight,
-               p.color(QPalette::Active, QPalette::Highlight));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               p.color(QPalette::Active, QPalette::HighlightedText));
-    setPalette(p);
+    RichEdit::SetViewLook(this);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
