@@ -7,14 +7,12 @@
 
 #include "platform/RichEditApi.h"
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
 #include <functional>
 
 class QTextCharFormat;
-class QTimer;
 
 namespace platform {
 

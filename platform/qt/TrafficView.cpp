@@ -31,6 +31,7 @@ TrafficView::TrafficView(QWidget* parent) : QAbstractScrollArea(parent) {
     InstallTrafficViewAccessibility();
     history_ = std::make_unique<LineHistory>(store_);
     store_.OnChange = [this](const LineStore::Change& change) {
+        ++changes_;
         Forget(change);
         history_->Observe(change);
         emit ContentsChange(change.position, change.removed, change.added);
@@ -93,6 +94,7 @@ void TrafficView::MoveTo(int position, bool keepAnchor) {
     caret_ = std::clamp(position, 0, TextLength());
     if (!keepAnchor)
         anchor_ = caret_;
+    preferredX_ = -1;
     ResetInsertionStyle();
     EnsureCaretVisible();
     StartBlink();
@@ -375,8 +377,8 @@ bool TrafficView::Undo() {
     if (!history_->Undo(anchor, caret))
         return false;
     anchor_ = std::clamp(anchor, 0, TextLength());
-    caret_ = std::clamp(caret, 0, TextLength());
-    MoveTo(caret_, true);
+    UpdateScrollBars();
+    MoveTo(caret, true);
     return true;
 }
 
@@ -385,6 +387,7 @@ bool TrafficView::Redo() {
     if (!history_->Redo(anchor, caret))
         return false;
     anchor_ = std::clamp(anchor, 0, TextLength());
+    UpdateScrollBars();
     MoveTo(caret, true);
     return true;
 }

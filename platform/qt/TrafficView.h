@@ -154,7 +154,6 @@ private:
     // Layout (TrafficViewLayout.cpp).
     const Laid& LayOut(int line) const;
     int RowsOf(int line) const;
-    int RowHeight() const { return rowHeight_; }
     int VisibleRows() const;
     void Forget(const LineStore::Change& change);
     void UpdateScrollBars();
@@ -204,7 +203,6 @@ private:
     bool pacedScroll_ = false; // scrolls made to follow the program's edits
     bool caretShown_ = true;
     int preferredX_ = -1; // where Up and Down keep the caret, in the text's x (unscrolled)
-    bool userEditing_ = false;
 
     int topLine_ = 0;
     int topRow_ = 0; // rows of the top line above the view (wrapped lines)
@@ -212,7 +210,9 @@ private:
     double charWidth_ = 1;
     int margin_ = 4;
     mutable std::unordered_map<int, Laid> laid_;
-    mutable int widest_ = -1; // longest line in characters; -1: count again
+    mutable int widest_ = -1;   // longest line in characters; -1: count again
+    mutable int laidWidth_ = 0; // widest unwrapped line laid out since then, in pixels
+    int changes_ = 0;           // edits of the text so far
 
     QBasicTimer blink_;
     QBasicTimer dragScroll_;

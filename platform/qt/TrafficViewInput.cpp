@@ -414,10 +414,12 @@ void TrafficView::StartDrag() {
     drag->setMimeData(data);
     const int from = SelectionStart();
     const int to = from + SelectionLength();
-    const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    const int changes = changes_;
+    const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // Moved into another control or program: the text leaves the view (a move within the view
-    // is done by the drop, which reports a copy).
-    if (done == Qt::MoveAction)
+    // is done by the drop, which reports a copy). Traffic that came or went while the drag was
+    // under way moved the text: then it stays rather than something else going.
+    if (done == Qt::MoveAction && changes_ == changes)
         UserRemove(from, to);
 }
 

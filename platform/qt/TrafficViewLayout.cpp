@@ -82,6 +82,7 @@ const TrafficView::Laid& TrafficView::LayOut(int line) const {
         QString::fromUtf16(text.data(), qsizetype(text.size())), font());
     QTextOption option;
     option.setWrapMode(wrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setTabStopDistance(8 * charWidth_);
     laid.layout->setTextOption(option);
     laid.layout->setFormats(LineFormats(store_, line, from, count));
     const qreal width =
@@ -96,6 +97,10 @@ const TrafficView::Laid& TrafficView::LayOut(int line) const {
     }
     laid.layout->endLayout();
     laid.rows = std::max(rows, 1);
+    // Tabs and glyphs wider than a column make a line wider than its characters tell.
+    if (!wrap_ && from == 0)
+        laidWidth_ =
+            std::max(laidWidth_, int(std::ceil(laid.layout->lineAt(0).naturalTextWidth())));
     // Only what is on screen is kept: a screen's lines, and the caret's.
     if (laid_.size() > std::size_t(2 * VisibleRows() + 8))
         laid_.clear();
@@ -109,13 +114,16 @@ int TrafficView::RowsOf(int line) const {
 // Lines from the edit on were replaced or moved: their layouts go, and the longest line is
 // counted again when lines went away.
 void TrafficView::Forget(const LineStore::Change& change) {
+    // The replaced lines' layouts go; those of the lines after them move with them.
     const int shift = change.linesAdded - change.linesRemoved;
-    for (auto it = laid_.begin(); it != laid_.end();) {
-        if (it->first >= change.line && (shift != 0 || it->first < change.line + change.linesAdded))
-            it = laid_.erase(it);
-        else
-            ++it;
+    std::unordered_map<int, Laid> kept;
+    for (auto& [line, laid] : laid_) {
+        if (line < change.line)
+            kept.emplace(line, std::move(laid));
+        else if (line >= change.line + change.linesRemoved)
+            kept.emplace(line + shift, std::move(laid));
     }
+    laid_ = std::move(kept);
     if (widest_ >= 0) {
         if (change.linesRemoved > 1 || change.removed > 0)
             widest_ = -1;
@@ -157,10 +165,12 @@ void TrafficView::UpdateScrollBars() {
     }
     if (widest_ < 0) {
         widest_ = 0;
+        laidWidth_ = 0;
         for (int n = 0; n < LineCount(); ++n)
             widest_ = std::max(widest_, store_.LineLength(n));
     }
-    const int content = int(std::ceil(widest_ * charWidth_)) + 2 * margin_ + 1;
+    const int content =
+        std::max(int(std::ceil(widest_ * charWidth_)), laidWidth_) + 2 * margin_ + 1;
     horizontal->setRange(0, std::max(0, content - viewport()->width()));
     horizontal->setPageStep(viewport()->width());
     horizontal->setSingleStep(int(charWidth_) * 4);
@@ -189,13 +199,10 @@ void TrafficView::ScrollToLine(int line, int row) {
     line = std::clamp(line, 0, LineCount() - 1);
     topRow_ = std::max(0, row);
     topLine_ = line;
+    // On the last screen of wrapped lines the top line may lie past the bar's maximum while
+    // rows of it are scrolled away: the bar shows its end.
     const QSignalBlocker block(verticalScrollBar());
     verticalScrollBar()->setValue(std::min(line, verticalScrollBar()->maximum()));
-    if (verticalScrollBar()->value() != line) {
-        // The last screen: its top line stays below the bar's maximum only while rows of it are
-        // scrolled away.
-        topLine_ = line;
-    }
     if (pacedScroll_)
         ScheduleUpdate();
     else
@@ -295,9 +302,9 @@ void TrafficView::EnsureCaretVisible() {
         return;
     // Sideways: the caret's column in sight, with a few columns around it.
     QScrollBar* horizontal = horizontalScrollBar();
-    const int x = int(margin_ + (caret_ - store_.LineStart(line)) * charWidth_);
-    const int width = viewport()->width();
     const int value = horizontal->value();
+    const int x = CaretRect(caret_).x() + value;
+    const int width = viewport()->width();
     if (x < value || x > value + width - int(charWidth_)) {
         if (x > horizontal->maximum() + width)
             UpdateScrollBars();

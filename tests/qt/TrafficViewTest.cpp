@@ -424,6 +424,43 @@ TEST_F(TrafficViewTest, UpAndDownKeepTheColumnAcrossASidewaysScroll) {
     EXPECT_TRUE(CaretInView());
 }
 
+// A sideways move sets the column Up and Down keep from then on.
+TEST_F(TrafficViewTest, UpAndDownTakeTheColumnOfTheLastSidewaysMove) {
+    view.setPlainText("abcdef\nabcdef\nabcdef");
+    view.SetCaretPosition(1);
+    Key(view, Qt::Key_Down);
+    ASSERT_EQ(view.CaretPosition(), 8);
+    Key(view, Qt::Key_Right);
+    Key(view, Qt::Key_Down);
+    EXPECT_EQ(view.CaretPosition(), 16);
+}
+
+// Undo and redo of a paste of many lines leave scroll bars that fit the text they leave.
+TEST_F(TrafficViewTest, UndoAndRedoLeaveTheScrollBarsFittingTheText) {
+    view.setPlainText(Lines(5));
+    QApplication::clipboard()->setText(Lines(200));
+    view.MoveCaretToEnd();
+    Ctrl(view, 'V');
+    const int longMaximum = view.verticalScrollBar()->maximum();
+    ASSERT_GT(longMaximum, 150);
+    Ctrl(view, 'Z');
+    EXPECT_EQ(view.LineCount(), 5);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+    Ctrl(view, 'Y');
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), longMaximum);
+    EXPECT_TRUE(CaretInView());
+}
+
+// A line of tabs is wider than its characters: its end can still be scrolled to and the caret
+// there is shown.
+TEST_F(TrafficViewTest, TabsWidenTheLineTheViewScrollsOver) {
+    Type(view, QString(60, u'\t') + "x");
+    QApplication::processEvents();
+    EXPECT_TRUE(CaretInView());
+    const int end = view.CaretRect(view.CaretPosition()).x() + view.horizontalScrollBar()->value();
+    EXPECT_GE(view.horizontalScrollBar()->maximum() + view.viewport()->width(), end);
+}
+
 TEST_F(TrafficViewTest, AWrappedLongLineTakesManyRowsAndUpDownMoveByRows) {
     view.SetWordWrap(true);
     QString longLine;
