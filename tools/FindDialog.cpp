@@ -34,10 +34,6 @@ std::u16string_view View(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
-QStringView ViewOf(std::u16string_view text) {
-    return QStringView(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
@@ -112,7 +108,7 @@ void TFindDialog::FormShow() {
         const std::u16string selected = ReceiveView->SelectedText();
         // A search looks within one line, so a selection over several gives its first.
         FindText->setText(
-            TrimBlanks(ViewOf(std::u16string_view(selected).substr(0, selected.find(u'\r')))));
+            TrimBlanks(QStringView(std::u16string_view(selected).substr(0, selected.find(u'\r')))));
     }
     FindTextChange();
     if (QWidget* owner = parentWidget())
@@ -191,7 +187,7 @@ void TFindDialog::FindAllSlice() {
     SearchOutput->BeginBatch();
     const platform::LineStore& lines = ReceiveView->Store();
     for (; searching_ && allLine_ < lines.LineCount(); ++allLine_) {
-        const QStringView line = ViewOf(lines.LineText(allLine_));
+        const QStringView line(lines.LineText(allLine_));
         if (matcher.indexIn(line) >= 0 && OnAppendFoundLine) {
             const qsizetype bracket = line.indexOf(u']');
             const QString prefix =

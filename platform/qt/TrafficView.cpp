@@ -19,14 +19,6 @@
 
 namespace platform {
 
-namespace {
-
-QStringView View(std::u16string_view text) {
-    return QStringView(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
-
 TrafficView::TrafficView(QWidget* parent) : QAbstractScrollArea(parent) {
     InstallTrafficViewAccessibility();
     history_ = std::make_unique<LineHistory>(store_);
@@ -363,7 +355,8 @@ int TrafficView::Find(const QString& what, int from, bool matchCase) const {
     from = std::clamp(from, 0, TextLength());
     for (int n = store_.LineOf(from); n < LineCount(); ++n) {
         const int start = store_.LineStart(n);
-        const qsizetype at = matcher.indexIn(View(store_.LineText(n)), std::max(0, from - start));
+        const qsizetype at =
+            matcher.indexIn(QStringView(store_.LineText(n)), std::max(0, from - start));
         if (at >= 0)
             return start + int(at);
     }
