@@ -115,15 +115,24 @@ int TrafficView::RowsOf(int line) const {
 // counted again when lines went away.
 void TrafficView::Forget(const LineStore::Change& change) {
     // The replaced lines' layouts go; those of the lines after them move with them.
+    // Traffic appended at the end moves no line: the common case renumbers nothing.
     const int shift = change.linesAdded - change.linesRemoved;
-    std::unordered_map<int, Laid> kept;
-    for (auto& [line, laid] : laid_) {
-        if (line < change.line)
-            kept.emplace(line, std::move(laid));
-        else if (line >= change.line + change.linesRemoved)
-            kept.emplace(line + shift, std::move(laid));
+    const int after = change.line + change.linesRemoved;
+    bool moves = false;
+    for (auto it = laid_.begin(); it != laid_.end();) {
+        if (it->first >= change.line && it->first < after) {
+            it = laid_.erase(it);
+        } else {
+            moves = moves || (shift != 0 && it->first >= after);
+            ++it;
+        }
     }
-    laid_ = std::move(kept);
+    if (moves) {
+        std::unordered_map<int, Laid> moved;
+        for (auto& [line, laid] : laid_)
+            moved.emplace(line < after ? line : line + shift, std::move(laid));
+        laid_ = std::move(moved);
+    }
     if (widest_ >= 0) {
         if (change.linesRemoved > 1 || change.removed > 0)
             widest_ = -1;
