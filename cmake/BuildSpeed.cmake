@@ -1,0 +1,77 @@
+# What keeps building and testing fast; none of it changes what is built.
+#
+# - ccache, when installed, compiles every file. Its cache lives outside the build tree
+#   (~/.cache/ccache), so another clone or a build from scratch reuses it: paths below the source
+#   folder are hashed relative to the build folder, and the build folder itself is not hashed.
+# - mold, when installed, links native programs (several times faster than ld.bfd).
+# - Precompiled headers: the Qt targets share one of Qt Widgets, the tests one of GoogleTest
+#   (and Qt Widgets for the window tests). ombrixa_use_pch(target KIND) attaches one.
+
+option(OMBRIXA_CCACHE "Compile through ccache when it is installed" ON)
+option(OMBRIXA_MOLD "Link native programs with mold when it is installed" ON)
+option(OMBRIXA_PCH "Use precompiled headers" ON)
+
+if(OMBRIXA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(OMBRIXA_CCACHE_PROGRAM ccache)
+  if(OMBRIXA_CCACHE_PROGRAM)
+    # Precompiled headers are cached only with this sloppiness; the macros they might hide are
+    # the same for every file of a target, and no file uses __DATE__ or __TIME__.
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${OMBRIXA_CCACHE_PROGRAM})
+  endif()
+endif()
+
+if(OMBRIXA_MOLD AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12.1)
+  find_program(OMBRIXA_MOLD_PROGRAM mold)
+  if(OMBRIXA_MOLD_PROGRAM)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
+# The headers each kind of target shares. Only system headers, named with angle brackets, so
+# the generated header is the same in every clone and the compiler cache can share it.
+set(OMBRIXA_PCH_ENGINE_TEST <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>
+                            <functional> <thread> <chrono> <filesystem>)
+set(OMBRIXA_PCH_QT <QtWidgets> <string> <vector> <memory> <functional>)
+set(OMBRIXA_PCH_QT_TEST ${OMBRIXA_PCH_QT} <gtest/gtest.h> <gmock/gmock.h> <thread> <chrono>
+                        <filesystem>)
+
+# Builds a header once per kind, in a target of its own that the others reuse.
+function(ombrixa_pch_host kind)
+  set(host ombrixa_pch_${kind})
+  if(TARGET ${host})
+    return()
+  endif()
+  set(stub ${PROJECT_BINARY_DIR}/pch/${kind}.cpp)
+  file(CONFIGURE OUTPUT ${stub} CONTENT "// Hosts the precompiled header its kind shares.\n")
+  add_library(${host} OBJECT ${stub})
+  if(kind STREQUAL "qt")
+    target_link_libraries(${host} PRIVATE Qt6::Widgets)
+    target_precompile_headers(${host} PRIVATE ${OMBRIXA_PCH_QT})
+  elseif(kind STREQUAL "qt_test")
+    target_link_libraries(${host} PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+    target_precompile_headers(${host} PRIVATE ${OMBRIXA_PCH_QT_TEST})
+  else()
+    target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(${host} PRIVATE ${OMBRIXA_PCH_ENGINE_TEST})
+  endif()
+endfunction()
+
+# KIND: qt (Qt product targets), qt_test (window tests), engine_test (Qt-free tests).
+function(ombrixa_use_pch target kind)
+  if(NOT OMBRIXA_PCH)
+    return()
+  endif()
+  ombrixa_pch_host(${kind})
+  target_precompile_headers(${target} REUSE_FROM ombrixa_pch_${kind})
+  if(kind MATCHES "_test$" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # With <string> from a precompiled header, GCC 12 no longer sees its own header's inlined
+    # std::string operator+ as system code and reports its known false positives there (GCC
+    # bug 105329, mended in GCC 13) at tests that join strings.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endfunction()
