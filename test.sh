@@ -1,19 +1,46 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test, then runs the engine tests again
+# Installs what is missing, builds, runs every test, then runs the tests of threaded code again
 # under ThreadSanitizer, then cross-builds the engine and ombrixa-cli for Windows and runs their
-# tests and the CLI on a mapped COM port under wine. Fails when any test fails.
+# tests and the CLI on a mapped COM port under wine. Fails when any test fails. Prints the time
+# of each stage at the end, whether it passed or not.
+#
+# A second run rebuilds only what changed: the build folders are configured again only when
+# the options below change, and the compiler cache (ccache, outside the clone) serves files
+# another clone or an earlier build has compiled.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/deps.sh
+source scripts/stage-times.sh
+trap print_stage_times EXIT
+
+stage "install missing packages" ./scripts/deps.sh
 JOBS=$(nproc)
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j "$JOBS"
-ctest --test-dir build/test --output-on-failure -j "$JOBS"
+# Configures build folder $1 with the options that follow, unless it was configured with
+# exactly these before (the build itself reruns CMake when a CMakeLists changes).
+configure() {
+  local dir=$1
+  shift
+  local options="$*"
+  if [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/.configured-with" 2>/dev/null)" = "$options" ]; then
+    return
+  fi
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  echo "$options" >"$dir/.configured-with"
+}
 
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIXA_TSAN=ON >/dev/null
-cmake --build build/tsan -j "$JOBS"
+# Line tables are enough for the stack traces of a failing test; full debug information costs
+# a third of the compile time.
+FLAGS="-O2 -g1 -DNDEBUG"
+
+stage "native: configure" configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS"
+stage "native: build" cmake --build build/test -j "$JOBS"
+stage "native: test" ctest --test-dir build/test --output-on-failure -j "$JOBS"
+
+stage "ThreadSanitizer: configure" configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS" -DOMBRIXA_TSAN=ON
+stage "ThreadSanitizer: build" cmake --build build/tsan -j "$JOBS"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build/tsan --output-on-failure -j "$JOBS"
+  stage "ThreadSanitizer: test" ctest --test-dir build/tsan --output-on-failure -j "$JOBS"
 
 JOBS="$JOBS" ./scripts/wine-tests.sh

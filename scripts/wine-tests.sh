@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
 # Cross-builds the engine, ombrixa-cli and their tests for Windows (mingw-w64) and runs them
-# under wine in a private wine prefix inside the build folder: the tests (CTest), then
-# ombrixa-cli.exe end to end on COM5. COM5 and COM6 are the two ends of a socat pseudo-terminal
-# pair, mapped into the prefix as the user of a real machine would map a port.
-# Prints the time it took. Called by test.sh; safe to run again.
+# under wine: the tests (CTest), then ombrixa-cli.exe end to end on COM5. COM5 and COM6 are the
+# two ends of a socat pseudo-terminal pair, mapped into the prefix as the user of a real machine
+# would map a port. The wine prefix is made once per user and machine, outside the clone
+# (OMBRIXA_WINE_PREFIX, by default ~/.cache/ombrixa/wine-prefix); runs that share it take turns.
+# Prints the time of each stage. Called by test.sh; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-start=$(date +%s)
+source scripts/stage-times.sh
 BUILD=build/windows
 JOBS=${JOBS:-$(nproc)}
 
-cmake -S . -B "$BUILD" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+configure() {
+  [ -f "$BUILD/build.ninja" ] && return
+  cmake -S . -B "$BUILD" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+}
+stage "Windows: configure" configure
+stage "Windows: build" cmake --build "$BUILD" -j "$JOBS"
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-export WINEPREFIX="$PWD/$BUILD/wineprefix"
+export WINEPREFIX="${OMBRIXA_WINE_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/ombrixa/wine-prefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install Mono or Gecko
 unset DISPLAY WAYLAND_DISPLAY            # headless: wine needs no window here
+
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9 # another run's COM5 and COM6 live in the same prefix
 
 LINKS="$PWD/$BUILD/ports"
 WORK=$(mktemp -d)
@@ -28,18 +37,22 @@ cleanup() {
   if [ -n "$socat_pid" ]; then kill "$socat_pid" 2>/dev/null || true; fi
   "$WINESERVER" -k 2>/dev/null || true # this prefix's server only
   rm -rf "$WORK"
+  print_stage_times
 }
 trap cleanup EXIT
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Making the wine prefix $WINEPREFIX"
-  "$WINE" wineboot -i >/dev/null 2>&1
-  "$WINESERVER" -w # the server that made it ends before the lasting one below starts
-fi
-# One server for every program below, and wine's own services started now, their output
-# going nowhere: started by a test instead, they would hold CTest's output pipe open.
-"$WINESERVER" -p >/dev/null 2>&1
-"$WINE" wineboot >/dev/null 2>&1
+start_wine() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making the wine prefix $WINEPREFIX"
+    "$WINE" wineboot -i >/dev/null 2>&1
+    "$WINESERVER" -w # the server that made it ends before the lasting one below starts
+  fi
+  # One server for every program below, and wine's own services started now, their output
+  # going nowhere: started by a test instead, they would hold CTest's output pipe open.
+  "$WINESERVER" -p >/dev/null 2>&1
+  "$WINE" wineboot >/dev/null 2>&1
+}
+stage "wine: prefix and services" start_wine
 
 mkdir -p "$LINKS"
 rm -f "$LINKS/com5" "$LINKS/com6"
@@ -52,9 +65,10 @@ done
 ln -sfn "$LINKS/com5" "$WINEPREFIX/dosdevices/com5"
 ln -sfn "$LINKS/com6" "$WINEPREFIX/dosdevices/com6"
 
-OMBRIXA_TEST_PORTS=COM5,COM6 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+OMBRIXA_TEST_PORTS=COM5,COM6 stage "wine: test" ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
 
 # ombrixa-cli.exe end to end.
+stage_begin "wine: ombrixa-cli end to end"
 CLI="$BUILD/cli/ombrixa-cli.exe"
 fail() { echo "wine ombrixa-cli: $*" >&2; exit 1; }
 expect_text() { grep -qF -- "$2" "$1" || fail "$1 lacks \"$2\": $(cat "$1")"; }
@@ -123,5 +137,5 @@ exec 3>&-
 [ "$status" -eq 1 ] || fail "a vanished port exits $status: $(cat "$WORK/lost.err")"
 expect_text "$WORK/lost.err" "The device COM5 has gone away."
 
+stage_end
 echo "wine ombrixa-cli: COM5 both ways, line format, port in use, missing port, vanished port: passed"
-echo "Windows build and tests under wine: $(($(date +%s) - start)) s"
