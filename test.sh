@@ -24,7 +24,7 @@ configure() {
   if [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/.configured-with" 2>/dev/null)" = "$options" ]; then
     return
   fi
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return
   echo "$options" >"$dir/.configured-with"
 }
 

@@ -11,6 +11,8 @@ if [ -z "${OMBRIXA_STAGE_LOG:-}" ]; then
   export OMBRIXA_STAGE_LOG OMBRIXA_STAGE_START OMBRIXA_STAGE_OWNER
 fi
 
+# The command runs where errexit does not reach (a function's failing steps must return their
+# status themselves); a failing stage makes `stage` fail.
 stage() {
   local name=$1
   shift

@@ -14,7 +14,7 @@ JOBS=${JOBS:-$(nproc)}
 configure() {
   [ -f "$BUILD/build.ninja" ] && return
   cmake -S . -B "$BUILD" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release >/dev/null || return
 }
 stage "Windows: configure" configure
 stage "Windows: build" cmake --build "$BUILD" -j "$JOBS"
@@ -44,12 +44,12 @@ trap cleanup EXIT
 start_wine() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making the wine prefix $WINEPREFIX"
-    "$WINE" wineboot -i >/dev/null 2>&1
+    "$WINE" wineboot -i >/dev/null 2>&1 || return
     "$WINESERVER" -w # the server that made it ends before the lasting one below starts
   fi
   # One server for every program below, and wine's own services started now, their output
   # going nowhere: started by a test instead, they would hold CTest's output pipe open.
-  "$WINESERVER" -p >/dev/null 2>&1
+  "$WINESERVER" -p >/dev/null 2>&1 || return
   "$WINE" wineboot >/dev/null 2>&1
 }
 stage "wine: prefix and services" start_wine
