@@ -4,12 +4,15 @@
 #   (~/.cache/ccache), so another clone or a build from scratch reuses it: paths below the source
 #   folder are hashed relative to the build folder, and the build folder itself is not hashed.
 # - mold, when installed, links native programs (several times faster than ld.bfd).
+# - Test code is compiled with OMBRIXA_TEST_OPTIMIZATION (-Og): the code under test keeps the
+#   build type's optimization, while the tests' own code, most of the compile time, needs none.
 # - Precompiled headers: the Qt targets share one of Qt Widgets, the tests one of GoogleTest
 #   (and Qt Widgets for the window tests). ombrixa_use_pch(target KIND) attaches one.
 
 option(OMBRIXA_CCACHE "Compile through ccache when it is installed" ON)
 option(OMBRIXA_MOLD "Link native programs with mold when it is installed" ON)
 option(OMBRIXA_PCH "Use precompiled headers" ON)
+set(OMBRIXA_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimization of the tests' own code")
 
 if(OMBRIXA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(OMBRIXA_CCACHE_PROGRAM ccache)
@@ -48,6 +51,10 @@ function(ombrixa_pch_host kind)
   set(stub ${PROJECT_BINARY_DIR}/pch/${kind}.cpp)
   file(CONFIGURE OUTPUT ${stub} CONTENT "// Hosts the precompiled header its kind shares.\n")
   add_library(${host} OBJECT ${stub})
+  if(kind MATCHES "_test$")
+    # A precompiled header serves only files compiled with its own optimization.
+    target_compile_options(${host} PRIVATE ${OMBRIXA_TEST_OPTIMIZATION})
+  endif()
   if(kind STREQUAL "qt")
     target_link_libraries(${host} PRIVATE Qt6::Widgets)
     target_precompile_headers(${host} PRIVATE ${OMBRIXA_PCH_QT})
