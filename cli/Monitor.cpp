@@ -3,6 +3,7 @@
 #include "cli/InputLines.h"
 #include "cli/OutputPieces.h"
 #include "cli/OutputWriter.h"
+#include "cli/RejectedLine.h"
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
 #include "platform/WakeEvent.h"
@@ -100,11 +101,15 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
     std::optional<Clock::time_point> stopAt;
     // The queue's cap would drop a line silently; input waits instead while the queue is full.
     const auto room = [&] { return session.SendQueue().Size() < serial::TSendQueue::Capacity; };
+    // Of the input line handed on last: a line not sent is named by it (RejectedLine.h).
+    uint64_t lineNumber = 0;
     const auto send = [&](std::string_view line) {
+        ++lineNumber;
+        const std::string text = serial::StripTrailingCR(line);
         try {
-            comm.SendText(serial::StripTrailingCR(line));
+            comm.SendText(text);
         } catch (const serial::ECom& failure) {
-            std::fprintf(stderr, "%s\n", failure.Text.c_str());
+            std::fprintf(stderr, "%s\n", RejectedLine(failure.Text, lineNumber, text).c_str());
             status = 1;
         }
     };

@@ -1,14 +1,18 @@
 #include "mainwindow/DockLayout.h"
 
+#include "mainwindow/WindowBounds.h"
 #include "record/SettingsRecord.h"
 #include "tools/DockTitlePanel.h"
 #include "tools/FloatingCaption.h"
 
 #include <QDockWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
@@ -100,10 +104,10 @@ void TDockLayout::Attach(Dockable& w, QWidget* form, TDockTitlePanel* titlePanel
                          std::function<void()> closed) {
     w.titlePanel = titlePanel;
     w.closed = std::move(closed);
-    w.floatSize = form->size();
     w.dock->setWidget(form);
     w.caption = new TFloatingCaption(w.dock);
     w.caption->hide();
+    w.floatSize = form->size() + QSize(0, w.caption->sizeHint().height());
     w.caption->CloseButton->setAccessibleName("Close " + form->windowTitle());
     ShowTitle(w, !w.dock->isFloating());
 
@@ -140,8 +144,12 @@ bool TDockLayout::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonRelease:
         w->dragging = false;
+        w->grip = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         // Once Qt has finished the drop (or left the window floating where it was released).
-        QTimer::singleShot(0, this, [this, w] { Settle(*w); });
+        QTimer::singleShot(0, this, [this, w] {
+            Settle(*w);
+            w->grip.reset();
+        });
         break;
     case QEvent::MouseButtonDblClick:
         return true; // a double click neither floats nor docks a window
@@ -162,10 +170,12 @@ void TDockLayout::Settle(Dockable& w) {
     if (restoring_ || w.dragging)
         return;
     if (w.dock->isFloating()) {
-        if (AreaOf(w.side) != Qt::NoDockWidgetArea)
+        if (AreaOf(w.side) != Qt::NoDockWidgetArea) {
             UnDock(w);
-        else
+        } else {
             ShowTitle(w, false);
+            LandOnScreen(w, w.dock->geometry());
+        }
         return;
     }
     const int32_t side = SideOf(window_.dockWidgetArea(w.dock));
@@ -190,11 +200,33 @@ void TDockLayout::DockDrop(Dockable& w, int32_t side) {
     CloseTakenSites();
 }
 
-// The site closes; the window keeps its recorded size for the next time it docks.
+// The site closes; the window keeps its recorded size for the next time it docks. It leaves the
+// site at the site's size, which is no window's own (a bottom site is a wide strip): it takes its
+// floating size, the point the mouse holds it by staying at the same share of its width.
 void TDockLayout::UnDock(Dockable& w) {
     w.side = 0;
     ShowTitle(w, false);
     CloseTakenSites();
+    QRect at = w.dock->geometry();
+    if (w.grip && at.width() > 0) {
+        const int held = w.grip->x() - at.left();
+        at.moveLeft(w.grip->x() - int(int64_t(held) * w.floatSize.width() / at.width()));
+    }
+    at.setSize(w.floatSize);
+    LandOnScreen(w, at);
+}
+
+void TDockLayout::LandOnScreen(Dockable& w, const QRect& at) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        w.dock->setGeometry(at);
+        return;
+    }
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    w.dock->setGeometry(
+        KeepOnScreen(at, w.dock->minimumSizeHint(), w.grip, areas, primary->availableGeometry()));
 }
 
 // The only way a user-chosen splitter position reaches the settings record.
@@ -229,8 +261,7 @@ void TDockLayout::RestoreOne(Dockable& w) {
     if (area == Qt::NoDockWidgetArea) {
         ShowTitle(w, false);
         w.dock->setFloating(true);
-        w.dock->setGeometry(QRect(window_.pos() + w.floatAt,
-                                  w.floatSize + QSize(0, w.caption->sizeHint().height())));
+        LandOnScreen(w, QRect(window_.pos() + w.floatAt, w.floatSize));
         return;
     }
     const bool across = Across(w.side);

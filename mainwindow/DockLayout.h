@@ -7,6 +7,8 @@
 // - a window dropped on a site opens it 250 px wide (left, right) or 150 px high (top, bottom);
 // - a docked window shows its title panel (Panel1) as its title bar; a floating one is a window
 //   of its own with a caption bar, and its close button hides it like the title panel's;
+// - a window that leaves a site floats at its own size (its form's, with the caption bar), not
+//   at the site's, and a floating window always lies wholly on a screen;
 // - the side and size of each window are written to the settings record when the user docks,
 //   undocks, drags a splitter or resizes the main window, once the layout is ready (start-up's
 //   own resizes record nothing), and restored from it at start-up.
@@ -14,10 +16,12 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QDockWidget;
 class QMainWindow;
@@ -70,9 +74,11 @@ private:
         int32_t& width;
         int32_t& height;
         QPoint floatAt;  // where it floats at start-up, from the main window's corner
-        QSize floatSize; // its size when it floats at start-up
+        QSize floatSize; // its size when it floats, caption bar included
         std::function<void()> closed;
         bool dragging = false; // a mouse button is down on its title bar
+        // Where the mouse let it go, on the screen, until the drop has settled.
+        std::optional<QPoint> grip;
     };
 
     void Attach(Dockable& w, QWidget* form, TDockTitlePanel* titlePanel,
@@ -83,6 +89,8 @@ private:
     void Settle(Dockable& w);
     void DockDrop(Dockable& w, int32_t side);
     void UnDock(Dockable& w);
+    // Gives the floating window the bounds `at`, moved and cut to lie wholly on a screen.
+    void LandOnScreen(Dockable& w, const QRect& at);
     void SiteResize(Dockable& w);
     void RestoreOne(Dockable& w);
     void ShowTitle(Dockable& w, bool docked);

@@ -46,6 +46,7 @@ QLabel* Lamp(QWidget* owner, const char* text) {
     lamp->setAccessibleName(QStringLiteral("%1 lamp").arg(text));
     // A port that is not open has every lamp off.
     lamp->setEnabled(false);
+    lamp->setAccessibleDescription(QStringLiteral("off"));
     return lamp;
 }
 
@@ -115,11 +116,29 @@ void TMainStatusBar::ShowEngine(const serial::SessionStatus& status) {
     Panels[0]->setText(QString("Wait: %1").arg(status.Waiting < 2 ? 0 : status.Waiting));
 
     const bool open = status.Open;
-    LampDTR->setEnabled(open && status.DtrControl == platform::TDTRFlowControl::Enable);
-    LampRTS->setEnabled(open && status.RtsControl == platform::TRTSFlowControl::Enable);
-    LampDSR->setEnabled(open && status.DsrOn);
-    LampCTS->setEnabled(open && status.CtsOn);
-    LampRLSD->setEnabled(open && status.RlsdOn);
+    const auto state = [](bool on) { return on ? LampState::On : LampState::Off; };
+    const auto line = [&](bool on) {
+        return open && !status.ModemKnown ? LampState::Unknown : state(open && on);
+    };
+    ShowLamp(LampDTR, state(open && status.DtrControl == platform::TDTRFlowControl::Enable));
+    ShowLamp(LampRTS, state(open && status.RtsControl == platform::TRTSFlowControl::Enable));
+    ShowLamp(LampDSR, line(status.DsrOn));
+    ShowLamp(LampCTS, line(status.CtsOn));
+    ShowLamp(LampRLSD, line(status.RlsdOn));
+}
+
+void TMainStatusBar::ShowLamp(QLabel* lamp, LampState state) {
+    const QString description = state == LampState::On    ? QStringLiteral("on")
+                                : state == LampState::Off ? QStringLiteral("off")
+                                                          : QStringLiteral("unknown");
+    if (lamp->accessibleDescription() == description)
+        return;
+    lamp->setEnabled(state == LampState::On);
+    lamp->setAccessibleDescription(description);
+    lamp->setToolTip(
+        state == LampState::Unknown
+            ? QStringLiteral("%1: unknown, the port does not report it").arg(lamp->text())
+            : QString());
 }
 
 void TMainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {

@@ -21,7 +21,10 @@ public:
     // Panel 0 the send backlog, 1 and 2 the sent and received bytes, 3 the caret of the receive
     // view or search output, 4 and 5 spare.
     QLabel* Panels[6] = {};
-    // Lamps: enabled = on, disabled (greyed) = off.
+    // Lamps: enabled = on, disabled (greyed) = off. DSR, CTS and RLSD are greyed too while the
+    // open device has not reported its lines (a pseudo-terminal, a raw TCP port cannot); their
+    // tooltip says so. Each lamp's accessible description is its state: "on", "off" or
+    // "unknown".
     QLabel* LampDTR = nullptr;
     QLabel* LampRTS = nullptr;
     QLabel* LampDSR = nullptr;
@@ -37,7 +40,8 @@ public:
     std::function<void()> OnDoubleClick;
 
     // Counters ("Error" from five failed sends in a row on), backlog (one waiting text shows as
-    // 0) and lamps (all off while the port is closed).
+    // 0) and lamps (all off while the port is closed, DSR, CTS and RLSD unknown while the device
+    // does not report them).
     void ShowEngine(const serial::SessionStatus& status);
     // "Hex: Ln:1  Col:0  Sel:0" in panel 3.
     void ShowCaret(bool hex, int line, int column, int selection);
@@ -49,6 +53,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    enum class LampState { Off, On, Unknown };
+    // Sets what changed only, so a tick that changes nothing tells assistive technology nothing.
+    static void ShowLamp(QLabel* lamp, LampState state);
     void buildPanels();
     void buildLamps();
 };

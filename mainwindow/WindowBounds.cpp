@@ -25,6 +25,15 @@ int Inside(int start, int length, int low, int high) {
     return std::max(low, std::min(start, high + 1 - length));
 }
 
+// A window of the size wanted, clamped to the area (at least minimum), moved the least that puts
+// it inside.
+QRect Within(const QPoint& at, const QSize& wanted, const QSize& minimum, const QRect& area) {
+    const QSize size = wanted.boundedTo(area.size()).expandedTo(minimum);
+    return QRect(QPoint(Inside(at.x(), size.width(), area.left(), area.right()),
+                        Inside(at.y(), size.height(), area.top(), area.bottom())),
+                 size);
+}
+
 } // namespace
 
 QRect FitToScreens(const TStoredBounds& stored, const QSize& minimum, const QList<QRect>& areas,
@@ -46,9 +55,23 @@ QRect FitToScreens(const TStoredBounds& stored, const QSize& minimum, const QLis
                       wanted.width() <= area.width() && wanted.height() <= area.height();
     if (reachable && fits)
         return QRect(at, wanted);
+    return Within(at, wanted, minimum, area);
+}
 
-    const QSize size = wanted.boundedTo(area.size()).expandedTo(minimum);
-    return QRect(QPoint(Inside(at.x(), size.width(), area.left(), area.right()),
-                        Inside(at.y(), size.height(), area.top(), area.bottom())),
-                 size);
+QRect KeepOnScreen(const QRect& window, const QSize& minimum, const std::optional<QPoint>& grip,
+                   const QList<QRect>& areas, const QRect& primary) {
+    QRect area = primary;
+    int64_t most = 0;
+    for (const QRect& each : areas) {
+        if (grip && each.contains(*grip)) {
+            area = each;
+            break;
+        }
+        const QRect common = each.intersected(window);
+        if (const int64_t overlap = int64_t(common.width()) * common.height(); overlap > most) {
+            area = each;
+            most = overlap;
+        }
+    }
+    return Within(window.topLeft(), window.size(), minimum, area);
 }

@@ -10,13 +10,13 @@ bool LoopbackDevice::BytesWaiting(uint32_t& count) {
     return true;
 }
 
-bool LoopbackDevice::ModemStatus(uint32_t& status) {
+ModemReport LoopbackDevice::ModemStatus(uint32_t& status) {
     const DeviceControlBlock dcb = KeptState();
     // Handshake and toggle modes are driven by the driver on real hardware; idle, they assert.
     bool dtr = dcb.fDtrControl != TDTRFlowControl::Disable;
     bool rts = dcb.fRtsControl != TRTSFlowControl::Disable;
     status = (dtr ? MS_DSR_ON | MS_RLSD_ON : 0) | (rts ? MS_CTS_ON : 0);
-    return true;
+    return ModemReport::Lines;
 }
 
 bool LoopbackDevice::Purge(bool input, bool) {

@@ -16,7 +16,7 @@ public:
     static constexpr size_t MaxQueued = 1u << 20;
 
     bool BytesWaiting(uint32_t& count) override;
-    bool ModemStatus(uint32_t& status) override;
+    ModemReport ModemStatus(uint32_t& status) override;
     bool Purge(bool input, bool output) override;
     WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override;
     size_t Read(uint8_t* buffer, size_t count) override;

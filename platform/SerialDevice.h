@@ -18,6 +18,13 @@
 
 namespace platform {
 
+// What a device can tell of its modem lines (ModemStatus).
+enum class ModemReport : uint8_t {
+    Lines,       // the status holds the lines as they are
+    NotReported, // the device has no lines it can report (a pseudo-terminal, a raw TCP port)
+    Failed,      // reading them failed this time; they may be readable again later
+};
+
 class SerialDevice {
 public:
     virtual ~SerialDevice() = default;
@@ -40,8 +47,8 @@ public:
     virtual bool SetQueueSizes(uint32_t input, uint32_t output) = 0;
     // Bytes waiting in the driver's input queue (cbInQue).
     virtual bool BytesWaiting(uint32_t& count) = 0;
-    // MS_CTS_ON, MS_DSR_ON, MS_RING_ON, MS_RLSD_ON.
-    virtual bool ModemStatus(uint32_t& status) = 0;
+    // MS_CTS_ON, MS_DSR_ON, MS_RING_ON, MS_RLSD_ON; status is set only with ModemReport::Lines.
+    virtual ModemReport ModemStatus(uint32_t& status) = 0;
     virtual bool Purge(bool input, bool output) = 0;
 
     // Waits until input waits or the device hung up (Ready), the flag of wake is raised (Woken),

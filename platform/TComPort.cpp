@@ -238,9 +238,9 @@ WaitEnd TComPort::WaitForInput(WakeEvent& wake, uint32_t timeoutMs) {
     return device ? device->WaitForInput(wake, timeoutMs) : wake.Wait(timeoutMs);
 }
 
-bool TComPort::ModemStatus(uint32_t& status) {
+ModemReport TComPort::ModemStatus(uint32_t& status) {
     auto device = Device();
-    return device && device->ModemStatus(status);
+    return device ? device->ModemStatus(status) : ModemReport::Failed;
 }
 
 bool TComPort::ClearBuffers(bool input, bool output) {

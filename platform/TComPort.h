@@ -139,7 +139,8 @@ public:
     bool BytesWaiting(uint32_t& count);
     // The device's WaitForInput; with the port closed, a wait for the flag of wake alone.
     WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs);
-    bool ModemStatus(uint32_t& status);
+    // The device's ModemStatus; Failed when the port is closed.
+    ModemReport ModemStatus(uint32_t& status);
     bool ClearBuffers(bool input, bool output);
 
     // Raise SerialError when the port is closed or the call fails.

@@ -134,6 +134,7 @@ SessionStatus Session::Status() const {
     status.CtsOn = comm_.CtsOn.load() != 0;
     status.DsrOn = comm_.DsrOn.load() != 0;
     status.RlsdOn = comm_.RlsdOn.load() != 0;
+    status.ModemKnown = comm_.ModemKnown.load();
     return status;
 }
 

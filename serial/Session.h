@@ -48,6 +48,7 @@ struct SessionStatus {
     bool CtsOn = false;
     bool DsrOn = false;
     bool RlsdOn = false;
+    bool ModemKnown = false; // the three lines above are what the device reported
 };
 
 class Session {

@@ -21,17 +21,24 @@ TKivComThread::TKivComThread(TKivScomm& comm, platform::Clock& clock, uint32_t& 
       LastByteTime(clock.TickCount()) {}
 
 void TKivComThread::PollModem() {
+    if (modemPollRequested_.exchange(false)) {
+        PollCounter = ModemPollPasses;
+    }
     if (++PollCounter <= ModemPollPasses) {
         return;
     }
     PollCounter = 0;
     try {
         uint32_t status = 0;
-        if (Comm.Port.ModemStatus(status)) {
-            Comm.CtsOn.store((status & platform::MS_CTS_ON) ? 1 : 0);
-            Comm.DsrOn.store((status & platform::MS_DSR_ON) ? 1 : 0);
-            Comm.RlsdOn.store((status & platform::MS_RLSD_ON) ? 1 : 0);
+        const platform::ModemReport report = Comm.Port.ModemStatus(status);
+        if (report == platform::ModemReport::Failed) {
+            return; // the lines read last stay, known or not
         }
+        const bool known = report == platform::ModemReport::Lines;
+        Comm.CtsOn.store(known && (status & platform::MS_CTS_ON) ? 1 : 0);
+        Comm.DsrOn.store(known && (status & platform::MS_DSR_ON) ? 1 : 0);
+        Comm.RlsdOn.store(known && (status & platform::MS_RLSD_ON) ? 1 : 0);
+        Comm.ModemKnown.store(known);
     } catch (...) {
     }
 }
@@ -180,6 +187,11 @@ size_t TKivComThread::Fetch(uint8_t* to, size_t room) {
 
 void TKivComThread::DiscardPendingLine() {
     discardRequested_.store(true);
+}
+
+void TKivComThread::ReadModemLinesSoon() {
+    modemPollRequested_.store(true);
+    Wake();
 }
 
 void TKivComThread::Emit() {

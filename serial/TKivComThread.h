@@ -1,5 +1,6 @@
 #pragma once
-// TKivComThread: the receive thread. Each pass polls the modem lines (every 201st pass), sleeps
+// TKivComThread: the receive thread. Each pass polls the modem lines (every 201st pass, and on
+// the first pass after ReadModemLinesSoon), sleeps
 // 1 ms, reads what the driver holds and closes the line being gathered when the read interval
 // or the read total time-out has passed or 4096 bytes are gathered; a closed line goes to the
 // connection's LineQueue as "R[hh:nn:ss.zzz]data".
@@ -26,7 +27,8 @@
 //    counts at once (without it, by the next modem poll at the latest).
 //  - RxBuffer, the read-ahead and Pending belong to the worker: only Pass writes them. Pending
 //    is atomic so other threads may read it. DiscardPendingLine (any thread; ResyncPort) asks
-//    for the line being gathered to be dropped, which the next pass does before it reads.
+//    for the line being gathered to be dropped, which the next pass does before it reads;
+//    ReadModemLinesSoon (any thread; ResyncPort) has the next pass poll the modem lines.
 //  - The three timing settings are read afresh on each pass through std::atomic_ref, so their
 //    owner must write them through std::atomic_ref too.
 
@@ -61,6 +63,7 @@ public:
 
     void Pass();
     void DiscardPendingLine();
+    void ReadModemLinesSoon();
     void Wake() { wake_.Signal(); }
     // How long the running thread may wait for input before its next pass, in ms from now: the
     // time until the read interval or the line's total time-out can close the line being
@@ -96,6 +99,7 @@ private:
     size_t aheadAt_ = 0;
     size_t aheadEnd_ = 0;
     std::atomic<bool> discardRequested_{false};
+    std::atomic<bool> modemPollRequested_{false};
     // The last pass read bytes (running thread only).
     bool readLastPass_ = false;
     platform::WakeEvent wake_;

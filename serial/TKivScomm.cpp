@@ -53,7 +53,7 @@ void TKivScomm::OpenPort() {
     } catch (const std::exception& error) {
         throw OpenFailure(error);
     }
-    DeviceLost.store(false);
+    Opened();
 }
 
 void TKivScomm::AttachPort(const OpenAttempt::Outcome& outcome) {
@@ -68,7 +68,16 @@ void TKivScomm::AttachPort(const OpenAttempt::Outcome& outcome) {
     } catch (const std::exception& error) {
         throw OpenFailure(error);
     }
+    Opened();
+}
+
+// The lines read from the previous device say nothing of this one.
+void TKivScomm::Opened() {
     DeviceLost.store(false);
+    ModemKnown.store(false);
+    CtsOn.store(0);
+    DsrOn.store(0);
+    RlsdOn.store(0);
 }
 
 void TKivScomm::ClosePort() {
@@ -176,6 +185,7 @@ void ResyncPort(TKivScomm& comm, TKivComThread& receiveThread) {
     // before the purge.
     comm.Port.ClearBuffers(true, true);
     receiveThread.DiscardPendingLine();
+    receiveThread.ReadModemLinesSoon();
 }
 
 } // namespace serial

@@ -12,8 +12,9 @@
 //  - OnNews: set by the front end before the port first opens; called on a worker thread.
 //  - The atomics: any thread. HexReceive, HexSend, Monitoring are set by the main thread and
 //    read by the workers on each pass; RxCount, RxTotal and TxCount are added to by QueueLine
-//    (under QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn and DeviceLost are
-//    set by the receive thread and read by the main thread.
+//    (under QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn, ModemKnown and
+//    DeviceLost are set by the receive thread and read by the main thread (a successful opening
+//    resets them while the receive thread is parked).
 //  - Port: see TComPort.h.
 
 #include "platform/TComPort.h"
@@ -124,6 +125,10 @@ public:
     std::atomic<uint8_t> CtsOn{0};
     std::atomic<uint8_t> DsrOn{0};
     std::atomic<uint8_t> RlsdOn{0};
+    // Whether the three lines above hold what the open device reported. False from every
+    // successful opening until the first reading, and while the device cannot report them (a
+    // pseudo-terminal, a raw TCP port); the lines are then 0.
+    std::atomic<bool> ModemKnown{false};
     // Set by the receive thread when the open device went away (unplugged); cleared by a
     // successful OpenPort. The window tells the user once and offers to close the port.
     std::atomic<bool> DeviceLost{false};
@@ -132,6 +137,8 @@ public:
 
 private:
     TSendQueue& sendQueue_;
+    // What a successful opening starts with: the device present and its modem lines unknown.
+    void Opened();
     // Drops the oldest lines until the text held is within limit, never the newest one.
     // QueueMutex held.
     void DropOldest(std::size_t limit);
@@ -147,7 +154,8 @@ private:
 
 // Run after every successful open and after flow-control changes: toggles the byte size of the
 // device state to re-sync the driver, purges both driver queues and has the receive thread drop
-// the line it is gathering (at its next pass). Errors are swallowed. Main thread.
+// the line it is gathering and read the modem lines (at its next pass). Errors are swallowed.
+// Main thread.
 void ResyncPort(TKivScomm& comm, TKivComThread& receiveThread);
 
 } // namespace serial

@@ -260,9 +260,15 @@ bool Rfc2217SerialDevice::ReadDriverState(DriverState& state) {
     return true;
 }
 
-bool Rfc2217SerialDevice::ModemStatus(uint32_t& status) {
+ModemReport Rfc2217SerialDevice::ModemStatus(uint32_t& status) {
+    if (Gone()) {
+        return ModemReport::Failed;
+    }
+    if (!modemNotified_.load()) {
+        return ModemReport::NotReported;
+    }
     status = modemState_.load() & (MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON);
-    return !Gone();
+    return ModemReport::Lines;
 }
 
 bool Rfc2217SerialDevice::Purge(bool input, bool output) {
@@ -381,6 +387,7 @@ void Rfc2217SerialDevice::Subnegotiation(uint8_t option, std::string_view body) 
         break;
     case NotifyModemState:
         modemState_.store(first);
+        modemNotified_.store(true);
         break;
     case NotifyLineState:
         lineState_.store(first);

@@ -86,7 +86,9 @@ public:
     // The state set, with what the server reported of the rate, data size, parity and stop bits
     // marked as the system's.
     bool ReadDriverState(DriverState& state) override;
-    bool ModemStatus(uint32_t& status) override;
+    // The lines the server last notified; NotReported until it has notified them (a server may
+    // never do so), Failed once the connection is gone.
+    ModemReport ModemStatus(uint32_t& status) override;
     // Drops what has arrived and asks the server to purge its buffers.
     bool Purge(bool input, bool output) override;
 
@@ -129,6 +131,7 @@ private:
     std::optional<DeviceControlBlock> sent_;
 
     std::atomic<uint8_t> modemState_{0};
+    std::atomic<bool> modemNotified_{false}; // set once modemState_ holds a notification
     std::atomic<uint8_t> lineState_{0};
 };
 

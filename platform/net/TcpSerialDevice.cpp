@@ -24,8 +24,8 @@ TcpSerialDevice::TcpSerialDevice(int fd) : socket_{fd}, fd_(fd) {}
 
 TcpSerialDevice::~TcpSerialDevice() = default;
 
-bool TcpSerialDevice::ModemStatus(uint32_t&) {
-    return false;
+ModemReport TcpSerialDevice::ModemStatus(uint32_t&) {
+    return ModemReport::NotReported;
 }
 
 void TcpSerialDevice::Decode(const uint8_t* raw, size_t count, std::string& data) {

@@ -30,8 +30,8 @@ public:
     TcpSerialDevice& operator=(const TcpSerialDevice&) = delete;
 
     bool BytesWaiting(uint32_t& count) override;
-    // A network connection has no modem lines: false, as for a pseudo-terminal.
-    bool ModemStatus(uint32_t& status) override;
+    // A network connection has no modem lines: NotReported, as for a pseudo-terminal.
+    ModemReport ModemStatus(uint32_t& status) override;
     // Input: what has arrived is dropped. Output: what the system holds for sending cannot be
     // taken back.
     bool Purge(bool input, bool output) override;

@@ -283,14 +283,16 @@ public:
         return WakeEvent::WaitForDescriptor(fd_, wake, timeoutMs);
     }
 
-    bool ModemStatus(uint32_t& status) override {
+    // A pseudo-terminal, and a driver without modem lines, refuses the request itself.
+    ModemReport ModemStatus(uint32_t& status) override {
         int lines = 0;
         if (ioctl(fd_, TIOCMGET, &lines) != 0) {
-            return false;
+            return errno == ENOTTY || errno == EINVAL ? ModemReport::NotReported
+                                                      : ModemReport::Failed;
         }
         status = ((lines & TIOCM_CTS) ? MS_CTS_ON : 0) | ((lines & TIOCM_DSR) ? MS_DSR_ON : 0) |
                  ((lines & TIOCM_RI) ? MS_RING_ON : 0) | ((lines & TIOCM_CD) ? MS_RLSD_ON : 0);
-        return true;
+        return ModemReport::Lines;
     }
 
     bool Purge(bool input, bool output) override {

@@ -139,14 +139,15 @@ public:
     }
 
     // The bits of GetCommModemStatus are ours (SerialTypes.h). A port without modem lines (a
-    // virtual one) fails the call.
-    bool ModemStatus(uint32_t& status) override {
+    // virtual one) fails the call; so does one that has gone away.
+    ModemReport ModemStatus(uint32_t& status) override {
         DWORD lines = 0;
         if (!GetCommModemStatus(handle_, &lines)) {
-            return false;
+            NoteFailure();
+            return lost_.load() ? ModemReport::Failed : ModemReport::NotReported;
         }
         status = lines & (MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON);
-        return true;
+        return ModemReport::Lines;
     }
 
     // An overlapped WaitCommEvent for EV_RXCHAR, left pending from one call to the next, and the

@@ -224,11 +224,16 @@ TEST(Cli, CharacterModesAndARejectedLine) {
     cli.CloseInput();
     EXPECT_EQ(cli.Wait(), 0);
 
+    // A rejected line is named by its number in the input and its text, quoted in ASCII (\" \\ \t
+    // \r escaped, other bytes outside printable ASCII as \xHH). The lines after it still go out.
     Cli hex({"--port", pty.SlavePath()});
     ASSERT_NE(hex.ErrLine(), "");
-    hex.Input("0D 0\n42\n");
-    EXPECT_EQ(hex.ErrLine(), serial::TextNotHex);
-    EXPECT_EQ(pty.Read(1, 3s), "B"); // the lines after it still go out
+    hex.Input("0D 0\n42\n\nx\"y\\z\t\x01\xC3\xA9\n4G\r\n43\n");
+    const std::string rejected = std::string(serial::TextNotHex) + " Input line ";
+    EXPECT_EQ(hex.ErrLine(), rejected + "1: \"0D 0\"");
+    EXPECT_EQ(hex.ErrLine(), rejected + "4: \"x\\\"y\\\\z\\t\\x01\\xC3\\xA9\"");
+    EXPECT_EQ(hex.ErrLine(), rejected + "5: \"4G\"");
+    EXPECT_EQ(pty.Read(2, 3s), "BC");
     hex.CloseInput();
     EXPECT_EQ(hex.Wait(), 1);
 }

@@ -419,3 +419,56 @@ TEST(DockLayout, AViewKeepsItsContentAcrossDockMoves) {
 }
 
 } // namespace
+
+// A window dragged out of a site floats at its own size, not at the site's, and lands wholly on
+// the screen where it is let go, its close button included, however near an edge; so does a
+// floating window dragged past an edge.
+TEST(DockLayout, AFloatedWindowTakesItsOwnSizeAndLandsWhollyOnTheScreen) {
+    AppHarness app;
+    TMainForm& m = *app.main;
+    const QRect screen = m.screen()->availableGeometry();
+    // In the top left part of the screen, so the points below and right of it are no sites.
+    m.setGeometry(QRect(screen.topLeft(), screen.size() / 2));
+    app.Spin(200);
+    const auto onScreen = [&](const Dockable& w) {
+        const QToolButton* close = w.caption->CloseButton;
+        return screen.contains(w.dock->frameGeometry()) &&
+               screen.contains(QRect(close->mapToGlobal(QPoint()), close->size()));
+    };
+    struct Case {
+        const char* what;
+        bool send;
+        bool fromSite; // docked when the drag starts (else it floats already)
+        QPoint to;     // where it is let go, on the screen
+        QSize size;    // its own size: the form's, with the caption bar
+    };
+    const int caption = FindWindow(m).caption->sizeHint().height();
+    const Case cases[] = {
+        {"search output from the bottom site to the right edge",
+         false,
+         true,
+         {screen.right() - 10, screen.center().y()},
+         {411, 311 + caption}},
+        {"send window from the left site to the bottom right corner",
+         true,
+         true,
+         {screen.right() - 10, screen.bottom() - 10},
+         QSize(250, 596 + caption).boundedTo(screen.size())},
+        {"the floating search output to the left edge",
+         false,
+         false,
+         {screen.left() + 5, screen.bottom() - 40},
+         {411, 311 + caption}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Dockable w = Window(m, c.send);
+        ASSERT_EQ(Floats(w), !c.fromSite);
+        Drag(m, c.fromSite ? static_cast<QWidget*>(w.panel) : w.caption, m.mapFromGlobal(c.to));
+        ASSERT_TRUE(app.WaitFor([&] { return Floats(w); }));
+        EXPECT_TRUE(app.WaitFor([&] { return onScreen(w) && w.dock->size() == c.size; }))
+            << w.dock->frameGeometry().x() << "," << w.dock->frameGeometry().y() << " "
+            << w.dock->width() << "x" << w.dock->height() << " on " << screen.width() << "x"
+            << screen.height();
+    }
+}

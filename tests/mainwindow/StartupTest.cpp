@@ -26,6 +26,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 using testsupport::AppHarness;
@@ -83,6 +84,46 @@ TEST(WindowBounds, KeepsWhatFitsAndBringsTheRestOntoAScreen) {
     EXPECT_EQ(
         FitToScreens({70, 59, 923, 587}, minimum, {QRect(0, 0, 200, 150)}, QRect(0, 0, 200, 150)),
         QRect(0, 0, 300, 200));
+}
+
+// A floating window lands wholly on the screen the mouse let it go on, else on the one it
+// overlaps most, cut to that screen when larger.
+TEST(WindowBounds, AFloatingWindowLandsWhollyOnOneScreen) {
+    const QRect primary(0, 0, 1600, 1000);
+    const QRect right(1600, 100, 1280, 1024);
+    const QSize minimum(100, 60);
+    struct Case {
+        const char* what;
+        QRect window;
+        std::optional<QPoint> grip;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside already", {1000, 500, 411, 335}, QPoint(1030, 510), {1000, 500, 411, 335}},
+        {"past the right edge of the first",
+         {1500, 500, 411, 335},
+         QPoint(1530, 510),
+         {1189, 500, 411, 335}},
+        {"across both, let go on the second",
+         {1500, 500, 411, 335},
+         QPoint(1620, 510),
+         {1600, 500, 411, 335}},
+        {"across both, mostly on the second",
+         {1550, 50, 411, 335},
+         std::nullopt,
+         {1600, 100, 411, 335}},
+        {"on no screen", {5000, -900, 411, 335}, std::nullopt, {1189, 0, 411, 335}},
+        {"wider than the screen", {300, 800, 2000, 112}, QPoint(1400, 810), {0, 800, 1600, 112}},
+        {"taller than the second",
+         {2000, 300, 250, 2000},
+         QPoint(2050, 310),
+         {2000, 100, 250, 1024}},
+        {"smaller than its minimum", {10, 10, 20, 20}, QPoint(15, 15), {10, 10, 100, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KeepOnScreen(c.window, minimum, c.grip, {primary, right}, primary), c.expected);
+    }
 }
 
 TEST(Startup, StoredBoundsNoScreenHoldsGiveAWindowInsideTheScreen) {

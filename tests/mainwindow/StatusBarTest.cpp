@@ -153,3 +153,43 @@ TEST(StatusBar, LampsFollowDtrAndRtsOnTheLoopbackPlug) {
     ASSERT_TRUE(w.Close());
     EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == std::vector<bool>(5, false); }, 500));
 }
+
+// Lit on the loopback plug, DSR, CTS and RLSD do not stay lit on the pseudo-terminal opened
+// next, which cannot report its lines: they are greyed and say "unknown"; the plug opened again
+// lights them again.
+TEST(StatusBar, ModemLampsAreReadAfreshAtEveryOpenAndSayWhenUnknown) {
+    PortWindow w;
+    TMainForm& m = w.Main();
+    Settings.DTREnabled = 1;
+    Settings.RTSEnabled = 1;
+    m.ApplyViewState();
+    TMainStatusBar& bar = *m.StatusBarMY1;
+    // Enabled and accessible description of DSR, CTS and RLSD.
+    const auto lamps = [&] {
+        std::vector<std::pair<bool, QString>> seen;
+        for (const QLabel* lamp : {bar.LampDSR, bar.LampCTS, bar.LampRLSD})
+            seen.emplace_back(lamp->isEnabled(), lamp->accessibleDescription());
+        return seen;
+    };
+    const auto all = [](bool enabled, const char* description) {
+        return std::vector<std::pair<bool, QString>>(3, {enabled, description});
+    };
+
+    ASSERT_TRUE(w.Open("LOOPBACK"));
+    ASSERT_TRUE(w.app.WaitFor([&] { return lamps() == all(true, "on"); }, 1500));
+    ASSERT_TRUE(w.Close());
+    EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == all(false, "off"); }, 500));
+
+    ASSERT_TRUE(w.OpenPty());
+    EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == all(false, "unknown"); }, 1500));
+    w.app.Spin(300); // past a modem poll: the lamps stay unknown
+    EXPECT_EQ(lamps(), all(false, "unknown"));
+    EXPECT_FALSE(bar.LampRLSD->toolTip().isEmpty());
+    EXPECT_TRUE(bar.LampDTR->isEnabled()); // a line the port drives is known
+    EXPECT_EQ(bar.LampDTR->accessibleDescription(), "on");
+    ASSERT_TRUE(w.Close());
+
+    ASSERT_TRUE(w.Open("LOOPBACK"));
+    EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == all(true, "on"); }, 1500));
+    EXPECT_TRUE(bar.LampRLSD->toolTip().isEmpty());
+}

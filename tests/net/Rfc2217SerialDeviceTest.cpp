@@ -126,11 +126,13 @@ TEST(Rfc2217SerialDevice, NegotiatesSettingsModemLinesAndEscapedDataWithAServer)
     EXPECT_TRUE(state.FromSystem(platform::DcbMember::Parity));
     EXPECT_FALSE(state.FromSystem(platform::DcbMember::XonChar));
 
-    // A modem-state notification (CTS changed; CTS, DSR, RLSD on) drives the lamps.
-    server.Send(Command(107, Bytes({0xB1})));
+    // Until the server notifies the modem lines they are unknown; a notification (CTS changed;
+    // CTS, DSR, RLSD on) drives the lamps.
     uint32_t status = 0;
+    EXPECT_EQ(device->ModemStatus(status), platform::ModemReport::NotReported);
+    server.Send(Command(107, Bytes({0xB1})));
     EXPECT_TRUE(ServeUntil(*device, [&] {
-        return device->ModemStatus(status) &&
+        return device->ModemStatus(status) == platform::ModemReport::Lines &&
                status == (platform::MS_CTS_ON | platform::MS_DSR_ON | platform::MS_RLSD_ON);
     })) << status;
     // A line-state notification (break) is kept.

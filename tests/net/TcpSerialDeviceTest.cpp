@@ -46,7 +46,8 @@ TEST(TcpSerialDevice, BytesPassUnchangedBothWaysAndSettingsAreKept) {
     EXPECT_TRUE(device->GetState(back));
     EXPECT_EQ(back, dcb);
     uint32_t status = 0;
-    EXPECT_FALSE(device->ModemStatus(status)); // no modem lines, as a pseudo-terminal
+    // No modem lines, as a pseudo-terminal.
+    EXPECT_EQ(device->ModemStatus(status), platform::ModemReport::NotReported);
     EXPECT_FALSE(device->Lost());
 
     // A purge drops what has arrived.

@@ -160,7 +160,7 @@ TEST(Port, PseudoTerminalHasNoModemLinesAndSaysSoQuietly) {
     port.SetDeviceName(pty.SlavePath());
     port.Open();
     uint32_t status = 0;
-    EXPECT_FALSE(port.ModemStatus(status));
+    EXPECT_EQ(port.ModemStatus(status), platform::ModemReport::NotReported);
     EXPECT_NO_THROW(port.SetDtrControl(platform::TDTRFlowControl::Disable));
     uint32_t waiting = 99;
     EXPECT_TRUE(port.BytesWaiting(waiting));
@@ -319,7 +319,7 @@ TEST(Port, LoopbackEchoesAndWiresTheModemLines) {
         port.SetDtrControl(c.dtr);
         port.SetRtsControl(c.rts);
         uint32_t status = 0xFFFF;
-        ASSERT_TRUE(port.ModemStatus(status));
+        ASSERT_EQ(port.ModemStatus(status), platform::ModemReport::Lines);
         EXPECT_EQ(status, c.status);
     }
 }

@@ -209,12 +209,53 @@ TEST_F(EngineFixture, ModemLinesArePolledEvery201stPass) {
     EXPECT_EQ(comm.RlsdOn.load(), 1);
     // A failed poll leaves the flags as they were.
     line.modemStatus = 0;
-    line.modemFails = true;
+    line.modemReport = platform::ModemReport::Failed;
     ReceivePasses(201);
     EXPECT_EQ(comm.CtsOn.load(), 1);
-    line.modemFails = false;
+    line.modemReport = platform::ModemReport::Lines;
     ReceivePasses(201);
     EXPECT_EQ(comm.CtsOn.load(), 0);
+}
+
+// Every opening starts with the lines unknown and has them read on the receive thread's first
+// pass; a device that cannot report them leaves them unknown, not as the last device had them.
+TEST_F(EngineFixture, ModemLinesAreReadAfreshAtEveryOpening) {
+    using platform::ModemReport;
+    constexpr uint32_t allOn = platform::MS_CTS_ON | platform::MS_DSR_ON | platform::MS_RLSD_ON;
+    struct Case {
+        const char* what;
+        ModemReport report;
+        uint32_t status;
+        bool known;
+        uint8_t cts, dsr, rlsd;
+    };
+    const Case cases[] = {
+        {"lines", ModemReport::Lines, platform::MS_DSR_ON, true, 0, 1, 0},
+        {"no lines to report", ModemReport::NotReported, allOn, false, 0, 0, 0},
+        {"a failed reading", ModemReport::Failed, allOn, false, 0, 0, 0},
+    };
+    const auto lines = [&] {
+        return std::vector<int>{comm.ModemKnown.load(), comm.CtsOn.load(), comm.DsrOn.load(),
+                                comm.RlsdOn.load()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The device before: every line on, as the loopback plug with DTR and RTS up.
+        line.modemReport = ModemReport::Lines;
+        line.modemStatus = allOn;
+        serial::ResyncPort(comm, receive);
+        receive.Pass();
+        ASSERT_EQ(lines(), (std::vector<int>{1, 1, 1, 1}));
+        comm.ClosePort();
+
+        line.modemReport = c.report;
+        line.modemStatus = c.status;
+        comm.OpenPort();
+        EXPECT_EQ(lines(), (std::vector<int>{0, 0, 0, 0}));
+        serial::ResyncPort(comm, receive);
+        receive.Pass();
+        EXPECT_EQ(lines(), (std::vector<int>{c.known, c.cts, c.dsr, c.rlsd}));
+    }
 }
 
 TEST_F(EngineFixture, LineIsDroppedWhenQueueMutexStaysTaken) {

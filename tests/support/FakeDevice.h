@@ -31,7 +31,7 @@ struct FakeLine {
     int reads = 0;
     int waits = 0; // calls of WaitForInput
     uint32_t modemStatus = 0;
-    bool modemFails = false;
+    platform::ModemReport modemReport = platform::ModemReport::Lines;
     bool lost = false;
     uint32_t taken = 0; // reported as waiting, never delivered
     std::function<void()> afterRead;
@@ -118,10 +118,12 @@ public:
         }
         return platform::WakeEvent::WaitForEither(line_->arrived, wake, timeoutMs);
     }
-    bool ModemStatus(uint32_t& status) override {
+    platform::ModemReport ModemStatus(uint32_t& status) override {
         std::lock_guard lock(line_->mutex);
-        status = line_->modemStatus;
-        return !line_->modemFails;
+        if (line_->modemReport == platform::ModemReport::Lines) {
+            status = line_->modemStatus;
+        }
+        return line_->modemReport;
     }
     bool Purge(bool input, bool) override {
         std::lock_guard lock(line_->mutex);
