@@ -1,8 +1,10 @@
 // The settings dialogs' hooks into the main window and the engine, and what the window does for
-// them: the views' background colours, the filter button's state and auto save's reports.
+// them: the views' background colours, the filter button's state, auto save's reports and its last
+// word at Exit.
 
 #include "mainwindow/MainForm.h"
 
+#include "platform/Counted.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
@@ -61,4 +63,20 @@ void TMainForm::ReportAutoSave() {
         }
         AutoSaveNoticeOpen = false;
     });
+}
+
+bool TMainForm::ConfirmAutoSaveAtExit() {
+    if (!DataRT)
+        return true;
+    const serial::AutoSaver::Left left = DataRT->WriteAutoSaveAtExit();
+    if (left.lines == 0)
+        return true;
+    const std::string text =
+        "Auto save could not write a file.\n" + left.error + "\n\nThe " +
+        platform::Counted(left.lines, "line", "lines") +
+        (left.lines == 1 ? " not saved yet is lost" : " not saved yet are lost") +
+        " if the program ends now.\n\nEnd the program anyway?";
+    return platform::ShowMessageBox(
+               {"AutoSave", text, platform::MsgIcon::Warning, platform::MsgButtons::YesNo, this}) ==
+           platform::MsgAnswer::Yes;
 }
