@@ -19,6 +19,8 @@
 
 #include <QTimer>
 
+#include <cstdio>
+
 void TMainForm::WireSettingsForms() {
     if (Forms.BColorSetForm)
         Forms.BColorSetForm->OnColoursApplied = [this] { ApplyBackgroundColours(); };
@@ -65,18 +67,25 @@ void TMainForm::ReportAutoSave() {
     });
 }
 
+// "Yes" keeps the program running; a box that ends without an answer (the program ending on a
+// termination signal) says "No", and the program ends as it was told to.
 bool TMainForm::ConfirmAutoSaveAtExit() {
     if (!DataRT)
         return true;
     const serial::AutoSaver::Left left = DataRT->WriteAutoSaveAtExit();
     if (left.lines == 0)
         return true;
+    const std::string lines = platform::Counted(left.lines, "line", "lines");
     const std::string text =
-        "Auto save could not write a file.\n" + left.error + "\n\nThe " +
-        platform::Counted(left.lines, "line", "lines") +
+        "Auto save could not write a file.\n" + left.error + "\n\nThe " + lines +
         (left.lines == 1 ? " not saved yet is lost" : " not saved yet are lost") +
-        " if the program ends now.\n\nEnd the program anyway?";
-    return platform::ShowMessageBox(
-               {"AutoSave", text, platform::MsgIcon::Warning, platform::MsgButtons::YesNo, this}) ==
-           platform::MsgAnswer::Yes;
+        " if the program ends now. Do you want to keep it running, so that auto save can try "
+        "again?";
+    if (platform::ShowMessageBox({"AutoSave", text, platform::MsgIcon::Warning,
+                                  platform::MsgButtons::YesNo, this}) == platform::MsgAnswer::Yes)
+        return false;
+    // Also where a user who started the program from a shell sees it.
+    std::fprintf(stderr, "ombrixa: auto save: %s not saved: %s\n", lines.c_str(),
+                 left.error.c_str());
+    return true;
 }

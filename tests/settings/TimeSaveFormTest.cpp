@@ -372,14 +372,15 @@ TEST_F(AutoSaveDialog, ExitWritesTheLinesCollectedSoFar) {
     EXPECT_EQ(SavedLines(), ShownLines());
 }
 
-// At Exit, lines that cannot be written are not lost without a word: the user is asked, told
-// how many lines and why; "No" keeps the program running with the lines kept.
+// At Exit, lines that cannot be written are not lost without a word: the user is told how many
+// lines and why, and asked; "Yes" keeps the program running with the lines kept, "No" (also
+// what a box answers when the program ends on a signal) ends it.
 TEST_F(AutoSaveDialog, ExitAsksBeforeLinesThatCannotBeWrittenAreLost) {
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
     std::filesystem::remove_all(folder.Path());
-    w.app.messages.answers = {platform::MsgAnswer::No};
+    w.app.messages.answers = {platform::MsgAnswer::Yes};
     EXPECT_FALSE(m.close());
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     const platform::MessageBoxRequest& asked = w.app.messages.shown[0];
@@ -392,8 +393,9 @@ TEST_F(AutoSaveDialog, ExitAsksBeforeLinesThatCannotBeWrittenAreLost) {
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.DataRT->AutoSaveWriter->WaitingLines(), 2u);
 
-    w.app.messages.answers = {platform::MsgAnswer::Yes};
+    w.app.messages.answers = {platform::MsgAnswer::No};
     w.app.messages.shown.clear();
     EXPECT_TRUE(m.close());
+    EXPECT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_FALSE(m.isVisible());
 }
