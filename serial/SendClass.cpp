@@ -190,10 +190,7 @@ void TDataRT::PumpTick() {
         PumpBatch.erase(PumpBatch.begin(), PumpBatch.begin() + std::ptrdiff_t(PumpNext));
         PumpNext = 0;
     }
-    const std::size_t taken = PumpBatch.size();
-    Comm.TakeLines(PumpBatch);
-    for (std::size_t i = taken; i < PumpBatch.size(); ++i)
-        backlogBytes_ += PumpBatch[i].Text.size();
+    TakeQueuedLines();
     PassOverBacklog();
     TriggerText.clear();
     // A device faster than the view must not freeze the window: once PumpBudgetMs are spent the
@@ -278,26 +275,35 @@ void TDataRT::PassOverBacklog() {
     if (backlogBytes_ <= ViewBacklogLimit)
         return;
     // The newest line always stays, so the mark has a line to stand before.
-    while (backlogBytes_ > ViewBacklogLimit / 2 && PumpNext + 1 < PumpBatch.size()) {
-        TQueuedLine queued = std::move(PumpBatch[PumpNext++]);
-        backlogBytes_ -= queued.Text.size();
-        if (queued.Gap) {
-            CountGap(queued);
-            continue;
-        }
-        const std::string& line = queued.Text;
-        if (line.empty())
-            continue;
-        std::string_view data = TrafficLineData(line);
-        const std::optional<platform::ColorRef> color = ShownColor(line, data);
-        if (!color)
-            continue;
-        unshownBytes_ += queued.Bytes;
-        ViewDroppedBytes += queued.Bytes;
-        if (AutoSaveEnabled)
-            CollectForAutoSave(ViewText(TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data),
-                               *color);
+    while (backlogBytes_ > ViewBacklogLimit / 2 && PumpNext + 1 < PumpBatch.size())
+        PassOver(std::move(PumpBatch[PumpNext++]));
+}
+
+void TDataRT::TakeQueuedLines() {
+    const std::size_t taken = PumpBatch.size();
+    Comm.TakeLines(PumpBatch);
+    for (std::size_t i = taken; i < PumpBatch.size(); ++i)
+        backlogBytes_ += PumpBatch[i].Text.size();
+}
+
+// Taken by value: a long backlog frees each line as it is passed over.
+void TDataRT::PassOver(TQueuedLine queued) {
+    backlogBytes_ -= queued.Text.size();
+    if (queued.Gap) {
+        CountGap(queued);
+        return;
     }
+    const std::string& line = queued.Text;
+    if (line.empty())
+        return;
+    std::string_view data = TrafficLineData(line);
+    const std::optional<platform::ColorRef> color = ShownColor(line, data);
+    if (!color)
+        return;
+    unshownBytes_ += queued.Bytes;
+    ViewDroppedBytes += queued.Bytes;
+    if (AutoSaveEnabled)
+        CollectForAutoSave(ViewText(TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data), *color);
 }
 
 // Lines the connection dropped before the pump took them: the view marks them when their

@@ -170,8 +170,9 @@ public:
     // "Save Remaining": the staged lines go to the writer and leave the search output (what
     // Find All put there stays); lines kept after a failed write are tried again at once.
     void SaveRemaining();
-    // At the end of the program: what is staged and what waits is written now; what could not
-    // be written is returned.
+    // At the end of the program: what is staged and what waits is written now, with the lines
+    // the view has not drawn yet (they are passed over, as a backlog is, should the program go
+    // on); what could not be written is returned.
     AutoSaver::Left WriteAutoSaveAtExit();
     // The auto-save folder as the user gave it. The settings record keeps at most 255 bytes of
     // it; a longer folder set in this run is used whole while the record holds its cut form.
@@ -236,6 +237,11 @@ private:
     std::optional<platform::ColorRef> ShownColor(std::string_view line,
                                                  std::string_view data) const;
     void PassOverBacklog();
+    // Appends what the connection queued to PumpBatch.
+    void TakeQueuedLines();
+    // A line the view does not draw: counted as not shown when its direction is, and still
+    // auto-saved as the view would have shown it.
+    void PassOver(TQueuedLine queued);
     void CountGap(const TQueuedLine& gap);
     void HoldLineQueueToView();
     void ShowUnshownMark();

@@ -5,6 +5,7 @@
 #include "serial/SendClass.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace serial {
 
@@ -72,6 +73,11 @@ void TDataRT::SaveRemaining() {
 }
 
 AutoSaver::Left TDataRT::WriteAutoSaveAtExit() {
+    if (AutoSaveEnabled) {
+        TakeQueuedLines();
+        while (PumpNext < PumpBatch.size())
+            PassOver(std::move(PumpBatch[PumpNext++]));
+    }
     if (!AutoSavePending())
         return {};
     return AutoSaveWriter->WriteAll(AutoSaveFolder());
