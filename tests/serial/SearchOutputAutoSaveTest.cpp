@@ -33,14 +33,21 @@ std::vector<std::u16string> SavedLines(const std::filesystem::path& folder) {
     return lines;
 }
 
+class AutoSaveInThePump : public SendEngineTest {
+protected:
+    // Auto save on: a file every `lines` lines into the folder.
+    void SwitchOn(int lines) {
+        settings.AutoSaveLines = lines;
+        settings.AutoSaveFolder.Set(folder.String());
+        engine.AutoSaveEnabled = true;
+    }
+    testsupport::TempFolder folder;
+};
+
 // What Find All put into the search output is in no file: a hand-over (every N lines, or "Save
 // Remaining") takes only auto save's own lines out of the view, wherever the found ones stand.
-TEST_F(SendEngineTest, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
-    testsupport::TempFolder folder;
-    settings.AutoSaveLines = 3;
-    settings.AutoSaveFolder.Set(folder.String());
-    engine.AutoSaveEnabled = true;
-
+TEST_F(AutoSaveInThePump, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
+    SwitchOn(3);
     Queue("R[09:00:00.000]01");
     Pump();
     engine.AppendLine(findEdit, u"[08:00:00.000] ", Blue, u"xyz"); // as Find All does
@@ -68,14 +75,12 @@ TEST_F(SendEngineTest, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
                                            u"[09:00:00.002] 03", u"[09:00:00.003] 04",
                                            u"[09:00:00.004] 05", u"[09:00:00.005] 06"}));
 }
+
 // At the end every line the view got or would have got is written: the staged ones, however
 // few, and the ones not drawn yet (taken by the pump or still queued), which the view then
 // marks as not shown should the program go on.
-TEST_F(SendEngineTest, AtTheEndEveryLineTheViewGotOrWouldHaveGotIsWritten) {
-    testsupport::TempFolder folder;
-    settings.AutoSaveLines = 100;
-    settings.AutoSaveFolder.Set(folder.String());
-    engine.AutoSaveEnabled = true;
+TEST_F(AutoSaveInThePump, AtTheEndEveryLineTheViewGotOrWouldHaveGotIsWritten) {
+    SwitchOn(100);
     Queue("R[09:00:00.000]01");
     Pump();
     Queue("R[09:00:00.001]02");
