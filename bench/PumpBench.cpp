@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     std::printf("mode %s, %d s, target %ld B/s\n", mode.c_str(), seconds, rate);
     std::printf("bytes sent      %llu (%.0f B/s)\n", (unsigned long long)sent.load(),
                 double(sent.load()) / seconds);
-    std::printf("bytes received  %u (RxCount)\n", comm.RxCount.load());
+    std::printf("bytes received  %" PRIu64 " (RxCount)\n", comm.RxCount.load());
     std::printf("bytes shown     %llu (%.2f%% of sent)\n", (unsigned long long)show.shownBytes,
                 sent ? 100.0 * double(show.shownBytes) / double(sent.load()) : 0.0);
     std::printf("view lines      %d\n", show.LineCount());

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     feeder.join();
     const double elapsed = double(wall.elapsed()) / 1000.0;
     const double cpu = CpuSeconds() - cpuStart;
-    const uint64_t rx = comm.RxTotal.load(); // RxCount, the status bar's, wraps at 4 GiB
+    const uint64_t rx = comm.RxCount.load();
 
     std::printf("mode %s, %d s, %s\n", mode.c_str(), seconds,
                 rate < 0   ? "no traffic"

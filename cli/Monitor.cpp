@@ -6,12 +6,12 @@
 #include "cli/RejectedLine.h"
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
+#include "platform/Counted.h"
 #include "platform/WakeEvent.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -186,6 +186,11 @@ void WaitForOutput(const OutputWriter& output, const TerminationSignals& signals
 
 } // namespace
 
+std::string UnwrittenLinesReport(uint64_t lines) {
+    return "ombrixa-cli: " + platform::Counted(lines, "traffic line was", "traffic lines were") +
+           " not written: standard output did not take " + (lines == 1 ? "it." : "them.");
+}
+
 int RunMonitor(const CliOptions& options) {
     KeepFreedLineMemory();
     TerminationSignals signals;
@@ -241,10 +246,7 @@ int RunMonitor(const CliOptions& options) {
         status = 1;
     }
     if (const uint64_t lost = output.Dropped() + output.Waiting(); lost != 0) {
-        std::fprintf(stderr,
-                     "ombrixa-cli: %" PRIu64 " traffic lines were not written: standard "
-                     "output did not take them.\n",
-                     lost);
+        std::fprintf(stderr, "%s\n", UnwrittenLinesReport(lost).c_str());
         status = 1;
     }
     return status;

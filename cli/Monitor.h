@@ -8,6 +8,8 @@
 #include "cli/CliOptions.h"
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 
 namespace cli {
 
@@ -16,5 +18,8 @@ inline constexpr std::chrono::milliseconds AfterInput{500};
 // The exit status: 0, or 1 when the port did not open or went away, an input line was not
 // valid hex, or standard output did not take every line.
 int RunMonitor(const CliOptions& options);
+
+// What the monitor says at the end about traffic lines standard output did not take.
+std::string UnwrittenLinesReport(uint64_t lines);
 
 } // namespace cli

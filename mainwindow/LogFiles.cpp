@@ -48,14 +48,16 @@ void TLogFiles::Save(const platform::IRichEdit* editor) {
                                   platform::MsgIcon::Question, platform::MsgButtons::YesNo,
                                   owner_}) != platform::MsgAnswer::Yes)
         return;
+    // The file goes where the user asked, however long the path: the settings record keeps
+    // only the first 255 bytes of it, as the start of the next dialog. A name the system
+    // refuses (a part longer than it allows) is reported like any other failure.
     Settings.LastFilePath.Set(Utf8(final));
-    platform::FileStatus written = platform::WriteFileAtomically(
-        std::filesystem::path(Settings.LastFilePath.Get()), editor->SaveToBytes());
+    platform::FileStatus written =
+        platform::WriteFileAtomically(std::filesystem::path(Utf8(final)), editor->SaveToBytes());
     // The reason may name only a folder on the way, so the file itself is named too.
     if (!written.ok())
         platform::ShowMessageBox(
-            {"Save",
-             "The log was not saved to \"" + Settings.LastFilePath.Get() + "\".\n" + written.error,
+            {"Save", "The log was not saved to \"" + Utf8(final) + "\".\n" + written.error,
              platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
 }
 

@@ -238,7 +238,7 @@ public:
     // --- handlers: each calls the one method that does its command ---
     // The window.
     void FormCreate() { LoadSettingsAtCreation(); }
-    bool FormCloseQuery() { return true; }
+    bool FormCloseQuery() { return ConfirmAutoSaveAtExit(); }
     void FormClose() { StoreSettingsAtClose(); }
     // Main toolbar.
     void ToolButton25Click() { OpenReceiveLog(); }
@@ -473,6 +473,9 @@ private:
     void ShowFilterMark();
     // Tells the user once when auto save stops writing files, and when it writes again.
     void ReportAutoSave();
+    // Before the program ends: auto save writes what it holds; lines it cannot write end the
+    // program only when the user says so. True: the program may end.
+    bool ConfirmAutoSaveAtExit();
     // --- tools (MainFormTools.cpp) ---
     // The other windows' hooks into the main window.
     void WireToolForms();

@@ -1,8 +1,10 @@
 // The settings dialogs' hooks into the main window and the engine, and what the window does for
-// them: the views' background colours, the filter button's state and auto save's reports.
+// them: the views' background colours, the filter button's state, auto save's reports and its last
+// word at Exit.
 
 #include "mainwindow/MainForm.h"
 
+#include "platform/Counted.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
@@ -16,6 +18,8 @@
 #include "tools/FindForm.h"
 
 #include <QTimer>
+
+#include <cstdio>
 
 void TMainForm::WireSettingsForms() {
     if (Forms.BColorSetForm)
@@ -61,4 +65,27 @@ void TMainForm::ReportAutoSave() {
         }
         AutoSaveNoticeOpen = false;
     });
+}
+
+// "Yes" keeps the program running; a box that ends without an answer (the program ending on a
+// termination signal) says "No", and the program ends as it was told to.
+bool TMainForm::ConfirmAutoSaveAtExit() {
+    if (!DataRT)
+        return true;
+    const serial::AutoSaver::Left left = DataRT->WriteAutoSaveAtExit();
+    if (left.lines == 0)
+        return true;
+    const std::string lines = platform::Counted(left.lines, "line", "lines");
+    const std::string text =
+        "Auto save could not write a file.\n" + left.error + "\n\nThe " + lines +
+        (left.lines == 1 ? " not saved yet is lost" : " not saved yet are lost") +
+        " if the program ends now. Do you want to keep it running, so that auto save can try "
+        "again?";
+    if (platform::ShowMessageBox({"AutoSave", text, platform::MsgIcon::Warning,
+                                  platform::MsgButtons::YesNo, this}) == platform::MsgAnswer::Yes)
+        return false;
+    // Also where a user who started the program from a shell sees it.
+    std::fprintf(stderr, "ombrixa: auto save: %s not saved: %s\n", lines.c_str(),
+                 left.error.c_str());
+    return true;
 }

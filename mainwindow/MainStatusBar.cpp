@@ -110,8 +110,8 @@ void TMainStatusBar::ShowEngine(const serial::SessionStatus& status) {
         Panels[1]->setText("TX: Error");
         Panels[2]->setText("RX: Error");
     } else {
-        Panels[1]->setText(QString("TX: %1").arg(status.TxCount));
-        Panels[2]->setText(QString("RX: %1").arg(status.RxCount));
+        Panels[1]->setText(QString("TX: %1").arg(qulonglong(status.TxCount)));
+        Panels[2]->setText(QString("RX: %1").arg(qulonglong(status.RxCount)));
     }
     Panels[0]->setText(QString("Wait: %1").arg(status.Waiting < 2 ? 0 : status.Waiting));
 

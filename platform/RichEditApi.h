@@ -17,6 +17,7 @@
 #include "platform/rtf/CodePages.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,12 @@ public:
         MoveCaretToEnd();
     }
     virtual void Clear() = 0;
+    // Called after every change of the text, whoever made it: `removed` characters at
+    // `position` went and `added` came (a change of colour reports its range as removed and
+    // added again). One observer at a time; an empty function ends it. A view that reports no
+    // changes ignores it.
+    using ChangeObserver = std::function<void(int position, int removed, int added)>;
+    virtual void SetChangeObserver(ChangeObserver observer) { (void)observer; }
 
     // View.
     virtual bool HasFocus() const = 0;

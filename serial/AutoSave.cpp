@@ -1,6 +1,7 @@
 #include "serial/AutoSave.h"
 
 #include "platform/Clock.h"
+#include "platform/Counted.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,13 +39,14 @@ std::string FileName(const std::string& stamp, int suffix) {
 }
 
 std::string Lines(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " line" : " lines");
+    return platform::Counted(count, "line", "lines");
 }
 
 std::string FailedText(const std::string& error, std::size_t kept) {
     return "Auto save could not write a file.\n" + error + "\n\nThe " + Lines(kept) +
-           " not saved yet are kept, and auto save tries again every " +
-           std::to_string(AutoSaver::RetryMs / 1000) + " seconds.";
+           (kept == 1 ? " not saved yet is kept" : " not saved yet are kept") +
+           ", and auto save tries again every " + std::to_string(AutoSaver::RetryMs / 1000) +
+           " seconds.";
 }
 
 std::string BehindText(const std::string& folder, std::size_t dropped) {
@@ -57,7 +59,9 @@ std::string BehindText(const std::string& folder, std::size_t dropped) {
 std::string RecoveredText(const fs::path& file, std::size_t dropped) {
     std::string text = "Auto save writes its files again: \"" + file.string() + "\" was written.";
     if (dropped > 0) {
-        text += "\n\n" + Lines(dropped) + " could not be kept while they waited and are lost.";
+        text += "\n\n" + Lines(dropped) +
+                (dropped == 1 ? " could not be kept while it waited and is lost."
+                              : " could not be kept while they waited and are lost.");
     } else {
         text += "\n\nNo line was lost.";
     }
@@ -115,6 +119,22 @@ void StagedText::DropLines(std::size_t count) {
     for (std::size_t i = 1; i < runs.size(); ++i) {
         runs[i].first -= cut;
     }
+}
+
+std::size_t StagedText::LinesHolding(std::size_t bytes) const {
+    std::size_t lines = 0;
+    for (std::size_t at = text.find(u'\n'); at != std::u16string::npos;
+         at = text.find(u'\n', at + 1)) {
+        ++lines;
+        if ((at + 1) * sizeof(char16_t) >= bytes) {
+            return lines;
+        }
+    }
+    return Lines();
+}
+
+std::size_t StagedText::Bytes() const {
+    return text.capacity() * sizeof(char16_t) + runs.capacity() * sizeof(runs[0]);
 }
 
 rtf::Document StagedText::ToDocument() const {
@@ -176,10 +196,14 @@ void AutoSaver::HandOver(const std::string& folder) {
     if (stage_.text.empty()) {
         return;
     }
+    // The stage grew by doubling; what waits takes only what it holds.
+    stage_.text.shrink_to_fit();
+    stage_.runs.shrink_to_fit();
     {
         std::lock_guard lock(mutex_);
         folder_ = folder;
         waitingLines_ += stage_.Lines();
+        waitingBytes_ += stage_.Bytes();
         waiting_.push_back(std::move(stage_));
         Trim();
     }
@@ -196,6 +220,29 @@ void AutoSaver::RetryNow(const std::string& folder) {
     wake_.notify_all();
 }
 
+AutoSaver::Left AutoSaver::WriteAll(const std::string& folder) {
+    HandOver(folder);
+    {
+        std::lock_guard lock(mutex_);
+        folder_ = folder;
+        retryNow_ = true;
+        writingAll_ = true;
+        writeAllFailed_ = false;
+        writeAllError_.clear();
+    }
+    if (thread_.joinable()) {
+        wake_.notify_all();
+        std::unique_lock lock(mutex_);
+        written_.wait(lock, [this] { return writeAllFailed_ || (waiting_.empty() && !writing_); });
+    } else {
+        while (Pass()) {
+        }
+    }
+    std::lock_guard lock(mutex_);
+    writingAll_ = false;
+    return {waitingLines_, writeAllError_};
+}
+
 std::vector<AutoSaveReport> AutoSaver::TakeReports() {
     std::lock_guard lock(mutex_);
     return std::exchange(reports_, {});
@@ -206,30 +253,52 @@ std::size_t AutoSaver::WaitingLines() const {
     return waitingLines_;
 }
 
+std::size_t AutoSaver::WaitingBytes() const {
+    std::lock_guard lock(mutex_);
+    return waitingBytes_;
+}
+
 bool AutoSaver::Busy() const {
     std::lock_guard lock(mutex_);
     return writing_ || !waiting_.empty();
 }
 
-void AutoSaver::Trim() {
-    if (waitingLines_ <= bounds_.lineLimit) {
-        return;
-    }
-    std::size_t drop = waitingLines_ - bounds_.linesKept;
-    const std::size_t dropped = drop;
-    while (drop > 0 && !waiting_.empty()) {
+void AutoSaver::DropOldest(std::size_t lines) {
+    while (lines > 0 && !waiting_.empty()) {
         StagedText& oldest = waiting_.front();
-        const std::size_t lines = oldest.Lines();
-        if (lines <= drop) {
-            drop -= lines;
+        const std::size_t have = oldest.Lines();
+        const std::size_t drop = std::min(have, lines);
+        waitingBytes_ -= oldest.Bytes();
+        if (drop == have) {
             waiting_.pop_front();
         } else {
             oldest.DropLines(drop);
-            drop = 0;
+            oldest.text.shrink_to_fit();
+            oldest.runs.shrink_to_fit();
+            waitingBytes_ += oldest.Bytes();
+        }
+        waitingLines_ -= drop;
+        dropped_ += drop;
+        lines -= drop;
+    }
+}
+
+void AutoSaver::Trim() {
+    if (waitingLines_ <= bounds_.lineLimit && waitingBytes_ <= bounds_.byteLimit) {
+        return;
+    }
+    if (waitingLines_ > bounds_.lineLimit) {
+        DropOldest(waitingLines_ - bounds_.linesKept);
+    }
+    if (waitingBytes_ > bounds_.byteLimit) {
+        while (waitingBytes_ > bounds_.bytesKept && !waiting_.empty()) {
+            const StagedText& oldest = waiting_.front();
+            const std::size_t excess = waitingBytes_ - bounds_.bytesKept;
+            DropOldest(oldest.Bytes() <= excess
+                           ? oldest.Lines()
+                           : std::max<std::size_t>(1, oldest.LinesHolding(excess)));
         }
     }
-    waitingLines_ -= dropped - drop;
-    dropped_ += dropped - drop;
     if (trouble_ == Trouble::None) {
         trouble_ = Trouble::Behind;
         reports_.push_back({true, BehindText(folder_, dropped_)});
@@ -265,6 +334,7 @@ bool AutoSaver::Pass() {
         std::lock_guard lock(mutex_);
         if (waiting_.empty()) {
             retryNow_ = false;
+            written_.notify_all();
             return false;
         }
         if (failing_ && !retryNow_ && uint32_t(clock_.TickCount() - failedAt_) < RetryMs) {
@@ -274,6 +344,7 @@ bool AutoSaver::Pass() {
         batch = std::move(waiting_.front());
         waiting_.pop_front();
         waitingLines_ -= batch.Lines();
+        waitingBytes_ -= batch.Bytes();
         folder = folder_;
         writing_ = true;
     }
@@ -281,6 +352,7 @@ bool AutoSaver::Pass() {
     const platform::FileStatus written = WriteBatch(folder, batch, file);
     std::lock_guard lock(mutex_);
     writing_ = false;
+    written_.notify_all(); // WriteAll looks again once the lock is free
     if (written.ok()) {
         failing_ = false;
         if (trouble_ == Trouble::Failing || (trouble_ == Trouble::Behind && waiting_.empty())) {
@@ -292,7 +364,12 @@ bool AutoSaver::Pass() {
     }
     // Back in front of whatever was handed over meanwhile.
     waitingLines_ += batch.Lines();
+    waitingBytes_ += batch.Bytes();
     waiting_.push_front(std::move(batch));
+    if (writingAll_) {
+        writeAllFailed_ = true;
+        writeAllError_ = written.error;
+    }
     failing_ = true;
     failedAt_ = clock_.TickCount();
     if (trouble_ != Trouble::Failing) {

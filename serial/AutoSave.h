@@ -13,12 +13,15 @@
 // A batch the writer could not write (full disk, read-only or vanished folder) stays and is
 // tried again every RetryMs, oldest first, until a write works. Lines waiting for the writer are
 // bounded like the views (AutoSaveBounds): beyond 120,000 the oldest are dropped so that 100,000
-// remain. The trouble is reported once when it begins and once when writing works again (with
-// the number of lines dropped meanwhile); the window shows the reports.
+// remain; and as long hex lines at full speed would still take gigabytes, beyond 64 MiB of
+// memory the oldest are dropped so that 48 MiB remain. The trouble is reported once when it
+// begins and once when writing works again (with the number of lines dropped meanwhile); the
+// window shows the reports. At the end of the program WriteAll writes what is staged and what
+// waits, and says what it could not write.
 //
-// Threads: Stage, StagedLines, HandOver, RetryNow, TakeReports, WaitingLines, Busy, construction
-// and destruction on the GUI thread; the writer thread runs Pass. Without a writer thread (a
-// test) the caller runs Pass itself.
+// Threads: Stage, StagedLines, HandOver, RetryNow, WriteAll, TakeReports, WaitingLines,
+// WaitingBytes, Busy, construction and destruction on the GUI thread; the writer thread runs
+// Pass. Without a writer thread (a test) the caller runs Pass itself (WriteAll does).
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -51,6 +54,10 @@ struct StagedText {
     void Append(std::u16string_view add, platform::ColorRef color);
     // Removes the oldest `count` lines.
     void DropLines(std::size_t count);
+    // The oldest lines that together hold at least `bytes` bytes of Bytes() (all when fewer).
+    std::size_t LinesHolding(std::size_t bytes) const;
+    // Memory the text and its colours take.
+    std::size_t Bytes() const;
     // One paragraph a line; the empty line after a final break is not written.
     rtf::Document ToDocument() const;
 };
@@ -60,10 +67,13 @@ struct AutoSaveReport {
     std::string text;
 };
 
-// More lines waiting for the writer than lineLimit are cut back to the newest linesKept.
+// More lines waiting for the writer than lineLimit are cut back to the newest linesKept, and lines
+// taking more than byteLimit bytes of memory to the newest that take at most bytesKept.
 struct AutoSaveBounds {
     std::size_t lineLimit = 120000;
     std::size_t linesKept = 100000;
+    std::size_t byteLimit = std::size_t(64) << 20;
+    std::size_t bytesKept = std::size_t(48) << 20;
 };
 
 class AutoSaver {
@@ -86,10 +96,21 @@ public:
     // tries again at once.
     void RetryNow(const std::string& folder);
 
+    // What WriteAll could not write: the lines, and the reason of the write that failed.
+    struct Left {
+        std::size_t lines = 0;
+        std::string error;
+    };
+    // For the end of the program: the stage goes to the writer too, every waiting batch is
+    // tried at once, and the call returns when all are written or a write failed. Lines not
+    // written stay waiting, should the program go on.
+    Left WriteAll(const std::string& folder);
+
     // Reports made since the last call, oldest first.
     std::vector<AutoSaveReport> TakeReports();
-    // Lines handed over and not written yet.
+    // Lines handed over and not written yet, and the memory they take.
     std::size_t WaitingLines() const;
+    std::size_t WaitingBytes() const;
     // Lines wait for the writer or a file is being written.
     bool Busy() const;
 
@@ -101,8 +122,10 @@ private:
     enum class Trouble { None, Behind, Failing };
 
     void Run();
-    // Under mutex_: keeps the waiting lines within the bound, counting what goes.
+    // Under mutex_: keeps the waiting lines within the bounds, counting what goes.
     void Trim();
+    // Under mutex_: drops the oldest `lines` waiting lines, or as many as wait.
+    void DropOldest(std::size_t lines);
     // Writer thread: writes one batch under a free name; `file` gets the name used.
     platform::FileStatus WriteBatch(const std::filesystem::path& folder, const StagedText& batch,
                                     std::filesystem::path& file);
@@ -113,13 +136,19 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable written_; // WriteAll waits on it
     std::deque<StagedText> waiting_;
     std::size_t waitingLines_ = 0;
+    std::size_t waitingBytes_ = 0;
     std::string folder_;
     bool writing_ = false;
     bool stopping_ = false;
     bool failing_ = false; // the last write failed: retries wait RetryMs
     bool retryNow_ = false;
+    // Set by WriteAll; the first write that fails while it waits ends the wait with its reason.
+    bool writingAll_ = false;
+    bool writeAllFailed_ = false;
+    std::string writeAllError_;
     uint32_t failedAt_ = 0;
     Trouble trouble_ = Trouble::None;
     std::size_t dropped_ = 0;

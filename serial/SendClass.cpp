@@ -1,5 +1,6 @@
 #include "serial/SendClass.h"
 
+#include "platform/Counted.h"
 #include "platform/MessageBox.h"
 #include "serial/TextCodec.h"
 
@@ -82,6 +83,9 @@ TDataRT::TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit,
     : SendEdit(sendEdit), ShowEdit(showEdit), FindEdit(findEdit), ActiveEdit(&showEdit), Comm(comm),
       Triggers(*this, clock), settings_(settings), clock_(clock) {
     AutoSaveWriter = std::make_unique<AutoSaver>(clock);
+    FindEdit.SetChangeObserver([this](int position, int removed, int added) {
+        searchOutput_.Changed(position, removed, added, stagingToSearchOutput_);
+    });
     PumpTimer = timers.CreateTimer();
     PumpTimer->SetInterval(1);
     PumpTimer->SetOnTick([this] { PumpTick(); });
@@ -90,6 +94,10 @@ TDataRT::TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit,
     PeriodicTimer->SetInterval(10);
     PeriodicTimer->SetOnTick([this] { PeriodicTick(); });
     PeriodicTimer->SetEnabled(false);
+}
+
+TDataRT::~TDataRT() {
+    FindEdit.SetChangeObserver({});
 }
 
 void TDataRT::SendLine(int n) {
@@ -165,11 +173,6 @@ void TDataRT::PeriodicTick() {
     }
 }
 
-void TDataRT::SetAutoSave(bool on) {
-    AutoSaveEnabled = on;
-    HoldLineQueueToView();
-}
-
 // The connection drops what would only be passed over here, unless auto save still needs every
 // line: then the lines come here, and auto save takes the ones the view passes over.
 void TDataRT::HoldLineQueueToView() {
@@ -187,10 +190,7 @@ void TDataRT::PumpTick() {
         PumpBatch.erase(PumpBatch.begin(), PumpBatch.begin() + std::ptrdiff_t(PumpNext));
         PumpNext = 0;
     }
-    const std::size_t taken = PumpBatch.size();
-    Comm.TakeLines(PumpBatch);
-    for (std::size_t i = taken; i < PumpBatch.size(); ++i)
-        backlogBytes_ += PumpBatch[i].Text.size();
+    TakeQueuedLines();
     PassOverBacklog();
     TriggerText.clear();
     // A device faster than the view must not freeze the window: once PumpBudgetMs are spent the
@@ -275,26 +275,35 @@ void TDataRT::PassOverBacklog() {
     if (backlogBytes_ <= ViewBacklogLimit)
         return;
     // The newest line always stays, so the mark has a line to stand before.
-    while (backlogBytes_ > ViewBacklogLimit / 2 && PumpNext + 1 < PumpBatch.size()) {
-        TQueuedLine queued = std::move(PumpBatch[PumpNext++]);
-        backlogBytes_ -= queued.Text.size();
-        if (queued.Gap) {
-            CountGap(queued);
-            continue;
-        }
-        const std::string& line = queued.Text;
-        if (line.empty())
-            continue;
-        std::string_view data = TrafficLineData(line);
-        const std::optional<platform::ColorRef> color = ShownColor(line, data);
-        if (!color)
-            continue;
-        unshownBytes_ += queued.Bytes;
-        ViewDroppedBytes += queued.Bytes;
-        if (AutoSaveEnabled)
-            CollectForAutoSave(ViewText(TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data),
-                               *color);
+    while (backlogBytes_ > ViewBacklogLimit / 2 && PumpNext + 1 < PumpBatch.size())
+        PassOver(std::move(PumpBatch[PumpNext++]));
+}
+
+void TDataRT::TakeQueuedLines() {
+    const std::size_t taken = PumpBatch.size();
+    Comm.TakeLines(PumpBatch);
+    for (std::size_t i = taken; i < PumpBatch.size(); ++i)
+        backlogBytes_ += PumpBatch[i].Text.size();
+}
+
+// Taken by value: a long backlog frees each line as it is passed over.
+void TDataRT::PassOver(TQueuedLine queued) {
+    backlogBytes_ -= queued.Text.size();
+    if (queued.Gap) {
+        CountGap(queued);
+        return;
     }
+    const std::string& line = queued.Text;
+    if (line.empty())
+        return;
+    std::string_view data = TrafficLineData(line);
+    const std::optional<platform::ColorRef> color = ShownColor(line, data);
+    if (!color)
+        return;
+    unshownBytes_ += queued.Bytes;
+    ViewDroppedBytes += queued.Bytes;
+    if (AutoSaveEnabled)
+        CollectForAutoSave(ViewText(TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data), *color);
 }
 
 // Lines the connection dropped before the pump took them: the view marks them when their
@@ -309,8 +318,8 @@ void TDataRT::CountGap(const TQueuedLine& gap) {
 
 // "... N bytes not shown ..." on a line of its own, in the prefix colour.
 void TDataRT::ShowUnshownMark() {
-    std::u16string mark =
-        AsciiToUtf16("... " + std::to_string(unshownBytes_) + " bytes not shown ...\n");
+    std::u16string mark = AsciiToUtf16("... " + platform::Counted(unshownBytes_, "byte", "bytes") +
+                                       " not shown ...\n");
     unshownBytes_ = 0;
     const int last = ShowEdit.LineCount() - 1;
     if (last >= 0 && !ShowEdit.LineText(last).empty())
@@ -407,35 +416,6 @@ void TDataRT::AutoClear() {
         return;
     if (ContentLineCount(ShowEdit) > settings_.AutoClearLines)
         KeepLastLines(ShowEdit, settings_.AutoClearKeepLines);
-}
-
-void TDataRT::AutoSave(const TrafficText& text, platform::ColorRef color) {
-    if (!AutoSaveEnabled)
-        return;
-    InsertTraffic(FindEdit, text, color);
-    CollectForAutoSave(text, color);
-}
-
-// The file is written by the writer's thread, so the window never waits for a disk. The search
-// output shows the lines collected since the last hand-over, so it starts empty with the stage.
-void TDataRT::CollectForAutoSave(const TrafficText& text, platform::ColorRef color) {
-    AutoSaveWriter->Stage(text.prefix, PrefixColor);
-    AutoSaveWriter->Stage(text.data, color);
-    if (AutoSaveWriter->StagedLines() < std::size_t(std::max(settings_.AutoSaveLines, 1)))
-        return;
-    AutoSaveWriter->HandOver(settings_.AutoSaveFolder.Get());
-    FindEdit.Clear();
-}
-
-bool TDataRT::AutoSavePending() const {
-    return AutoSaveWriter->HasStaged() || AutoSaveWriter->WaitingLines() > 0;
-}
-
-void TDataRT::SaveRemaining() {
-    const std::string folder = settings_.AutoSaveFolder.Get();
-    AutoSaveWriter->HandOver(folder);
-    AutoSaveWriter->RetryNow(folder);
-    FindEdit.Clear();
 }
 
 void TDataRT::ApplyPeriodicSettings() {

@@ -17,6 +17,7 @@
 #include "record/SettingsRecord.h"
 #include "serial/AutoSave.h"
 #include "serial/TKivScomm.h"
+#include "serial/TextOwnership.h"
 #include "serial/TriggerSend.h"
 
 #include <array>
@@ -72,6 +73,9 @@ public:
     TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit, platform::IRichEdit& findEdit,
             platform::IRichEdit& showEdit, TKivScomm& comm, platform::ITimerFactory& timers,
             platform::Clock& clock);
+    ~TDataRT();
+    TDataRT(const TDataRT&) = delete;
+    TDataRT& operator=(const TDataRT&) = delete;
 
     // Queues line n (0-based) of the send editor, or in character mode the selection. Nothing when
     // the port is closed. ECom from SendText passes through.
@@ -163,9 +167,17 @@ public:
     std::unique_ptr<AutoSaver> AutoSaveWriter;
     // Lines staged or kept by the writer that no file holds yet.
     bool AutoSavePending() const;
-    // "Save Remaining": the staged lines go to the writer and the search output is emptied;
-    // lines kept after a failed write are tried again at once.
+    // "Save Remaining": the staged lines go to the writer and leave the search output (what
+    // Find All put there stays); lines kept after a failed write are tried again at once.
     void SaveRemaining();
+    // At the end of the program: what is staged and what waits is written now, with the lines
+    // the view has not drawn yet (they are passed over, as a backlog is, should the program go
+    // on); what could not be written is returned.
+    AutoSaver::Left WriteAutoSaveAtExit();
+    // The auto-save folder as the user gave it. The settings record keeps at most 255 bytes of
+    // it; a longer folder set in this run is used whole while the record holds its cut form.
+    std::string AutoSaveFolder() const;
+    void SetAutoSaveFolder(const std::string& folder);
 
     // Receive-trigger state and the data of the tick's last received line.
     int ReceiveTriggerState = 0;
@@ -201,6 +213,12 @@ private:
     // hands the stage over once it holds AutoSaveLines lines. Touches no view but the search
     // output (emptied at a hand-over), so lines a view never draws can be collected here too.
     void CollectForAutoSave(const TrafficText& text, platform::ColorRef color);
+    // Takes auto save's lines out of the search output.
+    void RemoveAutoSaveLines();
+    // Which text of the search output auto save put there: it follows every change of the view.
+    TextOwnership searchOutput_;
+    bool stagingToSearchOutput_ = false;
+    std::string autoSaveFolder_;
     // Hooks for the timing and receive triggers, run after each pump batch.
     void TimingTriggerStep();
     void ReceiveTriggerStep(const std::string& text);
@@ -219,6 +237,11 @@ private:
     std::optional<platform::ColorRef> ShownColor(std::string_view line,
                                                  std::string_view data) const;
     void PassOverBacklog();
+    // Appends what the connection queued to PumpBatch.
+    void TakeQueuedLines();
+    // A line the view does not draw: counted as not shown when its direction is, and still
+    // auto-saved as the view would have shown it.
+    void PassOver(TQueuedLine queued);
     void CountGap(const TQueuedLine& gap);
     void HoldLineQueueToView();
     void ShowUnshownMark();

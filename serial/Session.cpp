@@ -117,7 +117,6 @@ bool Session::SendingFinished() {
 
 void Session::ResetCounters() {
     comm_.RxCount = 0;
-    comm_.RxTotal = 0;
     comm_.TxCount = 0;
 }
 

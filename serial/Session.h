@@ -40,8 +40,8 @@ struct ReceiveTiming {
 struct SessionStatus {
     bool Open = false;
     int32_t SendErrorCount = 0;
-    uint32_t TxCount = 0;
-    uint32_t RxCount = 0;
+    uint64_t TxCount = 0;
+    uint64_t RxCount = 0;
     std::size_t Waiting = 0; // texts in the send queue
     platform::TDTRFlowControl DtrControl = platform::TDTRFlowControl::Enable;
     platform::TRTSFlowControl RtsControl = platform::TRTSFlowControl::Enable;
@@ -108,7 +108,7 @@ public:
     // once it has said true, texts queued later wait for the next Open.
     bool SendingFinished();
     bool IsOpen() const { return comm_.Port.Connected(); }
-    // RxCount (with RxTotal) and TxCount back to 0.
+    // RxCount and TxCount back to 0.
     void ResetCounters();
     SessionStatus Status() const;
 

@@ -139,7 +139,6 @@ bool TKivScomm::QueueLine(std::string line, uint32_t byteCount) {
     }
     if (line.starts_with('R')) {
         RxCount.fetch_add(byteCount);
-        RxTotal.fetch_add(byteCount);
     } else {
         TxCount.fetch_add(byteCount);
     }

@@ -11,7 +11,7 @@
 //  - LineQueueLimit: set by the front end (any thread), read by QueueLine.
 //  - OnNews: set by the front end before the port first opens; called on a worker thread.
 //  - The atomics: any thread. HexReceive, HexSend, Monitoring are set by the main thread and
-//    read by the workers on each pass; RxCount, RxTotal and TxCount are added to by QueueLine
+//    read by the workers on each pass; RxCount and TxCount are added to by QueueLine
 //    (under QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn, ModemKnown and
 //    DeviceLost are set by the receive thread and read by the main thread (a successful opening
 //    resets them while the receive thread is parked).
@@ -85,7 +85,7 @@ public:
     bool TakeLines(std::vector<TQueuedLine>& dest);
     // The same for a front end that sets no LineQueueLimit: the line texts alone.
     bool TakeLines(std::vector<std::string>& dest);
-    // Queues one finished traffic line and adds byteCount to RxCount and RxTotal for a received
+    // Queues one finished traffic line and adds byteCount to RxCount for a received
     // line ("R") or to TxCount for a sent one ("T"), all under QueueMutex. False, queueing and
     // counting nothing, when QueueMutex cannot be had within QueueWait. Past LineQueueLimit the
     // oldest waiting lines are dropped (counted, for TakeLines to report); the new one stays.
@@ -117,11 +117,10 @@ public:
     // bound. A window that cannot draw as fast as a device sends sets it, so that the lines it
     // will pass over anyway do not pile up between two of its takes.
     std::atomic<std::size_t> LineQueueLimit{0};
-    std::atomic<uint32_t> RxCount{0};
-    // What RxCount counts, in 64 bits: RxCount is the status bar's 32-bit figure and wraps at
-    // 4 GiB. Reset with it.
-    std::atomic<uint64_t> RxTotal{0};
-    std::atomic<uint32_t> TxCount{0};
+    // Bytes received and sent since the port opened (or the counters were reset), in 64 bits:
+    // a port that runs for days passes 4 GiB.
+    std::atomic<uint64_t> RxCount{0};
+    std::atomic<uint64_t> TxCount{0};
     std::atomic<uint8_t> CtsOn{0};
     std::atomic<uint8_t> DsrOn{0};
     std::atomic<uint8_t> RlsdOn{0};

@@ -160,7 +160,7 @@ void TTimeSaveForm::ShowAutoSavePanel() {
     setWindowTitle("Auto Save");
     CheckBox2->setChecked(Engine && Engine->AutoSaveEnabled);
     Edit1->setText(QString::number(Settings.AutoSaveLines));
-    DirectoryEdit1->setText(QString::fromStdString(Settings.AutoSaveFolder.Get()));
+    DirectoryEdit1->setText(QString::fromStdString(AutoSaveFolder()));
 }
 
 void TTimeSaveForm::ShowAutoClearPanel() {
@@ -181,8 +181,11 @@ void TTimeSaveForm::StoreAutoSave() {
         Engine->SetAutoSave(CheckBox2->isChecked());
     const int32_t lines = serial::DecimalToInt32(Edit1->text().toStdString());
     Settings.AutoSaveLines = lines <= 0 ? 1 : AtMostMaxLines(lines);
-    Settings.AutoSaveFolder.Set(DirectoryEdit1->text().trimmed().toStdString());
-    const std::string folder = Settings.AutoSaveFolder.Get();
+    const std::string folder = DirectoryEdit1->text().trimmed().toStdString();
+    if (Engine)
+        Engine->SetAutoSaveFolder(folder);
+    else
+        Settings.AutoSaveFolder.Set(folder);
     // Lines kept after a failed write go to the folder now set, at once.
     if (Engine)
         Engine->AutoSaveWriter->RetryNow(folder);
@@ -192,6 +195,10 @@ void TTimeSaveForm::StoreAutoSave() {
         return;
     }
     close();
+}
+
+std::string TTimeSaveForm::AutoSaveFolder() const {
+    return Engine ? Engine->AutoSaveFolder() : Settings.AutoSaveFolder.Get();
 }
 
 void TTimeSaveForm::ShowDefaultSaveLines() {
@@ -204,13 +211,13 @@ void TTimeSaveForm::SaveRemaining() {
                                   platform::MsgButtons::Ok, this});
         return;
     }
-    if (IsFolder(Settings.AutoSaveFolder.Get()))
+    if (IsFolder(AutoSaveFolder()))
         Engine->SaveRemaining();
 }
 
 void TTimeSaveForm::OpenSavedFile() {
     if (OnOpenFile)
-        OnOpenFile(QString::fromStdString(Settings.AutoSaveFolder.Get()) + "/");
+        OnOpenFile(QString::fromStdString(AutoSaveFolder()) + "/");
 }
 
 // Each number is stored as it is read; one that is no number stops the rest (the default error

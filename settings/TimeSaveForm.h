@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 namespace serial {
 class TDataRT;
@@ -73,6 +74,8 @@ private:
     void ShowAutoSavePanel();
     void ShowAutoClearPanel();
     void StoreAutoSave();
+    // The folder as the engine uses it (it may be longer than the settings record keeps).
+    std::string AutoSaveFolder() const;
     void ShowDefaultSaveLines();
     void SaveRemaining();
     void OpenSavedFile();

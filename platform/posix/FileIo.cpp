@@ -17,6 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The longest name of a folder entry the file systems we meet allow (NAME_MAX).
+constexpr std::size_t TempNameMax = 255;
+
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -72,6 +75,9 @@ FileStatus ReadFilePrefix(const fs::path& file, std::size_t limit, std::string& 
 }
 
 FileStatus WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+    if (file.filename().string().size() > TempNameMax) {
+        return FileFailure("Cannot write", file, ENAMETOOLONG);
+    }
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -79,11 +85,16 @@ FileStatus WriteFileAtomically(const fs::path& file, std::string_view bytes) {
         return FileFailure("Cannot create the folder", folder, ec.value());
     }
 
-    // Unique per process and call: several copies of the program share the folder.
+    // Unique per process and call: several copies of the program share the folder. A name that
+    // just fits the system's limit is shortened for its temporary file, which would not.
     static std::atomic<unsigned> counter{0};
-    const fs::path temp =
-        folder / (file.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
-                  std::to_string(counter.fetch_add(1)));
+    const std::string tag =
+        ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+    std::string name = file.filename().string();
+    if (name.size() + tag.size() > TempNameMax) {
+        name.resize(TempNameMax > tag.size() ? TempNameMax - tag.size() : 0);
+    }
+    const fs::path temp = folder / (name + tag);
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (fd.get() < 0) {
         return FileFailure("Cannot write", temp, errno);

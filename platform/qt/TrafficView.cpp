@@ -27,6 +27,8 @@ TrafficView::TrafficView(QWidget* parent) : QAbstractScrollArea(parent) {
         Forget(change);
         history_->Observe(change);
         emit ContentsChange(change.position, change.removed, change.added);
+        if (observer_)
+            observer_(change.position, change.removed, change.added);
     };
     RichEdit::SetViewLook(this);
     setFocusPolicy(Qt::StrongFocus);

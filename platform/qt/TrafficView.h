@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 class QTimer;
 
@@ -67,6 +68,7 @@ public:
     void DeleteRange(int from, int to) override;
     void DeleteTextBefore(int to) override;
     void Clear() override;
+    void SetChangeObserver(ChangeObserver observer) override { observer_ = std::move(observer); }
 
     bool HasFocus() const override { return hasFocus(); }
     void SetBackgroundColor(ColorRef color) override;
@@ -213,6 +215,7 @@ private:
     mutable int widest_ = -1;   // longest line in characters; -1: count again
     mutable int laidWidth_ = 0; // widest unwrapped line laid out since then, in pixels
     int changes_ = 0;           // edits of the text so far
+    ChangeObserver observer_;   // SetChangeObserver
 
     QBasicTimer blink_;
     QBasicTimer dragScroll_;

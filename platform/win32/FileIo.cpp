@@ -17,6 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The longest name of a folder entry NTFS and FAT allow, in UTF-16 units.
+constexpr std::size_t TempNameMax = 255;
+
 class Handle {
 public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
@@ -85,6 +88,9 @@ FileStatus ReadFilePrefix(const fs::path& file, std::size_t limit, std::string& 
 }
 
 FileStatus WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+    if (file.filename().native().size() > TempNameMax) {
+        return Failure("Cannot write", file, ERROR_FILENAME_EXCED_RANGE);
+    }
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -99,11 +105,16 @@ FileStatus WriteFileAtomically(const fs::path& file, std::string_view bytes) {
         return {FileStatus::Failed,
                 "Cannot replace \"" + win32::PathText(file) + "\": it is a folder"};
     }
-    // Unique per process and call: several copies of the program share the folder.
+    // Unique per process and call: several copies of the program share the folder. A name that
+    // just fits the system's limit is shortened for its temporary file, which would not.
     static std::atomic<unsigned> counter{0};
-    const fs::path temp =
-        folder / (file.filename().native() + L".tmp." + std::to_wstring(GetCurrentProcessId()) +
-                  L"." + std::to_wstring(counter.fetch_add(1)));
+    const std::wstring tag = L".tmp." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                             std::to_wstring(counter.fetch_add(1));
+    std::wstring name = file.filename().native();
+    if (name.size() + tag.size() > TempNameMax) {
+        name.resize(TempNameMax > tag.size() ? TempNameMax - tag.size() : 0);
+    }
+    const fs::path temp = folder / (name + tag);
     Handle handle(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {

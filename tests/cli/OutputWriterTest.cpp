@@ -2,6 +2,7 @@
 // never makes the caller wait or the waiting lines grow past the limit, and a reader that goes
 // away ends the writing.
 #include "cli/OutputWriter.h"
+#include "cli/Monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -147,3 +148,11 @@ TEST(OutputWriter, AReaderThatGoesAwayEndsTheWriting) {
 }
 
 } // namespace
+
+// The closing report counts one line and many lines in their own grammar.
+TEST(UnwrittenLinesReport, CountsOneLineAndManyLinesInTheirOwnGrammar) {
+    EXPECT_EQ(cli::UnwrittenLinesReport(1),
+              "ombrixa-cli: 1 traffic line was not written: standard output did not take it.");
+    EXPECT_EQ(cli::UnwrittenLinesReport(3), "ombrixa-cli: 3 traffic lines were not written: "
+                                            "standard output did not take them.");
+}

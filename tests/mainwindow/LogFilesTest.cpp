@@ -209,6 +209,53 @@ TEST_F(LogFiles, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
     }
 }
 
+// A path longer than the settings record keeps (255 bytes) is written where the user asked,
+// also with a name that just fits the system; nothing is written at the path cut to 255 bytes,
+// and a file there is neither replaced nor asked about. A name the system refuses is reported
+// and nothing is written.
+TEST_F(LogFiles, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
+    const std::string folderName(120, 'f');
+    const fs::path deep = dir / folderName / folderName;
+    fs::create_directories(deep);
+    const struct {
+        fs::path typed;
+        fs::path written; // empty: the system refuses the name
+        QAction* command;
+    } cases[] = {
+        {deep / "session.txt", deep / "session.rtf", m.N7},
+        {deep / "send", deep / "send.rtf", m.N11},
+        {dir / std::string(251, 'n'), dir / (std::string(251, 'n') + ".rtf"), m.N7},
+        {dir / std::string(300, 'x'), {}, m.N7},
+    };
+    FillReceiveView();
+    m.Forms.SendForm->RichSend->setPlainText("01 02");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.string().substr(c.typed.string().size() - 20));
+        const fs::path final =
+            c.written.empty() ? dir / (std::string(300, 'x') + ".rtf") : c.written;
+        ASSERT_GT(final.string().size(), 255u);
+        const fs::path cut = final.string().substr(0, 255);
+        if (fs::is_directory(cut.parent_path()))
+            WriteFile(cut, "keep me");
+        app.messages.shown.clear();
+        AnswerSave(Q(c.typed));
+        c.command->trigger();
+        if (fs::exists(cut)) {
+            EXPECT_EQ(ReadFile(cut), "keep me");
+        }
+        if (c.written.empty()) {
+            ASSERT_EQ(app.messages.shown.size(), 1u);
+            EXPECT_EQ(app.messages.shown[0].caption, "Save");
+            EXPECT_NE(app.messages.shown[0].text.find(final.string()), std::string::npos)
+                << app.messages.shown[0].text;
+            continue;
+        }
+        EXPECT_TRUE(app.messages.shown.empty()) << app.messages.shown[0].text;
+        ASSERT_TRUE(fs::is_regular_file(c.written));
+        EXPECT_TRUE(ReadFile(c.written).starts_with("{\\rtf"));
+    }
+}
+
 // Losing a log without a word is a fault: a save that fails names the file and the reason.
 // Both targets fail for root too.
 TEST_F(LogFiles, FailedSaveTellsTheUser) {

@@ -163,7 +163,7 @@ struct PtyApp {
 
     // The device sends one burst; returns once the receive thread has closed it as a line.
     ::testing::AssertionResult Receive(std::string_view bytes) {
-        const uint32_t before = app.main->Engine->CommObject().RxCount.load();
+        const uint64_t before = app.main->Engine->CommObject().RxCount.load();
         pty.Write(bytes);
         if (app.WaitFor([&] {
                 return app.main->Engine->CommObject().RxCount.load() >= before + bytes.size();

@@ -61,6 +61,20 @@ TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
     EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
 }
 
+// Past 4 GiB both ways the true figures show, from the engine's counts to the panels.
+TEST(StatusBar, CountersShowTheTrueFiguresPastFourGibibytes) {
+    PortWindow w;
+    TMainForm& m = w.Main();
+    ASSERT_TRUE(w.OpenPty());
+    m.Engine->CommObject().RxCount = 0xFFFFFFFFu;
+    m.Engine->CommObject().TxCount = 0xFFFFFFFEu;
+    w.pty.Write("\x01\x02\x03\x04");
+    EXPECT_TRUE(w.WaitPanel(2, "RX: 4294967299"));
+    SendLine(m, "0A 0B 0C");
+    EXPECT_EQ(w.pty.Read(3, 2000ms), "\x0A\x0B\x0C");
+    EXPECT_TRUE(w.WaitPanel(1, "TX: 4294967297"));
+}
+
 TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
     const std::vector<std::pair<int, QString>> cases = {
         {0, "Wait: 0"}, {1, "Wait: 0"}, {2, "Wait: 2"}, {7, "Wait: 7"}};

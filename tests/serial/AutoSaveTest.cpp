@@ -262,3 +262,102 @@ TEST_F(AutoSaveWriter, AtTheEndAFailedFolderIsTriedOnceMore) {
     }
     EXPECT_EQ(SavedLines(later), ExpectedLines(1, 2));
 }
+
+// One line and many lines each get their own grammar in every report that counts them.
+TEST_F(AutoSaveWriter, ReportsCountOneLineAndManyLinesInTheirOwnGrammar) {
+    const struct {
+        int lines;
+        const char* failed;
+        const char* recovered;
+    } cases[] = {
+        {1, "The 1 line not saved yet is kept,",
+         "\n\n1 line could not be kept while it waited and is lost."},
+        {2, "The 2 lines not saved yet are kept,",
+         "\n\n2 lines could not be kept while they waited and are lost."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        // Past 2 waiting lines the oldest go so that 2 remain: c.lines more drop c.lines.
+        serial::AutoSaver saver(clock, false, {2, 2});
+        const std::filesystem::path gone = folder.Path() / ("gone" + std::to_string(c.lines));
+        StageLines(saver, 1, c.lines);
+        saver.HandOver(gone.string());
+        EXPECT_FALSE(saver.Pass());
+        StageLines(saver, 10, 2);
+        saver.HandOver(gone.string());
+        std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].text.find(c.failed), std::string::npos) << reports[0].text;
+
+        std::filesystem::create_directory(gone);
+        saver.RetryNow(gone.string());
+        while (saver.Pass()) {
+        }
+        reports = saver.TakeReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].text.find(c.recovered), std::string::npos) << reports[0].text;
+        EXPECT_EQ(SavedLines(gone), ExpectedLines(10, 2));
+    }
+}
+
+// Lines waiting for a failing folder are bounded by the memory they take as well as by their
+// count: long lines that stay far below the line limit still go once they pass the byte limit,
+// newest kept, and the report of the first write that works counts every line that went.
+TEST_F(AutoSaveWriter, WaitingLinesAreBoundedByTheirSizeToo) {
+    serial::AutoSaveBounds bounds;
+    bounds.byteLimit = 64 * 1024;
+    bounds.bytesKept = 48 * 1024;
+    serial::AutoSaver saver(clock, false, bounds);
+    const std::filesystem::path gone = folder.Path() / "gone";
+    const std::string padding(1000, 'x'); // a line of about 2 KB as the stage holds it
+    const int batches = 20, perBatch = 10;
+    for (int b = 0; b < batches; ++b) {
+        for (int i = b * perBatch + 1; i <= (b + 1) * perBatch; ++i)
+            saver.Stage(U(std::to_string(i) + " " + padding + "\n"), Blue);
+        saver.HandOver(gone.string());
+        saver.Pass();
+        EXPECT_LE(saver.WaitingBytes(), bounds.byteLimit) << b;
+    }
+    const std::size_t kept = saver.WaitingLines();
+    EXPECT_LT(kept, std::size_t(batches * perBatch));
+    EXPECT_GT(kept, 0u);
+
+    std::filesystem::create_directory(gone);
+    saver.RetryNow(gone.string());
+    while (saver.Pass()) {
+    }
+    EXPECT_EQ(saver.WaitingBytes(), 0u);
+    const std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
+    ASSERT_EQ(reports.size(), 2u); // the failure and the recovery
+    const std::string lost =
+        "\n\n" + std::to_string(batches * perBatch - kept) + " lines could not be kept";
+    EXPECT_NE(reports[1].text.find(lost), std::string::npos) << reports[1].text;
+    const std::vector<std::u16string> saved = SavedLines(gone);
+    ASSERT_EQ(saved.size(), kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        EXPECT_EQ(saved[i], U(std::to_string(batches * perBatch - kept + 1 + i) + " " + padding));
+}
+
+// At the end of the program what is staged and what waits is written at once, the caller
+// waiting for it; a folder that fails says how many lines are in no file, and why.
+TEST_F(AutoSaveWriter, WritingEverythingAtTheEndWritesTheStageTooOrSaysWhatIsLeft) {
+    for (const bool withThread : {false, true}) {
+        SCOPED_TRACE(withThread);
+        testsupport::TempFolder into;
+        serial::AutoSaver saver(clock, withThread);
+        StageLines(saver, 1, 4);
+        saver.HandOver(into.String());
+        StageLines(saver, 5, 2); // fewer than a file's count: staged only
+        const serial::AutoSaver::Left left = saver.WriteAll(into.String());
+        EXPECT_EQ(left.lines, 0u) << left.error;
+        EXPECT_EQ(SavedLines(into.Path()), ExpectedLines(1, 6));
+        EXPECT_FALSE(saver.Busy());
+
+        const std::filesystem::path gone = into.Path() / "gone";
+        StageLines(saver, 7, 3);
+        const serial::AutoSaver::Left failed = saver.WriteAll(gone.string());
+        EXPECT_EQ(failed.lines, 3u);
+        EXPECT_NE(failed.error.find(gone.string()), std::string::npos) << failed.error;
+        EXPECT_EQ(saver.WaitingLines(), 3u); // still kept, should the program go on
+    }
+}

@@ -179,7 +179,6 @@ TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
     ASSERT_TRUE(comm.TakeLines(taken));
     EXPECT_EQ(Texts(taken), Strings({"gap R 10", Line('R', 200)}));
     EXPECT_EQ(comm.RxCount.load(), 350u);
-    EXPECT_EQ(comm.RxTotal.load(), 350u);
     EXPECT_EQ(comm.TxCount.load(), 12u);
 
     comm.LineQueueLimit = 0; // no bound
@@ -189,13 +188,14 @@ TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
     EXPECT_EQ(TakeLines().size(), 50u);
 }
 
-// RxCount is the status bar's 32-bit figure and wraps; RxTotal goes on.
-TEST_F(EngineFixture, RxTotalCountsPastWhereRxCountWraps) {
+// The counts are 64-bit: 4.35 GB received read as 4.35 GB, not wrapped at 4 GiB.
+TEST_F(EngineFixture, CountsGoOnPastFourGibibytes) {
     comm.RxCount = 0xFFFFFF00u;
-    comm.RxTotal = 0xFFFFFF00u;
+    comm.TxCount = 0xFFFFFFFFu;
     ASSERT_TRUE(comm.QueueLine("R[09:00:00.000]", 0x200));
-    EXPECT_EQ(comm.RxCount.load(), 0x100u);
-    EXPECT_EQ(comm.RxTotal.load(), 0x100000100u);
+    ASSERT_TRUE(comm.QueueLine("T[09:00:00.000]", 2));
+    EXPECT_EQ(comm.RxCount.load(), 0x100000100u);
+    EXPECT_EQ(comm.TxCount.load(), 0x100000001u);
 }
 
 TEST_F(EngineFixture, ResyncPortClearsThePendingLineAndTheDriverQueue) {

@@ -415,6 +415,15 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
     EXPECT_EQ(saved.LineText(10), u"[09:00:00.010] 10");
 }
 
+// The mark counts one byte in the grammar of one.
+TEST_F(SendEngineTest, AMarkOfOneByteSaysByte) {
+    engine.ViewBacklogLimit = 10;
+    Queue("R[1]01");
+    Queue("R[2]02"); // 12 bytes of lines waiting: the first is passed over
+    Pump();
+    EXPECT_EQ(showEdit.LineText(0), u"... 1 byte not shown ...");
+}
+
 // With auto save off the connection holds its queue to the view's limit: what it drops between
 // two ticks never reaches the pump, and the view marks it like lines the pump passed over.
 TEST_F(SendEngineTest, LinesTheConnectionDroppedAreMarkedInTheView) {

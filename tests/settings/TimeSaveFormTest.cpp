@@ -11,6 +11,7 @@
 #include "support/NoPermissionOverride.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
+#include "tools/FindDialog.h"
 #include "tools/FindForm.h"
 
 #include <QAction>
@@ -313,4 +314,88 @@ TEST_F(AutoSaveDialog, AutoClearOkLimitsTheLineCounts) {
     EXPECT_EQ(Settings.AutoClearKeepLines, -5);
     dialog->Button4->click(); // Cancel
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// Find All's results in the search output are in no file: "Save Remaining" takes auto save's
+// lines out of the view and leaves them.
+TEST_F(AutoSaveDialog, SaveRemainingLeavesWhatFindAllFound) {
+    SwitchOn(100);
+    ASSERT_TRUE(w.OpenPty());
+    Receive({"\x0A", "\x0B"});
+    TFindDialog* find = m.Forms.FindDialog;
+    find->FindText->setText("0B");
+    find->FindAll->setChecked(true);
+    find->Search();
+    ASSERT_TRUE(w.app.WaitFor([&] { return !find->Searching(); }));
+    Receive({"\x0C"});
+    platform::TrafficView* output = m.Forms.FindForm->RichFind;
+    ASSERT_EQ(serial::ContentLineCount(*output), 2);
+    const std::u16string found = output->LineText(0);
+    EXPECT_TRUE(found.ends_with(u"0B")) << QString::fromStdU16String(found).toStdString();
+
+    OpenAutoSave();
+    dialog->Button8->click();
+    EXPECT_EQ(output->Text(), found + u'\r');
+    ASSERT_TRUE(WaitForFiles(1));
+    EXPECT_EQ(SavedLines(), ShownLines());
+}
+
+// A folder path longer than the settings record keeps (255 bytes) is used as given.
+TEST_F(AutoSaveDialog, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
+    const std::filesystem::path deep =
+        folder.Path() / std::string(150, 'a') / std::string(150, 'b');
+    std::filesystem::create_directories(deep);
+    ASSERT_GT(deep.string().size(), 255u);
+    OpenAutoSave();
+    dialog->Edit1->setText("2");
+    dialog->DirectoryEdit1->setText(QString::fromStdString(deep.string()));
+    dialog->CheckBox2->setChecked(true);
+    dialog->Button2->click();
+    EXPECT_TRUE(w.app.messages.shown.empty());
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(w.OpenPty());
+    Receive({"\x01", "\x02"});
+    ASSERT_TRUE(w.app.WaitFor(
+        [&] { return FileNames(deep).size() == 1 && !m.DataRT->AutoSaveWriter->Busy(); }));
+    OpenAutoSave();
+    EXPECT_EQ(dialog->DirectoryEdit1->text().toStdString(), deep.string());
+}
+
+// At Exit what auto save holds goes into a file, however few lines it is.
+TEST_F(AutoSaveDialog, ExitWritesTheLinesCollectedSoFar) {
+    SwitchOn(100);
+    ASSERT_TRUE(w.OpenPty());
+    Receive({"\x0A", "\x0B"});
+    EXPECT_TRUE(m.close());
+    EXPECT_TRUE(w.app.messages.shown.empty());
+    ASSERT_EQ(FileNames(folder.Path()).size(), 1u);
+    EXPECT_EQ(SavedLines(), ShownLines());
+}
+
+// At Exit, lines that cannot be written are not lost without a word: the user is told how many
+// lines and why, and asked; "Yes" keeps the program running with the lines kept, "No" (also
+// what a box answers when the program ends on a signal) ends it.
+TEST_F(AutoSaveDialog, ExitAsksBeforeLinesThatCannotBeWrittenAreLost) {
+    SwitchOn(100);
+    ASSERT_TRUE(w.OpenPty());
+    Receive({"\x0A", "\x0B"});
+    std::filesystem::remove_all(folder.Path());
+    w.app.messages.answers = {platform::MsgAnswer::Yes};
+    EXPECT_FALSE(m.close());
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    const platform::MessageBoxRequest& asked = w.app.messages.shown[0];
+    EXPECT_EQ(asked.caption, "AutoSave");
+    EXPECT_EQ(asked.buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(asked.icon, platform::MsgIcon::Warning);
+    EXPECT_NE(asked.text.find("The 2 lines not saved yet are lost"), std::string::npos)
+        << asked.text;
+    EXPECT_NE(asked.text.find(folder.String()), std::string::npos) << asked.text;
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(m.DataRT->AutoSaveWriter->WaitingLines(), 2u);
+
+    w.app.messages.answers = {platform::MsgAnswer::No};
+    w.app.messages.shown.clear();
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_FALSE(m.isVisible());
 }

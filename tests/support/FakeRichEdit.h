@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -53,6 +54,7 @@ public:
         }
         for (int i = SelectionStart(); i < SelectionStart() + SelectionLength(); ++i)
             attrs_[std::size_t(i)].color = color;
+        Report(SelectionStart(), SelectionLength(), SelectionLength());
     }
 
     void SetInsertionColor(platform::ColorRef color) override {
@@ -78,6 +80,7 @@ public:
         attrs_.insert(attrs_.begin() + from, add.size(), insert_);
         anchor_ = pos_ = from + int(add.size());
         lines_.clear();
+        Report(from, 0, int(add.size()));
     }
 
     int LineCount() const override { return int(Starts().size()); }
@@ -104,6 +107,7 @@ public:
         anchor_ = pos_ = from;
     }
     void Clear() override { DeleteRange(0, TextLength()); }
+    void SetChangeObserver(ChangeObserver observer) override { observer_ = std::move(observer); }
 
     bool HasFocus() const override { return focused; }
     void SetBackgroundColor(platform::ColorRef color) override { background = color; }
@@ -135,6 +139,7 @@ public:
         return rtf::Write(doc);
     }
     bool LoadFromBytes(std::string_view bytes, bool asRtf) override {
+        const int before = TextLength();
         text_.clear();
         attrs_.clear();
         bool complete = true;
@@ -166,6 +171,7 @@ public:
             attrs_.assign(text_.size(), Attr{});
         }
         lines_.clear();
+        Report(0, before, TextLength());
         Select(0, 0);
         return complete;
     }
@@ -184,6 +190,12 @@ private:
         text_.erase(std::size_t(from), std::size_t(to - from));
         attrs_.erase(attrs_.begin() + from, attrs_.begin() + to);
         lines_.clear();
+        if (to > from)
+            Report(from, to - from, 0);
+    }
+    void Report(int position, int removed, int added) {
+        if (observer_)
+            observer_(position, removed, added);
     }
     const std::vector<int>& Starts() const {
         if (lines_.empty()) {
@@ -205,6 +217,7 @@ private:
     int anchor_ = 0, pos_ = 0;
     Attr insert_;
     bool wrap_ = false, plain_ = false;
+    ChangeObserver observer_;
 };
 
 } // namespace testsupport

@@ -1,0 +1,100 @@
+// Auto save in the pump: its lines in the search output beside what Find All put there, of which
+// a hand-over takes only its own out; and what it holds at the end of the program.
+
+#include "SendEngineFixture.h"
+#include "support/FakeRichEdit.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+using platform::ColorRef;
+using testsupport::SendEngineTest;
+using testsupport::U;
+
+namespace {
+
+constexpr ColorRef Blue = 0xC80000; // received
+
+// The lines of every file of the folder, files in name order.
+std::vector<std::u16string> SavedLines(const std::filesystem::path& folder) {
+    std::vector<std::u16string> lines;
+    for (const std::string& name : testsupport::FileNames(folder)) {
+        testsupport::FakeRichEdit reread;
+        EXPECT_TRUE(reread.LoadFromBytes(testsupport::FileBytes(folder / name), true)) << name;
+        for (int i = 0; i < reread.LineCount(); ++i)
+            lines.push_back(reread.LineText(i));
+    }
+    return lines;
+}
+
+class AutoSaveInThePump : public SendEngineTest {
+protected:
+    // Auto save on: a file every `lines` lines into the folder.
+    void SwitchOn(int lines) {
+        settings.AutoSaveLines = lines;
+        settings.AutoSaveFolder.Set(folder.String());
+        engine.AutoSaveEnabled = true;
+    }
+    testsupport::TempFolder folder;
+};
+
+// What Find All put into the search output is in no file: a hand-over (every N lines, or "Save
+// Remaining") takes only auto save's own lines out of the view, wherever the found ones stand.
+TEST_F(AutoSaveInThePump, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
+    SwitchOn(3);
+    Queue("R[09:00:00.000]01");
+    Pump();
+    engine.AppendLine(findEdit, u"[08:00:00.000] ", Blue, u"xyz"); // as Find All does
+    Queue("R[09:00:00.001]02");
+    Pump();
+    EXPECT_EQ(findEdit.Text(), U("[09:00:00.000] 01\r[08:00:00.000] xyz\r[09:00:00.001] 02\r"));
+    engine.SaveRemaining();
+    EXPECT_EQ(findEdit.Text(), U("[08:00:00.000] xyz\r"));
+    EXPECT_EQ(findEdit.ColorAt(15), Blue);
+
+    for (const char* line : {"R[09:00:00.002]03", "R[09:00:00.003]04", "R[09:00:00.004]05"})
+        Queue(line);
+    Pump();
+    EXPECT_EQ(findEdit.Text(), U("[08:00:00.000] xyz\r"));
+    // Lines auto save gave the view go with a cut of the view's oldest lines too.
+    Queue("R[09:00:00.005]06");
+    Pump();
+    serial::KeepLastLines(findEdit, 1);
+    engine.SaveRemaining();
+    EXPECT_EQ(findEdit.Text(), u"");
+    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(SavedLines(folder.Path()),
+              (std::vector<std::u16string>{u"[09:00:00.000] 01", u"[09:00:00.001] 02",
+                                           u"[09:00:00.002] 03", u"[09:00:00.003] 04",
+                                           u"[09:00:00.004] 05", u"[09:00:00.005] 06"}));
+}
+
+// At the end every line the view got or would have got is written: the staged ones, however
+// few, and the ones not drawn yet (taken by the pump or still queued), which the view then
+// marks as not shown should the program go on.
+TEST_F(AutoSaveInThePump, AtTheEndEveryLineTheViewGotOrWouldHaveGotIsWritten) {
+    SwitchOn(100);
+    Queue("R[09:00:00.000]01");
+    Pump();
+    Queue("R[09:00:00.001]02");
+    Queue("R[09:00:00.002]03 04");
+
+    const serial::AutoSaver::Left left = engine.WriteAutoSaveAtExit();
+    EXPECT_EQ(left.lines, 0u) << left.error;
+    EXPECT_EQ(SavedLines(folder.Path()),
+              (std::vector<std::u16string>{u"[09:00:00.000] 01", u"[09:00:00.001] 02",
+                                           u"[09:00:00.002] 03 04"}));
+    Queue("R[09:00:00.003]05");
+    Pump();
+    EXPECT_EQ(showEdit.Text(),
+              U("[09:00:00.000] 01\r... 3 bytes not shown ...\r[09:00:00.003] 05\r"));
+}
+
+} // namespace
