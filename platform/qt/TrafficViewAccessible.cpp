@@ -1,11 +1,11 @@
 #include "platform/qt/TrafficViewAccessible.h"
 
+#include "platform/qt/AccessibleTextPieces.h"
 #include "platform/qt/TrafficView.h"
 #include "platform/qt/TrafficViewAccessibleChanges.h"
 
 #include <QAccessible>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -15,11 +15,6 @@ namespace {
 
 QString ToQString(const std::u16string& text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QTextBoundaryFinder::BoundaryType FinderType(QAccessible::TextBoundaryType type) {
-    return type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                             : QTextBoundaryFinder::Sentence;
 }
 
 } // namespace
@@ -114,20 +109,11 @@ std::pair<int, int> TrafficViewAccessible::PieceAt(int offset,
     const int lineEnd = std::min(store.LineStart(line + 1), size);
     if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary)
         return {lineStart, lineEnd};
-    // Words and sentences never run across a break: they are looked for in the one line, its
-    // break a piece of its own.
     QString text = ToQString(std::u16string(store.LineText(line)));
     if (lineEnd > lineStart + text.size())
         text += u'\n';
-    const int column = offset - lineStart;
-    if (column >= text.size())
-        return {offset, offset};
-    QTextBoundaryFinder finder(FinderType(type), text);
-    finder.setPosition(column);
-    const int start = finder.isAtBoundary() ? column : int(finder.toPreviousBoundary());
-    finder.setPosition(column);
-    const int end = int(finder.toNextBoundary());
-    return {lineStart + std::max(0, start), lineStart + (end < 0 ? int(text.size()) : end)};
+    const auto [start, end] = PieceOfLine(text, offset - lineStart, type);
+    return {lineStart + start, lineStart + end};
 }
 
 QString TrafficViewAccessible::Piece(std::pair<int, int> piece, int* startOffset,
@@ -247,15 +233,8 @@ QString TrafficViewAccessible::attributes(int offset, int* startOffset, int* end
     const CharStyle& style = store.Style(store.StyleAt(offset));
     const QString family =
         style.font.empty() ? View()->font().family() : QString::fromStdString(style.font);
-    QString text = QStringLiteral("font-family:\"%1\";").arg(family);
-    text += QStringLiteral("font-weight:%1;").arg(style.bold ? 700 : 400);
-    text += QStringLiteral("font-style:%1;").arg(style.italic ? u"italic" : u"normal");
-    text += QStringLiteral("text-underline-style:%1;").arg(style.underline ? u"solid" : u"none");
-    text += QStringLiteral("color:rgb(%1,%2,%3);")
-                .arg(RedOf(style.color))
-                .arg(GreenOf(style.color))
-                .arg(BlueOf(style.color));
-    return text;
+    return StyleAttributes(family, style.bold, style.italic, style.underline, RedOf(style.color),
+                           GreenOf(style.color), BlueOf(style.color));
 }
 
 // --- installing ----------------------------------------------------------------------------------
