@@ -1,6 +1,5 @@
 #include "platform/qt/PlainTextEditAccessible.h"
 
-#include "platform/qt/AccessibleTextPieces.h"
 #include "platform/qt/RichEdit.h"
 
 #include <QAccessible>
@@ -108,62 +107,15 @@ int PlainTextEditAccessible::characterCount() const {
     return Edit()->document()->characterCount() - 1;
 }
 
-std::pair<int, int> PlainTextEditAccessible::PieceAt(int offset,
-                                                     QAccessible::TextBoundaryType type) const {
-    const int size = characterCount();
-    if (type == QAccessible::NoBoundary)
-        return {0, size};
-    if (type == QAccessible::CharBoundary)
-        return {offset, std::min(offset + 1, size)};
+PlainTextEditAccessible::Line PlainTextEditAccessible::LineAt(int offset, bool withText) const {
     const QTextBlock block = Edit()->document()->findBlock(offset);
-    const int lineStart = block.position();
-    const int lineEnd = std::min(lineStart + block.length(), size);
-    if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary)
-        return {lineStart, lineEnd};
-    QString line = block.text();
-    if (lineEnd > lineStart + line.size())
-        line += u'\n';
-    const auto [start, end] = PieceOfLine(line, offset - lineStart, type);
-    return {lineStart + start, lineStart + end};
-}
-
-QString PlainTextEditAccessible::Piece(std::pair<int, int> piece, int* startOffset,
-                                       int* endOffset) const {
-    *startOffset = piece.first;
-    *endOffset = piece.second;
-    return text(piece.first, piece.second);
-}
-
-QString PlainTextEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
-                                              int* startOffset, int* endOffset) const {
-    if (offset < 0 || offset > characterCount()) {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    return Piece(PieceAt(offset, type), startOffset, endOffset);
-}
-
-QString PlainTextEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
-                                                  int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = -1;
-    if (offset < 0 || offset > characterCount() || type == QAccessible::NoBoundary)
-        return QString();
-    const int start = PieceAt(offset, type).first;
-    if (start == 0)
-        return QString();
-    return Piece(PieceAt(start - 1, type), startOffset, endOffset);
-}
-
-QString PlainTextEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
-                                                 int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = -1;
-    const int size = characterCount();
-    if (offset < 0 || offset > size || type == QAccessible::NoBoundary)
-        return QString();
-    const int end = PieceAt(offset, type).second;
-    if (end >= size || end <= offset)
-        return QString();
-    return Piece(PieceAt(end, type), startOffset, endOffset);
+    Line found;
+    found.start = block.position();
+    found.textEnd = found.start + block.length() - 1;
+    found.end = std::min(found.start + block.length(), characterCount());
+    if (withText)
+        found.text = block.text();
+    return found;
 }
 
 // --- geometry ----------------------------------------------------------------------------------
@@ -174,33 +126,12 @@ QRect PlainTextEditAccessible::CaretRect(int offset) const {
     return Edit()->cursorRect(cursor);
 }
 
-QRect PlainTextEditAccessible::characterRect(int offset) const {
-    if (offset < 0 || offset > characterCount())
-        return QRect();
-    QPlainTextEdit* edit = Edit();
-    const QRect caret = CaretRect(offset);
-    const QTextBlock block = edit->document()->findBlock(offset);
-    int width = edit->fontMetrics().horizontalAdvance(QLatin1Char(' '));
-    if (offset < block.position() + block.length() - 1) {
-        // The next caret on the same row marks the character's right edge.
-        const QRect next = CaretRect(offset + 1);
-        if (next.top() == caret.top() && next.left() > caret.left())
-            width = next.left() - caret.left();
-    }
-    return QRect(edit->viewport()->mapToGlobal(caret.topLeft()), QSize(width, caret.height()));
+int PlainTextEditAccessible::PositionAt(const QPoint& point) const {
+    return Edit()->cursorForPosition(point).position();
 }
 
-int PlainTextEditAccessible::offsetAtPoint(const QPoint& point) const {
-    QPlainTextEdit* edit = Edit();
-    const QPoint at = edit->viewport()->mapFromGlobal(point);
-    if (!edit->viewport()->rect().contains(at))
-        return -1;
-    // The nearest boundary may be the one after the character under the point.
-    const QTextCursor cursor = edit->cursorForPosition(at);
-    const int position = cursor.position();
-    if (position > cursor.block().position() && characterRect(position - 1).contains(point))
-        return position - 1;
-    return position;
+QWidget* PlainTextEditAccessible::TextArea() const {
+    return Edit()->viewport();
 }
 
 void PlainTextEditAccessible::scrollToSubstring(int startIndex, int endIndex) {

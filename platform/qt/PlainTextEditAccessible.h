@@ -10,16 +10,16 @@
 //
 // Threads: GUI thread only.
 
-#include <QAccessibleWidget>
+#include "platform/qt/LinedAccessibleText.h"
 
-#include <utility>
+#include <QAccessibleWidget>
 
 class QPlainTextEdit;
 
 namespace platform {
 
 class PlainTextEditAccessible : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
+                                public LinedAccessibleText,
                                 public QAccessibleEditableTextInterface {
 public:
     explicit PlainTextEditAccessible(QPlainTextEdit* edit);
@@ -38,16 +38,6 @@ public:
 
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int* startOffset, int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int* startOffset, int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
-
-    // Screen coordinates.
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
@@ -57,12 +47,14 @@ public:
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
+protected:
+    Line LineAt(int offset, bool withText) const override;
+    QRect CaretRect(int offset) const override;
+    int PositionAt(const QPoint& point) const override;
+    QWidget* TextArea() const override;
+
 private:
     QPlainTextEdit* Edit() const;
-    std::pair<int, int> PieceAt(int offset, QAccessible::TextBoundaryType boundaryType) const;
-    QString Piece(std::pair<int, int> piece, int* startOffset, int* endOffset) const;
-    // The caret rectangle before `offset`, in viewport coordinates.
-    QRect CaretRect(int offset) const;
 };
 
 // The accessibility factory for QPlainTextEdit and the editors built on it.
