@@ -1,5 +1,7 @@
 #include "app/AppWindows.h"
 
+#include "platform/qt/AccessibleEvents.h"
+#include "platform/qt/PlainTextEditAccessible.h"
 #include "sending/SendForm.h"
 #include "sending/SetForm.h"
 #include "settings/BColorSetForm.h"
@@ -19,6 +21,9 @@ std::unique_ptr<TMainForm> CreateWindows(const std::function<void(QWidget*)>& on
             onCreated(window);
         return window;
     };
+    // Before any window: open menus and popups are reachable from the application's root.
+    platform::InstallApplicationAccessibility();
+    platform::InstallPlainTextEditAccessibility();
     auto main = std::unique_ptr<TMainForm>(created(new TMainForm));
     TMainForm* owner = main.get();
 

@@ -1,10 +1,12 @@
 #include "tools/PopForm.h"
 
+#include "platform/qt/AccessibleEvents.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "serial/TextCodec.h"
 #include "tools/DialogFont.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
@@ -34,6 +36,7 @@ TPopForm::TPopForm(QWidget* parent) : QDialog(parent) {
 
 void TPopForm::buildUi() {
     setObjectName("PopForm");
+    setAccessibleName("Value popup");
     // A popup: no frame, and it goes away as soon as the user clicks elsewhere.
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setFont(DialogFont());
@@ -122,17 +125,25 @@ void TPopForm::ShowDecBin(const conversions::DecBin& value) {
     Panel1->setFixedSize(labelWidth + fieldWidth + 17, 2 * ValueHeight + 12);
     Panel1->show();
     Panel2->hide();
-    ShowAtPointer();
+    ShowAtPointer(Label1->text() + u' ' + Edit1->text() + u'\n' + Label2->text() + u' ' +
+                  Edit2->text().trimmed());
 }
 
 void TPopForm::ShowText(const std::string& bytes) {
     Memo1->setPlainText(QString::fromStdU16String(serial::ToDisplayText(bytes)));
     Panel1->hide();
     Panel2->show();
-    ShowAtPointer();
+    ShowAtPointer(Memo1->toPlainText());
 }
 
-void TPopForm::ShowAtPointer() {
+// What the popup shows is its accessible description and that of the field that takes the
+// focus, set before the focus moves, so a reader speaks it with the focus; the alert has it
+// said also where the focus stays put (the popup shown again while it is open). Qt 6.4 offers
+// no announcement event of its own: Alert is the one event that asks the reader to present an
+// object unasked.
+void TPopForm::ShowAtPointer(const QString& shown) {
+    setAccessibleDescription(shown);
+    Edit3->setAccessibleDescription(shown);
     adjustSize();
     const QPoint pointer = QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(pointer);
@@ -151,6 +162,8 @@ void TPopForm::ShowAtPointer() {
     activateWindow();
     if (Panel1->isVisible())
         Edit3->setFocus(Qt::PopupFocusReason);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    platform::SendAccessibleEvent(&alert);
 }
 
 bool TPopForm::eventFilter(QObject* watched, QEvent* event) {

@@ -43,6 +43,7 @@ private:
     void buildUi();
     void buildPanel1();
     void buildPanel2();
-    // Below-left of the pointer's tip, kept on the screen; then it takes the focus.
-    void ShowAtPointer();
+    // Below-left of the pointer's tip, kept on the screen; then it takes the focus and tells
+    // assistive technology what it shows (`shown`, as the panel reads).
+    void ShowAtPointer(const QString& shown);
 };

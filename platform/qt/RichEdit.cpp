@@ -1,5 +1,6 @@
 #include "platform/qt/RichEdit.h"
 
+#include "platform/qt/PlainTextEditAccessible.h"
 #include "platform/qt/UndoHistory.h"
 #include "platform/qt/WheelNotches.h"
 #include "platform/rtf/Rtf.h"
@@ -45,6 +46,7 @@ RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
     document()->setUndoRedoEnabled(false);
     history_ = new UndoHistory(document());
     SetViewLook(this);
+    InstallPlainTextEditAccessibility();
 }
 
 void RichEdit::SetViewLook(QWidget* view) {

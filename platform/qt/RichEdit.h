@@ -72,6 +72,10 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
 
+    // Replaces characters from..to with `text` (breaks as '\n') as the user would, one step of
+    // the history, the caret after it (assistive technology editing for the user).
+    void ReplaceForUser(int from, int to, const QString& text);
+
     // 0-based number of the first line shown at the top of the view.
     int FirstVisibleLine() const;
 

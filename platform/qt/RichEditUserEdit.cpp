@@ -57,6 +57,14 @@ RichEdit::UserEdit::~UserEdit() {
     view_.history_->EndUserEdit(view_.textCursor().position());
 }
 
+void RichEdit::ReplaceForUser(int from, int to, const QString& text) {
+    Select(from, to - from);
+    UserEdit edit(*this, false);
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+}
+
 void RichEdit::keyPressEvent(QKeyEvent* event) {
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {

@@ -5,7 +5,6 @@
 
 #include <QAccessible>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -15,11 +14,6 @@ namespace {
 
 QString ToQString(const std::u16string& text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QTextBoundaryFinder::BoundaryType FinderType(QAccessible::TextBoundaryType type) {
-    return type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                             : QTextBoundaryFinder::Sentence;
 }
 
 } // namespace
@@ -100,106 +94,30 @@ int TrafficViewAccessible::characterCount() const {
     return View()->TextLength();
 }
 
-std::pair<int, int> TrafficViewAccessible::PieceAt(int offset,
-                                                   QAccessible::TextBoundaryType type) const {
+TrafficViewAccessible::Line TrafficViewAccessible::LineAt(int offset, bool withText) const {
     const LineStore& store = View()->Store();
-    const int size = store.TextLength();
-    if (type == QAccessible::NoBoundary)
-        return {0, size};
-    if (type == QAccessible::CharBoundary)
-        return {offset, std::min(offset + 1, size)};
-    // Lines and paragraphs are the store's lines, each with its break.
     const int line = store.LineOf(offset);
-    const int lineStart = store.LineStart(line);
-    const int lineEnd = std::min(store.LineStart(line + 1), size);
-    if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary)
-        return {lineStart, lineEnd};
-    // Words and sentences never run across a break: they are looked for in the one line, its
-    // break a piece of its own.
-    QString text = ToQString(std::u16string(store.LineText(line)));
-    if (lineEnd > lineStart + text.size())
-        text += u'\n';
-    const int column = offset - lineStart;
-    if (column >= text.size())
-        return {offset, offset};
-    QTextBoundaryFinder finder(FinderType(type), text);
-    finder.setPosition(column);
-    const int start = finder.isAtBoundary() ? column : int(finder.toPreviousBoundary());
-    finder.setPosition(column);
-    const int end = int(finder.toNextBoundary());
-    return {lineStart + std::max(0, start), lineStart + (end < 0 ? int(text.size()) : end)};
-}
-
-QString TrafficViewAccessible::Piece(std::pair<int, int> piece, int* startOffset,
-                                     int* endOffset) const {
-    *startOffset = piece.first;
-    *endOffset = piece.second;
-    return text(piece.first, piece.second);
-}
-
-QString TrafficViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
-                                            int* startOffset, int* endOffset) const {
-    if (offset < 0 || offset > characterCount()) {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    return Piece(PieceAt(offset, type), startOffset, endOffset);
-}
-
-QString TrafficViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
-                                                int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = -1;
-    if (offset < 0 || offset > characterCount() || type == QAccessible::NoBoundary)
-        return QString();
-    const int start = PieceAt(offset, type).first;
-    if (start == 0)
-        return QString();
-    return Piece(PieceAt(start - 1, type), startOffset, endOffset);
-}
-
-QString TrafficViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
-                                               int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = -1;
-    const int size = characterCount();
-    if (offset < 0 || offset > size || type == QAccessible::NoBoundary)
-        return QString();
-    const int end = PieceAt(offset, type).second;
-    if (end >= size || end <= offset)
-        return QString();
-    return Piece(PieceAt(end, type), startOffset, endOffset);
+    Line found;
+    found.start = store.LineStart(line);
+    found.textEnd = found.start + store.LineLength(line);
+    found.end = std::min(store.LineStart(line + 1), store.TextLength());
+    if (withText)
+        found.text = ToQString(std::u16string(store.LineText(line)));
+    return found;
 }
 
 // --- geometry ----------------------------------------------------------------------------------
 
-QRect TrafficViewAccessible::characterRect(int offset) const {
-    TrafficView* view = View();
-    if (offset < 0 || offset > characterCount())
-        return QRect();
-    const QRect caret = view->CaretRect(offset);
-    const LineStore& store = view->Store();
-    const int line = store.LineOf(offset);
-    int width = view->fontMetrics().horizontalAdvance(QLatin1Char(' '));
-    if (offset < store.LineStart(line) + store.LineLength(line)) {
-        // The next caret on the same row marks the character's right edge.
-        const QRect next = view->CaretRect(offset + 1);
-        if (next.top() == caret.top() && next.left() > caret.left())
-            width = next.left() - caret.left();
-    }
-    const QRect rect(caret.left(), caret.top(), width, caret.height());
-    return QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+QRect TrafficViewAccessible::CaretRect(int offset) const {
+    return View()->CaretRect(offset);
 }
 
-int TrafficViewAccessible::offsetAtPoint(const QPoint& point) const {
-    TrafficView* view = View();
-    const QPoint at = view->viewport()->mapFromGlobal(point);
-    if (!view->viewport()->rect().contains(at))
-        return -1;
-    // The nearest boundary may be the one after the character under the point.
-    const int position = view->PositionAt(at);
-    const int lineStart = view->Store().LineStart(view->Store().LineOf(position));
-    if (position > lineStart && characterRect(position - 1).contains(point))
-        return position - 1;
-    return position;
+int TrafficViewAccessible::PositionAt(const QPoint& point) const {
+    return View()->PositionAt(point);
+}
+
+QWidget* TrafficViewAccessible::TextArea() const {
+    return View()->viewport();
 }
 
 void TrafficViewAccessible::scrollToSubstring(int startIndex, int endIndex) {
@@ -247,15 +165,8 @@ QString TrafficViewAccessible::attributes(int offset, int* startOffset, int* end
     const CharStyle& style = store.Style(store.StyleAt(offset));
     const QString family =
         style.font.empty() ? View()->font().family() : QString::fromStdString(style.font);
-    QString text = QStringLiteral("font-family:\"%1\";").arg(family);
-    text += QStringLiteral("font-weight:%1;").arg(style.bold ? 700 : 400);
-    text += QStringLiteral("font-style:%1;").arg(style.italic ? u"italic" : u"normal");
-    text += QStringLiteral("text-underline-style:%1;").arg(style.underline ? u"solid" : u"none");
-    text += QStringLiteral("color:rgb(%1,%2,%3);")
-                .arg(RedOf(style.color))
-                .arg(GreenOf(style.color))
-                .arg(BlueOf(style.color));
-    return text;
+    return StyleAttributes(family, style.bold, style.italic, style.underline, RedOf(style.color),
+                           GreenOf(style.color), BlueOf(style.color));
 }
 
 // --- installing ----------------------------------------------------------------------------------

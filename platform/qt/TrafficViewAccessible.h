@@ -13,13 +13,15 @@
 //
 // Threads: GUI thread only.
 
+#include "platform/qt/LinedAccessibleText.h"
+
 #include <QAccessibleWidget>
 
 namespace platform {
 
 class TrafficView;
 
-class TrafficViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TrafficViewAccessible : public QAccessibleWidget, public LinedAccessibleText {
 public:
     explicit TrafficViewAccessible(TrafficView* view);
 
@@ -40,27 +42,20 @@ public:
     QString text(int startOffset, int endOffset) const override;
     QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
     int characterCount() const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int* startOffset, int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int* startOffset, int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
-
-    // Screen coordinates.
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
 
     // The style of the run around `offset` as "name:value;" pairs (font-family, font-weight,
     // font-style, text-underline-style, color).
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
+protected:
+    Line LineAt(int offset, bool withText) const override;
+    QRect CaretRect(int offset) const override;
+    int PositionAt(const QPoint& point) const override;
+    QWidget* TextArea() const override;
+
 private:
     TrafficView* View() const;
-    // The piece of the given kind containing `offset`: [start, end).
-    std::pair<int, int> PieceAt(int offset, QAccessible::TextBoundaryType boundaryType) const;
-    QString Piece(std::pair<int, int> piece, int* startOffset, int* endOffset) const;
 };
 
 // The accessibility factory for traffic views (to install with QAccessible::installFactory).

@@ -1,5 +1,6 @@
 #include "platform/qt/TrafficViewAccessibleChanges.h"
 
+#include "platform/qt/AccessibleEvents.h"
 #include "platform/qt/TrafficView.h"
 
 #include <QAccessible>
@@ -11,18 +12,14 @@ namespace platform {
 
 namespace {
 const QString Name = QStringLiteral("TrafficViewChanges");
-TrafficViewChanges::Sink sink = nullptr;
 } // namespace
 
 void TrafficViewChanges::SetSink(Sink to) {
-    sink = to;
+    SetAccessibleEventSink(to);
 }
 
 void TrafficViewChanges::Send(QAccessibleEvent* event) const {
-    if (sink)
-        sink(event);
-    else
-        QAccessible::updateAccessibility(event);
+    SendAccessibleEvent(event);
 }
 
 void TrafficViewChanges::Follow(TrafficView* view) {
@@ -113,7 +110,7 @@ void TrafficViewChanges::Schedule() {
 
 void TrafficViewChanges::Flush() {
     sinceFlush_.start();
-    if (!sink && !QAccessible::isActive()) {
+    if (!AccessibleEventsWanted()) {
         // Nobody listens (the reader went away): just keep the positions.
         spans_.clear();
         caret_ = view_->CaretPosition();

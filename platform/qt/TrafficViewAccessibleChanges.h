@@ -39,9 +39,8 @@ public:
     // Starts reporting the changes of `view` (once per view; it lives as the view's child).
     static void Follow(TrafficView* view);
 
-    // Where the events go: QAccessible::updateAccessibility while accessibility is active (and
-    // no text is gathered for them while it is not), or, given a sink, to the sink always (for
-    // platforms without accessibility, e.g. offscreen); null restores the default.
+    // Where the events go (SetAccessibleEventSink, AccessibleEvents.h); no text is gathered for
+    // them while nobody takes them.
     using Sink = void (*)(QAccessibleEvent* event);
     static void SetSink(Sink sink);
 

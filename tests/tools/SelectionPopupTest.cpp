@@ -1,8 +1,11 @@
 // The shared edit popup menu of the three views and what its conversion commands show for the
 // selection the user dragged over: the Dec/Bin popup, the text popup or the message that says
-// why not; and the value popup of a Ctrl + mouse release.
+// why not; and the value popup of a Ctrl + mouse release. Both popups are reached by assistive
+// technology from the application's root while they are open, and the value popup tells what
+// it shows.
 
 #include "mainwindow/MainForm.h"
+#include "platform/qt/AccessibleEvents.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "sending/SendForm.h"
@@ -11,6 +14,7 @@
 #include "tools/FindForm.h"
 #include "tools/PopForm.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -21,6 +25,8 @@
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -58,6 +64,103 @@ struct SelectionPopupTest : testing::Test {
     TMainForm& main = *app.main;
     TPopForm& pop = *main.Forms.PopForm;
 };
+
+// What a reader walking down from the application's root finds for `window`, a child of the
+// root that names the root as its parent; null when the root does not list it.
+QAccessibleInterface* FromRoot(QWidget* window) {
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
+    for (int n = 0; n < root->childCount(); ++n) {
+        QAccessibleInterface* child = root->child(n);
+        if (child && child->object() == window) {
+            EXPECT_EQ(child->parent(), root);
+            EXPECT_EQ(root->indexOfChild(child), n);
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+QStringList ChildNames(QAccessibleInterface* accessible) {
+    QStringList names;
+    for (int n = 0; n < accessible->childCount(); ++n)
+        names << accessible->child(n)->text(QAccessible::Name);
+    return names;
+}
+
+// The alerts the program sends, by the object that sends them (the offscreen platform drops
+// every accessibility event, so they are taken where the program hands them to Qt).
+std::vector<QObject*> alerts;
+
+struct AlertRecording {
+    AlertRecording() {
+        alerts.clear();
+        platform::SetAccessibleEventSink([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::Alert)
+                alerts.push_back(event->object());
+        });
+    }
+    ~AlertRecording() { platform::SetAccessibleEventSink(nullptr); }
+};
+
+TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) {
+    for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
+             main.RichShow, main.Forms.SendForm->RichSend, main.Forms.FindForm->RichFind}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        RightClick(view);
+        ASSERT_TRUE(main.PopupMenu1->isVisible());
+        QAccessibleInterface* menu = FromRoot(main.PopupMenu1);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+        EXPECT_FALSE(menu->state().invisible);
+        const QStringList items = ChildNames(menu);
+        for (const char* item : {"Copy    Ctrl+C", "Hex To Dec Bin", "Hex To Char", "Char To Hex"})
+            EXPECT_TRUE(items.contains(item)) << item;
+        main.PopupMenu1->hide();
+        EXPECT_EQ(FromRoot(main.PopupMenu1), nullptr);
+    }
+}
+
+TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
+    AlertRecording recording;
+    const struct {
+        const char* text;
+        const char* command;
+        QString shown;
+    } cases[] = {
+        {"7E 01", "N42", "Dec: 32257\nBin: 0111 1110 0000 0001"},
+        {"Hi", "MenuItem6", "48 69 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        alerts.clear();
+        pop.hide();
+        main.RichShow->setPlainText(c.text);
+        DragSelect(main.RichShow, 0, main.RichShow->TextLength());
+        RightClick(main.RichShow);
+        main.PopupMenu1->findChild<QAction*>(c.command)->trigger();
+        main.PopupMenu1->hide();
+        ASSERT_TRUE(pop.isVisible());
+        QAccessibleInterface* popup = FromRoot(&pop);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->text(QAccessible::Name), "Value popup");
+        EXPECT_EQ(popup->text(QAccessible::Description), c.shown);
+        EXPECT_EQ(alerts, std::vector<QObject*>{&pop});
+        if (pop.Panel1->isVisible()) {
+            // The field that takes the focus says it too; the values are named fields.
+            EXPECT_EQ(
+                QAccessible::queryAccessibleInterface(pop.Edit3)->text(QAccessible::Description),
+                c.shown);
+            QAccessibleInterface* dec = QAccessible::queryAccessibleInterface(pop.Edit1);
+            EXPECT_EQ(dec->text(QAccessible::Name), "Dec");
+            EXPECT_EQ(dec->text(QAccessible::Value), "32257");
+        } else {
+            QAccessibleTextInterface* memo =
+                QAccessible::queryAccessibleInterface(pop.Memo1)->textInterface();
+            ASSERT_NE(memo, nullptr);
+            EXPECT_EQ(memo->text(0, memo->characterCount()), c.shown);
+        }
+    }
+}
 
 TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
@@ -155,6 +258,7 @@ TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
     ASSERT_TRUE(pop.isVisible());
     EXPECT_EQ(pop.Edit1->text(), "4660");
     EXPECT_EQ(pop.Edit2->text(), "0001 0010 0011 0100 ");
+    EXPECT_EQ(pop.accessibleDescription(), "Dec: 4660\nBin: 0001 0010 0011 0100");
     pop.hide();
     DragSelect(view, 0, 7, Qt::ControlModifier); // "x 12 34" is no hex: silently nothing
     EXPECT_FALSE(pop.isVisible());
