@@ -6,8 +6,8 @@
 # - mold, when installed, links native programs (several times faster than ld.bfd).
 # - Test code is compiled with OMBRIXA_TEST_OPTIMIZATION (-Og): the code under test keeps the
 #   build type's optimization, while the tests' own code, most of the compile time, needs none.
-# - Precompiled headers: the Qt targets share one of Qt Widgets, the tests one of GoogleTest
-#   (and Qt Widgets for the window tests). ombrixa_use_pch(target KIND) attaches one.
+# - Precompiled headers of the standard library (and Qt Widgets, and GoogleTest for tests),
+#   one for each kind of target. ombrixa_use_pch(target KIND) attaches one.
 
 option(OMBRIXA_CCACHE "Compile through ccache when it is installed" ON)
 option(OMBRIXA_MOLD "Link native programs with mold when it is installed" ON)
@@ -34,13 +34,18 @@ if(OMBRIXA_MOLD AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL 
   endif()
 endif()
 
-# The headers each kind of target shares. Only system headers, named with angle brackets, so
-# the generated header is the same in every clone and the compiler cache can share it.
-set(OMBRIXA_PCH_ENGINE_TEST <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>
-                            <functional> <thread> <chrono> <filesystem>)
-set(OMBRIXA_PCH_QT <QtWidgets> <string> <vector> <memory> <functional>)
-set(OMBRIXA_PCH_QT_TEST ${OMBRIXA_PCH_QT} <gtest/gtest.h> <gmock/gmock.h> <thread> <chrono>
-                        <filesystem>)
+# The headers each kind of target shares: those most of its files include. Only system headers,
+# named with angle brackets, so the generated header is the same in every clone and the compiler
+# cache can share it.
+set(OMBRIXA_PCH_ENGINE <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint>
+                       <cstring> <functional> <memory> <mutex> <optional> <string> <string_view>
+                       <thread> <vector>)
+set(OMBRIXA_PCH_ENGINE_TEST ${OMBRIXA_PCH_ENGINE} <gtest/gtest.h> <gmock/gmock.h> <filesystem>)
+set(OMBRIXA_PCH_QT ${OMBRIXA_PCH_ENGINE} <QAccessible> <QAction> <QApplication> <QCheckBox>
+                   <QComboBox> <QDialog> <QFrame> <QGridLayout> <QHBoxLayout> <QKeyEvent> <QLabel>
+                   <QLineEdit> <QMenu> <QMouseEvent> <QPainter> <QPlainTextEdit> <QPushButton>
+                   <QScreen> <QScrollBar> <QString> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>)
+set(OMBRIXA_PCH_QT_TEST ${OMBRIXA_PCH_QT} <gtest/gtest.h> <gmock/gmock.h> <filesystem>)
 
 # Builds a header once per kind, in a target of its own that the others reuse.
 function(ombrixa_pch_host kind)
@@ -55,30 +60,28 @@ function(ombrixa_pch_host kind)
     # A precompiled header serves only files compiled with its own optimization.
     target_compile_options(${host} PRIVATE ${OMBRIXA_TEST_OPTIMIZATION})
   endif()
-  if(kind STREQUAL "qt")
+  if(kind MATCHES "^qt")
     target_link_libraries(${host} PRIVATE Qt6::Widgets)
-    target_precompile_headers(${host} PRIVATE ${OMBRIXA_PCH_QT})
-  elseif(kind STREQUAL "qt_test")
-    target_link_libraries(${host} PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
-    target_precompile_headers(${host} PRIVATE ${OMBRIXA_PCH_QT_TEST})
-  else()
-    target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
-    target_precompile_headers(${host} PRIVATE ${OMBRIXA_PCH_ENGINE_TEST})
   endif()
+  if(kind MATCHES "_test$")
+    target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+  endif()
+  string(TOUPPER ${kind} list)
+  target_precompile_headers(${host} PRIVATE ${OMBRIXA_PCH_${list}})
 endfunction()
 
-# KIND: qt (Qt product targets), qt_test (window tests), engine_test (Qt-free tests).
+# KIND: engine (Qt-free code), qt (Qt code), engine_test (Qt-free tests), qt_test (window tests).
 function(ombrixa_use_pch target kind)
   if(NOT OMBRIXA_PCH)
     return()
   endif()
   ombrixa_pch_host(${kind})
   target_precompile_headers(${target} REUSE_FROM ombrixa_pch_${kind})
-  if(kind MATCHES "_test$" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
-     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # With <string> from a precompiled header, GCC 12 no longer sees its own header's inlined
     # std::string operator+ as system code and reports its known false positives there (GCC
-    # bug 105329, mended in GCC 13) at tests that join strings.
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    # bug 105329, mended in GCC 13) wherever strings are joined.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                           -Wno-stringop-overread)
   endif()
 endfunction()
