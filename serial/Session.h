@@ -76,7 +76,8 @@ public:
     // For a device that went away (the port must be closed): an opening with the settings the
     // port has, whose outcome comes only once the same device is back, at the same path or, for
     // a USB adapter, under its /dev/serial/by-id name at a new node (the port then takes that
-    // node's name). Waiting for it costs no CPU (OpenAttempt.h).
+    // node's name). Waiting for it costs no CPU (OpenAttempt.h). Its FinishOpen neither waits
+    // for the driver to settle nor purges it: what the device sends as it comes back is kept.
     void BeginReopen(std::function<void()> made);
     // True from BeginOpen or BeginReopen until FinishOpen or CancelOpen.
     bool Opening() const { return attempt_ != nullptr; }
@@ -117,8 +118,8 @@ public:
     TKivComThread& ReceiveThread() { return receiveThread_; }
 
 private:
-    // What follows a successful opening of the device.
-    bool Started();
+    // What follows a successful opening of the device; reopened for a device that came back.
+    bool Started(bool reopened);
     // Closes the port and stops the threads; emptyQueue first for a close the user asked for.
     void Shut(bool emptyQueue);
 
@@ -130,6 +131,8 @@ private:
     TSendThread sendThread_;
     TKivComThread receiveThread_;
     std::unique_ptr<OpenAttempt> attempt_;
+    // The opening under way is a BeginReopen.
+    bool reopening_ = false;
     std::string stableLink_;
 };
 
