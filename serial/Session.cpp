@@ -128,6 +128,8 @@ void Session::ResetCounters() {
     comm_.RxCount = 0;
     comm_.RxTotal = 0;
     comm_.TxCount = 0;
+    comm_.UnsentTexts = 0;
+    comm_.UnsentBytes = 0;
 }
 
 SessionStatus Session::Status() const {
@@ -136,6 +138,8 @@ SessionStatus Session::Status() const {
     status.Open = port.Connected();
     status.SendErrorCount = sendQueue_.SendErrorCount.load();
     status.TxCount = comm_.TxCount.load();
+    status.UnsentTexts = comm_.UnsentTexts.load();
+    status.UnsentBytes = comm_.UnsentBytes.load();
     status.RxCount = comm_.RxCount.load();
     status.Waiting = sendQueue_.Size();
     status.DtrControl = port.DtrControl();

@@ -42,6 +42,9 @@ struct SessionStatus {
     int32_t SendErrorCount = 0;
     uint32_t TxCount = 0;
     uint32_t RxCount = 0;
+    // Send texts the device did not take whole, and their bytes it did not take.
+    uint64_t UnsentTexts = 0;
+    uint64_t UnsentBytes = 0;
     std::size_t Waiting = 0; // texts in the send queue
     platform::TDTRFlowControl DtrControl = platform::TDTRFlowControl::Enable;
     platform::TRTSFlowControl RtsControl = platform::TRTSFlowControl::Enable;
@@ -108,7 +111,7 @@ public:
     // once it has said true, texts queued later wait for the next Open.
     bool SendingFinished();
     bool IsOpen() const { return comm_.Port.Connected(); }
-    // RxCount (with RxTotal) and TxCount back to 0.
+    // RxCount (with RxTotal), TxCount and the unsent figures back to 0.
     void ResetCounters();
     SessionStatus Status() const;
 

@@ -174,6 +174,43 @@ private:
     std::string out_, err_;
 };
 
+// Bytes the descriptor has to read.
+int Unread(int fd) {
+    int n = 0;
+    ioctl(fd, FIONREAD, &n);
+    return n;
+}
+
+template <typename Done> bool Eventually(Done done, std::chrono::milliseconds within = 5s) {
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// Writes through the test's own descriptor of the pseudo-terminal's port end until the far
+// end, which reads nothing, holds all it can: a write by the program then waits.
+void FillTowardsTheFarEnd(testsupport::PtyPair& pty) {
+    const int flags = fcntl(pty.SlaveKeeper(), F_GETFL);
+    fcntl(pty.SlaveKeeper(), F_SETFL, flags | O_NONBLOCK);
+    // The kernel passes written bytes on to the far end's buffer a moment later, which may make
+    // room again: full is when a while without room has passed.
+    const std::string block(4096, '\x55');
+    for (int refused = 0; refused < 5;) {
+        if (::write(pty.SlaveKeeper(), block.data(), block.size()) > 0) {
+            refused = 0;
+        } else {
+            ++refused;
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    fcntl(pty.SlaveKeeper(), F_SETFL, flags);
+}
+
 bool IsTrafficLine(const std::string& line, char direction, const std::string& data) {
     static const std::regex stamp(R"([RT]\[\d\d:\d\d:\d\d\.\d\d\d\].*)");
     return line.size() > 15 && line[0] == direction && std::regex_match(line, stamp) &&
@@ -291,12 +328,30 @@ TEST(Cli, ASignalEndsItAfterTheInputWhileTheDeviceTakesNothing) {
         }
         cli.Input(line + "\n");
         cli.CloseInput();
-        // The echo is printed as the write begins.
-        ASSERT_EQ(cli.OutLine(5s).size(), 15 + 40000 * 3 - 1);
+        // The write is under way once the far end holds its first bytes.
+        ASSERT_TRUE(Eventually([&] { return Unread(pty.Master()) != 0; }));
         std::this_thread::sleep_for(200ms);
         EXPECT_EQ(EndsWithinASecondOf(cli, signal), 0);
         ::tcflush(pty.Master(), TCIOFLUSH);
     }
+}
+
+// A far end that reads nothing: the line's write ends with its write time-out (1.1 s for a
+// byte), the device having taken none of it. It is not echoed, standard error says so, and the
+// exit code is 1; the far end gets nothing of it.
+TEST(Cli, ALineTheDeviceDoesNotTakeIsReportedAndNotEchoed) {
+    testsupport::PtyPair pty;
+    Cli cli({"--port", pty.SlavePath()});
+    ASSERT_NE(cli.ErrLine(), "");
+    FillTowardsTheFarEnd(pty);
+    cli.Input("5A\n");
+    cli.CloseInput();
+    EXPECT_EQ(cli.ErrLine(), "Not sent: \"5A\" (" + std::string(serial::TextWriteTimedOut) + ").");
+    EXPECT_EQ(cli.Wait(), 1);
+    EXPECT_EQ(cli.RestOfOutput(), "");
+    const std::string arrived = pty.Read(1 << 20, 300ms);
+    EXPECT_NE(arrived.size(), 0u);
+    EXPECT_EQ(arrived.find('Z'), std::string::npos);
 }
 
 // More lines than the send queue holds: input waits while the queue is full, and every line
