@@ -14,8 +14,8 @@
 //  - The atomics: any thread. HexReceive, HexSend, Monitoring are set by the main thread and
 //    read by the workers on each pass; RxCount, RxTotal and TxCount are added to by QueueLine
 //    (under QueueMutex), UnsentTexts and UnsentBytes by the send thread, all reset/read by the
-//    main thread; CtsOn, DsrOn, RlsdOn and DeviceLost are
-//    set by the receive thread and read by the main thread.
+//    main thread; CtsOn, DsrOn, RlsdOn and DeviceLost are set by the receive thread and read by
+//    the main thread.
 //  - Port: see TComPort.h.
 
 #include "platform/TComPort.h"
