@@ -2,8 +2,9 @@
 // behind a link (socat's link= makes the same) vanishes, the session waits for it, and the link
 // comes back to a new pseudo-terminal. Prints, per round, the time from the link being back to
 // the first received line taken from the engine (the far end writes a byte every 2 ms until one
-// arrives), for the CLI's settling time (0 ms) and the window's (100 ms); and the CPU time the
-// process spent while it waited 3 s for a device that stayed away.
+// arrives), for sessions with the CLI's settling time (0 ms) and the window's (100 ms), which a
+// device that came back does not wait out; and the CPU time the process spent while it waited
+// 3 s for a device that stayed away.
 //
 //     bench_reconnect [rounds]
 

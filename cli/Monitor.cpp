@@ -6,6 +6,7 @@
 #include "cli/RejectedLine.h"
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
+#include "cli/UnsentReport.h"
 #include "platform/Counted.h"
 #include "platform/WakeEvent.h"
 #include "serial/Session.h"
@@ -88,12 +89,13 @@ Opened Open(serial::Session& session, const platform::LineSettings& line,
 }
 
 // Sends the input and prints the traffic until something ends the monitor. status becomes 1
-// for an input line that is not valid hex. The loop sleeps until a signal, input, or the
-// engine's news (lines queued, the device gone or back) wakes it; it looks every few ms only
-// while something that announces nothing is under way. With reconnect, a device that goes
-// away is waited for (no input is read meanwhile) and the monitor goes on once it is back.
+// for an input line that is not valid hex, or one the device did not take whole. The loop sleeps
+// until a signal, input, or the engine's news (lines queued, the device gone or back) wakes it; it
+// looks every few ms only while something that announces nothing is under way. With reconnect, a
+// device that goes away is waited for (no input is read meanwhile) and the monitor goes on once it
+// is back.
 End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
-          platform::WakeEvent& news, bool reconnect, int& status) {
+          platform::WakeEvent& news, UnsentReport& unsent, bool reconnect, int& status) {
     serial::TKivScomm& comm = session.CommObject();
     InputLines input;
     StandardInput standardInput(signals);
@@ -136,6 +138,9 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
             return End::Signal;
         }
         streaming = MoveLines(comm, lines, output);
+        if (unsent.Print() != 0) {
+            status = 1;
+        }
         if (output.Failed()) {
             return End::OutputClosed;
         }
@@ -197,13 +202,15 @@ int RunMonitor(const CliOptions& options) {
 
     // The receive thread reads the grouping time-outs from here on every pass.
     platform::CommTimeouts timeouts = options.line.Timeouts;
-    // Raised by the engine's threads, so made before the session, which stops them.
+    // Raised and told by the engine's threads, so made before the session, which stops them.
     platform::WakeEvent news;
+    UnsentReport unsent(news);
     serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
                             {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
                              timeouts.ReadTotalTimeoutConstant});
     serial::TKivScomm& comm = session.CommObject();
     comm.OnNews = [&news] { news.Signal(); };
+    comm.OnUnsent = [&unsent](const serial::TUnsentText& text) { unsent.Collect(text); };
     comm.HexReceive = options.asciiReceive ? 0 : 1;
     comm.HexSend = options.asciiSend ? 0 : 1;
     OutputWriter output(1); // standard output
@@ -218,7 +225,7 @@ int RunMonitor(const CliOptions& options) {
     }
 
     int status = 0;
-    const End end = Serve(session, output, signals, news, options.reconnect, status);
+    const End end = Serve(session, output, signals, news, unsent, options.reconnect, status);
     if (end == End::DeviceGone) {
         std::fprintf(stderr, "The device %s has gone away.\n", options.line.DeviceName.c_str());
         status = 1;
@@ -234,6 +241,10 @@ int RunMonitor(const CliOptions& options) {
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
+        status = 1;
+    }
+    // A write cut short by the closing is told too; after a signal it is what was asked for.
+    if (unsent.Print() != 0 && end != End::Signal) {
         status = 1;
     }
     std::vector<std::string> lines;

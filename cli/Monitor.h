@@ -16,7 +16,7 @@ namespace cli {
 inline constexpr std::chrono::milliseconds AfterInput{500};
 
 // The exit status: 0, or 1 when the port did not open or went away, an input line was not
-// valid hex, or standard output did not take every line.
+// valid hex or was not taken whole by the device, or standard output did not take every line.
 int RunMonitor(const CliOptions& options);
 
 // What the monitor says at the end about traffic lines standard output did not take.

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -113,6 +114,8 @@ public:
     // "Reconnect automatically": a port whose device goes away waits for it and opens again
     // once it is back, instead of closing. Lives for the run; not stored.
     bool ReconnectAutomatically = false;
+    // How long "Reconnected to ..." stays in the status bar.
+    int ReconnectNoticeMs = 10000;
 
     // Brings check marks, pressed buttons, window visibility and the engine's copies of the
     // display switches in line with the settings record.
@@ -512,6 +515,9 @@ private:
     bool deviceLostReported_ = false;
     // The port waits for its device to come back (an opening that ends only then).
     bool waitingForDevice_ = false;
+    // "Reconnected to ..." notices shown so far: a notice's timer clears only the newest one,
+    // whose text an older notice of the same port shares.
+    uint64_t reconnectNotices_ = 0;
     // Auto save's reports not shown yet (trouble or not, text), and whether one is on screen.
     std::deque<std::pair<bool, std::string>> AutoSaveNotices;
     bool AutoSaveNoticeOpen = false;

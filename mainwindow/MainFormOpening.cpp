@@ -23,9 +23,6 @@
 
 namespace {
 
-// How long "Reconnected to ..." stays in the status bar.
-constexpr int BackNoticeMs = 10000;
-
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -101,8 +98,9 @@ void TMainForm::FinishOpening() {
     const QString notice = "Reconnected to " + name;
     StatusBarMY1->ShowPortState(notice, "The device came back; the port opened again with "
                                         "the same settings.");
-    QTimer::singleShot(BackNoticeMs, this, [this, notice] {
-        if (StatusBarMY1->PortState->text() == notice)
+    const uint64_t shown = ++reconnectNotices_;
+    QTimer::singleShot(ReconnectNoticeMs, this, [this, notice, shown] {
+        if (shown == reconnectNotices_ && StatusBarMY1->PortState->text() == notice)
             StatusBarMY1->ShowPortState({});
     });
 }

@@ -62,6 +62,11 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     PortState->setContentsMargins(3, 0, 3, 0);
     PortState->hide();
     addWidget(PortState);
+    SendState = new QLabel(this);
+    SendState->setObjectName("SendState");
+    SendState->setContentsMargins(3, 0, 3, 0);
+    SendState->hide();
+    addWidget(SendState);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -114,6 +119,7 @@ void TMainStatusBar::ShowEngine(const serial::SessionStatus& status) {
         Panels[2]->setText(QString("RX: %1").arg(qulonglong(status.RxCount)));
     }
     Panels[0]->setText(QString("Wait: %1").arg(status.Waiting < 2 ? 0 : status.Waiting));
+    ShowUnsent(status.UnsentTexts, status.UnsentBytes);
 
     const bool open = status.Open;
     const auto state = [](bool on) { return on ? LampState::On : LampState::Off; };
@@ -139,6 +145,23 @@ void TMainStatusBar::ShowLamp(QLabel* lamp, LampState state) {
         state == LampState::Unknown
             ? QStringLiteral("%1: unknown, the port does not report it").arg(lamp->text())
             : QString());
+}
+
+void TMainStatusBar::ShowUnsent(uint64_t texts, uint64_t bytes) {
+    SendState->setVisible(texts != 0);
+    if (texts == 0)
+        return;
+    const QString text =
+        bytes == 1 ? QString("Not sent: 1 byte") : QString("Not sent: %1 bytes").arg(bytes);
+    const QString explanation =
+        (texts == 1 ? QString("1 text") : QString("%1 texts").arg(texts)) +
+        " did not go out whole: the device took no more within the write time-out, or the "
+        "write failed. The sent lines show what the device took.";
+    if (SendState->text() == text && SendState->toolTip() == explanation)
+        return;
+    SendState->setText(text);
+    SendState->setToolTip(explanation);
+    SendState->setAccessibleDescription(explanation);
 }
 
 void TMainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {

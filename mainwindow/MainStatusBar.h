@@ -5,6 +5,7 @@
 
 #include <QStatusBar>
 
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -33,6 +34,9 @@ public:
     // What the port is doing besides being open or closed ("Opening ...", "Waiting for ...");
     // hidden while it says nothing.
     QLabel* PortState = nullptr;
+    // What the device did not take of the texts sent since the port opened or the counters were
+    // cleared ("Not sent: 12 bytes"); hidden while it took everything.
+    QLabel* SendState = nullptr;
     // Ticks every 100 ms from creation until StopTicking.
     QTimer* Timer1 = nullptr;
 
@@ -40,11 +44,13 @@ public:
     std::function<void()> OnDoubleClick;
 
     // Counters ("Error" from five failed sends in a row on), backlog (one waiting text shows as
-    // 0) and lamps (all off while the port is closed, DSR, CTS and RLSD unknown while the device
-    // does not report them).
+    // 0), what was not sent, and lamps (all off while the port is closed, DSR, CTS and RLSD
+    // unknown while the device does not report them).
     void ShowEngine(const serial::SessionStatus& status);
     // "Hex: Ln:1  Col:0  Sel:0" in panel 3.
     void ShowCaret(bool hex, int line, int column, int selection);
+    // "Not sent: ..." in SendState, with the number of texts in its tooltip; hidden for none.
+    void ShowUnsent(uint64_t texts, uint64_t bytes);
     void StopTicking();
     // Shows text in PortState ("" hides it), with a longer explanation as its tooltip.
     void ShowPortState(const QString& text, const QString& explanation = {});

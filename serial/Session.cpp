@@ -26,13 +26,14 @@ bool Session::Open(const platform::LineSettings& line) {
     CancelOpen();
     comm_.Port.SetLineSettings(line);
     comm_.OpenPort();
-    return Started();
+    return Started(false);
 }
 
 void Session::BeginOpen(const platform::LineSettings& line, std::function<void()> made) {
     CancelOpen();
     comm_.Port.SetLineSettings(line);
     attempt_ = std::make_unique<OpenAttempt>(comm_.Port.Recipe(), std::move(made));
+    reopening_ = false;
 }
 
 void Session::BeginReopen(std::function<void()> made) {
@@ -41,6 +42,7 @@ void Session::BeginReopen(std::function<void()> made) {
     attempt_ = std::make_unique<OpenAttempt>(
         comm_.Port.Recipe(), std::move(made),
         std::make_unique<platform::DeviceReturnWatch>(name, stableLink_));
+    reopening_ = true;
 }
 
 bool Session::OpenMade(std::chrono::milliseconds within) const {
@@ -54,21 +56,28 @@ bool Session::FinishOpen() {
     const OpenAttempt::Outcome outcome = attempt_->Take();
     attempt_.reset();
     comm_.AttachPort(outcome);
-    return Started();
+    return Started(reopening_);
 }
 
 void Session::CancelOpen() {
     attempt_.reset();
 }
 
-bool Session::Started() {
+bool Session::Started(bool reopened) {
     sendQueue_.SendErrorCount = 0;
-    clock_.Sleep(settleMs_);
+    // A device that came back was opened and given its settings on the attempt's worker, and it
+    // may be sending already: what it sent is the user's data, so it is neither purged nor left
+    // to pile up while the driver settles.
+    if (!reopened) {
+        clock_.Sleep(settleMs_);
+    }
     if (!comm_.Port.Connected()) {
         return false;
     }
     stableLink_ = platform::StableLinkOf(comm_.Port.DeviceName(), Folders);
-    ResyncPort(comm_, receiveThread_);
+    if (!reopened) {
+        ResyncPort(comm_, receiveThread_);
+    }
     // Before the threads start: a line they queue at once must be counted, not wiped.
     ResetCounters();
     receiveThread_.Start();
@@ -118,6 +127,8 @@ bool Session::SendingFinished() {
 void Session::ResetCounters() {
     comm_.RxCount = 0;
     comm_.TxCount = 0;
+    comm_.UnsentTexts = 0;
+    comm_.UnsentBytes = 0;
 }
 
 SessionStatus Session::Status() const {
@@ -126,6 +137,8 @@ SessionStatus Session::Status() const {
     status.Open = port.Connected();
     status.SendErrorCount = sendQueue_.SendErrorCount.load();
     status.TxCount = comm_.TxCount.load();
+    status.UnsentTexts = comm_.UnsentTexts.load();
+    status.UnsentBytes = comm_.UnsentBytes.load();
     status.RxCount = comm_.RxCount.load();
     status.Waiting = sendQueue_.Size();
     status.DtrControl = port.DtrControl();

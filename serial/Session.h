@@ -42,6 +42,9 @@ struct SessionStatus {
     int32_t SendErrorCount = 0;
     uint64_t TxCount = 0;
     uint64_t RxCount = 0;
+    // Send texts the device did not take whole, and their bytes it did not take.
+    uint64_t UnsentTexts = 0;
+    uint64_t UnsentBytes = 0;
     std::size_t Waiting = 0; // texts in the send queue
     platform::TDTRFlowControl DtrControl = platform::TDTRFlowControl::Enable;
     platform::TRTSFlowControl RtsControl = platform::TRTSFlowControl::Enable;
@@ -77,7 +80,8 @@ public:
     // For a device that went away (the port must be closed): an opening with the settings the
     // port has, whose outcome comes only once the same device is back, at the same path or, for
     // a USB adapter, under its /dev/serial/by-id name at a new node (the port then takes that
-    // node's name). Waiting for it costs no CPU (OpenAttempt.h).
+    // node's name). Waiting for it costs no CPU (OpenAttempt.h). Its FinishOpen neither waits
+    // for the driver to settle nor purges it: what the device sends as it comes back is kept.
     void BeginReopen(std::function<void()> made);
     // True from BeginOpen or BeginReopen until FinishOpen or CancelOpen.
     bool Opening() const { return attempt_ != nullptr; }
@@ -108,7 +112,7 @@ public:
     // once it has said true, texts queued later wait for the next Open.
     bool SendingFinished();
     bool IsOpen() const { return comm_.Port.Connected(); }
-    // RxCount and TxCount back to 0.
+    // RxCount, TxCount and the unsent figures back to 0.
     void ResetCounters();
     SessionStatus Status() const;
 
@@ -118,8 +122,8 @@ public:
     TKivComThread& ReceiveThread() { return receiveThread_; }
 
 private:
-    // What follows a successful opening of the device.
-    bool Started();
+    // What follows a successful opening of the device; reopened for a device that came back.
+    bool Started(bool reopened);
     // Closes the port and stops the threads; emptyQueue first for a close the user asked for.
     void Shut(bool emptyQueue);
 
@@ -131,6 +135,8 @@ private:
     TSendThread sendThread_;
     TKivComThread receiveThread_;
     std::unique_ptr<OpenAttempt> attempt_;
+    // The opening under way is a BeginReopen.
+    bool reopening_ = false;
     std::string stableLink_;
 };
 

@@ -164,6 +164,14 @@ void TKivScomm::DropOldest(std::size_t limit) {
     }
 }
 
+void TKivScomm::NoteUnsent(const TUnsentText& text) {
+    UnsentTexts.fetch_add(1);
+    UnsentBytes.fetch_add(text.Bytes - text.Taken);
+    if (OnUnsent) {
+        OnUnsent(text);
+    }
+}
+
 std::unique_lock<TimedMutex> TKivScomm::HoldLineQueue() {
     return std::unique_lock(QueueMutex);
 }

@@ -9,12 +9,14 @@
 //  - QueueLine: the two worker threads. It and TakeLines are the two ends of LineQueue; each
 //    waits for QueueMutex at most QueueWait and skips its work when the wait times out.
 //  - LineQueueLimit: set by the front end (any thread), read by QueueLine.
-//  - OnNews: set by the front end before the port first opens; called on a worker thread.
+//  - OnNews, OnUnsent: set by the front end before the port first opens; called on a worker
+//    thread.
 //  - The atomics: any thread. HexReceive, HexSend, Monitoring are set by the main thread and
 //    read by the workers on each pass; RxCount and TxCount are added to by QueueLine
-//    (under QueueMutex) and reset/read by the main thread; CtsOn, DsrOn, RlsdOn, ModemKnown and
-//    DeviceLost are set by the receive thread and read by the main thread (a successful opening
-//    resets them while the receive thread is parked).
+//    (under QueueMutex), UnsentTexts and UnsentBytes by the send thread, all reset/read by the
+//    main thread; CtsOn, DsrOn, RlsdOn, ModemKnown and DeviceLost are set by the receive thread
+//    and read by the main thread (a successful opening resets them while the receive thread is
+//    parked).
 //  - Port: see TComPort.h.
 
 #include "platform/TComPort.h"
@@ -40,6 +42,9 @@ inline constexpr const char* TextPortInUse =
     "Open port failure,it may be opened by other procedures.";
 inline constexpr const char* TextPortMissing = "Open port failure. Com port does not exist.";
 inline constexpr const char* TextNotHex = "The sending data is not hexadecimal format.";
+// Why the rest of a send text did not go when the write time-out ended its write.
+inline constexpr const char* TextWriteTimedOut =
+    "the device took no more within the write time-out";
 
 class TKivComThread;
 
@@ -52,6 +57,15 @@ struct TQueuedLine {
     // Data bytes of the line, or of every line the gap stands for.
     uint64_t Bytes = 0;
     bool Gap = false;
+};
+
+// A send text the device did not take whole: its write time-out ended the write, or the write
+// failed.
+struct TUnsentText {
+    std::string Shown;  // the text as an echo line shows it
+    uint64_t Bytes = 0; // the bytes it stands for
+    uint64_t Taken = 0; // of them, those the device took (0 for a failed write: none is known)
+    std::string Reason; // TextWriteTimedOut, or what the failed write said
 };
 
 class TKivScomm {
@@ -108,6 +122,10 @@ public:
             OnNews();
         }
     }
+    // Tells the front end of a send text the device did not take whole (the send thread, once
+    // per such text; the same rules as OnNews), after counting it in UnsentTexts and UnsentBytes.
+    std::function<void(const TUnsentText&)> OnUnsent;
+    void NoteUnsent(const TUnsentText& text);
 
     const std::string HexSeparator = " ";
     std::atomic<uint8_t> HexReceive{1};
@@ -121,6 +139,10 @@ public:
     // a port that runs for days passes 4 GiB.
     std::atomic<uint64_t> RxCount{0};
     std::atomic<uint64_t> TxCount{0};
+    // Send texts the device did not take whole, and the bytes of them it did not take; reset
+    // with TxCount.
+    std::atomic<uint64_t> UnsentTexts{0};
+    std::atomic<uint64_t> UnsentBytes{0};
     std::atomic<uint8_t> CtsOn{0};
     std::atomic<uint8_t> DsrOn{0};
     std::atomic<uint8_t> RlsdOn{0};

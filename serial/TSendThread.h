@@ -1,8 +1,10 @@
 #pragma once
 // TSendThread: the send thread. Each pass sleeps 1 ms and, while monitoring, takes one text from
 // the connection's send queue, converts it (hex pair text or character text with "\r" and "\n"),
-// queues the "T[hh:nn:ss.zzz]text" echo line (unless the previous send failed) and writes the
-// bytes. A failed conversion or write adds 1 to SendErrorCount; a good write resets it.
+// writes the bytes and queues the "T[hh:nn:ss.zzz]text" echo line of what the device took,
+// counted in TxCount. A write the device does not take whole (its write time-out ended it, or
+// it failed) adds 1 to SendErrorCount and is told to the front end (TKivScomm::NoteUnsent); a
+// good write resets SendErrorCount.
 //
 // The running thread does not sleep 1 ms: it waits on the send queue until a text is there, so
 // texts go out as fast as the device takes them and an idle queue costs nothing. While

@@ -1,4 +1,5 @@
 // ombrixa-cli run as a separate process against a real pseudo-terminal pair.
+#include "CliProcess.h"
 #include "cli/PortListing.h"
 #include "packaging/Version.h"
 #include "serial/TKivScomm.h"
@@ -13,174 +14,13 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <vector>
 
 using namespace std::chrono_literals;
-
-extern char** environ;
-
-namespace {
-
-class Cli {
-public:
-    explicit Cli(std::vector<std::string> args) {
-        int in[2], out[2], err[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        args.insert(args.begin(), OMBRIXA_CLI);
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, OMBRIXA_CLI, &actions, nullptr, argv.data(), Environment()) != 0) {
-            throw std::runtime_error("spawn failed");
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        close(err[1]);
-        stdin_ = in[1];
-        stdout_ = out[0];
-        stderr_ = err[0];
-    }
-
-    ~Cli() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        CloseInput();
-        close(stdout_);
-        close(stderr_);
-    }
-
-    void Input(std::string_view text) { (void)!write(stdin_, text.data(), text.size()); }
-    void CloseInput() {
-        if (stdin_ >= 0) {
-            close(stdin_);
-            stdin_ = -1;
-        }
-    }
-    void Signal(int signal) { kill(pid_, signal); }
-    // A standard output pipe that holds one page, so a reader that takes nothing is felt soon.
-    void ShrinkOutputPipe() { fcntl(stdout_, F_SETPIPE_SZ, 4096); }
-    // Bytes written to standard output and not read.
-    int OutputUnread() const {
-        int n = 0;
-        ioctl(stdout_, FIONREAD, &n);
-        return n;
-    }
-    int OutputFd() const { return stdout_; }
-
-    // The next complete line of standard output (or error), or "" when none comes in time.
-    std::string OutLine(std::chrono::milliseconds within = 3s) {
-        return Line(stdout_, out_, within);
-    }
-    std::string ErrLine(std::chrono::milliseconds within = 3s) {
-        return Line(stderr_, err_, within);
-    }
-
-    // The exit status, or -1 when the process is still running after `within`.
-    int Wait(std::chrono::milliseconds within = 5s) {
-        auto end = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        return -1;
-    }
-
-    // Everything left on standard output after the process ended.
-    std::string RestOfOutput() {
-        std::string rest = out_;
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(stdout_, buf, sizeof buf)) > 0) {
-            rest.append(buf, size_t(n));
-        }
-        return rest;
-    }
-
-private:
-    // This process's environment, but that a ThreadSanitizer build of the program does not
-    // sleep its second at exit while a thread is still running (its output writer, left
-    // blocked on a full pipe): the tests time the program, not the sanitizer.
-    static char** Environment() {
-        static std::vector<std::string> entries;
-        static std::vector<char*> pointers;
-        if (pointers.empty()) {
-            std::string tsan = "TSAN_OPTIONS=atexit_sleep_ms=0";
-            for (char** variable = environ; *variable != nullptr; ++variable) {
-                const std::string entry = *variable;
-                if (entry.starts_with("TSAN_OPTIONS=")) {
-                    tsan += " " + entry.substr(13);
-                } else {
-                    entries.push_back(entry);
-                }
-            }
-            entries.push_back(tsan);
-            for (std::string& entry : entries) {
-                pointers.push_back(entry.data());
-            }
-            pointers.push_back(nullptr);
-        }
-        return pointers.data();
-    }
-
-    static std::string Line(int fd, std::string& buffered, std::chrono::milliseconds within) {
-        auto end = std::chrono::steady_clock::now() + within;
-        for (;;) {
-            if (size_t nl = buffered.find('\n'); nl != std::string::npos) {
-                std::string line = buffered.substr(0, nl);
-                buffered.erase(0, nl + 1);
-                return line;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return "";
-            }
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, int(left.count())) > 0) {
-                char buf[4096];
-                ssize_t n = read(fd, buf, sizeof buf);
-                if (n <= 0) {
-                    return "";
-                }
-                buffered.append(buf, size_t(n));
-            }
-        }
-    }
-
-    pid_t pid_ = -1;
-    int stdin_ = -1, stdout_ = -1, stderr_ = -1;
-    std::string out_, err_;
-};
-
-bool IsTrafficLine(const std::string& line, char direction, const std::string& data) {
-    static const std::regex stamp(R"([RT]\[\d\d:\d\d:\d\d\.\d\d\d\].*)");
-    return line.size() > 15 && line[0] == direction && std::regex_match(line, stamp) &&
-           line.substr(15) == data;
-}
-
-} // namespace
+using namespace clitest;
 
 TEST(Cli, MonitorsSendsAndEndsWithItsInput) {
     testsupport::PtyPair pty;
@@ -296,12 +136,30 @@ TEST(Cli, ASignalEndsItAfterTheInputWhileTheDeviceTakesNothing) {
         }
         cli.Input(line + "\n");
         cli.CloseInput();
-        // The echo is printed as the write begins.
-        ASSERT_EQ(cli.OutLine(5s).size(), 15 + 40000 * 3 - 1);
+        // The write is under way once the far end holds its first bytes.
+        ASSERT_TRUE(Eventually([&] { return Unread(pty.Master()) != 0; }));
         std::this_thread::sleep_for(200ms);
         EXPECT_EQ(EndsWithinASecondOf(cli, signal), 0);
         ::tcflush(pty.Master(), TCIOFLUSH);
     }
+}
+
+// A far end that reads nothing: the line's write ends with its write time-out (1.1 s for a
+// byte), the device having taken none of it. It is not echoed, standard error says so, and the
+// exit code is 1; the far end gets nothing of it.
+TEST(Cli, ALineTheDeviceDoesNotTakeIsReportedAndNotEchoed) {
+    testsupport::PtyPair pty;
+    Cli cli({"--port", pty.SlavePath()});
+    ASSERT_NE(cli.ErrLine(), "");
+    FillTowardsTheFarEnd(pty);
+    cli.Input("5A\n");
+    cli.CloseInput();
+    EXPECT_EQ(cli.ErrLine(), "Not sent: \"5A\" (" + std::string(serial::TextWriteTimedOut) + ").");
+    EXPECT_EQ(cli.Wait(), 1);
+    EXPECT_EQ(cli.RestOfOutput(), "");
+    const std::string arrived = pty.Read(1 << 20, 300ms);
+    EXPECT_NE(arrived.size(), 0u);
+    EXPECT_EQ(arrived.find('Z'), std::string::npos);
 }
 
 // More lines than the send queue holds: input waits while the queue is full, and every line

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -144,5 +145,43 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     port.Return();
     w.app.Spin(1500);
     EXPECT_FALSE(w.Connected());
+    EXPECT_TRUE(w.app.messages.shown.empty());
+}
+
+// A device that comes back sending: what it sent as it came back is shown. Each return has its
+// notice for the whole of its time, though it has the text of the one before.
+TEST(OpeningWindow, AReturningDeviceKeepsWhatItSentAndEachReturnIsNoticedForItsWholeTime) {
+    using Clock = std::chrono::steady_clock;
+    testsupport::TempFolder folder;
+    testsupport::VanishingPort port(folder.Path() / "board");
+    const QString link = QString::fromStdString(port.Link());
+    PortWindow w({link});
+    TMainForm& m = w.Main();
+    m.MenuReconnect->trigger();
+    constexpr int noticeMs = 1200;
+    m.ReconnectNoticeMs = noticeMs;
+    ASSERT_TRUE(w.Open(link));
+    const QString notice = "Reconnected to " + link;
+    const auto comeBack = [&](const char* sent) {
+        port.Vanish();
+        EXPECT_TRUE(w.app.WaitFor([&] { return PortState(m) == "Waiting for " + link; }));
+        port.Return();
+        port.Pty().Write(sent);
+        EXPECT_TRUE(w.app.WaitFor([&] { return w.Connected(); }));
+        EXPECT_EQ(PortState(m), notice);
+        return Clock::now();
+    };
+    const auto first = comeBack("\x11\x12");
+    EXPECT_TRUE(w.WaitShown("11 12"));
+    w.app.Spin(noticeMs / 3);
+    const auto second = comeBack("\x21\x22");
+    EXPECT_TRUE(w.WaitShown("21 22"));
+    // Past the first notice's time (with room for a late timer), within the second's.
+    const auto look = std::max(first + std::chrono::milliseconds(noticeMs + 300),
+                               second + std::chrono::milliseconds(100));
+    w.app.WaitFor([&] { return Clock::now() >= look; }, 3 * noticeMs);
+    EXPECT_EQ(PortState(m), notice);
+    w.app.WaitFor([&] { return PortState(m).isEmpty(); }, 2 * noticeMs);
+    EXPECT_EQ(PortState(m), "");
     EXPECT_TRUE(w.app.messages.shown.empty());
 }

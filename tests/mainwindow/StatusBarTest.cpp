@@ -134,6 +134,39 @@ TEST(StatusBar, FiveFailedWritesShowErrorUntilAWriteSucceedsOrThePortReopens) {
     EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
 }
 
+// A far end that stops reading: the write time-out (200 ms here) ends a long text's write when
+// the pseudo-terminal holds all it can. The counter, and the sent line, show the bytes that
+// arrived; the rest shows as not sent, and counts as a failed send.
+TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
+    PortWindow w;
+    TMainForm& m = w.Main();
+    Settings.WriteTotalMultiplier = 0;
+    Settings.WriteTotalConstant = 200;
+    Settings.AsciiSend = 1;
+    ASSERT_TRUE(w.OpenPty());
+    m.ApplyViewState();
+    constexpr int length = 200000; // more than a pseudo-terminal holds
+    SendLine(m, QString(length, 'A'));
+    ASSERT_TRUE(w.app.WaitFor([&] { return m.StatusBarMY1->SendState->isVisible(); }));
+    const std::string arrived = w.pty.Read(length, 500ms);
+    ASSERT_GT(arrived.size(), 0u);
+    ASSERT_LT(arrived.size(), size_t(length));
+    EXPECT_TRUE(w.WaitPanel(1, QString("TX: %1").arg(arrived.size())));
+    EXPECT_EQ(m.StatusBarMY1->SendState->text(),
+              QString("Not sent: %1 bytes").arg(length - arrived.size()));
+    EXPECT_TRUE(m.StatusBarMY1->SendState->toolTip().startsWith("1 text did not go out whole"));
+    EXPECT_EQ(m.Engine->SendQueue().SendErrorCount.load(), 1);
+    EXPECT_TRUE(w.WaitShown("] " + std::string(arrived.size(), 'A') + "\n"));
+
+    // Taken whole, the next text leaves the figure as it is, until the counters are cleared.
+    SendLine(m, "B");
+    EXPECT_EQ(w.pty.Read(1, 2000ms), "B");
+    EXPECT_TRUE(w.WaitPanel(1, QString("TX: %1").arg(arrived.size() + 1)));
+    EXPECT_TRUE(m.StatusBarMY1->SendState->isVisible());
+    DoubleClick(m.StatusBarMY1->Panels[1]);
+    EXPECT_TRUE(w.app.WaitFor([&] { return !m.StatusBarMY1->SendState->isVisible(); }));
+}
+
 // The loopback plug: DTR drives DSR and RLSD, RTS drives CTS. The modem lines are polled every
 // ~200 receive passes, so a lamp may take a few ticks.
 TEST(StatusBar, LampsFollowDtrAndRtsOnTheLoopbackPlug) {

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include <cstdint>
 #include <thread>
 
 using Strings = std::vector<std::string>;
@@ -50,23 +51,89 @@ TEST_F(SendThread, OneTextPerPassInQueueOrder) {
 }
 
 TEST_F(SendThread, FiveFailuresInARow) {
+    std::vector<serial::TUnsentText> told;
+    comm.OnUnsent = [&](const serial::TUnsentText& text) { told.push_back(text); };
     for (const char* text : {"01", "02", "03", "04", "05", "06", "07"}) {
         comm.SendText(text);
     }
     line.FailWrites(5);
     SendPasses(5);
-    // Only the first failed text is echoed and counted.
+    // No failed text reached the device: none is echoed or counted, each is told of.
     EXPECT_EQ(queue.SendErrorCount.load(), 5);
-    EXPECT_EQ(TakeData(), Strings({"01"}));
-    EXPECT_EQ(comm.TxCount.load(), 1u);
-    // The sixth is written without echo (the count was still 5) and resets the count.
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(comm.TxCount.load(), 0u);
+    ASSERT_EQ(told.size(), 5u);
+    EXPECT_EQ(told[4].Shown, "05");
+    EXPECT_EQ(told[4].Bytes, 1u);
+    EXPECT_EQ(told[4].Taken, 0u);
+    EXPECT_EQ(told[4].Reason, "write failed");
+    EXPECT_EQ(comm.UnsentTexts.load(), 5u);
+    EXPECT_EQ(comm.UnsentBytes.load(), 5u);
+    // The sixth is written, echoed and counted, and resets the count.
     send.Pass();
     EXPECT_EQ(queue.SendErrorCount.load(), 0);
-    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(TakeData(), Strings({"06"}));
     send.Pass();
     EXPECT_EQ(TakeData(), Strings({"07"}));
     EXPECT_EQ(line.Written(), "\x06\x07");
     EXPECT_EQ(comm.TxCount.load(), 2u);
+    EXPECT_EQ(told.size(), 5u);
+}
+
+// A write that the write time-out ends short (the far end stopped reading): the echo shows, and
+// TxCount counts, what the device took; the send failed, and the front end is told what did not
+// go.
+TEST_F(SendThread, EchoesAndCountsOnlyWhatTheDeviceTook) {
+    std::vector<serial::TUnsentText> told;
+    comm.OnUnsent = [&](const serial::TUnsentText& text) { told.push_back(text); };
+    struct Case {
+        uint8_t hexSend;
+        std::string text;
+        size_t room;
+        std::string shown; // of the whole text
+        std::string echo;  // "" for none
+        std::string bytes; // taken
+        uint64_t total;
+    };
+    const std::vector<Case> cases = {
+        {1, "010203", 2, "01 02 03", "01 02", "\x01\x02", 3},
+        {1, "0a 0b", 0, "0A 0B", "", "", 2},
+        {0, "a\\rb", 2, "a\\rb", "a\\r", "a\r", 3},
+        {0, "x\\n\\", 1, "x\\n\\", "x", "x", 3},
+    };
+    uint64_t unsentBytes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        line.written.clear();
+        comm.TxCount = 0;
+        told.clear();
+        queue.SendErrorCount = 0;
+        comm.HexSend = c.hexSend;
+        line.TakeAtMost(c.room);
+        comm.SendText(c.text);
+        send.Pass();
+        EXPECT_EQ(TakeData(), c.echo.empty() ? Strings{} : Strings{c.echo});
+        EXPECT_EQ(line.Written(), c.bytes);
+        EXPECT_EQ(comm.TxCount.load(), c.bytes.size());
+        EXPECT_EQ(queue.SendErrorCount.load(), 1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Shown, c.shown);
+        EXPECT_EQ(told[0].Bytes, c.total);
+        EXPECT_EQ(told[0].Taken, c.bytes.size());
+        EXPECT_EQ(told[0].Reason, serial::TextWriteTimedOut);
+        unsentBytes += c.total - c.bytes.size();
+    }
+    EXPECT_EQ(comm.UnsentTexts.load(), cases.size());
+    EXPECT_EQ(comm.UnsentBytes.load(), unsentBytes);
+
+    // Taken whole, a text is echoed whole and resets the failures.
+    line.TakeAtMost(SIZE_MAX);
+    told.clear();
+    comm.SendText("41");
+    send.Pass();
+    EXPECT_EQ(TakeData(), Strings({"41"}));
+    EXPECT_EQ(queue.SendErrorCount.load(), 0);
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(SendThread, PausedMonitoringHoldsTheQueue) {
@@ -112,5 +179,6 @@ TEST_F(SendThread, WriteToClosedPortCountsAnError) {
     comm.SendText("01");
     send.Pass();
     EXPECT_EQ(queue.SendErrorCount.load(), 1);
-    EXPECT_EQ(TakeData(), Strings({"01"})); // echoed before the write failed
+    EXPECT_TRUE(TakeLines().empty()); // nothing reached a device
+    EXPECT_EQ(comm.UnsentTexts.load(), 1u);
 }

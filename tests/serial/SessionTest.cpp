@@ -52,6 +52,8 @@ TEST_F(SessionTest, OpenGivesThePortTheLineAndStartsTheEngineAfresh) {
     session.SendQueue().SendErrorCount = 3;
     comm.RxCount = 7;
     comm.TxCount = 9;
+    comm.UnsentTexts = 2;
+    comm.UnsentBytes = 5;
 
     ASSERT_TRUE(session.Open(Line31250()));
     EXPECT_TRUE(session.IsOpen());
@@ -66,6 +68,8 @@ TEST_F(SessionTest, OpenGivesThePortTheLineAndStartsTheEngineAfresh) {
     EXPECT_EQ(session.SendQueue().SendErrorCount.load(), 0);
     EXPECT_EQ(comm.RxCount.load(), 0u);
     EXPECT_EQ(comm.TxCount.load(), 0u);
+    EXPECT_EQ(comm.UnsentTexts.load(), 0u);
+    EXPECT_EQ(comm.UnsentBytes.load(), 0u);
     EXPECT_TRUE(ThreadsRunning());
 }
 
@@ -117,6 +121,8 @@ TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
     session.SendQueue().SendErrorCount = 4;
     comm.TxCount = 12;
     comm.RxCount = 34;
+    comm.UnsentTexts = 3;
+    comm.UnsentBytes = 56;
     comm.Port.SetRtsControl(platform::TRTSFlowControl::Disable);
     serial::SessionStatus status = session.Status();
     EXPECT_TRUE(status.Open);
@@ -124,12 +130,15 @@ TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
     EXPECT_EQ(status.SendErrorCount, 4);
     EXPECT_EQ(status.TxCount, 12u);
     EXPECT_EQ(status.RxCount, 34u);
+    EXPECT_EQ(status.UnsentTexts, 3u);
+    EXPECT_EQ(status.UnsentBytes, 56u);
     EXPECT_EQ(status.DtrControl, platform::TDTRFlowControl::Enable);
     EXPECT_EQ(status.RtsControl, platform::TRTSFlowControl::Disable);
 
     session.ResetCounters();
     EXPECT_EQ(session.Status().TxCount, 0u);
     EXPECT_EQ(session.Status().RxCount, 0u);
+    EXPECT_EQ(session.Status().UnsentBytes, 0u);
 }
 
 // The counters start at 0 before the threads do, so a text waiting in the send queue when the

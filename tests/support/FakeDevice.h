@@ -1,10 +1,12 @@
 #pragma once
 // A serial device the test controls: Feed() puts bytes into the driver's input queue, Written()
-// returns what the engine wrote, FailWrites(n) makes the next n writes fail, SetLost() makes
-// the device vanish (each of the three ends a wait for input), ReportTaken(n) has the driver report
-// n more waiting bytes that another reader takes before the engine's read (which then brings none
-// of them), and afterRead runs once inside the next read, after it took its bytes (another thread's
-// call landing there). The state is shared, so the test keeps it while the port owns the device:
+// returns what the engine wrote, FailWrites(n) makes the next n writes fail, TakeAtMost(n) lets
+// the writes from then on take n bytes in all (each takes what room is left and returns short,
+// as a device whose far end stops reading), SetLost() makes the device vanish (each of the three
+// ends a wait for input), ReportTaken(n) has the driver report n more waiting bytes that another
+// reader takes before the engine's read (which then brings none of them), and afterRead runs once
+// inside the next read, after it took its bytes (another thread's call landing there). The state
+// is shared, so the test keeps it while the port owns the device:
 //
 //     auto line = std::make_shared<testsupport::FakeLine>();
 //     serial::TKivScomm comm(queue, line->Factory());
@@ -13,6 +15,8 @@
 
 #include "platform/SerialDevice.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -28,6 +32,7 @@ struct FakeLine {
     std::deque<uint8_t> input;
     std::string written;
     int failWrites = 0;
+    size_t writeRoom = SIZE_MAX;
     int reads = 0;
     int waits = 0; // calls of WaitForInput
     uint32_t modemStatus = 0;
@@ -54,6 +59,10 @@ struct FakeLine {
     void FailWrites(int count) {
         std::lock_guard lock(mutex);
         failWrites = count;
+    }
+    void TakeAtMost(size_t count) {
+        std::lock_guard lock(mutex);
+        writeRoom = count;
     }
     void SetLost() {
         std::lock_guard lock(mutex);
@@ -159,8 +168,10 @@ public:
             --line_->failWrites;
             throw platform::SerialError("write failed");
         }
-        line_->written.append(reinterpret_cast<const char*>(bytes), count);
-        return count;
+        const size_t taken = std::min(count, line_->writeRoom);
+        line_->writeRoom -= line_->writeRoom == SIZE_MAX ? 0 : taken;
+        line_->written.append(reinterpret_cast<const char*>(bytes), taken);
+        return taken;
     }
     void Abort() override {}
     bool Lost() const override {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 using namespace std::chrono_literals;
 using namespace openingtest;
@@ -100,4 +101,57 @@ TEST(Opening, AUsbAdapterIsFoundAgainByItsStableNameAtANewNode) {
         EXPECT_NE(LinesUntil(comm, "]03").find("]03"), std::string::npos);
         session.Close();
     }
+}
+
+namespace {
+
+// The system clock, counting the sleeps of the thread that made it (the front end's thread):
+// the worker threads sleep on it too, and their sleeps are theirs.
+class FrontEndSleeps final : public platform::Clock {
+public:
+    uint32_t TickCount() override { return platform::SystemClock().TickCount(); }
+    void Sleep(uint32_t ms) override {
+        if (std::this_thread::get_id() == owner_)
+            slept += ms;
+        platform::SystemClock().Sleep(ms);
+    }
+    platform::TimeOfDay LocalTimeOfDay() override {
+        return platform::SystemClock().LocalTimeOfDay();
+    }
+    std::atomic<uint32_t> slept{0};
+
+private:
+    std::thread::id owner_ = std::this_thread::get_id();
+};
+
+} // namespace
+
+// A device that comes back starts sending at once: what it sent before the port was running
+// again is shown, and the front end does not sit out a settling time the new device does not
+// need (the window's is 100 ms).
+TEST(Opening, AReopenedDeviceKeepsWhatItSentAsItCameBack) {
+    testsupport::TempFolder folder;
+    testsupport::VanishingPort port(folder.Path() / "board");
+    Timing timing;
+    FrontEndSleeps clock;
+    serial::Session session(platform::OpenSystemDevice, clock, timing.Refs(), 100);
+    serial::TKivScomm& comm = session.CommObject();
+    ASSERT_TRUE(session.Open(Line(port.Link())));
+    EXPECT_EQ(clock.slept.load(), 100u); // an opening by hand settles
+
+    for (const auto& [sent, pairs] : {std::pair{"\x11\x12", "11 12"}, {"\x21\x22", "21 22"}}) {
+        port.Vanish();
+        ASSERT_TRUE(Eventually([&] { return comm.DeviceLost.load(); }));
+        session.Suspend();
+        session.BeginReopen({});
+        port.Return();
+        port.Pty().Write(sent); // before the port runs again, even before it is reopened
+        ASSERT_TRUE(session.OpenMade(5s));
+        clock.slept = 0;
+        ASSERT_TRUE(session.FinishOpen());
+        EXPECT_EQ(clock.slept.load(), 0u);
+        EXPECT_NE(LinesUntil(comm, pairs).find(std::string("]") + pairs), std::string::npos)
+            << pairs;
+    }
+    session.Close();
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The lines the device did not take whole (the write time-out ended the write, or it failed):
+// the engine tells of each on its send thread, and the monitor prints each on standard error as
+// it learns of it, so a script sees which lines did not go; its exit status is then 1.
+//
+// Threads: Collect on any thread (the engine's send thread); construction and Print on the
+// main thread.
+
+#include "platform/WakeEvent.h"
+#include "serial/TKivScomm.h"
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// The standard error line for one text, without its line feed: `Not sent: "01 02" (why).`, or
+// `Not sent: 4 of the 6 bytes of "..." (why).` when the device took a part. A long text is cut.
+std::string UnsentMessage(const serial::TUnsentText& text);
+
+class UnsentReport {
+public:
+    // news is raised for each text collected, to wake the monitor.
+    explicit UnsentReport(platform::WakeEvent& news) : news_(news) {}
+
+    void Collect(const serial::TUnsentText& text);
+    // Prints the texts collected since the last call; how many there were.
+    size_t Print();
+
+private:
+    platform::WakeEvent& news_;
+    std::mutex mutex_; // guards waiting_
+    std::vector<serial::TUnsentText> waiting_;
+};
+
+} // namespace cli
