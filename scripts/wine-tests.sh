@@ -69,6 +69,9 @@ OMBRIXA_TEST_PORTS=COM5,COM6 stage "wine: test" ctest --test-dir "$BUILD" --outp
 
 # ombrixa-cli.exe end to end.
 stage_begin "wine: ombrixa-cli end to end"
+# The far end stays open for reading throughout: a pseudo-terminal whose slave nobody holds
+# hangs up when the last holder closes it, and what arrives before the next open may be lost.
+exec 4<"$LINKS/com6"
 CLI="$BUILD/cli/ombrixa-cli.exe"
 fail() { echo "wine ombrixa-cli: $*" >&2; exit 1; }
 expect_text() { grep -qF -- "$2" "$1" || fail "$1 lacks \"$2\": $(cat "$1")"; }
@@ -113,7 +116,7 @@ expect_text "$WORK/busy.err" "Open port failure,it may be opened by other proced
 
 # An input line goes out as bytes; the end of the input ends the monitor with 0.
 echo "0A 0B 0C" >&3
-received=$(timeout 10 head -c 3 <"$LINKS/com6" | od -An -tx1 | tr -d ' \n')
+received=$(timeout 10 head -c 3 <&4 | od -An -tx1 | tr -d ' \n')
 [ "$received" = "0a0b0c" ] || fail "the far end received \"$received\""
 exec 3>&-
 status=0
@@ -123,6 +126,7 @@ grep -Eq '^T\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\]0A 0B 0C$' "$WORK/cli.out" |
   fail "no sent line: $(cat "$WORK/cli.out")"
 
 # The far end goes away while the monitor runs: it says so and exits 1.
+exec 4<&-
 "$WINE" "$CLI" --port COM5 <"$WORK/input" >"$WORK/lost.out" 2>"$WORK/lost.err" &
 cli_pid=$!
 exec 3>"$WORK/input"
