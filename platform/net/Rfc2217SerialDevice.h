@@ -106,14 +106,21 @@ private:
     };
 
     void Negotiation(uint8_t verb, uint8_t option) override;
+    // Owes the server `verb` for the option: it replaces an answer for the same option and
+    // side still waiting to go, so the server hears this side's latest state. Input lock held.
+    void Answer(uint8_t verb, uint8_t option);
+    void AnswerPeerLocked() override;
     void Subnegotiation(uint8_t option, std::string_view body) override;
     // Waits until done() holds, the connection ends or waitMs pass, reading the socket itself.
     template <typename Done> bool Await(uint32_t waitMs, Done done);
 
     const NetAddress address_;
     const NetTimeouts timeouts_;
-    TelnetReader reader_;                   // input lock
-    std::string replies_;                   // input lock: answers to the server's negotiation
+    TelnetReader reader_; // input lock
+    // Answers to the server's negotiation waiting for room in the socket (input lock): at most
+    // one per option and side, by slot (option, + 256 for WILL/WONT), in the order owed.
+    std::array<uint8_t, 512> answerVerb_{}; // 0: none waits for the slot
+    std::vector<uint16_t> answerOrder_;
     std::array<OptionState, 256> local_{};  // input lock
     std::array<OptionState, 256> remote_{}; // input lock
     Consent comPort_ = Consent::Waiting;    // input lock
