@@ -50,7 +50,9 @@ TEST(NetSession, LinesPassBothWaysAndThePeersCloseIsAVanishedDevice) {
     EXPECT_FALSE(session.IsOpen());
 }
 
-TEST(NetSession, CloseEndsWhileTheServerStillStorms) {
+// The server storms with negotiation from its consent on and never reads: the open and the
+// close both end while it goes on.
+TEST(NetSession, OpenAndCloseEndWhileTheServerStorms) {
     nettest::StormingServer server(true, 10s);
     uint32_t readInterval = 20, readTotalMultiplier = 0, readTotalConstant = 0;
     serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
@@ -59,6 +61,7 @@ TEST(NetSession, CloseEndsWhileTheServerStillStorms) {
     line.DeviceName = server.Name();
     line.BaudRate = platform::TBaudRate::br115200;
     ASSERT_TRUE(session.Open(line));
+    EXPECT_FALSE(server.RanOut()) << server.Sent() << " bytes sent";
     // The receive thread takes the storm in (and would answer it) for a while.
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (server.Sent() < (4u << 20) && std::chrono::steady_clock::now() < end) {

@@ -102,6 +102,18 @@ private:
     std::thread thread_;
 };
 
+// Opens the device against a server that consents to the serial port option and nothing more.
+std::unique_ptr<platform::SerialDevice> OpenConsented(testsupport::TcpPeer& server) {
+    Opening opening(server.Name("rfc2217"), {}, std::nullopt);
+    EXPECT_TRUE(server.Accept());
+    EXPECT_EQ(server.Read(ClientOffer.size()), ClientOffer);
+    server.Send(Bytes({IAC, DO, 44}));
+    auto device = opening.Finish();
+    EXPECT_TRUE(device) << opening.Failure();
+    EXPECT_EQ(server.Read(ClientMasks.size()), ClientMasks);
+    return device;
+}
+
 } // namespace
 
 TEST(Rfc2217SerialDevice, NegotiatesSettingsModemLinesAndEscapedDataWithAServer) {
@@ -208,13 +220,8 @@ TEST(Rfc2217SerialDevice, ServersWithoutTheOptionAreOpenFailures) {
 // time-outs, until the server resumes; control requests still go out meanwhile.
 TEST(Rfc2217SerialDevice, DataWaitsWhileTheServerHoldsIt) {
     testsupport::TcpPeer server;
-    Opening opening(server.Name("rfc2217"), {}, std::nullopt);
-    ASSERT_TRUE(server.Accept());
-    EXPECT_EQ(server.Read(ClientOffer.size()), ClientOffer);
-    server.Send(Bytes({IAC, DO, 44}));
-    auto device = opening.Finish();
-    ASSERT_TRUE(device) << opening.Failure();
-    EXPECT_EQ(server.Read(ClientMasks.size()), ClientMasks);
+    auto device = OpenConsented(server);
+    ASSERT_TRUE(device);
 
     server.Send(Command(108, ""));
     platform::WakeEvent wake;
@@ -241,17 +248,12 @@ TEST(Rfc2217SerialDevice, DataWaitsWhileTheServerHoldsIt) {
 }
 
 // A server that repeats its requests and reads nothing: while the answers cannot go, only the
-// latest one per option and side waits, requests for what is agreed already are not answered,
-// and the storm costs the reader no wait.
+// latest one per option and side waits, and requests for what is agreed already are not
+// answered.
 TEST(Rfc2217SerialDevice, AnswersToAServerThatDoesNotReadWaitOncePerOption) {
     testsupport::TcpPeer server;
-    Opening opening(server.Name("rfc2217"), {}, std::nullopt);
-    ASSERT_TRUE(server.Accept());
-    EXPECT_EQ(server.Read(ClientOffer.size()), ClientOffer);
-    server.Send(Bytes({IAC, DO, 44}));
-    auto device = opening.Finish();
-    ASSERT_TRUE(device) << opening.Failure();
-    EXPECT_EQ(server.Read(ClientMasks.size()), ClientMasks);
+    auto device = OpenConsented(server);
+    ASSERT_TRUE(device);
 
     // Data fills the connection towards the server; then 2000 rounds of requests come.
     device->SetTimeouts({0, 0, 0, 0, 100});
