@@ -7,7 +7,11 @@
 //
 // Servers may leave requests unanswered (one on a pseudo-terminal never acknowledges DTR and
 // RTS): the device never waits for the answer to a control request, and for the line settings
-// only while the port is being opened, for a short, bounded time.
+// only while the port is being opened, for a short, bounded time. The server's own negotiation
+// is answered only where it changes an option's state (or asks for one this side refuses); an
+// answer the socket has no room for waits, the latest one per option and side, and goes at a
+// later read, so a server that repeats its requests and reads nothing costs no memory and no
+// wait.
 //
 // Threads: as every device (SerialDevice.h, TcpSerialDevice.h).
 
