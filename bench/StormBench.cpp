@@ -9,9 +9,11 @@
 //   bench_storm [seconds]     default 30
 
 #include "app/AppWindows.h"
+#include "bench/ProcStatus.h"
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBox.h"
 #include "serial/Session.h"
+#include "support/TempDataHome.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,8 +26,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -35,17 +35,6 @@
 #include <vector>
 
 namespace {
-
-// A field of /proc/self/status in MB (VmRSS, VmHWM).
-double StatusMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::atof(line.c_str() + field.size() + 1) / 1024.0;
-    }
-    return 0;
-}
 
 // Requests the client refuses (echo, terminal type) and requests for what is agreed (binary).
 std::string Storm() {
@@ -176,19 +165,8 @@ template <typename Done> qint64 RunFor(qint64 ms, Done done) {
     return std::max(longest, since.elapsed());
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
-    std::string home = (std::filesystem::temp_directory_path() / "ombrixa-bench-XXXXXX").string();
-    if (!::mkdtemp(home.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-
+// Both phases; the windows and the application end with it.
+int Measure(int argc, char** argv, int seconds) {
     QApplication app(argc, argv);
     std::string message;
     platform::SetMessageBoxHandler([&message](const platform::MessageBoxRequest& box) {
@@ -198,7 +176,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TMainForm> main = CreateWindows();
     main->show();
     QApplication::processEvents();
-    std::printf("RSS before      %.1f MB\n", StatusMb("VmRSS"));
+    std::printf("RSS before      %.1f MB\n", bench::StatusMb("VmRSS"));
 
     {
         StormServer server(true);
@@ -214,7 +192,7 @@ int main(int argc, char** argv) {
         qint64 longest = 0;
         for (int s = 0; s < seconds; ++s) {
             longest = std::max(longest, RunFor(1000, [] { return false; }));
-            rss.push_back(StatusMb("VmRSS"));
+            rss.push_back(bench::StatusMb("VmRSS"));
         }
         const uint64_t sent = server.Sent();
         // A close the storm holds up is given 60 s; then the server stops.
@@ -236,7 +214,7 @@ int main(int argc, char** argv) {
                     (long long)longest);
         std::printf("close           %lld ms (the window's silence after \"Start\")%s\n",
                     (long long)closeMs, closeMs >= 60000 ? ", ended by the server's stop" : "");
-        std::printf("peak RSS        %.1f MB\n", StatusMb("VmHWM"));
+        std::printf("peak RSS        %.1f MB\n", bench::StatusMb("VmHWM"));
         std::printf("RSS samples MB ");
         for (double mb : rss)
             std::printf(" %.0f", mb);
@@ -262,7 +240,20 @@ int main(int argc, char** argv) {
         }
     }
     main->close();
-    std::filesystem::remove_all(home);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+    int status = 0;
+    {
+        testsupport::TempDataHome home; // the user's own settings stay untouched
+        status = Measure(argc, argv, seconds);
+    }
     std::fflush(stdout);
-    std::_Exit(0); // an opening given up may still run on its worker
+    std::_Exit(status); // an opening given up may still run on its worker
 }
