@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes, whatever ends the run
     int status = 0;
     {
         testsupport::TempDataHome home; // the user's own settings stay untouched
