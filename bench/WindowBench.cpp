@@ -12,6 +12,7 @@
 // Defaults: hex, 30 s, 1200000 B/s. "idle" opens the port and sends nothing.
 
 #include "app/AppWindows.h"
+#include "bench/ProcStatus.h"
 #include "bench/RawPty.h"
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBox.h"
@@ -35,7 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -51,17 +51,6 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// A field of /proc/self/status in MB (VmRSS, VmHWM).
-double StatusMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::atof(line.c_str() + field.size() + 1) / 1024.0;
-    }
-    return 0;
 }
 
 double Percentile(std::vector<qint64> samples, double p) {
@@ -158,7 +147,8 @@ int main(int argc, char** argv) {
     std::vector<double> rssSeries;
     QTimer sampler;
     sampler.setInterval(seconds >= 120 ? 30000 : 5000);
-    QObject::connect(&sampler, &QTimer::timeout, [&] { rssSeries.push_back(StatusMb("VmRSS")); });
+    QObject::connect(&sampler, &QTimer::timeout,
+                     [&] { rssSeries.push_back(bench::StatusMb("VmRSS")); });
 
     std::atomic<bool> feeding{true};
     std::atomic<uint64_t> sent{0};
@@ -223,7 +213,7 @@ int main(int argc, char** argv) {
     // The feeder stands in for the device: its writes are the bench's, not the program's.
     std::printf("  without feeder %.1f%% (the feeder's thread used %.2f s)\n",
                 100.0 * (cpu - feederCpu) / elapsed, feederCpu.load());
-    std::printf("peak RSS        %.1f MB\n", StatusMb("VmHWM"));
+    std::printf("peak RSS        %.1f MB\n", bench::StatusMb("VmHWM"));
     std::printf("RSS samples MB ");
     for (double mb : rssSeries)
         std::printf(" %.0f", mb);

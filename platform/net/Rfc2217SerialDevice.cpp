@@ -288,11 +288,30 @@ bool Rfc2217SerialDevice::Purge(bool input, bool output) {
 
 void Rfc2217SerialDevice::Decode(const uint8_t* raw, size_t count, std::string& data) {
     reader_.Feed(raw, count, data, *this);
-    if (!replies_.empty()) {
-        std::string replies;
-        replies.swap(replies_);
-        SendControl(replies, ControlWaitMs);
+}
+
+void Rfc2217SerialDevice::Answer(uint8_t verb, uint8_t option) {
+    const bool local = verb == telnet::WILL || verb == telnet::WONT;
+    const uint16_t slot = uint16_t(option + (local ? 256 : 0));
+    if (answerVerb_[slot] == 0) {
+        answerOrder_.push_back(slot);
     }
+    answerVerb_[slot] = verb;
+}
+
+void Rfc2217SerialDevice::AnswerPeerLocked() {
+    if (answerOrder_.empty()) {
+        return;
+    }
+    std::string commands;
+    for (uint16_t slot : answerOrder_) {
+        commands += telnet::Negotiation(answerVerb_[slot], uint8_t(slot));
+    }
+    const size_t taken = SendCommandsNow(commands, 3);
+    for (size_t i = 0; i < taken; ++i) {
+        answerVerb_[answerOrder_[i]] = 0;
+    }
+    answerOrder_.erase(answerOrder_.begin(), answerOrder_.begin() + ptrdiff_t(taken));
 }
 
 void Rfc2217SerialDevice::Negotiation(uint8_t verb, uint8_t option) {
@@ -305,11 +324,11 @@ void Rfc2217SerialDevice::Negotiation(uint8_t verb, uint8_t option) {
     case DO: {
         OptionState& state = local_[option];
         if (!localKnown) {
-            replies_ += telnet::Negotiation(WONT, option);
+            Answer(WONT, option);
             break;
         }
         if (!state.on && !state.asked) {
-            replies_ += telnet::Negotiation(WILL, option);
+            Answer(WILL, option);
         }
         state = {true, false};
         if (option == OptionComPort) {
@@ -320,7 +339,7 @@ void Rfc2217SerialDevice::Negotiation(uint8_t verb, uint8_t option) {
     case DONT: {
         OptionState& state = local_[option];
         if (state.on) {
-            replies_ += telnet::Negotiation(WONT, option);
+            Answer(WONT, option);
         }
         state = {};
         if (option == OptionComPort) {
@@ -331,11 +350,11 @@ void Rfc2217SerialDevice::Negotiation(uint8_t verb, uint8_t option) {
     case WILL: {
         OptionState& state = remote_[option];
         if (!remoteKnown) {
-            replies_ += telnet::Negotiation(DONT, option);
+            Answer(DONT, option);
             break;
         }
         if (!state.on && !state.asked) {
-            replies_ += telnet::Negotiation(DO, option);
+            Answer(DO, option);
         }
         state = {true, false};
         break;
@@ -343,7 +362,7 @@ void Rfc2217SerialDevice::Negotiation(uint8_t verb, uint8_t option) {
     case WONT: {
         OptionState& state = remote_[option];
         if (state.on) {
-            replies_ += telnet::Negotiation(DONT, option);
+            Answer(DONT, option);
         }
         state = {};
         break;

@@ -7,7 +7,11 @@
 //
 // Servers may leave requests unanswered (one on a pseudo-terminal never acknowledges DTR and
 // RTS): the device never waits for the answer to a control request, and for the line settings
-// only while the port is being opened, for a short, bounded time.
+// only while the port is being opened, for a short, bounded time. The server's own negotiation
+// is answered only where it changes an option's state (or asks for one this side refuses); an
+// answer the socket has no room for waits, the latest one per option and side, and goes at a
+// later read, so a server that repeats its requests and reads nothing costs no memory and no
+// wait.
 //
 // Threads: as every device (SerialDevice.h, TcpSerialDevice.h).
 
@@ -108,14 +112,21 @@ private:
     };
 
     void Negotiation(uint8_t verb, uint8_t option) override;
+    // Owes the server `verb` for the option: it replaces an answer for the same option and
+    // side still waiting to go, so the server hears this side's latest state. Input lock held.
+    void Answer(uint8_t verb, uint8_t option);
+    void AnswerPeerLocked() override;
     void Subnegotiation(uint8_t option, std::string_view body) override;
     // Waits until done() holds, the connection ends or waitMs pass, reading the socket itself.
     template <typename Done> bool Await(uint32_t waitMs, Done done);
 
     const NetAddress address_;
     const NetTimeouts timeouts_;
-    TelnetReader reader_;                   // input lock
-    std::string replies_;                   // input lock: answers to the server's negotiation
+    TelnetReader reader_; // input lock
+    // Answers to the server's negotiation waiting for room in the socket (input lock): at most
+    // one per option and side, by slot (option, + 256 for WILL/WONT), in the order owed.
+    std::array<uint8_t, 512> answerVerb_{}; // 0: none waits for the slot
+    std::vector<uint16_t> answerOrder_;
     std::array<OptionState, 256> local_{};  // input lock
     std::array<OptionState, 256> remote_{}; // input lock
     Consent comPort_ = Consent::Waiting;    // input lock

@@ -39,9 +39,12 @@ void TcpSerialDevice::MarkGone() {
 
 void TcpSerialDevice::PumpLocked() {
     uint8_t raw[ChunkSize];
-    while (!gone_.load() && AvailableLocked() < InputLimit) {
-        ssize_t n = ::recv(fd_, raw, sizeof raw, MSG_DONTWAIT);
+    size_t taken = 0;
+    while (!gone_.load() && !aborted_.load() && AvailableLocked() < InputLimit &&
+           taken < PumpLimit) {
+        ssize_t n = ::recv(fd_, raw, std::min(sizeof raw, PumpLimit - taken), MSG_DONTWAIT);
         if (n > 0) {
+            taken += static_cast<size_t>(n);
             Decode(raw, static_cast<size_t>(n), input_);
             continue;
         }
@@ -52,6 +55,9 @@ void TcpSerialDevice::PumpLocked() {
             break;
         }
         MarkGone(); // 0: the peer closed the connection; otherwise it broke (reset, time-out)
+    }
+    if (!gone_.load() && !aborted_.load()) {
+        AnswerPeerLocked();
     }
     buffered_.store(AvailableLocked());
 }
@@ -268,6 +274,33 @@ bool TcpSerialDevice::SendControl(const std::string& bytes, uint32_t waitMs) {
         }
         WaitWritable(static_cast<int>(left), false);
     }
+}
+
+size_t TcpSerialDevice::SendCommandsNow(std::string_view commands, size_t size) {
+    std::lock_guard lock(out_);
+    if (!FlushLocked() || !pending_.empty()) {
+        return 0;
+    }
+    size_t sent = 0;
+    while (sent < commands.size()) {
+        ssize_t n = ::send(fd_, commands.data() + sent, commands.size() - sent,
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            MarkGone();
+            return 0;
+        }
+    }
+    if (const size_t cut = sent % size; cut != 0) {
+        pending_.append(commands.substr(sent, size - cut));
+        sent += size - cut;
+    }
+    return sent / size;
 }
 
 void TcpSerialDevice::HoldOutput(bool held) {

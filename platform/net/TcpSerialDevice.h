@@ -14,6 +14,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace platform::net {
 
@@ -38,6 +39,7 @@ public:
     WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override;
     size_t Read(uint8_t* buffer, size_t count) override;
     size_t Write(const uint8_t* bytes, size_t count) override;
+    // The port is being closed: a waiting write ends at once, and nothing more is read.
     void Abort() override;
     // Once the connection has ended and every byte that came before its end is read.
     bool Lost() const override;
@@ -47,10 +49,16 @@ protected:
     virtual void Decode(const uint8_t* raw, size_t count, std::string& data);
     // True for a data byte that goes on the wire twice (an escape of the protocol).
     virtual bool Doubled(uint8_t) const { return false; }
+    // Called at the end of every PumpLocked: sends, without waiting, answers the protocol owes
+    // the peer. Input lock held.
+    virtual void AnswerPeerLocked() {}
 
-    // Reads what the socket holds, without waiting, into the input; notes the end of the
-    // connection. Input lock held (LockInput).
+    // Reads what the socket holds, without waiting, into the input, at most PumpLimit bytes: a
+    // peer that never pauses cannot hold the caller here (protocol bytes alone fill no input),
+    // nor with it a close or an open's time limit. Notes the end of the connection, then lets
+    // the derived device send what it owes the peer. Input lock held (LockInput).
     void PumpLocked();
+    static constexpr size_t PumpLimit = InputLimit;
     // Reads and drops what has arrived (at most a few buffers' worth). Input lock held.
     void DiscardInputLocked();
     std::unique_lock<std::mutex> LockInput() { return std::unique_lock(in_); }
@@ -59,6 +67,10 @@ protected:
     // Sends bytes whole, ahead of any later data; what the socket does not take within waitMs
     // goes first with the next write. False when the connection is gone.
     bool SendControl(const std::string& bytes, uint32_t waitMs);
+    // Sends, without waiting and never ahead of bytes that must go first, as many of the
+    // commands (each `size` bytes, one after another) as the socket takes now; the rest of a
+    // command it takes in part goes first with the next write. The number of commands taken.
+    size_t SendCommandsNow(std::string_view commands, size_t size);
     // The peer asks to hold (true) or resume (false) the data it is sent.
     void HoldOutput(bool held);
     bool Gone() const { return gone_.load(); }

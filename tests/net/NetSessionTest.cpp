@@ -1,6 +1,8 @@
 // The engine on a tcp:// port, as the window and the CLI open it: lines pass both ways through
-// the real threads, and the peer's close is a vanished device.
+// the real threads, and the peer's close is a vanished device; closing while a port server
+// storms with negotiation.
 
+#include "StormingServer.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"
 #include "support/TcpPeer.h"
@@ -45,5 +47,27 @@ TEST(NetSession, LinesPassBothWaysAndThePeersCloseIsAVanishedDevice) {
     }
     EXPECT_TRUE(comm.DeviceLost.load());
     session.Close();
+    EXPECT_FALSE(session.IsOpen());
+}
+
+// The server storms with negotiation from its consent on and never reads: the open and the
+// close both end while it goes on.
+TEST(NetSession, OpenAndCloseEndWhileTheServerStorms) {
+    nettest::StormingServer server(true, 10s);
+    uint32_t readInterval = 20, readTotalMultiplier = 0, readTotalConstant = 0;
+    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+                            {readInterval, readTotalMultiplier, readTotalConstant});
+    platform::LineSettings line;
+    line.DeviceName = server.Name();
+    line.BaudRate = platform::TBaudRate::br115200;
+    ASSERT_TRUE(session.Open(line));
+    EXPECT_FALSE(server.RanOut()) << server.Sent() << " bytes sent";
+    // The receive thread takes the storm in (and would answer it) for a while.
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (server.Sent() < (4u << 20) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(5ms);
+    }
+    session.Close();
+    EXPECT_FALSE(server.RanOut()) << server.Sent() << " bytes sent";
     EXPECT_FALSE(session.IsOpen());
 }

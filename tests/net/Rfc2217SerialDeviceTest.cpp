@@ -1,10 +1,11 @@
 // rfc2217://HOST:PORT against a small port server played by the test: the negotiation and the
 // commands for 115200 7E1 with RTS/CTS byte for byte, control requests the server never
 // acknowledges, modem-state notifications driving ModemStatus, and IAC bytes in the data both
-// ways, one of them split across two sends.
+// ways, one of them split across two sends; a server that storms with negotiation.
 
 #include "platform/net/Rfc2217SerialDevice.h"
 #include "NetTestSupport.h"
+#include "StormingServer.h"
 #include "platform/TComPort.h"
 #include "platform/net/NetDevice.h"
 #include "support/TcpPeer.h"
@@ -21,7 +22,7 @@ using nettest::WriteText;
 
 namespace {
 
-constexpr int IAC = 255, SB = 250, SE = 240, WILL = 251, DO = 253, DONT = 254;
+constexpr int IAC = 255, SB = 250, SE = 240, WILL = 251, WONT = 252, DO = 253, DONT = 254;
 constexpr int ECHO = 1;
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -100,6 +101,18 @@ private:
     bool stateTaken_ = false;
     std::thread thread_;
 };
+
+// Opens the device against a server that consents to the serial port option and nothing more.
+std::unique_ptr<platform::SerialDevice> OpenConsented(testsupport::TcpPeer& server) {
+    Opening opening(server.Name("rfc2217"), {}, std::nullopt);
+    EXPECT_TRUE(server.Accept());
+    EXPECT_EQ(server.Read(ClientOffer.size()), ClientOffer);
+    server.Send(Bytes({IAC, DO, 44}));
+    auto device = opening.Finish();
+    EXPECT_TRUE(device) << opening.Failure();
+    EXPECT_EQ(server.Read(ClientMasks.size()), ClientMasks);
+    return device;
+}
 
 } // namespace
 
@@ -209,13 +222,8 @@ TEST(Rfc2217SerialDevice, ServersWithoutTheOptionAreOpenFailures) {
 // time-outs, until the server resumes; control requests still go out meanwhile.
 TEST(Rfc2217SerialDevice, DataWaitsWhileTheServerHoldsIt) {
     testsupport::TcpPeer server;
-    Opening opening(server.Name("rfc2217"), {}, std::nullopt);
-    ASSERT_TRUE(server.Accept());
-    EXPECT_EQ(server.Read(ClientOffer.size()), ClientOffer);
-    server.Send(Bytes({IAC, DO, 44}));
-    auto device = opening.Finish();
-    ASSERT_TRUE(device) << opening.Failure();
-    EXPECT_EQ(server.Read(ClientMasks.size()), ClientMasks);
+    auto device = OpenConsented(server);
+    ASSERT_TRUE(device);
 
     server.Send(Command(108, ""));
     platform::WakeEvent wake;
@@ -239,4 +247,67 @@ TEST(Rfc2217SerialDevice, DataWaitsWhileTheServerHoldsIt) {
     EXPECT_TRUE(ServeUntil(*device, [&] { return written.load(); }));
     writer.join();
     EXPECT_EQ(server.Read(2), "go");
+}
+
+// A server that repeats its requests and reads nothing: while the answers cannot go, only the
+// latest one per option and side waits, and requests for what is agreed already are not
+// answered.
+TEST(Rfc2217SerialDevice, AnswersToAServerThatDoesNotReadWaitOncePerOption) {
+    testsupport::TcpPeer server;
+    auto device = OpenConsented(server);
+    ASSERT_TRUE(device);
+
+    // Data fills the connection towards the server; then 2000 rounds of requests come.
+    device->SetTimeouts({0, 0, 0, 0, 100});
+    const size_t filled = WriteText(*device, std::string(64u << 20, 'x'));
+    ASSERT_LT(filled, 64u << 20);
+    std::string storm;
+    for (int round = 0; round < 2000; ++round) {
+        storm += Bytes(
+            {IAC, WILL, ECHO, IAC, DO, ECHO, IAC, DO, 44, IAC, WILL, 0, IAC, DONT, 0, IAC, DO, 0});
+    }
+    server.Send(storm + "!");
+    EXPECT_EQ(ReadFrom(*device, 1), "!");
+
+    // The server reads again: the waiting answers go, then a purge request marks the end.
+    std::string got;
+    const auto readAll = [&] {
+        for (std::string part; !(part = server.Read(size_t(1) << 28, 100ms)).empty();) {
+            got += part;
+        }
+    };
+    readAll();
+    uint32_t waiting = 0;
+    device->BytesWaiting(waiting);
+    ASSERT_TRUE(device->Purge(false, true));
+    readAll();
+    const std::string purge = Command(12, Bytes({2}));
+    ASSERT_GE(got.size(), filled + purge.size());
+    EXPECT_EQ(got.substr(got.size() - purge.size()), purge);
+    const struct {
+        int verb, option;
+        size_t count;
+    } answers[] = {
+        {DONT, ECHO, 1}, {WONT, ECHO, 1}, // refused, and refused again while waiting
+        {WILL, 44, 0},   {DO, 0, 0},      // asked for what is agreed
+        {WONT, 0, 0},    {WILL, 0, 1},    // binary off and on again: the latest state
+    };
+    for (const auto& a : answers) {
+        size_t n = 0;
+        const std::string command = Bytes({IAC, a.verb, a.option});
+        for (size_t at = got.find(command, filled); at != std::string::npos;
+             at = got.find(command, at + 1)) {
+            ++n;
+        }
+        EXPECT_EQ(n, a.count) << a.verb << " " << a.option;
+    }
+}
+
+// Negotiation that never ends and never consents: the open still ends at its time limit.
+TEST(Rfc2217SerialDevice, AStormBeforeConsentEndsTheOpenAtItsTimeLimit) {
+    nettest::StormingServer server(false, 10s);
+    Opening opening(server.Name(), {5000, 300, 100}, std::nullopt);
+    EXPECT_FALSE(opening.Finish());
+    EXPECT_FALSE(server.RanOut()) << server.Sent() << " bytes sent";
+    EXPECT_EQ(opening.Failure(), "Unable to open com port: the server did not answer.");
 }

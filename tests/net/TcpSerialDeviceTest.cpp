@@ -146,4 +146,13 @@ TEST(TcpSerialDevice, WriteEndsAtItsTimeOutOrAtAbort) {
     std::this_thread::sleep_for(50ms);
     device->Abort();
     writer.join();
+
+    // Once aborted (the port is being closed) nothing more is read, so a peer that never stops
+    // sending cannot hold the receive thread.
+    peer.Send("late");
+    platform::WakeEvent wake;
+    ASSERT_EQ(device->WaitForInput(wake, 2000), platform::WaitEnd::Ready);
+    uint32_t waiting = 1;
+    EXPECT_TRUE(device->BytesWaiting(waiting));
+    EXPECT_EQ(waiting, 0u);
 }
