@@ -7,8 +7,8 @@ namespace fuzz {
 std::span<const Target> Targets() {
     static constexpr std::array targets = {
         Target{"rtf", RtfRoundTrip},
-        Target{"telnet", TelnetChunks},
 #ifndef _WIN32
+        Target{"telnet", TelnetChunks},
         Target{"rfc2217", Rfc2217Server},
 #endif
         Target{"codec", TextCodec},

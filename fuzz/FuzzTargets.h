@@ -21,7 +21,8 @@ struct Target {
     Verdict (*run)(const uint8_t* data, size_t size);
 };
 
-// Every target of this build (the RFC 2217 one needs POSIX sockets).
+// Every target of this build (the Telnet and RFC 2217 ones where the network ports are built:
+// POSIX systems).
 std::span<const Target> Targets();
 
 Verdict RtfRoundTrip(const uint8_t* data, size_t size);
