@@ -5,15 +5,9 @@
 // nothing the sanitizers see happens and every message box has a text.
 
 #include "fuzz/FuzzTargets.h"
-#include "record/SettingsRecord.h"
-#include "serial/SendClass.h"
 #include "serial/TextCodec.h"
 #include "serial/TriggerSend.h"
-#include "support/FakeClock.h"
-#include "support/FakeDevice.h"
-#include "support/FakeRichEdit.h"
-#include "support/FakeTimer.h"
-#include "support/MessageRecorder.h"
+#include "support/SendEngineOnFakes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,47 +19,23 @@ namespace {
 constexpr size_t RecordBytes = 256;
 constexpr int MaxSteps = 128;
 
-struct Engine {
-    Engine() {
-        ApplyFreshSettings(settings);
-        comm.OnNews = [this] { engine.WakePump(); };
-        comm.Port.SetDeviceName("FUZZ");
-        comm.OpenPort();
-    }
+struct Engine : testsupport::SendEngineOnFakes {
+    Engine() { Open("FUZZ"); }
 
-    // What the main window's view-state apply and the trigger panel's "Ok" do.
+    // The view-state apply, then what the trigger panel's "Ok" does.
     void Apply() {
-        engine.ShowTime = settings.ShowTime;
-        engine.ShowRxTx = settings.ShowRxTx;
-        engine.ShowSending = settings.ShowSending;
-        engine.ShowReceiving = settings.ShowReceiving;
-        comm.HexReceive = settings.AsciiReceive ? 0 : 1;
-        comm.HexSend = settings.AsciiSend ? 0 : 1;
-        engine.ApplyPeriodicSettings();
-        engine.ApplyTriggerSettings();
+        ApplyDisplay();
         engine.TriggersArmed = settings.TimingTriggerEnabled || settings.ReceiveTriggerEnabled;
         engine.TimingCursor = settings.TimingRangeFrom;
-        engine.WakePump();
     }
 
     void Tick(uint32_t ms) {
         clock.Advance(ms);
-        timers.created.at(0)->Fire(); // the pump
-        if (settings.PeriodicEnabled)
-            timers.created.at(1)->Fire();
+        pumpTimer().Fire();
+        periodicTimer().Fire();
         while (queue.Take()) {
         }
     }
-
-    TSettingsRecord settings{};
-    testsupport::FakeClock clock;
-    testsupport::FakeLine line;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm{queue, line.Factory()};
-    testsupport::FakeRichEdit sendEdit, findEdit, showEdit;
-    testsupport::FakeTimerFactory timers;
-    serial::TDataRT engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
-    testsupport::MessageRecorder messages;
 };
 
 } // namespace
@@ -85,7 +55,7 @@ Verdict SettingsDrivenEngine(const uint8_t* data, size_t size) {
     const platform::TimeOfDay at = serial::TimeOfDayOfDateTime(e.settings.TriggerTime);
     e.clock.SetTimeOfDay(at.Hour, at.Minute, at.Second);
     e.Apply();
-    e.timers.created.at(1)->enabled = e.settings.PeriodicEnabled != 0;
+    e.periodicTimer().enabled = e.settings.PeriodicEnabled != 0;
 
     // Each further NUL-separated part is a line: its first byte picks the direction and how long
     // the tick after it waits, the rest is its data.
