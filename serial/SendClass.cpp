@@ -141,31 +141,31 @@ void TDataRT::SendCursorLine() {
 void TDataRT::PeriodicTick() {
     if (!Comm.Monitoring.load())
         return;
-    int line = 0;
+    int32_t number = 0; // counted from 1
     switch (PeriodicSettings.LineMode) {
     case 0:
-        line = SendEdit.CaretLine();
+        number = SendEdit.CaretLine() + 1;
         break;
     case 1:
-        line = PeriodicSettings.FixedLine - 1;
+        number = PeriodicSettings.FixedLine;
         break;
     case 2:
         if (uint32_t(PeriodicCursor) < uint32_t(PeriodicSettings.RangeFrom) ||
             uint32_t(PeriodicCursor) > uint32_t(PeriodicSettings.RangeTo))
             PeriodicCursor = PeriodicSettings.RangeFrom;
-        line = PeriodicCursor - 1;
+        number = PeriodicCursor;
         break;
     default:
         return;
     }
     std::string failure;
     try {
-        if (SendTimedLine(line) == TimedSend::NoSuchLine)
-            failure = MissingLineMessage(line + 1);
+        if (SendTimedLine(LineIndexOf(number)) == TimedSend::NoSuchLine)
+            failure = MissingLineMessage(number);
         else if (PeriodicSettings.LineMode == 2)
             ++PeriodicCursor;
     } catch (const ECom&) {
-        failure = HexFormatMessage(line + 1);
+        failure = HexFormatMessage(number);
     }
     if (!failure.empty()) {
         PeriodicTimer->SetEnabled(false);

@@ -52,6 +52,11 @@ bool PassesFilter(const TSettingsRecord& settings, std::string_view data);
 std::string HexFormatMessage(int lineNumber);
 // "Line " n " does not exist in the send window."
 std::string MissingLineMessage(int lineNumber);
+// The index of the send editor's line `lineNumber` (counted from 1); -1, which names no line,
+// for a number below 1. The numbers come from the user and the settings file, so any int32_t.
+inline int LineIndexOf(int32_t lineNumber) {
+    return lineNumber < 1 ? -1 : lineNumber - 1;
+}
 
 // Number of lines holding text: a view whose text ends with a line break has an empty last line
 // that holds nothing.

@@ -76,18 +76,18 @@ void TTriggerSend::TimingStep() {
     switch (fields.TimingLineMode) {
     case 0:
         TimingTriggerState = 0;
-        Send(engine_.SendEdit.CaretLine());
+        Send(engine_.SendEdit.CaretLine() + 1);
         return;
     case 1:
         TimingTriggerState = 0;
-        Send(fields.TimingFixedLine - 1);
+        Send(fields.TimingFixedLine);
         return;
     case 2:
         if (uint32_t(engine_.TimingCursor) > uint32_t(fields.TimingRangeTo)) {
             TimingTriggerState = 0; // the range is through
             return;
         }
-        if (Send(engine_.TimingCursor - 1))
+        if (Send(engine_.TimingCursor))
             ++engine_.TimingCursor;
         else
             TimingTriggerState = 0;
@@ -111,7 +111,7 @@ void TTriggerSend::ReceiveStep(const std::string& lastReceived) {
             const int32_t recLine = fields.TriggerList[row - 1].RecLine;
             if (recLine == 0)
                 continue;
-            const std::u16string line = engine_.SendEdit.LineText(recLine - 1);
+            const std::u16string line = engine_.SendEdit.LineText(LineIndexOf(recLine));
             if (NormalizeHex(FromDisplayText(line)) == received) {
                 state = 2;
                 ReceiveStartTick = clock_.TickCount();
@@ -124,17 +124,17 @@ void TTriggerSend::ReceiveStep(const std::string& lastReceived) {
         if (int64_t(uint32_t(clock_.TickCount() - ReceiveStartTick)) < fields.TriggerDelay)
             return;
         state = 0;
-        Send(fields.TriggerList[MatchedRow - 1].TrigLine - 1);
+        Send(fields.TriggerList[MatchedRow - 1].TrigLine);
     }
 }
 
-bool TTriggerSend::Send(int n) {
+bool TTriggerSend::Send(int32_t lineNumber) {
     std::string failure;
     try {
-        if (engine_.SendTimedLine(n) == TDataRT::TimedSend::NoSuchLine)
-            failure = MissingLineMessage(n + 1);
+        if (engine_.SendTimedLine(LineIndexOf(lineNumber)) == TDataRT::TimedSend::NoSuchLine)
+            failure = MissingLineMessage(lineNumber);
     } catch (const ECom&) {
-        failure = TriggerFormatMessage(n + 1);
+        failure = TriggerFormatMessage(lineNumber);
     }
     if (failure.empty())
         return true;

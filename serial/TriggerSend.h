@@ -75,9 +75,10 @@ public:
     uint32_t ReceiveStartTick = 0;
 
 private:
-    // Sends line n (0-based). A line that cannot be sent (not valid hex, or a line the send
-    // editor does not have) disarms both triggers, tells the user and gives false.
-    bool Send(int n);
+    // Sends the line numbered `lineNumber` (counted from 1). A line that cannot be sent (not
+    // valid hex, or a line the send editor does not have) disarms both triggers, tells the user
+    // and gives false.
+    bool Send(int32_t lineNumber);
 
     TDataRT& engine_;
     platform::Clock& clock_;

@@ -98,9 +98,12 @@ void TPageBuilder::Paginate(int textEnd) {
     Page page;
     qreal y = 0;
     // Line `line` of block `block` goes below the others, or at the top of a new page when it
-    // does not fit (a line taller than a page still gets a page of its own).
+    // does not fit. No page is left empty: a page that holds no character yet takes the line
+    // whatever its height (a line taller than a page gets a page of its own), and a line that
+    // holds none (the empty line after the text's last break) stays on the page before it, where
+    // it paints nothing.
     const auto addLine = [&](int block, int line, int position, qreal height) {
-        if (y > 0 && y + height > SurfaceHeight) {
+        if (y + height > SurfaceHeight && position > page.start && position < textEnd) {
             page.end = position;
             pages_.push_back(page);
             page = Page{block, line, block, line, position, 0};

@@ -4,8 +4,9 @@
 //
 // The text is formatted on a surface 9.5 inches wide and 13.2 inches high, with the view's own
 // fonts and colours: lines wrap at the surface's width (at a blank where there is one), and a
-// page ends before the first line that no longer fits below the others. Each page is then
-// scaled, keeping its proportions, into whatever rectangle the printer or the preview offers.
+// page ends before the first line that no longer fits below the others, except the empty line
+// after the text's last break, which never makes a page of its own. Each page is then scaled,
+// keeping its proportions, into whatever rectangle the printer or the preview offers.
 //
 // Build takes a copy of the text and its formats, so the pages stay as they were built while
 // the view goes on receiving: printing from the preview prints what the preview shows.

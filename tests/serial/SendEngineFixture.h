@@ -3,13 +3,8 @@
 // window's view-state apply does is ApplyDisplay, a worker thread's finished line is Queue, a pump
 // tick is Pump, and Sent() takes what went into the send queue.
 
-#include "serial/SendClass.h"
 #include "serial/TextCodec.h"
-#include "support/FakeClock.h"
-#include "support/FakeDevice.h"
-#include "support/FakeRichEdit.h"
-#include "support/FakeTimer.h"
-#include "support/MessageRecorder.h"
+#include "support/SendEngineOnFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,30 +18,11 @@ inline std::u16string U(std::string_view s) {
     return std::u16string(s.begin(), s.end());
 }
 
-class SendEngineTest : public ::testing::Test {
+class SendEngineTest : public ::testing::Test, public SendEngineOnFakes {
 protected:
     void SetUp() override {
-        ApplyFreshSettings(settings);
-        settings.ShowReceiving = 1;
-        // The window posts the connection's news to the pump; here the queueing runs on the
-        // test's thread, so the wake comes at once.
-        comm.OnNews = [this] { engine.WakePump(); };
-        comm.Port.SetDeviceName("FAKE");
-        comm.OpenPort();
+        Open("FAKE");
         ApplyDisplay();
-    }
-
-    // What the main window's view-state apply copies into the engine.
-    void ApplyDisplay() {
-        engine.ShowTime = settings.ShowTime;
-        engine.ShowRxTx = settings.ShowRxTx;
-        engine.ShowSending = settings.ShowSending;
-        engine.ShowReceiving = settings.ShowReceiving;
-        comm.HexReceive = settings.AsciiReceive ? 0 : 1;
-        comm.HexSend = settings.AsciiSend ? 0 : 1;
-        engine.ApplyPeriodicSettings();
-        engine.ApplyTriggerSettings();
-        engine.WakePump();
     }
 
     // As a worker thread queues a finished line, with the count of data bytes it made it from:
@@ -58,8 +34,6 @@ protected:
     }
 
     void Pump() { pumpTimer().Fire(); }
-    FakeTimer& pumpTimer() { return *timers.created.at(0); }
-    FakeTimer& periodicTimer() { return *timers.created.at(1); }
 
     std::vector<std::string> Sent() {
         std::vector<std::string> texts;
@@ -72,16 +46,6 @@ protected:
         sendEdit.Clear();
         sendEdit.InsertAtCaret(U(text));
     }
-
-    TSettingsRecord settings{};
-    FakeClock clock;
-    FakeLine line;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm{queue, line.Factory()};
-    FakeRichEdit sendEdit, findEdit, showEdit;
-    FakeTimerFactory timers;
-    serial::TDataRT engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
-    MessageRecorder messages;
 };
 
 } // namespace testsupport

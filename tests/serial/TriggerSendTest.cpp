@@ -1,67 +1,17 @@
 // The timing and receive triggers inside the pump tick, on the fake clock: when they fire, what
 // they send, and how a line that cannot be sent disarms them.
 
-#include "SendEngineFixture.h"
+#include "TriggerFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-using testsupport::SendEngineTest;
+using testsupport::Sending;
+using testsupport::TriggerTest;
 
 namespace {
-
-// One text queued for sending and the time of day it was queued at ("hh:mm:ss.zzz").
-struct Sending {
-    std::string at;
-    std::string text;
-    friend bool operator==(const Sending&, const Sending&) = default;
-};
-
-void PrintTo(const Sending& s, std::ostream* os) {
-    *os << s.at << " " << s.text;
-}
-
-class TriggerTest : public SendEngineTest {
-protected:
-    void SetUp() override {
-        SendEngineTest::SetUp();
-        SetSendText("01\r02\r03\r04");
-    }
-
-    // What "Ok" of the trigger panel and the view-state apply do.
-    void Arm() {
-        engine.ApplyTriggerSettings();
-        engine.TriggersArmed = settings.TimingTriggerEnabled || settings.ReceiveTriggerEnabled;
-        engine.TimingCursor = settings.TimingRangeFrom;
-        engine.WakePump();
-    }
-    void TimingTrigger(int hour, int minute, int second, uint8_t mode, int interval) {
-        settings.TimingTriggerEnabled = 1;
-        settings.TriggerTime = serial::DateTimeWithTime(45000.0, hour, minute, second);
-        settings.TimingLineMode = mode;
-        settings.TimingInterval = interval;
-    }
-
-    // Pump ticks every `step` ms for `ms` ms; what was queued, stamped with the time of day.
-    std::vector<Sending> RunFor(uint32_t ms, uint32_t step = 1) {
-        std::vector<Sending> out;
-        for (uint32_t t = 0; t < ms; t += step) {
-            clock.Advance(step);
-            Pump();
-            for (const std::string& text : Sent()) {
-                const platform::TimeOfDay now = clock.LocalTimeOfDay();
-                char stamp[16];
-                std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d", now.Hour, now.Minute,
-                              now.Second, now.Millisecond);
-                out.push_back({stamp, text});
-            }
-        }
-        return out;
-    }
-};
 
 TEST(TriggerTime, TimeOfDayOfADateTimeAndBack) {
     struct Case {

@@ -122,6 +122,39 @@ TEST_F(PrintTest, PagesFollowOneAnotherWithoutLosingOrRepeatingACharacter) {
     EXPECT_EQ(none.PageCount(), 0);
 }
 
+// The empty line after the text's last break is where a page is full: it belongs to that page,
+// not to a blank one. How many lines fill a page is measured first, so the case is the same with
+// any font; lines with a non-ASCII character take the builder's full layout, plain ones its
+// single-line shortcut.
+TEST_F(PrintTest, TextThatFillsItsLastPageExactlyGetsNoBlankPageAfterIt) {
+    const struct {
+        const char* what;
+        std::string tail;
+    } cases[] = {{"plain lines", ""}, {"laid-out lines", " \xE9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto fill = [&](int lines) {
+            main.RichShow->Clear();
+            for (int n = 1; n <= lines; ++n)
+                main.DataRT->AppendLine(*main.RichShow, Prefix, Blue, LineData(n) + c.tail);
+        };
+        fill(500);
+        TPageBuilder pages;
+        pages.Build(main.RichShow->Store(), main.RichShow->font());
+        ASSERT_GT(pages.PageCount(), 1);
+        const int lineLength = int(Prefix.size() + LineData(1).size() + c.tail.size() + 1);
+        ASSERT_EQ(pages.PageEnd(0) % lineLength, 0);
+        const int linesPerPage = pages.PageEnd(0) / lineLength;
+        for (int lines : {linesPerPage, 2 * linesPerPage}) {
+            fill(lines);
+            pages.Build(main.RichShow->Store(), main.RichShow->font());
+            ASSERT_EQ(pages.PageCount(), lines / linesPerPage) << lines << " lines";
+            EXPECT_EQ(pages.PageEnd(pages.PageCount() - 1), main.RichShow->TextLength());
+            EXPECT_GT(pages.PageEnd(pages.PageCount() - 1), pages.PageStart(pages.PageCount() - 1));
+        }
+    }
+}
+
 TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
     Fill(main, 500);
     main.N15->trigger();

@@ -1,0 +1,80 @@
+// The traffic codec on any text: hex pairs and bytes convert both ways, the view's characters
+// give back their bytes, decimal numbers read as a plain reading of their digits says, and the
+// other conversions take any text.
+
+#include "fuzz/FuzzTargets.h"
+#include "fuzz/Reference.h"
+#include "serial/TextCodec.h"
+
+namespace fuzz {
+namespace {
+
+// The bytes the view's characters stand for: every line break (CR LF, a lone CR or LF) is CR.
+std::string BreaksAsCr(std::string_view bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        out += bytes[i] == '\n' ? '\r' : bytes[i];
+    }
+    return out;
+}
+
+template <typename Int>
+Verdict CheckDecimal(std::string_view text, Int (*convert)(std::string_view)) {
+    const std::optional<Int> expected = ReferenceDecimal<Int>(text);
+    try {
+        const Int value = convert(text);
+        if (!expected || *expected != value)
+            return "a decimal reads other than its digits say: \"" + std::string(text) + "\"";
+    } catch (const serial::EConvertError&) {
+        if (expected)
+            return "a decimal number is refused: \"" + std::string(text) + "\"";
+    }
+    return {};
+}
+
+} // namespace
+
+Verdict TextCodec(const uint8_t* data, size_t size) {
+    const std::string_view text = AsText(data, size);
+    const std::string hex = serial::CharsToHex(text);
+    if (serial::HexToBytes(hex) != text)
+        return "HexToBytes(CharsToHex(x)) is not x";
+    if (serial::HexToBytes(serial::BytesToHexPairs(text)) != text)
+        return "HexToBytes(BytesToHexPairs(x)) is not x";
+    if (size > 0 && !serial::IsHexText(hex))
+        return "CharsToHex gives text that is not hex";
+    if (serial::CountHexBytes(hex, 2) != int(size))
+        return "CountHexBytes of CharsToHex(x) is not the size of x";
+    if (serial::FromDisplayText(serial::ToDisplayText(text)) != BreaksAsCr(text))
+        return "the view's characters do not give back their bytes";
+    const std::string normal = serial::NormalizeHex(text);
+    if (serial::NormalizeHex(normal) != normal)
+        return "NormalizeHex changes its own result";
+    if (Verdict v = CheckDecimal<int32_t>(text, serial::DecimalToInt32); !v.empty())
+        return v;
+    if (Verdict v = CheckDecimal<int64_t>(text, serial::DecimalToInt64); !v.empty())
+        return v;
+
+    // Any text, for the sanitizers.
+    (void)serial::UnescapeText(text);
+    (void)serial::HexToVisibleChars(text);
+    (void)serial::RemoveSpaces(text);
+    (void)serial::DigitsOf(text);
+    (void)serial::StripTrailingCR(text);
+    (void)serial::BinaryTextToInt(text.substr(0, 64));
+    (void)serial::CountHexBytes(text, 1);
+    (void)serial::TrafficLineData(text);
+    // A traffic line starts with its direction letter.
+    const std::string line = "R" + std::string(text);
+    for (int mode = 0; mode < 4; ++mode)
+        (void)serial::TrafficDisplayPrefix(line, mode & 1, mode & 2);
+    try {
+        (void)serial::HexToBinaryText(text.substr(0, 256));
+    } catch (const serial::EConvertError&) {
+    }
+    return {};
+}
+
+} // namespace fuzz

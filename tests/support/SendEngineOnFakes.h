@@ -1,0 +1,57 @@
+#pragma once
+// The send engine on fake views, timers, clock and device: what the send engine's tests and the
+// settings fuzz target drive. Open puts the port open; ApplyDisplay does what the main window's
+// view-state apply does.
+
+#include "record/SettingsRecord.h"
+#include "serial/SendClass.h"
+#include "support/FakeClock.h"
+#include "support/FakeDevice.h"
+#include "support/FakeRichEdit.h"
+#include "support/FakeTimer.h"
+#include "support/MessageRecorder.h"
+
+#include <string>
+
+namespace testsupport {
+
+struct SendEngineOnFakes {
+    // Fresh settings, then the port opened on the fake device called `name`.
+    void Open(const std::string& name) {
+        ApplyFreshSettings(settings);
+        settings.ShowReceiving = 1;
+        // The window posts the connection's news to the pump; here the queueing runs on the
+        // caller's thread, so the wake comes at once.
+        comm.OnNews = [this] { engine.WakePump(); };
+        comm.Port.SetDeviceName(name);
+        comm.OpenPort();
+    }
+
+    // What the main window's view-state apply copies into the engine.
+    void ApplyDisplay() {
+        engine.ShowTime = settings.ShowTime;
+        engine.ShowRxTx = settings.ShowRxTx;
+        engine.ShowSending = settings.ShowSending;
+        engine.ShowReceiving = settings.ShowReceiving;
+        comm.HexReceive = settings.AsciiReceive ? 0 : 1;
+        comm.HexSend = settings.AsciiSend ? 0 : 1;
+        engine.ApplyPeriodicSettings();
+        engine.ApplyTriggerSettings();
+        engine.WakePump();
+    }
+
+    FakeTimer& pumpTimer() { return *timers.created.at(0); }
+    FakeTimer& periodicTimer() { return *timers.created.at(1); }
+
+    TSettingsRecord settings{};
+    FakeClock clock;
+    FakeLine line;
+    serial::TSendQueue queue;
+    serial::TKivScomm comm{queue, line.Factory()};
+    FakeRichEdit sendEdit, findEdit, showEdit;
+    FakeTimerFactory timers;
+    serial::TDataRT engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
+    MessageRecorder messages;
+};
+
+} // namespace testsupport
