@@ -6,6 +6,7 @@
 // can only skip bytes that are really there. Memory stays proportional to the input.
 #include "platform/rtf/CodePages.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfWords.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -21,111 +22,6 @@ constexpr size_t kMaxFontName = 255;
 constexpr int kAnsi = -1; // "use the document's code page"
 
 enum class Dest : uint8_t { Text, Skip, FontTable, ColorTable };
-
-enum class Word : uint8_t {
-    Unknown,
-    Skip, // destinations whose content is not document text
-    FontTable,
-    ColorTable,
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    Font,
-    FontCharset,
-    FontSize,
-    ColorIndex,
-    Red,
-    Green,
-    Blue,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Plain,
-    Par,
-    Tab,
-    Unicode,
-    UnicodeSkip,
-    Bin,
-    Char, // a named character such as \emdash
-};
-
-struct WordInfo {
-    Word word;
-    char16_t ch = 0;
-};
-
-const std::unordered_map<std::string_view, WordInfo>& Words() {
-    static const std::unordered_map<std::string_view, WordInfo> words = [] {
-        std::unordered_map<std::string_view, WordInfo> w;
-        for (std::string_view name : {"stylesheet", "info",         "pict",
-                                      "object",     "header",       "headerl",
-                                      "headerr",    "headerf",      "footer",
-                                      "footerl",    "footerr",      "footerf",
-                                      "footnote",   "annotation",   "fldinst",
-                                      "filetbl",    "listtable",    "listoverridetable",
-                                      "revtbl",     "rsidtbl",      "generator",
-                                      "xmlnstbl",   "themedata",    "colorschememapping",
-                                      "datastore",  "latentstyles", "nonshppict",
-                                      "bkmkstart",  "bkmkend",      "txe",
-                                      "xe",         "tc",           "atnid",
-                                      "atnauthor",  "userprops",    "pgdsctbl",
-                                      "ftnsep",     "ftnsepc",      "ftncn",
-                                      "aftnsep",    "aftnsepc",     "aftncn",
-                                      "template",   "comment",      "pntxta",
-                                      "pntxtb",     "mmathPr",      "shpinst",
-                                      "sp"})
-            w[name] = {Word::Skip};
-        w["fonttbl"] = {Word::FontTable};
-        w["colortbl"] = {Word::ColorTable};
-        w["ansi"] = {Word::Ansi};
-        w["mac"] = {Word::Mac};
-        w["pc"] = {Word::Pc};
-        w["pca"] = {Word::Pca};
-        w["ansicpg"] = {Word::AnsiCodePage};
-        w["deff"] = {Word::DefaultFont};
-        w["f"] = {Word::Font};
-        w["fcharset"] = {Word::FontCharset};
-        w["fs"] = {Word::FontSize};
-        w["cf"] = {Word::ColorIndex};
-        w["red"] = {Word::Red};
-        w["green"] = {Word::Green};
-        w["blue"] = {Word::Blue};
-        w["b"] = {Word::Bold};
-        w["i"] = {Word::Italic};
-        for (std::string_view name :
-             {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
-              "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
-              "ulwave"})
-            w[name] = {Word::Underline};
-        w["ulnone"] = {Word::UnderlineNone};
-        w["plain"] = {Word::Plain};
-        for (std::string_view name : {"par", "line", "sect", "row", "nestrow"})
-            w[name] = {Word::Par};
-        for (std::string_view name : {"tab", "cell", "nestcell"})
-            w[name] = {Word::Tab};
-        w["u"] = {Word::Unicode};
-        w["uc"] = {Word::UnicodeSkip};
-        w["bin"] = {Word::Bin};
-        w["emdash"] = {Word::Char, 0x2014};
-        w["endash"] = {Word::Char, 0x2013};
-        w["emspace"] = {Word::Char, 0x2003};
-        w["enspace"] = {Word::Char, 0x2002};
-        w["qmspace"] = {Word::Char, 0x2005};
-        w["bullet"] = {Word::Char, 0x2022};
-        w["lquote"] = {Word::Char, 0x2018};
-        w["rquote"] = {Word::Char, 0x2019};
-        w["ldblquote"] = {Word::Char, 0x201C};
-        w["rdblquote"] = {Word::Char, 0x201D};
-        w["zwj"] = {Word::Char, 0x200D};
-        w["zwnj"] = {Word::Char, 0x200C};
-        return w;
-    }();
-    return words;
-}
 
 // Character formatting and destination: what a group saves on '{' and restores on '}'.
 struct State {
@@ -165,35 +61,106 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-class Reader {
-public:
-    explicit Reader(std::string_view data) : data_(data) {}
+} // namespace
 
-    ReadResult Read() {
-        ReadResult result;
-        if (data_.substr(0, 5) != "{\\rtf") {
-            result.complete = false;
-            result.error = "Not an RTF file";
-            return result;
+class StreamReader::Impl {
+public:
+    void Feed(std::string_view bytes, bool last) {
+        std::string_view data = bytes;
+        if (!buffer_.empty()) {
+            buffer_.append(bytes);
+            data = buffer_;
         }
-        while (pos_ < data_.size() && !finished_ && error_.empty())
+        data_ = data;
+        pos_ = 0;
+        last_ = last;
+        stalled_ = false;
+        if (!started_ && error_.empty()) {
+            if (data_.size() < 5 && !last_) {
+                Keep();
+                return;
+            }
+            started_ = true;
+            if (data_.substr(0, 5) != "{\\rtf")
+                error_ = "Not an RTF file";
+        }
+        while (pos_ < data_.size() && !finished_ && error_.empty() && !stalled_)
             Step();
-        if (error_.empty() && !finished_)
-            error_ = "Unexpected end of file";
-        if (!current_.runs.empty())
-            paragraphs_.push_back(std::move(current_));
-        result.document.paragraphs = std::move(paragraphs_);
-        if (!fontName_.empty())
-            result.document.fontName = Utf16ToUtf8(fontName_);
-        if (fontSize_ > 0)
-            result.document.fontSizeHalfPoints = fontSize_;
-        result.complete = error_.empty();
-        result.error = error_;
-        return result;
+        if (finished_ && error_.empty())
+            CheckTail();
+        Keep();
+        if (last_) {
+            if (error_.empty() && !finished_)
+                error_ = "Unexpected end of file";
+            ended_ = true;
+        }
+    }
+
+    void Take(std::vector<rtf::Paragraph>& finished, std::vector<Run>& partial) {
+        finished = std::move(paragraphs_);
+        paragraphs_.clear();
+        partial = std::move(current_.runs);
+        current_.runs.clear();
+    }
+
+    bool Stopped() const { return !error_.empty(); }
+    bool Complete() const { return ended_ && error_.empty(); }
+    const std::string& Error() const { return error_; }
+    std::string FontName() const {
+        return fontName_.empty() ? std::string() : Utf16ToUtf8(fontName_);
+    }
+    int FontSize() const { return fontSize_; }
+
+private:
+    // The bytes not read yet wait for the next piece: a control word may go on there.
+    void Keep() {
+        if (finished_ || !error_.empty()) {
+            buffer_.clear();
+            return;
+        }
+        std::string rest(data_.substr(pos_));
+        buffer_.swap(rest);
+    }
+
+    // After the document's group only blanks and NULs (which some programs append) may follow;
+    // anything else is text the reader did not read.
+    void CheckTail() {
+        for (; pos_ < data_.size(); ++pos_) {
+            const char c = data_[pos_];
+            if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\0') {
+                error_ = "Data after the end of the document";
+                return;
+            }
+        }
+    }
+
+    // Whether the control sequence after the backslash at `at` is in the bytes given so far,
+    // with the byte that ends it; at the end of the file whatever is there is all of it.
+    bool WholeControl(size_t at) const {
+        if (last_)
+            return true;
+        const size_t size = data_.size();
+        if (at >= size)
+            return false;
+        if (!IsLetter(data_[at]))
+            return data_[at] != '\'' || size - at >= 3;
+        while (at < size && IsLetter(data_[at]))
+            ++at;
+        if (at < size && data_[at] == '-')
+            ++at;
+        while (at < size && IsDigit(data_[at]))
+            ++at;
+        return at < size;
     }
 
 private:
     void Step() {
+        if (binLeft_ > 0) {
+            const size_t skipped = std::min(binLeft_, data_.size() - pos_);
+            pos_ += skipped;
+            binLeft_ -= skipped;
+            return;
+        }
         const char c = data_[pos_];
         switch (c) {
         case '{':
@@ -215,6 +182,10 @@ private:
             finished_ = stack_.empty(); // bytes after the document's group are not read
             return;
         case '\\':
+            if (!WholeControl(pos_ + 1)) {
+                stalled_ = true;
+                return;
+            }
             ++pos_;
             Control();
             return;
@@ -305,8 +276,7 @@ private:
         const WordInfo info = found == words.end() ? WordInfo{Word::Unknown} : found->second;
         if (info.word == Word::Bin) {
             // Binary data is raw bytes: braces in it are not groups.
-            const size_t length = size_t(std::max(param, 0));
-            pos_ += std::min(length, data_.size() - pos_);
+            binLeft_ = size_t(std::max(param, 0));
             if (pendingSkip_ > 0)
                 --pendingSkip_;
             return;
@@ -512,9 +482,15 @@ private:
         current_ = {};
     }
 
+    std::string buffer_; // bytes given but not read yet
     std::string_view data_;
     size_t pos_ = 0;
-    bool finished_ = false;
+    bool last_ = false;
+    bool started_ = false;
+    bool stalled_ = false;  // the rest of data_ waits for the next piece
+    bool finished_ = false; // the document's group ended
+    bool ended_ = false;    // the last piece was given
+    size_t binLeft_ = 0;    // bytes of "\\binN" data still to skip
     std::string error_;
 
     State state_;
@@ -536,10 +512,52 @@ private:
     int fontSize_ = 0;
 };
 
-} // namespace
+StreamReader::StreamReader() : impl_(std::make_unique<Impl>()) {}
+StreamReader::~StreamReader() = default;
+
+void StreamReader::Feed(std::string_view bytes, bool last) {
+    impl_->Feed(bytes, last);
+}
+
+void StreamReader::Take(std::vector<Paragraph>& finished, std::vector<Run>& partial) {
+    impl_->Take(finished, partial);
+}
+
+bool StreamReader::Stopped() const {
+    return impl_->Stopped();
+}
+
+bool StreamReader::Complete() const {
+    return impl_->Complete();
+}
+
+const std::string& StreamReader::Error() const {
+    return impl_->Error();
+}
+
+std::string StreamReader::FontName() const {
+    return impl_->FontName();
+}
+
+int StreamReader::FontSizeHalfPoints() const {
+    return impl_->FontSize();
+}
 
 ReadResult Read(std::string_view data) {
-    return Reader(data).Read();
+    StreamReader reader;
+    reader.Feed(data, true);
+    ReadResult result;
+    std::vector<Run> partial;
+    reader.Take(result.document.paragraphs, partial);
+    if (!partial.empty())
+        result.document.paragraphs.push_back(Paragraph{std::move(partial)});
+    if (std::string font = reader.FontName(); !font.empty())
+        result.document.fontName = std::move(font);
+    if (reader.FontSizeHalfPoints() > 0)
+        result.document.fontSizeHalfPoints = reader.FontSizeHalfPoints();
+    result.complete = reader.Complete();
+    result.error = reader.Error();
+    return result;
 }
 
 } // namespace rtf
