@@ -206,6 +206,15 @@ inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
     return true;
 }
 
+// Whether DecodePlainText reads the bytes as UTF-8 (a leading byte-order mark allowed), rather
+// than one character per byte.
+inline bool IsUtf8Text(std::string_view bytes) {
+    std::u16string text;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    return DecodeUtf8(bytes, text);
+}
+
 // The text of a plain-text file (its line breaks are left as they are).
 inline std::u16string DecodePlainText(std::string_view bytes) {
     std::u16string text;
