@@ -398,6 +398,19 @@ void LineStore::Clear() {
     Notify({0, removed, 0, 0, lines, 1});
 }
 
+void LineStore::Adopt(LineStore&& other) {
+    const int removed = TextLength();
+    const int lines = LineCount();
+    lines_ = std::move(other.lines_);
+    styles_ = std::move(other.styles_);
+    other.lines_.clear();
+    other.lines_.emplace_back();
+    other.styles_.assign(1, CharStyle{});
+    other.Stale(0);
+    Stale(0);
+    Notify({0, removed, TextLength(), 0, lines, LineCount()});
+}
+
 void LineStore::Notify(const Change& change) {
     if (OnChange)
         OnChange(change);
