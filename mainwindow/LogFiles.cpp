@@ -147,9 +147,9 @@ void TLogFiles::Open(platform::IRichEdit* editor, const QString& start) {
     // The empty line after the last break is no line of the file.
     const int lines =
         editor->LineCount() - (editor->LineText(editor->LineCount() - 1).empty() ? 1 : 0);
-    if (loaded.outcome == platform::LogTextReader::Outcome::TooLarge)
+    if (loaded.outcome == platform::LogTextReader::Outcome::Cut)
         Tell("The file could not be read whole.\n\"" + file.string() +
-             "\" holds more than the receive view can take.\nIts first " + std::to_string(lines) +
+             "\" holds more than the receive view keeps.\nIts last " + std::to_string(lines) +
              " lines (" + std::to_string(editor->TextLength()) + " characters) are loaded.");
     else if (!loaded.problem.empty())
         Tell("The file could not be read whole.\n" + loaded.problem +
@@ -182,7 +182,7 @@ TLogFiles::Loaded TLogFiles::LoadIntoView(platform::TrafficView& view,
     progress.setValue(0);
 
     platform::LineStore text;
-    platform::LogTextReader reader(text, rtf, LoadLimit);
+    platform::LogTextReader reader(text, rtf, LoadLimit, LinesKept);
     std::string piece(std::size_t(PieceBytes), '\0');
     QElapsedTimer slice;
     slice.start();

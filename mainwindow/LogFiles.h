@@ -32,8 +32,10 @@ public:
     // Called after each piece of a file read into the receive view, with the progress dialog
     // (tests cancel there).
     std::function<void(QProgressDialog&)> OnLoadProgress;
-    // What the receive view's text may cost in memory (see LogTextReader).
+    // What the receive view keeps of a file: its last LinesKept lines, within LoadLimit bytes of
+    // memory (see LogTextReader).
     std::size_t LoadLimit = platform::LogTextReader::DefaultLimit;
+    std::size_t LinesKept = platform::LogTextReader::AllLines;
 
     // Asks for a file and loads it into the editor, as RTF or as plain text. The dialog starts
     // at `start`, or at the last log file when none is given. A file that could not be read

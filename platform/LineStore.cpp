@@ -37,7 +37,8 @@ void LineStore::Fresh(int line) const {
     int at = firstStale_ == 0 ? 0
                               : starts_[std::size_t(firstStale_ - 1)] +
                                     int(lines_[std::size_t(firstStale_ - 1)].text.size()) + 1;
-    starts_.reserve(lines_.size());
+    // push_back grows the vector geometrically: a reserve of the exact size here would copy it
+    // whole for every line appended.
     for (int n = firstStale_; n <= line; ++n) {
         starts_.push_back(at);
         at += int(lines_[std::size_t(n)].text.size()) + 1;

@@ -67,11 +67,12 @@ void AppendLatin1(std::string_view bytes, std::u16string& out) {
 // with its break: where a long line is cut does not depend on where the pieces end.
 class LogTextReader::Lines {
 public:
-    Lines(LineStore& store, std::size_t limit) : store_(store), limit_(limit) {}
+    Lines(LineStore& store, std::size_t limit, std::size_t lines)
+        : store_(store), limit_(limit), maxLines_(lines) {}
 
     // Text in one style; its breaks end lines, each in that style.
     void Add(std::u16string_view text, LineStore::StyleId style) {
-        while (!full_) {
+        while (true) {
             std::size_t end = 0;
             while (end < text.size() && !richtext::IsBreak(text[end]))
                 ++end;
@@ -85,25 +86,27 @@ public:
     }
 
     void Break(LineStore::StyleId style) { Emit(line_.size(), true, style); }
-    // The last line, which has no break.
+    // The last line, which has no break; then what is kept is brought within the limits.
     void Finish() {
         if (!line_.empty())
             Emit(line_.size(), false, 0);
+        Trim(limit_, maxLines_);
     }
-    bool Full() const { return full_; }
+    bool Cut() const { return cut_; }
     void Clear() {
         store_.Clear();
         line_.clear();
         runs_.clear();
         cost_ = 0;
-        full_ = false;
+        lines_ = 0;
+        cut_ = false;
     }
 
 private:
     void Append(std::u16string_view piece, LineStore::StyleId style) {
-        while (!piece.empty() && !full_) {
+        while (!piece.empty()) {
             if (line_.size() == LongestLine)
-                Cut();
+                CutLine();
             const std::size_t take = std::min(piece.size(), LongestLine - line_.size());
             const int from = int(line_.size());
             line_.append(piece.substr(0, take));
@@ -116,7 +119,7 @@ private:
     }
 
     // After a space near the end where there is one, so hex pairs and words stay whole.
-    void Cut() {
+    void CutLine() {
         std::size_t cut = LongestLine;
         for (std::size_t i = cut; i > 0 && i + richtext::SpaceLookBack > cut; --i)
             if (line_[i - 1] == u' ') {
@@ -133,16 +136,31 @@ private:
         return 0;
     }
 
+    static std::size_t CostOf(std::size_t characters) { return 2 * characters + LineCost; }
+
+    // Removes the oldest lines until what is kept is within `limit` and `lines`.
+    void Trim(std::size_t limit, std::size_t lines) {
+        if (cost_ <= limit && lines_ <= lines)
+            return;
+        cut_ = true;
+        int first = 0;
+        while (lines_ > 0 && (cost_ > limit || lines_ > lines)) {
+            // Every line kept but the last has its break.
+            const bool last = first + 1 == store_.LineCount();
+            cost_ -= CostOf(std::size_t(store_.LineLength(first)) + (last ? 0 : 1));
+            --lines_;
+            ++first;
+        }
+        if (first + 1 >= store_.LineCount())
+            store_.Clear();
+        else
+            store_.RemoveLinesBefore(first);
+    }
+
     // Moves the line's first `count` characters into the store, with a break after them.
     void Emit(std::size_t count, bool withBreak, LineStore::StyleId breakStyle) {
-        if (full_)
-            return;
-        const std::size_t cost = 2 * (count + (withBreak ? 1 : 0)) + LineCost;
-        if (cost_ + cost > limit_) {
-            full_ = true;
-            return;
-        }
-        cost_ += cost;
+        cost_ += CostOf(count + (withBreak ? 1 : 0));
+        ++lines_;
         LineStore::Piece piece;
         piece.text.assign(line_, 0, count);
         for (const LineStore::Run& run : runs_)
@@ -160,18 +178,22 @@ private:
                 rest.push_back(
                     {std::max(run.from - int(count), 0), run.to - int(count), run.style});
         runs_.swap(rest);
+        if (cost_ > limit_ + limit_ / 8 || lines_ > maxLines_ + maxLines_ / 8)
+            Trim(limit_, maxLines_);
     }
 
     LineStore& store_;
     std::size_t limit_;
-    std::size_t cost_ = 0;
-    bool full_ = false;
+    std::size_t maxLines_;
+    std::size_t cost_ = 0;  // of the lines in the store
+    std::size_t lines_ = 0; // in the store, the empty one after a last break not counted
+    bool cut_ = false;
     std::u16string line_;
     std::vector<LineStore::Run> runs_; // cover line_ exactly
 };
 
-LogTextReader::LogTextReader(LineStore& into, bool asRtf, std::size_t limit)
-    : store_(into), asRtf_(asRtf), lines_(std::make_unique<Lines>(into, limit)) {
+LogTextReader::LogTextReader(LineStore& into, bool asRtf, std::size_t limit, std::size_t lines)
+    : store_(into), asRtf_(asRtf), lines_(std::make_unique<Lines>(into, limit, lines)) {
     if (asRtf_)
         rtf_ = std::make_unique<rtf::StreamReader>();
 }
@@ -191,13 +213,13 @@ bool LogTextReader::Feed(std::string_view bytes, bool last) {
 }
 
 bool LogTextReader::Done() const {
-    return ended_ || lines_->Full();
+    return ended_;
 }
 
 LogTextReader::Outcome LogTextReader::Result() const {
-    if (lines_->Full())
-        return Outcome::TooLarge;
-    return error_.empty() ? Outcome::Whole : Outcome::Damaged;
+    if (!error_.empty())
+        return Outcome::Damaged;
+    return lines_->Cut() ? Outcome::Cut : Outcome::Whole;
 }
 
 const std::string& LogTextReader::Error() const {

@@ -266,8 +266,8 @@ TEST_F(LogFiles, FileReadOnlyInPartShowsWhatWasReadAndSaysSo) {
 }
 
 // A large file is read in pieces with a progress dialog between them; cancelling it leaves the
-// view as it was, and a file beyond what the view may take is cut at a line and said so.
-TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndIsCutAtTheLimit) {
+// view as it was. Of a file beyond what the view keeps, its last lines are shown, and said so.
+TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
     std::string lines; // 48 characters and a break each
     for (int n = 0; lines.size() < 3'000'000; ++n) {
         const std::string number = std::to_string(n);
@@ -299,15 +299,22 @@ TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndIsCutAtTheLimit) {
     EXPECT_TRUE(app.messages.shown.empty());
 
     // Two bytes a character and 128 a line: room for 1000 lines of 48 characters and a break.
-    m.LogFiles.LoadLimit = 1000 * (2 * 49 + 128) + 100;
-    m.N6->trigger();
-    EXPECT_EQ(m.RichShow->LineCount(), 1001);
-    EXPECT_EQ(ViewText(m.RichShow), lines.substr(0, 1000 * 49));
-    ASSERT_EQ(app.messages.shown.size(), 1u);
-    EXPECT_EQ(app.messages.shown[0].text,
-              "The file could not be read whole.\n\"" + file.string() +
-                  "\" holds more than the receive view can take.\nIts first 1000 lines (49000 "
-                  "characters) are loaded.");
+    const struct {
+        std::size_t limit, lines;
+    } limits[] = {{1000 * (2 * 49 + 128) + 100, platform::LogTextReader::AllLines},
+                  {platform::LogTextReader::DefaultLimit, 1000}};
+    for (const auto& limit : limits) {
+        app.messages.shown.clear();
+        m.LogFiles.LoadLimit = limit.limit;
+        m.LogFiles.LinesKept = limit.lines;
+        m.N6->trigger();
+        EXPECT_EQ(ViewText(m.RichShow), lines.substr(lines.size() - 1000 * 49));
+        ASSERT_EQ(app.messages.shown.size(), 1u);
+        EXPECT_EQ(app.messages.shown[0].text,
+                  "The file could not be read whole.\n\"" + file.string() +
+                      "\" holds more than the receive view keeps.\nIts last 1000 lines (49000 "
+                      "characters) are loaded.");
+    }
 }
 
 // Losing a log without a word is a fault: a save that fails names the file and the reason.

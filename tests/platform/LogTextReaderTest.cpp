@@ -117,27 +117,44 @@ TEST(LogTextReader, RtfGivesItsParagraphsAndStylesAndSaysWhenItBrokeOff) {
         }
 }
 
-// The text stops at the last whole line that fits: two bytes a character, LineCost a line.
-TEST(LogTextReader, TextBeyondTheLimitIsLeftOut) {
+// Beyond the limits the oldest lines go, as in a traffic view: what is kept is the file's end,
+// whatever the pieces. Two bytes a character and LineCost a line count against the limit.
+TEST(LogTextReader, BeyondTheLimitsOnlyTheLastLinesAreKept) {
     std::string file;
-    for (int n = 0; n < 100; ++n)
-        file += "0123456789\n";
-    const std::size_t line = 2 * 11 + LogTextReader::LineCost;
-    for (const bool rtf : {false, true}) {
-        std::string bytes = file;
-        if (rtf) {
-            bytes = "{\\rtf1 ";
-            for (int n = 0; n < 100; ++n)
-                bytes += "0123456789\\par ";
-            bytes += "}";
-        }
-        for (std::size_t size : {0, 3}) {
-            const Read read = ReadInPieces(bytes, rtf, size, 40 * line + line / 2);
-            EXPECT_EQ(read.outcome, Outcome::TooLarge);
-            EXPECT_EQ(Utf8(read.text), file.substr(0, 40 * 11)) << rtf << size;
-            EXPECT_EQ(ReadInPieces(bytes, rtf, size, 100 * line).outcome, Outcome::Whole);
-        }
-    }
+    for (int n = 0; n < 1000; ++n)
+        file += "line " + std::to_string(1000 + n) + "\n"; // 9 characters and a break
+    std::string rtf = "{\\rtf1 ";
+    for (int n = 0; n < 1000; ++n)
+        rtf += "line " + std::to_string(1000 + n) + "\\par ";
+    rtf += "}";
+    const std::size_t line = 2 * 10 + LogTextReader::LineCost;
+    const struct {
+        std::size_t limit, lines, kept;
+    } cases[] = {{40 * line + line / 2, LogTextReader::AllLines, 40},
+                 {LogTextReader::DefaultLimit, 300, 300},
+                 {10 * line, 20, 10}};
+    for (const auto& c : cases)
+        for (const bool asRtf : {false, true})
+            for (std::size_t size : {0, 3}) {
+                SCOPED_TRACE(std::to_string(c.kept) + (asRtf ? " rtf " : " plain ") +
+                             std::to_string(size));
+                LineStore store;
+                LogTextReader reader(store, asRtf, c.limit, c.lines);
+                const std::string& bytes = asRtf ? rtf : file;
+                for (std::size_t at = 0; at < bytes.size();) {
+                    const std::size_t length =
+                        size == 0 ? bytes.size() : std::min(size, bytes.size() - at);
+                    reader.Feed(std::string_view(bytes).substr(at, length),
+                                at + length == bytes.size());
+                    at += length;
+                }
+                EXPECT_EQ(reader.Result(), Outcome::Cut);
+                // The RTF document's last paragraph has no break after it.
+                const std::string tail = file.substr(file.size() - c.kept * 10);
+                EXPECT_EQ(Utf8(store.Text(0, store.TextLength(), u'\n')),
+                          asRtf ? tail.substr(0, tail.size() - 1) : tail);
+            }
+    EXPECT_EQ(ReadInPieces(file, false, 3, 1000 * line).outcome, Outcome::Whole);
 }
 
 } // namespace
