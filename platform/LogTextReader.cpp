@@ -9,53 +9,6 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-// Decodes the whole UTF-8 sequences at the start of `bytes`, with the rules of
-// richtext::DecodeUtf8, and returns how many bytes they took. It stops before an invalid
-// sequence, or before one the end of `bytes` cuts off (then `cut` is set: the next bytes may
-// complete it).
-std::size_t DecodeUtf8Run(std::string_view bytes, std::u16string& out, bool& cut, bool& nonAscii) {
-    cut = false;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char b = bytes[i];
-        if (b < 0x80) {
-            out += char16_t(b);
-            ++i;
-            continue;
-        }
-        const int extra = (b & 0xE0) == 0xC0   ? 1
-                          : (b & 0xF0) == 0xE0 ? 2
-                          : (b & 0xF8) == 0xF0 ? 3
-                                               : -1;
-        if (extra < 0)
-            return i;
-        const std::size_t have = std::min<std::size_t>(std::size_t(extra), bytes.size() - i - 1);
-        char32_t c = extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 7);
-        for (std::size_t k = 1; k <= have; ++k) {
-            const unsigned char n = bytes[i + k];
-            if ((n & 0xC0) != 0x80)
-                return i;
-            c = (c << 6) | (n & 0x3F);
-        }
-        if (have < std::size_t(extra)) {
-            cut = true;
-            return i;
-        }
-        static constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return i;
-        if (c >= 0x10000) {
-            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += char16_t(c);
-        }
-        nonAscii = true;
-        i += std::size_t(extra) + 1;
-    }
-    return i;
-}
-
 void AppendLatin1(std::string_view bytes, std::u16string& out) {
     for (const unsigned char b : bytes)
         out += char16_t(b);
@@ -296,7 +249,7 @@ void LogTextReader::FeedPlain(std::string_view bytes, bool last, bool& again) {
     heldReturn_ = false;
     if (utf8_) {
         bool cut = false;
-        const std::size_t used = DecodeUtf8Run(data, text, cut, nonAscii_);
+        const std::size_t used = richtext::DecodeUtf8Prefix(data, text, cut, nonAscii_);
         if (used < data.size()) {
             if (cut && !last) {
                 held_ = data.substr(used);
