@@ -211,11 +211,11 @@ TLogFiles::Loaded TLogFiles::LoadIntoView(platform::TrafficView& view,
             return loaded;
         }
     }
-    loaded.outcome = reader.Result();
-    if (loaded.outcome == platform::LogTextReader::Outcome::Damaged)
+    // A read that failed is the reason, whatever the reader made of the end it did not get.
+    loaded.outcome =
+        loaded.problem.empty() ? reader.Result() : platform::LogTextReader::Outcome::Damaged;
+    if (loaded.problem.empty() && loaded.outcome == platform::LogTextReader::Outcome::Damaged)
         loaded.problem = "\"" + file.string() + "\" is damaged: " + reader.Error();
-    else if (!loaded.problem.empty())
-        loaded.outcome = platform::LogTextReader::Outcome::Damaged;
     view.AdoptText(std::move(text));
     return loaded;
 }
