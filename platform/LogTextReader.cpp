@@ -90,6 +90,10 @@ private:
     }
 
     static std::size_t CostOf(std::size_t characters) { return 2 * characters + LineCost; }
+    // More than an eighth over the limit (which may be the largest number there is).
+    static bool WellOver(std::size_t value, std::size_t limit) {
+        return value > limit && value - limit > limit / 8;
+    }
 
     // Removes the oldest lines until what is kept is within `limit` and `lines`.
     void Trim(std::size_t limit, std::size_t lines) {
@@ -131,7 +135,7 @@ private:
                 rest.push_back(
                     {std::max(run.from - int(count), 0), run.to - int(count), run.style});
         runs_.swap(rest);
-        if (cost_ > limit_ + limit_ / 8 || lines_ > maxLines_ + maxLines_ / 8)
+        if (WellOver(cost_, limit_) || WellOver(lines_, maxLines_))
             Trim(limit_, maxLines_);
     }
 
