@@ -6,9 +6,17 @@
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 
+#include "platform/rtf/Rtf.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,29 +69,155 @@ void TLogFiles::Save(const platform::IRichEdit* editor) {
              platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
 }
 
+namespace {
+
+// A piece of the file is read and turned into lines in a few milliseconds; the event loop runs
+// at least every SliceMs.
+constexpr qint64 PieceBytes = 256 * 1024;
+constexpr qint64 SliceMs = 40;
+
+// What stands at a name the open dialog returned that is not a file to read, in the words of
+// the message; empty for a file.
+std::string NotAFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    switch (status.type()) {
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        return "a device";
+    case std::filesystem::file_type::fifo:
+        return "a pipe";
+    case std::filesystem::file_type::socket:
+        return "a socket";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void TLogFiles::Tell(const std::string& text) {
+    platform::ShowMessageBox(
+        {"Open", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
+}
+
 void TLogFiles::Open(platform::IRichEdit* editor, const QString& start) {
+    // The event loop runs while a file is read: one open at a time.
+    if (loading_)
+        return;
     const QString chosen = AskOpenFileName(
         start.isEmpty() ? QString::fromStdString(Settings.LastFilePath.Get()) : start);
     if (chosen.isEmpty())
         return;
+    const std::filesystem::path file(Utf8(chosen));
     const QFileInfo info(chosen);
     if (!info.isFile()) {
-        platform::ShowMessageBox({"Open", "File does not exist.", platform::MsgIcon::Warning,
-                                  platform::MsgButtons::Ok, owner_});
+        // A device or a pipe would never end, or end the way a file does.
+        const std::string kind = info.exists() && !info.isDir() ? NotAFile(file) : std::string();
+        Tell(kind.empty() ? "File does not exist."
+                          : "\"" + file.string() + "\" is " + kind +
+                                ", not a file: only files can be opened.");
         return;
     }
     Settings.LastFilePath.Set(Utf8(chosen));
-    std::string bytes;
-    platform::FileStatus read = platform::ReadWholeFile(std::filesystem::path(Utf8(chosen)), bytes);
-    if (!read.ok()) {
-        platform::ShowMessageBox(
-            {"Open", read.error, platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
+    std::string head;
+    if (platform::FileStatus read = platform::ReadFilePrefix(file, 5, head); !read.ok()) {
+        Tell(read.error);
         return;
     }
     const bool rtf =
-        bytes.starts_with("{\\rtf") && info.suffix().compare("rtf", Qt::CaseInsensitive) == 0;
-    editor->LoadFromBytes(bytes, rtf);
+        head.starts_with("{\\rtf") && info.suffix().compare("rtf", Qt::CaseInsensitive) == 0;
+    Loaded loaded;
+    if (auto* view = dynamic_cast<platform::TrafficView*>(editor)) {
+        loaded = LoadIntoView(*view, file, rtf);
+        if (loaded.untouched)
+            return;
+    } else {
+        std::string bytes;
+        if (platform::FileStatus read = platform::ReadWholeFile(file, bytes); !read.ok()) {
+            Tell(read.error);
+            return;
+        }
+        if (!editor->LoadFromBytes(bytes, rtf)) {
+            loaded.outcome = platform::LogTextReader::Outcome::Damaged;
+            loaded.problem = "\"" + file.string() + "\" is damaged: " + rtf::Read(bytes).error;
+        }
+    }
     editor->SetPlainTextMode(!rtf);
     editor->SetCaretPosition(0);
     editor->SetCaretPosition(2147483647); // the view shows the last lines
+    // The empty line after the last break is no line of the file.
+    const int lines =
+        editor->LineCount() - (editor->LineText(editor->LineCount() - 1).empty() ? 1 : 0);
+    if (loaded.outcome == platform::LogTextReader::Outcome::Cut)
+        Tell("The file could not be read whole.\n\"" + file.string() +
+             "\" holds more than the receive view keeps.\nIts last " + std::to_string(lines) +
+             " lines (" + std::to_string(editor->TextLength()) + " characters) are loaded.");
+    else if (!loaded.problem.empty())
+        Tell("The file could not be read whole.\n" + loaded.problem +
+             "\nWhat could be read is loaded.");
+}
+
+TLogFiles::Loaded TLogFiles::LoadIntoView(platform::TrafficView& view,
+                                          const std::filesystem::path& file, bool rtf) {
+    Loaded loaded;
+    loading_ = true;
+    const struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{loading_};
+    QFile in(QString::fromStdString(file.string()));
+    if (!in.open(QIODevice::ReadOnly)) {
+        loaded.untouched = true;
+        Tell("Cannot open \"" + file.string() + "\": " + in.errorString().toStdString());
+        return loaded;
+    }
+    const qint64 size = std::max<qint64>(in.size(), 1);
+    QProgressDialog progress(
+        QString("Opening \"%1\" ...").arg(QString::fromStdString(file.string())), "Cancel", 0, 1000,
+        owner_);
+    progress.setWindowTitle("Open");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(300);
+    progress.setValue(0);
+
+    platform::LineStore text;
+    platform::LogTextReader reader(text, rtf, LoadLimit, LinesKept);
+    std::string piece(std::size_t(PieceBytes), '\0');
+    QElapsedTimer slice;
+    slice.start();
+    while (!reader.Done()) {
+        const qint64 got = in.read(piece.data(), PieceBytes);
+        if (got < 0) {
+            loaded.problem =
+                "Cannot read \"" + file.string() + "\": " + in.errorString().toStdString();
+            reader.Feed({}, true);
+            break;
+        }
+        if (!reader.Feed(std::string_view(piece.data(), std::size_t(got)),
+                         got == 0 || in.atEnd())) {
+            in.seek(0); // plain text that is not UTF-8: read again, a character per byte
+            continue;
+        }
+        if (OnLoadProgress)
+            OnLoadProgress(progress);
+        if (slice.elapsed() >= SliceMs) {
+            progress.setValue(int(std::min<qint64>(in.pos() * 1000 / size, 999)));
+            QCoreApplication::processEvents();
+            slice.restart();
+        }
+        if (progress.wasCanceled()) {
+            loaded.untouched = true;
+            return loaded;
+        }
+    }
+    // A read that failed is the reason, whatever the reader made of the end it did not get.
+    loaded.outcome =
+        loaded.problem.empty() ? reader.Result() : platform::LogTextReader::Outcome::Damaged;
+    if (loaded.problem.empty() && loaded.outcome == platform::LogTextReader::Outcome::Damaged)
+        loaded.problem = "\"" + file.string() + "\" is damaged: " + reader.Error();
+    view.AdoptText(std::move(text));
+    return loaded;
 }

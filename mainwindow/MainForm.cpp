@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    // A file opened into the receive view keeps the lines the view would keep of traffic.
+    LogFiles.LinesKept = ViewLinesKept;
     buildUi();
     FormCreate();
 }

@@ -37,7 +37,8 @@ void LineStore::Fresh(int line) const {
     int at = firstStale_ == 0 ? 0
                               : starts_[std::size_t(firstStale_ - 1)] +
                                     int(lines_[std::size_t(firstStale_ - 1)].text.size()) + 1;
-    starts_.reserve(lines_.size());
+    // push_back grows the vector geometrically: a reserve of the exact size here would copy it
+    // whole for every line appended.
     for (int n = firstStale_; n <= line; ++n) {
         starts_.push_back(at);
         at += int(lines_[std::size_t(n)].text.size()) + 1;
@@ -396,6 +397,19 @@ void LineStore::Clear() {
     lines_.emplace_back();
     Stale(0);
     Notify({0, removed, 0, 0, lines, 1});
+}
+
+void LineStore::Adopt(LineStore&& other) {
+    const int removed = TextLength();
+    const int lines = LineCount();
+    lines_ = std::move(other.lines_);
+    styles_ = std::move(other.styles_);
+    other.lines_.clear();
+    other.lines_.emplace_back();
+    other.styles_.assign(1, CharStyle{});
+    other.Stale(0);
+    Stale(0);
+    Notify({0, removed, TextLength(), 0, lines, LineCount()});
 }
 
 void LineStore::Notify(const Change& change) {

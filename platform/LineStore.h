@@ -107,6 +107,9 @@ public:
     void Restyle(int from, int to, const std::function<CharStyle(const CharStyle&)>& restyle);
     // One empty line; the styles stay interned.
     void Clear();
+    // Replaces the whole text, and the styles, by those of `other` (which is left with one empty
+    // line and the default style): a text built apart comes in without being copied.
+    void Adopt(LineStore&& other);
 
     // Called after every edit.
     std::function<void(const Change&)> OnChange;

@@ -16,6 +16,8 @@
 
 #include "platform/rtf/CodePages.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -179,38 +181,69 @@ inline std::string EncodeUtf8(std::u16string_view text) {
     return rtf::Utf16ToUtf8(text);
 }
 
-// Strict UTF-8 to UTF-16 (no overlong forms, no surrogates); false on any invalid sequence.
-inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
-    out.clear();
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        unsigned char b = bytes[i];
-        int extra = b < 0x80             ? 0
-                    : (b & 0xE0) == 0xC0 ? 1
-                    : (b & 0xF0) == 0xE0 ? 2
-                    : (b & 0xF8) == 0xF0 ? 3
-                                         : -1;
-        if (extra < 0 || i + extra >= bytes.size())
-            return false;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 7);
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char n = bytes[i + k];
+// Decodes the whole strict UTF-8 sequences (no overlong forms, no surrogates) at the start of
+// `bytes`, appending them to `out`, and returns how many bytes they took. It stops before an
+// invalid sequence, or before one the end of `bytes` cuts off (then `cut` is set: bytes that
+// follow may complete it). `nonAscii` is set when a character above 127 was decoded.
+inline std::size_t DecodeUtf8Prefix(std::string_view bytes, std::u16string& out, bool& cut,
+                                    bool& nonAscii) {
+    cut = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            out += char16_t(b);
+            ++i;
+            continue;
+        }
+        const int extra = (b & 0xE0) == 0xC0   ? 1
+                          : (b & 0xF0) == 0xE0 ? 2
+                          : (b & 0xF8) == 0xF0 ? 3
+                                               : -1;
+        if (extra < 0)
+            return i;
+        const std::size_t have = std::min<std::size_t>(std::size_t(extra), bytes.size() - i - 1);
+        char32_t c = extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 7);
+        for (std::size_t k = 1; k <= have; ++k) {
+            const unsigned char n = bytes[i + k];
             if ((n & 0xC0) != 0x80)
-                return false;
+                return i;
             c = (c << 6) | (n & 0x3F);
+        }
+        if (have < std::size_t(extra)) {
+            cut = true;
+            return i;
         }
         static constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
         if (c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
+            return i;
         if (c >= 0x10000) {
             out += char16_t(0xD800 + ((c - 0x10000) >> 10));
             out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
             out += char16_t(c);
         }
-        i += extra + 1;
+        nonAscii = true;
+        i += std::size_t(extra) + 1;
     }
-    return true;
+    return i;
+}
+
+// Strict UTF-8 to UTF-16; false on any invalid or cut-off sequence.
+inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    out.reserve(bytes.size());
+    bool cut = false, nonAscii = false;
+    return DecodeUtf8Prefix(bytes, out, cut, nonAscii) == bytes.size();
+}
+
+// Whether DecodePlainText reads the bytes as UTF-8 (a leading byte-order mark allowed), rather
+// than one character per byte.
+inline bool IsUtf8Text(std::string_view bytes) {
+    std::u16string text;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    return DecodeUtf8(bytes, text);
 }
 
 // The text of a plain-text file (its line breaks are left as they are).

@@ -34,7 +34,13 @@ TSendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::p
     if (!bytes.starts_with("{\\rtf")) {
         editor.LoadFromBytes(bytes, false);
         editor.SetPlainTextMode(true);
-        return {status, {}};
+        // The file is written as UTF-8: other bytes are not what was stored, and writing the
+        // characters read from them back as UTF-8 would not give the file back.
+        if (platform::richtext::IsUtf8Text(bytes))
+            return {status, {}};
+        return KeptAside(file, {FileStatus::Failed, "\"" + file.string() +
+                                                        "\" is damaged: it is not UTF-8 text, "
+                                                        "each byte is read as one character"});
     }
     const bool whole = editor.LoadFromBytes(bytes, true);
     editor.SetPlainTextMode(false);

@@ -1,6 +1,7 @@
 #include "platform/qt/TrafficView.h"
 
 #include "platform/LineHistory.h"
+#include "platform/LogTextReader.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficViewAccessible.h"
 #include "platform/qt/WheelNotches.h"
@@ -321,31 +322,17 @@ std::string TrafficView::SaveToBytes() const {
 }
 
 bool TrafficView::LoadFromBytes(std::string_view bytes, bool asRtf) {
-    store_.Clear();
-    bool complete = true;
-    if (asRtf) {
-        const rtf::ReadResult read = rtf::Read(bytes);
-        complete = read.complete;
-        bool first = true;
-        for (const rtf::Paragraph& paragraph : read.document.paragraphs) {
-            if (!first)
-                store_.Insert(TextLength(), u"\n", 0);
-            first = false;
-            for (const rtf::Run& run : paragraph.runs) {
-                CharStyle style;
-                style.color = MakeColorRef(run.color.r, run.color.g, run.color.b);
-                style.bold = run.bold;
-                style.italic = run.italic;
-                style.underline = run.underline;
-                store_.Insert(TextLength(), richtext::PrepareInsert(run.text, 0, false),
-                              store_.Intern(style));
-            }
-        }
-    } else {
-        store_.Insert(0, richtext::PrepareInsert(richtext::DecodePlainText(bytes), 0, false), 0);
-    }
+    LineStore text;
+    LogTextReader reader(text, asRtf);
+    if (!reader.Feed(bytes, true))
+        reader.Feed(bytes, true);
+    AdoptText(std::move(text));
+    return reader.Result() == LogTextReader::Outcome::Whole;
+}
+
+void TrafficView::AdoptText(LineStore&& text) {
+    store_.Adopt(std::move(text));
     StartOver();
-    return complete;
 }
 
 // --- find --------------------------------------------------------------------------------------

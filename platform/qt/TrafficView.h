@@ -76,7 +76,11 @@ public:
     void SetWordWrap(bool wrap) override;
 
     std::string SaveToBytes() const override;
+    // Read as LogTextReader reads a file: false also when the text was too large to load whole.
     bool LoadFromBytes(std::string_view bytes, bool asRtf) override;
+    // Replaces the text by one built apart (a file read in pieces): a program edit, after which
+    // the caret is at the start, the view at the top and there is nothing to undo.
+    void AdoptText(LineStore&& text);
     bool PlainTextMode() const override { return plainTextMode_; }
     void SetPlainTextMode(bool on) override { plainTextMode_ = on; }
 

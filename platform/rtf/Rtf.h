@@ -18,6 +18,7 @@
 //   Latin-1. "\-" reads as U+00AD, "\~" as U+00A0.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,10 +58,42 @@ struct ReadResult {
 };
 
 // Linear in the input size; never throws on malformed input (std::bad_alloc aside). Groups
-// nest at most 256 deep. fontName and fontSizeHalfPoints are those of the first character
-// when the file gives them, else the defaults. "\cf0", a colour the table lacks and an
-// empty table entry ("auto") read as black.
+// nest at most 256 deep. Bytes after the document's group other than blanks and NULs make
+// the result incomplete: they are text the reader did not read. fontName and fontSizeHalfPoints are
+// those of the first character when the file gives them, else the defaults. "\cf0", a colour the
+// table lacks and an empty table entry ("auto") read as black.
 ReadResult Read(std::string_view data);
+
+// The same reading as Read for a file given in pieces as they come from the disk, so a large
+// file is never held whole. One file per reader.
+class StreamReader {
+public:
+    StreamReader();
+    ~StreamReader();
+    StreamReader(const StreamReader&) = delete;
+    StreamReader& operator=(const StreamReader&) = delete;
+
+    // The next bytes of the file (a piece may end anywhere, inside a control word too); `last`:
+    // the file ends after them.
+    void Feed(std::string_view bytes, bool last);
+    // Moves out what was read since the last call: the paragraphs that ended (the first of them
+    // goes on from the runs given as partial before) and the runs of the paragraph being read,
+    // which goes on in the next call. Read's document holds the same paragraphs, the last one
+    // there only when it has text.
+    void Take(std::vector<Paragraph>& finished, std::vector<Run>& partial);
+    // Reading broke off: further bytes are not read.
+    bool Stopped() const;
+    // After the last piece: the whole file was read. Error() says what was wrong otherwise.
+    bool Complete() const;
+    const std::string& Error() const;
+    // Those of the first character when the file gives them: empty, 0 otherwise.
+    std::string FontName() const;
+    int FontSizeHalfPoints() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Paragraphs with empty runs dropped and adjacent equal-attribute runs merged: the form
 // Write writes and Read returns.

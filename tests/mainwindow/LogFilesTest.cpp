@@ -14,10 +14,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -253,6 +256,111 @@ TEST_F(LogFiles, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
         EXPECT_TRUE(app.messages.shown.empty()) << app.messages.shown[0].text;
         ASSERT_TRUE(fs::is_regular_file(c.written));
         EXPECT_TRUE(ReadFile(c.written).starts_with("{\\rtf"));
+    }
+}
+
+// A device or a pipe exists but is not a file: refused, and said so in those words.
+TEST_F(LogFiles, OpeningADeviceOrAPipeSaysItIsNotAFile) {
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    FillReceiveView();
+    const std::string shown = ViewText(m.RichShow);
+    const struct {
+        fs::path chosen;
+        std::string kind;
+    } cases[] = {{"/dev/zero", "a device"}, {pipe, "a pipe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.string());
+        app.messages.shown.clear();
+        AnswerOpen(Q(c.chosen));
+        m.N6->trigger();
+        ASSERT_EQ(app.messages.shown.size(), 1u);
+        EXPECT_EQ(app.messages.shown[0].caption, "Open");
+        EXPECT_EQ(app.messages.shown[0].text, "\"" + c.chosen.string() + "\" is " + c.kind +
+                                                  ", not a file: only files can be opened.");
+        EXPECT_EQ(ViewText(m.RichShow), shown);
+    }
+}
+
+// What the reader could not read is not passed over in silence: the view shows what was read
+// and the user hears why the rest is missing.
+TEST_F(LogFiles, FileReadOnlyInPartShowsWhatWasReadAndSaysSo) {
+    const std::string deep = std::string(1000, '{') + "lost" + std::string(1000, '}');
+    const struct {
+        std::string bytes;
+        std::string shown;
+        std::string reason;
+    } cases[] = {
+        {"{\\rtf1 01 02\\par 03 0", "01 02\n03 0", "Unexpected end of file"},
+        {"{\\rtf1 kept " + deep + "}", "kept ", "Groups nested too deeply"},
+        {"{\\rtf1 word\\bin900000000 rest of the text}", "word", "Unexpected end of file"},
+        {"{\\rtf1 01\\par}\x93}{\\b 02}", "01", "Data after the end of the document"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 40));
+        const fs::path file = dir / "part.rtf";
+        WriteFile(file, c.bytes);
+        app.messages.shown.clear();
+        AnswerOpen(Q(file));
+        m.N6->trigger();
+        EXPECT_EQ(ViewText(m.RichShow), c.shown);
+        ASSERT_EQ(app.messages.shown.size(), 1u);
+        EXPECT_EQ(app.messages.shown[0].caption, "Open");
+        EXPECT_EQ(app.messages.shown[0].text, "The file could not be read whole.\n\"" +
+                                                  file.string() + "\" is damaged: " + c.reason +
+                                                  "\nWhat could be read is loaded.");
+    }
+}
+
+// A large file is read in pieces with a progress dialog between them; cancelling it leaves the
+// view as it was. Of a file beyond what the view keeps, its last lines are shown, and said so.
+TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
+    std::string lines; // 48 characters and a break each
+    for (int n = 0; lines.size() < 3'000'000; ++n) {
+        const std::string number = std::to_string(n);
+        lines +=
+            "line " + std::string(7 - number.size(), '0') + number + std::string(36, 'x') + "\n";
+    }
+    const fs::path file = dir / "large.txt";
+    WriteFile(file, lines);
+    FillReceiveView();
+    const std::string shown = ViewText(m.RichShow);
+
+    int steps = 0;
+    m.LogFiles.OnLoadProgress = [&](QProgressDialog& progress) {
+        EXPECT_EQ(progress.windowTitle(), "Open");
+        if (++steps == 3)
+            progress.cancel();
+    };
+    AnswerOpen(Q(file));
+    m.N6->trigger();
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(ViewText(m.RichShow), shown);
+    EXPECT_TRUE(app.messages.shown.empty());
+
+    steps = 0;
+    m.LogFiles.OnLoadProgress = [&](QProgressDialog&) { ++steps; };
+    m.N6->trigger();
+    EXPECT_GE(steps, 10);
+    EXPECT_EQ(ViewText(m.RichShow), lines);
+    EXPECT_TRUE(app.messages.shown.empty());
+
+    // Two bytes a character and 128 a line: room for 1000 lines of 48 characters and a break.
+    const struct {
+        std::size_t limit, lines;
+    } limits[] = {{1000 * (2 * 49 + 128) + 100, platform::LogTextReader::AllLines},
+                  {platform::LogTextReader::DefaultLimit, 1000}};
+    for (const auto& limit : limits) {
+        app.messages.shown.clear();
+        m.LogFiles.LoadLimit = limit.limit;
+        m.LogFiles.LinesKept = limit.lines;
+        m.N6->trigger();
+        EXPECT_EQ(ViewText(m.RichShow), lines.substr(lines.size() - 1000 * 49));
+        ASSERT_EQ(app.messages.shown.size(), 1u);
+        EXPECT_EQ(app.messages.shown[0].text,
+                  "The file could not be read whole.\n\"" + file.string() +
+                      "\" holds more than the receive view keeps.\nIts last 1000 lines (49000 "
+                      "characters) are loaded.");
     }
 }
 

@@ -283,29 +283,37 @@ TEST_F(DataFolderTest, SendFileKeepsColoursOrPlainTextAndSurvivesDamage) {
     fs::remove(send);
 }
 
-// A damaged "send" loads what can be read and is kept aside under a name no later damage takes.
+// A damaged "send" loads what can be read and is kept aside under a name no later damage takes:
+// cut short, with bytes after the document, broken off by a stray brace inside, or plain text
+// that is not UTF-8 (the program writes "send" as UTF-8, so such bytes are not its own).
 TEST_F(DataFolderTest, DamagedSendFileLoadsWhatCanBeReadAndIsKeptAside) {
     const fs::path send = Folder() / "send";
-    const std::string damaged[] = {
-        "{\\rtf1 {\\colortbl;\\red200\\green0\\blue0;}\\cf1 01 02\\par 03 0",
-        "{\\rtf1 41 42\\par {\\*",
+    const struct {
+        std::string bytes;
+        std::u16string loaded;
+    } cases[] = {
+        {"{\\rtf1 {\\colortbl;\\red200\\green0\\blue0;}\\cf1 01 02\\par 03 0", u"01 02\r03 0"},
+        {"{\\rtf1 41 42\\par {\\*", u"41 42"},
+        {"{\\rtf1 41 42\\par}\x9c\x01}{\\b 43}\xff", u"41 42"},
+        {"{\\rtf1 41 42\\par #~}\\q 43 44\\par}", u"41 42\r#~"},
+        {"01 \xE9\xFF\n02", u"01 \u00e9\u00ff\r02"},
     };
-    const std::u16string loadedText[] = {u"01 02\r03 0", u"41 42"};
-    const fs::path copies[] = {Folder() / "send.damaged", Folder() / "send.damaged.2"};
     fs::create_directories(Folder());
-    for (int i = 0; i < 2; ++i) {
+    std::vector<fs::path> copies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        std::ofstream(send, std::ios::binary | std::ios::trunc) << damaged[i];
+        copies.push_back(Folder() / ("send.damaged" + (i == 0 ? "" : "." + std::to_string(i + 1))));
+        std::ofstream(send, std::ios::binary | std::ios::trunc) << cases[i].bytes;
         testsupport::FakeRichEdit editor;
         const TSendFileLoad loaded = LoadSendFile(editor, send);
         EXPECT_EQ(loaded.status.kind, FileStatus::Failed);
         EXPECT_NE(loaded.status.error.find(send.string()), std::string::npos);
-        EXPECT_EQ(editor.Text(), loadedText[i]);
+        EXPECT_EQ(editor.Text(), cases[i].loaded);
         EXPECT_EQ(loaded.damagedCopy, copies[i]);
         EXPECT_FALSE(fs::exists(send));
         // What was damaged then is kept exactly, also after a later damage.
-        for (int j = 0; j <= i; ++j)
-            EXPECT_EQ(ReadFile(copies[j]), damaged[j]);
+        for (std::size_t j = 0; j <= i; ++j)
+            EXPECT_EQ(ReadFile(copies[j]), cases[j].bytes);
     }
 }
 

@@ -154,6 +154,57 @@ TEST(RtfHostile, MutatedFilesNeverBreakTheReader) {
     EXPECT_LT(incomplete, 3900u);
 }
 
+// The file read in pieces of 1 to 7 bytes, so every control word, escape and "\\bin" skip is
+// cut somewhere: the same paragraphs, fonts and verdict as the file read at once.
+void ExpectSameInPieces(const std::string& data, const std::string& label) {
+    rtf::StreamReader reader;
+    std::vector<rtf::Paragraph> paragraphs;
+    rtf::Paragraph open;
+    size_t at = 0;
+    for (size_t n = 0; at < data.size() || n == 0; ++n) {
+        const size_t length = std::min<size_t>(1 + n * 3 % 7, data.size() - at);
+        reader.Feed(std::string_view(data).substr(at, length), at + length == data.size());
+        at += length;
+        std::vector<rtf::Paragraph> finished;
+        std::vector<rtf::Run> partial;
+        reader.Take(finished, partial);
+        for (rtf::Paragraph& p : finished) {
+            open.runs.insert(open.runs.end(), p.runs.begin(), p.runs.end());
+            paragraphs.push_back(std::move(open));
+            open = {};
+        }
+        open.runs.insert(open.runs.end(), partial.begin(), partial.end());
+    }
+    if (!open.runs.empty())
+        paragraphs.push_back(std::move(open));
+    const rtf::ReadResult whole = rtf::Read(data);
+    EXPECT_EQ(rtf::Normalized(paragraphs), rtf::Normalized(whole.document.paragraphs)) << label;
+    EXPECT_EQ(reader.Complete(), whole.complete) << label;
+    EXPECT_EQ(reader.Error(), whole.error) << label;
+    EXPECT_EQ(reader.FontName().empty() ? "Courier New" : reader.FontName(),
+              whole.document.fontName)
+        << label;
+}
+
+TEST(RtfHostile, FileReadInPiecesReadsAsTheWhole) {
+    std::vector<std::string> inputs = {ReadFixture("libreoffice-traffic.rtf"),
+                                       ReadFixture("richedit-style.rtf"),
+                                       "{\\rtf1 a\\bin5 {}}\\x b\\u-3?\\'e9\\par}",
+                                       "{\\rtf1 a\\par}junk",
+                                       "{\\rtf1 \\" + std::string(100, 'z') + "12345 x}",
+                                       "{\\rtf1 x\\bin99",
+                                       "{\\rt",
+                                       ""};
+    std::mt19937 rng(4242);
+    for (int n = 0; n < 300; ++n)
+        inputs.push_back(Mutate(inputs[size_t(n) % 2], rng));
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        ExpectSameInPieces(inputs[i], "input " + std::to_string(i));
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST(RtfHostile, RandomBytesAfterTheSignature) {
     std::mt19937 rng(99);
     for (int n = 0; n < 1000; ++n) {

@@ -164,10 +164,23 @@ TEST(RtfRead, FontTableGivesTheDocumentFont) {
     EXPECT_EQ(Texts(r), (std::vector<std::u16string>{u"textmore"}));
 }
 
-TEST(RtfRead, StopsAtTheEndOfTheDocumentGroup) {
-    const rtf::ReadResult r = rtf::Read("{\\rtf1 a\\par}trailing {\\b junk\\par");
-    EXPECT_TRUE(r.complete);
-    EXPECT_EQ(Texts(r), (std::vector<std::u16string>{u"a"}));
+// What follows the document's group is not read: blanks and NULs there are no loss, anything
+// else is text the file held and the reader left out.
+TEST(RtfRead, StopsAtTheEndOfTheDocumentGroupAndSaysWhenMoreFollows) {
+    const struct {
+        std::string data;
+        bool complete;
+    } cases[] = {
+        {"{\\rtf1 a\\par}trailing {\\b junk\\par", false},
+        {"{\\rtf1 a\\par}}{\\b b\\par}", false},
+        {std::string("{\\rtf1 a\\par}\r\n \t\0\0", 19), true},
+    };
+    for (const auto& c : cases) {
+        const rtf::ReadResult r = rtf::Read(c.data);
+        EXPECT_EQ(r.complete, c.complete) << c.data;
+        EXPECT_EQ(r.error, c.complete ? "" : "Data after the end of the document") << c.data;
+        EXPECT_EQ(Texts(r), (std::vector<std::u16string>{u"a"})) << c.data;
+    }
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// Opening a file into the receive view through the window's Open command (all windows on the
+// offscreen platform): how long it took, how long the event loop went without running (from a
+// 1 ms probe timer), resident memory before and at its peak, what the view holds afterwards and
+// the messages shown.
+//
+//   bench_open_file FILE            opens FILE (an RTF file needs the extension .rtf)
+//   bench_open_file --make-rtf FILE MB
+//                                   writes an RTF file of about MB megabytes of coloured traffic
+//                                   lines, as the program saves them, to open afterwards
+
+#include "app/AppWindows.h"
+#include "bench/StallProbe.h"
+#include "mainwindow/MainForm.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/TrafficView.h"
+#include "platform/rtf/Rtf.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A field of /proc/self/status in MB (VmRSS, VmHWM).
+double StatusMb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+    return 0;
+}
+
+int MakeRtf(const std::string& path, long megabytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const rtf::Color colours[] = {{0, 0, 255}, {200, 0, 0}, {0, 128, 0}};
+    long written = 0;
+    for (int part = 0; written < megabytes * 1'000'000; ++part) {
+        // One document of many lines, written in parts so the writer's copy stays small: the
+        // parts' own header and closing brace are cut where they meet.
+        rtf::Document doc;
+        for (int n = 0; n < 19998; ++n) {
+            const int line = part * 19998 + n;
+            std::u16string text = u"[12:00:00.000]";
+            for (int b = 0; b < 16; ++b) {
+                static const char16_t hex[] = u"0123456789ABCDEF";
+                text += hex[(line + b) % 16];
+                text += hex[(line * 7 + b) % 16];
+                text += u' ';
+            }
+            doc.paragraphs.push_back({{{text, colours[line % 3]}}});
+        }
+        std::string bytes = rtf::Write(doc);
+        const std::size_t body = bytes.find("\\pard");
+        std::string chunk = part == 0 ? bytes.substr(0, bytes.rfind('}'))
+                                      : bytes.substr(body, bytes.rfind('}') - body);
+        out << chunk;
+        written += long(chunk.size());
+    }
+    out << "}";
+    std::printf("wrote %s: %.1f MB\n", path.c_str(), double(written) / 1e6);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--make-rtf")
+        return MakeRtf(argv[2], std::atol(argv[3]));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_open_file FILE | --make-rtf FILE MB\n");
+        return 2;
+    }
+    const std::string file = std::filesystem::absolute(argv[1]).string();
+    std::string home = (std::filesystem::temp_directory_path() / "ombrixa-bench-XXXXXX").string();
+    if (!::mkdtemp(home.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+
+    QApplication app(argc, argv);
+    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& box) {
+        std::printf("message box: %s\n", box.text.c_str());
+        return platform::MsgAnswer::Ok;
+    });
+    std::unique_ptr<TMainForm> main = CreateWindows();
+    main->show();
+    QApplication::processEvents();
+    main->LogFiles.OpenDialog = [&file](const QString&) { return QString::fromStdString(file); };
+
+    const double before = StatusMb("VmRSS");
+    StallProbe probe;
+    probe.Start();
+    QElapsedTimer took;
+    took.start();
+    main->N6->trigger();
+    const qint64 ms = took.elapsed();
+    // The paint and layout that follow the open are the user's wait too.
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const qint64 stall = probe.Stop();
+    std::printf("file %s: %.1f MB\n", file.c_str(), double(std::filesystem::file_size(file)) / 1e6);
+    std::printf("open took %lld ms, longest event-loop stall %lld ms\n", (long long)ms,
+                (long long)stall);
+    std::printf("RSS before %.0f MB, peak %.0f MB, after %.0f MB\n", before, StatusMb("VmHWM"),
+                StatusMb("VmRSS"));
+    std::printf("view: %d lines, %d characters\n", main->RichShow->LineCount(),
+                main->RichShow->TextLength());
+    std::filesystem::remove_all(home);
+    return 0;
+}
