@@ -25,7 +25,8 @@ inline constexpr std::string_view DamagedSuffix = ".damaged";
 // early, breaks off or holds more after the document loads what could be read before the damage;
 // plain text that is not UTF-8 loads one character per byte. A file that could not be read
 // whole (damaged RTF, plain text that is not UTF-8, or a file that cannot be read at all) is
-// moved aside; one that could not be read leaves the editor as it was. A folder or a device in its place is left where it is.
+// moved aside; one that could not be read leaves the editor as it was. A folder or a device in its
+// place is left where it is.
 TSendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file);
 // RTF, or plain text while the editor is in plain-text mode.
 platform::FileStatus StoreSendFile(const platform::IRichEdit& editor,
