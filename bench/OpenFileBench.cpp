@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/TrafficView.h"
 #include "platform/rtf/Rtf.h"
+#include "support/TempDataHome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,12 +80,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string file = std::filesystem::absolute(argv[1]).string();
-    std::string home = (std::filesystem::temp_directory_path() / "ombrixa-bench-XXXXXX").string();
-    if (!::mkdtemp(home.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const testsupport::TempDataHome home; // the user's own settings stay untouched
 
     QApplication app(argc, argv);
     platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& box) {
@@ -114,6 +110,5 @@ int main(int argc, char** argv) {
                 StatusMb("VmRSS"));
     std::printf("view: %d lines, %d characters\n", main->RichShow->LineCount(),
                 main->RichShow->TextLength());
-    std::filesystem::remove_all(home);
     return 0;
 }
