@@ -71,7 +71,10 @@ OMBRIXA_TEST_PORTS=COM5,COM6 stage "wine: test" ctest --test-dir "$BUILD" --outp
 stage_begin "wine: ombrixa-cli end to end"
 # The far end stays open for reading throughout: a pseudo-terminal whose slave nobody holds
 # hangs up when the last holder closes it, and what arrives before the next open may be lost.
+# A read on it waits for a byte: the Windows tests' opening of COM6 left the terminal set to
+# return at once, which ends a reader that comes before the bytes.
 exec 4<"$LINKS/com6"
+stty min 1 time 0 <&4
 CLI="$BUILD/cli/ombrixa-cli.exe"
 fail() { echo "wine ombrixa-cli: $*" >&2; exit 1; }
 expect_text() { grep -qF -- "$2" "$1" || fail "$1 lacks \"$2\": $(cat "$1")"; }
