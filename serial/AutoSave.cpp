@@ -233,7 +233,9 @@ AutoSaver::Left AutoSaver::WriteAll(const std::string& folder) {
     if (thread_.joinable()) {
         wake_.notify_all();
         std::unique_lock lock(mutex_);
-        written_.wait(lock, [this] { return writeAllFailed_ || (waiting_.empty() && !writing_); });
+        // A failure is judged only once no write is under way: the thread may take the batch
+        // that failed again before this wait wakes, and what waits is counted without it then.
+        written_.wait(lock, [this] { return !writing_ && (writeAllFailed_ || waiting_.empty()); });
     } else {
         while (Pass()) {
         }
