@@ -14,6 +14,9 @@ trap print_stage_times EXIT
 
 stage "install missing packages" ./scripts/deps.sh
 JOBS=$(nproc)
+# Most tests wait on timers, pseudo-terminals and child processes rather than on the processor:
+# twice as many at once as there are cores takes half the time and keeps every margin.
+TEST_JOBS=$((2 * JOBS))
 
 # Configures build folder $1 with the options that follow, unless it was configured with
 # exactly these before (the build itself reruns CMake when a CMakeLists changes).
@@ -35,12 +38,12 @@ FLAGS="-O2 -g1 -DNDEBUG"
 stage "native: configure" configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS"
 stage "native: build" cmake --build build/test -j "$JOBS"
-stage "native: test" ctest --test-dir build/test --output-on-failure -j "$JOBS"
+stage "native: test" ctest --test-dir build/test --output-on-failure -j "$TEST_JOBS"
 
 stage "ThreadSanitizer: configure" configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS" -DOMBRIXA_TSAN=ON
 stage "ThreadSanitizer: build" cmake --build build/tsan -j "$JOBS"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  stage "ThreadSanitizer: test" ctest --test-dir build/tsan --output-on-failure -j "$JOBS"
+  stage "ThreadSanitizer: test" ctest --test-dir build/tsan --output-on-failure -j "$TEST_JOBS"
 
 JOBS="$JOBS" ./scripts/wine-tests.sh
