@@ -18,11 +18,13 @@ if(OMBRIXA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(OMBRIXA_CCACHE_PROGRAM ccache)
   if(OMBRIXA_CCACHE_PROGRAM)
     # Precompiled headers are cached only with this sloppiness; the macros they might hide are
-    # the same for every file of a target, and no file uses __DATE__ or __TIME__.
+    # the same for every file of a target, and no file uses __DATE__ or __TIME__. Qt Test
+    # defines its test case folders as absolute paths for QFINDTESTDATA, which no test uses:
+    # left out of the hash, they no longer keep clones from sharing the window tests' files.
     set(CMAKE_CXX_COMPILER_LAUNCHER
         ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${OMBRIXA_CCACHE_PROGRAM})
+        CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_* ${OMBRIXA_CCACHE_PROGRAM})
   endif()
 endif()
 
