@@ -74,70 +74,76 @@ bool IsFolder(const std::string& path) {
 TTimeSaveForm::TTimeSaveForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TimeSaveForm");
     setWindowTitle("Auto Save");
-    buildPanel1();
-    buildPanel2();
+    buildAutoSavePanel();
+    buildAutoClearPanel();
     auto* column = new QVBoxLayout(this);
-    column->addWidget(Panel1);
-    column->addWidget(Panel2);
+    column->addWidget(autoSavePanel);
+    column->addWidget(autoClearPanel);
     // A dialog border: the size follows the one panel shown.
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TTimeSaveForm::buildPanel1() {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Edit1 = NumberEdit("Edit1", Panel1);
-    Label1 = Caption("Label1", "Receiving Lines", Edit1, Panel1);
-    CheckBox2 = Switch("CheckBox2", " Auto To Save", Panel1);
-    DirectoryEdit1 = new TDirectoryEdit("DirectoryEdit1", "Set save folder", Panel1);
-    Label2 = Caption("Label2", "Set save folder", DirectoryEdit1, Panel1);
-    Button8 = Button("Button8", "Save Remaining", Panel1);
-    Button1 = Button("Button1", "Open File", Panel1);
-    Button7 = Button("Button7", "Default", Panel1);
-    Button2 = Button("Button2", "Ok", Panel1);
-    Button3 = Button("Button3", "Cancel", Panel1);
+void TTimeSaveForm::buildAutoSavePanel() {
+    autoSavePanel = new QFrame(this);
+    autoSavePanel->setObjectName("autoSavePanel");
+    saveLinesEdit = NumberEdit("saveLinesEdit", autoSavePanel);
+    saveLinesLabel = Caption("saveLinesLabel", "Receiving Lines", saveLinesEdit, autoSavePanel);
+    autoSaveCheck = Switch("autoSaveCheck", " Auto To Save", autoSavePanel);
+    saveFolderEdit = new TDirectoryEdit("saveFolderEdit", "Set save folder", autoSavePanel);
+    saveFolderLabel = Caption("saveFolderLabel", "Set save folder", saveFolderEdit, autoSavePanel);
+    saveRemainingButton = Button("saveRemainingButton", "Save Remaining", autoSavePanel);
+    openFileButton = Button("openFileButton", "Open File", autoSavePanel);
+    saveDefaultButton = Button("saveDefaultButton", "Default", autoSavePanel);
+    saveOkButton = Button("saveOkButton", "Ok", autoSavePanel);
+    saveCancelButton = Button("saveCancelButton", "Cancel", autoSavePanel);
 
-    auto* grid = new QGridLayout(Panel1);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(CheckBox2, 0, 2);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(DirectoryEdit1, 1, 1, 1, 2);
-    grid->addWidget(Button8, 2, 1);
-    grid->addWidget(Button1, 2, 2);
-    grid->addLayout(ButtonRow({Button7, Button2, Button3}), 3, 0, 1, 3);
-    DirectoryEdit1->setMinimumWidth(260);
+    auto* grid = new QGridLayout(autoSavePanel);
+    grid->addWidget(saveLinesLabel, 0, 0);
+    grid->addWidget(saveLinesEdit, 0, 1);
+    grid->addWidget(autoSaveCheck, 0, 2);
+    grid->addWidget(saveFolderLabel, 1, 0);
+    grid->addWidget(saveFolderEdit, 1, 1, 1, 2);
+    grid->addWidget(saveRemainingButton, 2, 1);
+    grid->addWidget(openFileButton, 2, 2);
+    grid->addLayout(ButtonRow({saveDefaultButton, saveOkButton, saveCancelButton}), 3, 0, 1, 3);
+    saveFolderEdit->setMinimumWidth(260);
 
-    platform::ConnectHandler(Button2, &QPushButton::clicked, this, &TTimeSaveForm::Button2Click);
-    platform::ConnectHandler(Button7, &QPushButton::clicked, this, &TTimeSaveForm::Button7Click);
-    platform::ConnectHandler(Button8, &QPushButton::clicked, this, &TTimeSaveForm::Button8Click);
-    platform::ConnectHandler(Button1, &QPushButton::clicked, this, &TTimeSaveForm::Button1Click);
-    platform::ConnectHandler(Button3, &QPushButton::clicked, this, &TTimeSaveForm::Button3Click);
+    platform::ConnectHandler(saveOkButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::StoreAutoSave);
+    platform::ConnectHandler(saveDefaultButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::ShowDefaultSaveLines);
+    platform::ConnectHandler(saveRemainingButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::SaveRemaining);
+    platform::ConnectHandler(openFileButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::OpenSavedFile);
+    platform::ConnectHandler(saveCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TTimeSaveForm::buildPanel2() {
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName("Panel2");
-    CheckBox1 = Switch("CheckBox1", " Auto To Clear", Panel2);
-    Edit2 = NumberEdit("Edit2", Panel2);
-    Label3 = Caption("Label3", "Receiving Lines", Edit2, Panel2);
-    Edit3 = NumberEdit("Edit3", Panel2);
-    Label4 = Caption("Label4", "Remaining lines", Edit3, Panel2);
-    Button6 = Button("Button6", "Default", Panel2);
-    Button5 = Button("Button5", "Ok", Panel2);
-    Button4 = Button("Button4", "Cancel", Panel2);
+void TTimeSaveForm::buildAutoClearPanel() {
+    autoClearPanel = new QFrame(this);
+    autoClearPanel->setObjectName("autoClearPanel");
+    autoClearCheck = Switch("autoClearCheck", " Auto To Clear", autoClearPanel);
+    clearLinesEdit = NumberEdit("clearLinesEdit", autoClearPanel);
+    clearLinesLabel = Caption("clearLinesLabel", "Receiving Lines", clearLinesEdit, autoClearPanel);
+    keepLinesEdit = NumberEdit("keepLinesEdit", autoClearPanel);
+    keepLinesLabel = Caption("keepLinesLabel", "Remaining lines", keepLinesEdit, autoClearPanel);
+    clearDefaultButton = Button("clearDefaultButton", "Default", autoClearPanel);
+    clearOkButton = Button("clearOkButton", "Ok", autoClearPanel);
+    clearCancelButton = Button("clearCancelButton", "Cancel", autoClearPanel);
 
-    auto* grid = new QGridLayout(Panel2);
-    grid->addWidget(CheckBox1, 0, 0, 1, 2);
-    grid->addWidget(Label3, 1, 0);
-    grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(Label4, 2, 0);
-    grid->addWidget(Edit3, 2, 1);
-    grid->addLayout(ButtonRow({Button6, Button5, Button4}), 3, 0, 1, 2);
+    auto* grid = new QGridLayout(autoClearPanel);
+    grid->addWidget(autoClearCheck, 0, 0, 1, 2);
+    grid->addWidget(clearLinesLabel, 1, 0);
+    grid->addWidget(clearLinesEdit, 1, 1);
+    grid->addWidget(keepLinesLabel, 2, 0);
+    grid->addWidget(keepLinesEdit, 2, 1);
+    grid->addLayout(ButtonRow({clearDefaultButton, clearOkButton, clearCancelButton}), 3, 0, 1, 2);
 
-    platform::ConnectHandler(Button5, &QPushButton::clicked, this, &TTimeSaveForm::Button5Click);
-    platform::ConnectHandler(Button6, &QPushButton::clicked, this, &TTimeSaveForm::Button6Click);
-    platform::ConnectHandler(Button4, &QPushButton::clicked, this, &TTimeSaveForm::Button3Click);
+    platform::ConnectHandler(clearOkButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::StoreAutoClear);
+    platform::ConnectHandler(clearDefaultButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::ShowDefaultClear);
+    platform::ConnectHandler(clearCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TTimeSaveForm::showEvent(QShowEvent* event) {
@@ -153,35 +159,35 @@ void TTimeSaveForm::FormShow() {
 }
 
 void TTimeSaveForm::ShowAutoSavePanel() {
-    Panel2->hide();
-    Panel1->show();
+    autoClearPanel->hide();
+    autoSavePanel->show();
     adjustSize();
     PlaceBelowOwner(this);
     setWindowTitle("Auto Save");
-    CheckBox2->setChecked(Engine && Engine->AutoSaveEnabled);
-    Edit1->setText(QString::number(Settings.AutoSaveLines));
-    DirectoryEdit1->setText(QString::fromStdString(AutoSaveFolder()));
+    autoSaveCheck->setChecked(Engine && Engine->AutoSaveEnabled);
+    saveLinesEdit->setText(QString::number(Settings.AutoSaveLines));
+    saveFolderEdit->setText(QString::fromStdString(AutoSaveFolder()));
 }
 
 void TTimeSaveForm::ShowAutoClearPanel() {
-    Panel1->hide();
-    Panel2->show();
+    autoSavePanel->hide();
+    autoClearPanel->show();
     adjustSize();
     PlaceAtPointer(this, QCursor::pos());
     setWindowTitle("Auto Clear");
-    Edit2->setText(QString::number(Settings.AutoClearLines));
-    Edit3->setText(QString::number(Settings.AutoClearKeepLines));
-    CheckBox1->setChecked(Settings.AutoClearEnabled == 1);
+    clearLinesEdit->setText(QString::number(Settings.AutoClearLines));
+    keepLinesEdit->setText(QString::number(Settings.AutoClearKeepLines));
+    autoClearCheck->setChecked(Settings.AutoClearEnabled == 1);
 }
 
 // The switch first: a line count that is no number stops the rest (the default error report
 // says why). A missing folder keeps the dialog open, auto save switched on.
 void TTimeSaveForm::StoreAutoSave() {
     if (Engine)
-        Engine->SetAutoSave(CheckBox2->isChecked());
-    const int32_t lines = serial::DecimalToInt32(Edit1->text().toStdString());
+        Engine->SetAutoSave(autoSaveCheck->isChecked());
+    const int32_t lines = serial::DecimalToInt32(saveLinesEdit->text().toStdString());
     Settings.AutoSaveLines = lines <= 0 ? 1 : AtMostMaxLines(lines);
-    const std::string folder = DirectoryEdit1->text().trimmed().toStdString();
+    const std::string folder = saveFolderEdit->text().trimmed().toStdString();
     if (Engine)
         Engine->SetAutoSaveFolder(folder);
     else
@@ -189,7 +195,7 @@ void TTimeSaveForm::StoreAutoSave() {
     // Lines kept after a failed write go to the folder now set, at once.
     if (Engine)
         Engine->AutoSaveWriter->RetryNow(folder);
-    if (CheckBox2->isChecked() && !IsFolder(folder)) {
+    if (autoSaveCheck->isChecked() && !IsFolder(folder)) {
         platform::ShowMessageBox({"AutoSave", "The folder do not exist.", platform::MsgIcon::None,
                                   platform::MsgButtons::Ok, this});
         return;
@@ -202,7 +208,7 @@ std::string TTimeSaveForm::AutoSaveFolder() const {
 }
 
 void TTimeSaveForm::ShowDefaultSaveLines() {
-    Edit1->setText("10000");
+    saveLinesEdit->setText("10000");
 }
 
 void TTimeSaveForm::SaveRemaining() {
@@ -223,17 +229,18 @@ void TTimeSaveForm::OpenSavedFile() {
 // Each number is stored as it is read; one that is no number stops the rest (the default error
 // report says why). There is no lower limit.
 void TTimeSaveForm::StoreAutoClear() {
-    Settings.AutoClearEnabled = CheckBox1->isChecked() ? 1 : 0;
-    Settings.AutoClearLines = AtMostMaxLines(serial::DecimalToInt32(Edit2->text().toStdString()));
+    Settings.AutoClearEnabled = autoClearCheck->isChecked() ? 1 : 0;
+    Settings.AutoClearLines =
+        AtMostMaxLines(serial::DecimalToInt32(clearLinesEdit->text().toStdString()));
     Settings.AutoClearKeepLines =
-        AtMostMaxLines(serial::DecimalToInt32(Edit3->text().toStdString()));
+        AtMostMaxLines(serial::DecimalToInt32(keepLinesEdit->text().toStdString()));
     if (Settings.AutoClearLines < Settings.AutoClearKeepLines)
         Settings.AutoClearKeepLines = Settings.AutoClearLines;
     close();
 }
 
 void TTimeSaveForm::ShowDefaultClear() {
-    Edit2->setText("2000");
-    Edit3->setText("1000");
-    CheckBox1->setChecked(true);
+    clearLinesEdit->setText("2000");
+    keepLinesEdit->setText("1000");
+    autoClearCheck->setChecked(true);
 }

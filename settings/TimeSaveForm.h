@@ -1,8 +1,8 @@
 #pragma once
 // The auto save and auto clear dialog: its tag says which of its two panels an opening shows
-// (0: auto save, Panel1; 1: auto clear, Panel2), and the dialog is sized to that panel. It reads
-// and writes the settings record; auto save's switch and its staged lines belong to the send
-// engine. GUI thread only.
+// (0: auto save, 1: auto clear), and the dialog is sized to that panel. It reads and writes the
+// settings record; auto save's switch and its staged lines belong to the send engine. GUI thread
+// only.
 
 #include <QDialog>
 
@@ -31,46 +31,39 @@ public:
     // Opens a file into the receive view, the file dialog starting at the given path.
     std::function<void(const QString& start)> OnOpenFile;
 
-    // --- Panel1: auto save ---
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;     // "Receiving Lines": AutoSaveLines
-    QCheckBox* CheckBox2 = nullptr; // " Auto To Save"
-    QLabel* Label2 = nullptr;
-    TDirectoryEdit* DirectoryEdit1 = nullptr; // "Set save folder"
-    QPushButton* Button8 = nullptr;           // "Save Remaining"
-    QPushButton* Button1 = nullptr;           // "Open File"
-    QPushButton* Button7 = nullptr;           // "Default"
-    QPushButton* Button2 = nullptr;           // "Ok"
-    QPushButton* Button3 = nullptr;           // "Cancel"
+    // --- the auto save panel ---
+    QFrame* autoSavePanel = nullptr;
+    QLabel* saveLinesLabel = nullptr;
+    QLineEdit* saveLinesEdit = nullptr; // "Receiving Lines": AutoSaveLines
+    QCheckBox* autoSaveCheck = nullptr; // " Auto To Save"
+    QLabel* saveFolderLabel = nullptr;
+    TDirectoryEdit* saveFolderEdit = nullptr;   // "Set save folder"
+    QPushButton* saveRemainingButton = nullptr; // "Save Remaining"
+    QPushButton* openFileButton = nullptr;      // "Open File"
+    QPushButton* saveDefaultButton = nullptr;   // "Default"
+    QPushButton* saveOkButton = nullptr;        // "Ok"
+    QPushButton* saveCancelButton = nullptr;    // "Cancel"
 
-    // --- Panel2: auto clear ---
-    QFrame* Panel2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr; // " Auto To Clear"
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit2 = nullptr; // "Receiving Lines": AutoClearLines
-    QLabel* Label4 = nullptr;
-    QLineEdit* Edit3 = nullptr;     // "Remaining lines": AutoClearKeepLines
-    QPushButton* Button6 = nullptr; // "Default"
-    QPushButton* Button5 = nullptr; // "Ok"
-    QPushButton* Button4 = nullptr; // "Cancel"
+    // --- the auto clear panel ---
+    QFrame* autoClearPanel = nullptr;
+    QCheckBox* autoClearCheck = nullptr; // " Auto To Clear"
+    QLabel* clearLinesLabel = nullptr;
+    QLineEdit* clearLinesEdit = nullptr; // "Receiving Lines": AutoClearLines
+    QLabel* keepLinesLabel = nullptr;
+    QLineEdit* keepLinesEdit = nullptr;        // "Remaining lines": AutoClearKeepLines
+    QPushButton* clearDefaultButton = nullptr; // "Default"
+    QPushButton* clearOkButton = nullptr;      // "Ok"
+    QPushButton* clearCancelButton = nullptr;  // "Cancel"
 
-    // --- handlers ---
+    // Fills the panel the tag names from the settings and places the dialog.
     void FormShow();
-    void Button2Click() { StoreAutoSave(); }
-    void Button7Click() { ShowDefaultSaveLines(); }
-    void Button8Click() { SaveRemaining(); }
-    void Button1Click() { OpenSavedFile(); }
-    void Button5Click() { StoreAutoClear(); }
-    void Button6Click() { ShowDefaultClear(); }
-    void Button3Click() { close(); } // both "Cancel" buttons
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildPanel1();
-    void buildPanel2();
+    void buildAutoSavePanel();
+    void buildAutoClearPanel();
     void ShowAutoSavePanel();
     void ShowAutoClearPanel();
     void StoreAutoSave();

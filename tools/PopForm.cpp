@@ -40,32 +40,32 @@ void TPopForm::buildUi() {
     // A popup: no frame, and it goes away as soon as the user clicks elsewhere.
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setFont(DialogFont());
-    buildPanel1();
-    buildPanel2();
+    buildValuePanel();
+    buildTextPanel();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(Panel1);
-    column->addWidget(Panel2);
+    column->addWidget(valuePanel);
+    column->addWidget(textPanel);
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TPopForm::buildPanel1() {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+void TPopForm::buildValuePanel() {
+    valuePanel = new QFrame(this);
+    valuePanel->setObjectName("valuePanel");
+    valuePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     const struct {
         QLabel*& label;
         QLineEdit*& value;
         const char* labelName;
         const char* valueName;
         const char* caption;
-    } rows[] = {{Label1, Edit1, "Label1", "Edit1", "Dec:"},
-                {Label2, Edit2, "Label2", "Edit2", "Bin:"}};
+    } rows[] = {{decLabel, decEdit, "decLabel", "decEdit", "Dec:"},
+                {binLabel, binEdit, "binLabel", "binEdit", "Bin:"}};
     for (const auto& row : rows) {
-        row.label = new QLabel(row.caption, Panel1);
+        row.label = new QLabel(row.caption, valuePanel);
         row.label->setObjectName(row.labelName);
-        row.value = new QLineEdit(Panel1);
+        row.value = new QLineEdit(valuePanel);
         row.value->setObjectName(row.valueName);
         row.value->setAccessibleName(QString(row.caption).chopped(1));
         row.value->setReadOnly(true);
@@ -78,62 +78,62 @@ void TPopForm::buildPanel1() {
         row.value->installEventFilter(this);
         row.label->setBuddy(row.value);
     }
-    Edit3 = new QLineEdit(Panel1);
-    Edit3->setObjectName("Edit3");
-    Edit3->setAccessibleName("Value popup");
-    Edit3->setGeometry(0, 0, 0, 0);
+    focusTaker = new QLineEdit(valuePanel);
+    focusTaker->setObjectName("focusTaker");
+    focusTaker->setAccessibleName("Value popup");
+    focusTaker->setGeometry(0, 0, 0, 0);
 }
 
-void TPopForm::buildPanel2() {
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName("Panel2");
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel2->setFixedSize(368, 240);
-    Memo1 = new QPlainTextEdit(Panel2);
-    Memo1->setObjectName("Memo1");
-    Memo1->setAccessibleName("Conversion");
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+void TPopForm::buildTextPanel() {
+    textPanel = new QFrame(this);
+    textPanel->setObjectName("textPanel");
+    textPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    textPanel->setFixedSize(368, 240);
+    textMemo = new QPlainTextEdit(textPanel);
+    textMemo->setObjectName("textMemo");
+    textMemo->setAccessibleName("Conversion");
+    textMemo->setReadOnly(true);
+    textMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont font(platform::RichEdit::ResolveFontFamily("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(12);
-    Memo1->setFont(font);
-    QPalette palette = Memo1->palette();
+    textMemo->setFont(font);
+    QPalette palette = textMemo->palette();
     palette.setColor(QPalette::Text, Qt::black);
-    Memo1->setPalette(palette);
-    auto* fill = new QVBoxLayout(Panel2);
+    textMemo->setPalette(palette);
+    auto* fill = new QVBoxLayout(textPanel);
     fill->setContentsMargins(2, 2, 2, 2);
-    fill->addWidget(Memo1);
+    fill->addWidget(textMemo);
 }
 
 // The labels are 22 px wide and each byte of the value takes 54 px of its fields, or more where
 // the font needs more room than that for "Bin:" or for eight bits and their blanks.
 void TPopForm::ShowDecBin(const conversions::DecBin& value) {
-    Edit1->setText(QString::number(value.dec));
-    Edit2->setText(QString::fromStdString(value.bin));
-    const int labelWidth = std::max({22, Advance(Label1, "Dec:"), Advance(Label2, "Bin:")});
-    const int byteWidth = std::max(54, Advance(Edit2, "0000 0000 ") + 1);
+    decEdit->setText(QString::number(value.dec));
+    binEdit->setText(QString::fromStdString(value.bin));
+    const int labelWidth = std::max({22, Advance(decLabel, "Dec:"), Advance(binLabel, "Bin:")});
+    const int byteWidth = std::max(54, Advance(binEdit, "0000 0000 ") + 1);
     const int fieldWidth = (value.digits / 2) * byteWidth + 5;
     const int left = labelWidth + 10;
-    Label1->setGeometry(4, 4, labelWidth, ValueHeight);
-    Edit1->setGeometry(left, 4, fieldWidth, ValueHeight);
-    Label2->setGeometry(4, 4 + ValueHeight + 4, labelWidth, ValueHeight);
-    Edit2->setGeometry(left, 4 + ValueHeight + 4, fieldWidth, ValueHeight);
-    Edit1->setCursorPosition(0);
-    Edit2->setCursorPosition(0);
-    Panel1->setFixedSize(labelWidth + fieldWidth + 17, 2 * ValueHeight + 12);
-    Panel1->show();
-    Panel2->hide();
-    ShowAtPointer(Label1->text() + u' ' + Edit1->text() + u'\n' + Label2->text() + u' ' +
-                  Edit2->text().trimmed());
+    decLabel->setGeometry(4, 4, labelWidth, ValueHeight);
+    decEdit->setGeometry(left, 4, fieldWidth, ValueHeight);
+    binLabel->setGeometry(4, 4 + ValueHeight + 4, labelWidth, ValueHeight);
+    binEdit->setGeometry(left, 4 + ValueHeight + 4, fieldWidth, ValueHeight);
+    decEdit->setCursorPosition(0);
+    binEdit->setCursorPosition(0);
+    valuePanel->setFixedSize(labelWidth + fieldWidth + 17, 2 * ValueHeight + 12);
+    valuePanel->show();
+    textPanel->hide();
+    ShowAtPointer(decLabel->text() + u' ' + decEdit->text() + u'\n' + binLabel->text() + u' ' +
+                  binEdit->text().trimmed());
 }
 
 void TPopForm::ShowText(const std::string& bytes) {
-    Memo1->setPlainText(QString::fromStdU16String(serial::ToDisplayText(bytes)));
-    Panel1->hide();
-    Panel2->show();
-    ShowAtPointer(Memo1->toPlainText());
+    textMemo->setPlainText(QString::fromStdU16String(serial::ToDisplayText(bytes)));
+    valuePanel->hide();
+    textPanel->show();
+    ShowAtPointer(textMemo->toPlainText());
 }
 
 // What the popup shows is its accessible description and that of the field that takes the
@@ -143,7 +143,7 @@ void TPopForm::ShowText(const std::string& bytes) {
 // object unasked.
 void TPopForm::ShowAtPointer(const QString& shown) {
     setAccessibleDescription(shown);
-    Edit3->setAccessibleDescription(shown);
+    focusTaker->setAccessibleDescription(shown);
     adjustSize();
     const QPoint pointer = QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(pointer);
@@ -160,14 +160,15 @@ void TPopForm::ShowAtPointer(const QString& shown) {
     show();
     raise();
     activateWindow();
-    if (Panel1->isVisible())
-        Edit3->setFocus(Qt::PopupFocusReason);
+    if (valuePanel->isVisible())
+        focusTaker->setFocus(Qt::PopupFocusReason);
     QAccessibleEvent alert(this, QAccessible::Alert);
     platform::SendAccessibleEvent(&alert);
 }
 
 bool TPopForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == Edit1 || watched == Edit2)) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == decEdit || watched == binEdit)) {
         ValueDblClick(static_cast<QLineEdit*>(watched));
         return true;
     }

@@ -18,15 +18,15 @@ public:
     explicit TPopForm(QWidget* parent = nullptr);
 
     // Dec/Bin panel.
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr; // Dec
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit2 = nullptr; // Bin
-    QLineEdit* Edit3 = nullptr; // zero width: takes the focus, so no value looks selected
+    QFrame* valuePanel = nullptr;
+    QLabel* decLabel = nullptr;
+    QLineEdit* decEdit = nullptr;
+    QLabel* binLabel = nullptr;
+    QLineEdit* binEdit = nullptr;
+    QLineEdit* focusTaker = nullptr; // zero width: takes the focus, so no value looks selected
     // Text panel.
-    QFrame* Panel2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QFrame* textPanel = nullptr;
+    QPlainTextEdit* textMemo = nullptr;
 
     // Fills the Dec/Bin panel, sizes it to the value, shows it at the mouse pointer.
     void ShowDecBin(const conversions::DecBin& value);
@@ -41,8 +41,8 @@ protected:
 
 private:
     void buildUi();
-    void buildPanel1();
-    void buildPanel2();
+    void buildValuePanel();
+    void buildTextPanel();
     // Below-left of the pointer's tip, kept on the screen; then it takes the focus and tells
     // assistive technology what it shows (`shown`, as the panel reads).
     void ShowAtPointer(const QString& shown);

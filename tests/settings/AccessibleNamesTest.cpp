@@ -42,13 +42,13 @@ TEST(SettingsDialogs, ControlsAreNamedByTheirLabels) {
         {c->LabeledEdit2, "XoffChar"},
         {filter->StringGrid1, "Receiving Filter"},
         {filter->CheckBox1, "Enable"},
-        {t->Edit1, "Receiving Lines"},
-        {t->CheckBox2, "Auto To Save"},
-        {t->DirectoryEdit1->Edit, "Set save folder"},
-        {t->DirectoryEdit1->BrowseButton, "Browse for the folder"},
-        {t->CheckBox1, "Auto To Clear"},
-        {t->Edit2, "Receiving Lines"},
-        {t->Edit3, "Remaining lines"},
+        {t->saveLinesEdit, "Receiving Lines"},
+        {t->autoSaveCheck, "Auto To Save"},
+        {t->saveFolderEdit->Edit, "Set save folder"},
+        {t->saveFolderEdit->BrowseButton, "Browse for the folder"},
+        {t->autoClearCheck, "Auto To Clear"},
+        {t->clearLinesEdit, "Receiving Lines"},
+        {t->keepLinesEdit, "Remaining lines"},
     };
     for (const auto& [widget, name] : named)
         EXPECT_EQ(widget->accessibleName(), name) << widget->objectName().toStdString();

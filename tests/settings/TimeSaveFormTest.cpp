@@ -48,13 +48,13 @@ protected:
     // Switches auto save on through the dialog: a file every `lines` lines into the folder.
     void SwitchOn(int lines) {
         OpenAutoSave();
-        dialog->Edit1->setText(QString::number(lines));
-        dialog->DirectoryEdit1->FolderChooser = [&](const QString&) {
+        dialog->saveLinesEdit->setText(QString::number(lines));
+        dialog->saveFolderEdit->FolderChooser = [&](const QString&) {
             return QString::fromStdString(folder.String());
         };
-        dialog->DirectoryEdit1->BrowseButton->click();
-        dialog->CheckBox2->setChecked(true);
-        dialog->Button2->click();
+        dialog->saveFolderEdit->BrowseButton->click();
+        dialog->autoSaveCheck->setChecked(true);
+        dialog->saveOkButton->click();
         ASSERT_FALSE(dialog->isVisible());
         ASSERT_TRUE(m.DataRT->AutoSaveEnabled);
     }
@@ -108,12 +108,12 @@ using ReadOnlyAutoSave = AutoSaveFixture<testsupport::NoPermissionOverride>;
 TEST_F(AutoSaveDialog, ThreeLinesMakeAFileNamedByTheSavingTimeThatReadsBackWithItsColours) {
     OpenAutoSave();
     EXPECT_EQ(dialog->windowTitle(), "Auto Save");
-    EXPECT_TRUE(dialog->Panel1->isVisible());
-    EXPECT_FALSE(dialog->Panel2->isVisible());
+    EXPECT_TRUE(dialog->autoSavePanel->isVisible());
+    EXPECT_FALSE(dialog->autoClearPanel->isVisible());
     EXPECT_EQ(dialog->pos(), m.frameGeometry().topLeft() + QPoint(50, 100));
-    EXPECT_FALSE(dialog->CheckBox2->isChecked());
-    EXPECT_EQ(dialog->Edit1->text(), "10000");
-    dialog->Button3->click();
+    EXPECT_FALSE(dialog->autoSaveCheck->isChecked());
+    EXPECT_EQ(dialog->saveLinesEdit->text(), "10000");
+    dialog->saveCancelButton->click();
 
     SwitchOn(3);
     ASSERT_TRUE(w.OpenPty());
@@ -172,7 +172,7 @@ TEST_F(ReadOnlyAutoSave, AReadOnlyFolderIsReportedOnceAndWrittenWhenWritableAgai
 
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
     OpenAutoSave();
-    dialog->Button8->click();
+    dialog->saveRemainingButton->click();
     ASSERT_TRUE(w.app.WaitFor([&] { return w.app.messages.shown.size() == 2; }));
     EXPECT_EQ(w.app.messages.shown[1].icon, platform::MsgIcon::Information);
     EXPECT_NE(w.app.messages.shown[1].text.find("No line was lost."), std::string::npos)
@@ -191,9 +191,9 @@ TEST_F(AutoSaveDialog, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolde
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         OpenAutoSave();
-        dialog->Edit1->setText(c.typed);
-        dialog->DirectoryEdit1->setText(padded);
-        dialog->Button2->click();
+        dialog->saveLinesEdit->setText(c.typed);
+        dialog->saveFolderEdit->setText(padded);
+        dialog->saveOkButton->click();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(Settings.AutoSaveLines, c.stored);
         EXPECT_EQ(Settings.AutoSaveFolder.Get(), folder.String());
@@ -202,10 +202,10 @@ TEST_F(AutoSaveDialog, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolde
 
     // No number: the switch is stored, the rest is not, the default error report says why.
     OpenAutoSave();
-    dialog->CheckBox2->setChecked(true);
-    dialog->Edit1->setText("abc");
-    dialog->DirectoryEdit1->setText("/elsewhere");
-    dialog->Button2->click();
+    dialog->autoSaveCheck->setChecked(true);
+    dialog->saveLinesEdit->setText("abc");
+    dialog->saveFolderEdit->setText("/elsewhere");
+    dialog->saveOkButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"abc\" is an invalid integer");
     EXPECT_TRUE(dialog->isVisible());
@@ -215,10 +215,10 @@ TEST_F(AutoSaveDialog, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolde
 
     // A folder that does not exist: the message, the dialog open, auto save still on; with auto
     // save off it does not matter.
-    dialog->Button7->click(); // Default
-    EXPECT_EQ(dialog->Edit1->text(), "10000");
-    dialog->DirectoryEdit1->setText(QString::fromStdString((folder.Path() / "none").string()));
-    dialog->Button2->click();
+    dialog->saveDefaultButton->click(); // Default
+    EXPECT_EQ(dialog->saveLinesEdit->text(), "10000");
+    dialog->saveFolderEdit->setText(QString::fromStdString((folder.Path() / "none").string()));
+    dialog->saveOkButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 2u);
     EXPECT_EQ(w.app.messages.shown[1].caption, "AutoSave");
     EXPECT_EQ(w.app.messages.shown[1].text, "The folder do not exist.");
@@ -226,26 +226,26 @@ TEST_F(AutoSaveDialog, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolde
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(m.DataRT->AutoSaveEnabled);
     EXPECT_EQ(Settings.AutoSaveLines, 10000);
-    dialog->CheckBox2->setChecked(false);
-    dialog->Button2->click();
+    dialog->autoSaveCheck->setChecked(false);
+    dialog->saveOkButton->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(m.DataRT->AutoSaveEnabled);
 }
 
 TEST_F(AutoSaveDialog, SaveRemainingAndOpenFile) {
     OpenAutoSave();
-    dialog->Button8->click();
+    dialog->saveRemainingButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "There is not receiving data.");
     EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::None);
-    dialog->Button3->click();
+    dialog->saveCancelButton->click();
 
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
     EXPECT_EQ(serial::ContentLineCount(*m.Forms.FindForm->RichFind), 2);
     OpenAutoSave();
-    dialog->Button8->click();
+    dialog->saveRemainingButton->click();
     EXPECT_EQ(m.Forms.FindForm->RichFind->TextLength(), 0);
     ASSERT_TRUE(WaitForFiles(1));
     EXPECT_EQ(SavedLines(), ShownLines());
@@ -255,7 +255,7 @@ TEST_F(AutoSaveDialog, SaveRemainingAndOpenFile) {
         start = from;
         return QString();
     };
-    dialog->Button1->click();
+    dialog->openFileButton->click();
     EXPECT_EQ(start, QString::fromStdString(folder.String()) + "/");
 }
 
@@ -267,13 +267,13 @@ TEST_F(AutoSaveDialog, AutoClearOkLimitsTheLineCounts) {
     m.ToolButton12->click();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Auto Clear");
-    EXPECT_TRUE(dialog->Panel2->isVisible());
-    EXPECT_FALSE(dialog->Panel1->isVisible());
+    EXPECT_TRUE(dialog->autoClearPanel->isVisible());
+    EXPECT_FALSE(dialog->autoSavePanel->isVisible());
     EXPECT_EQ(dialog->frameGeometry().topLeft(),
               QPoint(pointer.x(), pointer.y() - dialog->frameGeometry().height() - 50));
-    EXPECT_EQ(dialog->Edit2->text(), "2000");
-    EXPECT_EQ(dialog->Edit3->text(), "1000");
-    EXPECT_TRUE(dialog->CheckBox1->isChecked());
+    EXPECT_EQ(dialog->clearLinesEdit->text(), "2000");
+    EXPECT_EQ(dialog->keepLinesEdit->text(), "1000");
+    EXPECT_TRUE(dialog->autoClearCheck->isChecked());
 
     struct Case {
         const char *lines, *keep;
@@ -288,10 +288,10 @@ TEST_F(AutoSaveDialog, AutoClearOkLimitsTheLineCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + "/" + c.keep);
         m.ToolButton12->click();
-        dialog->Edit2->setText(c.lines);
-        dialog->Edit3->setText(c.keep);
-        dialog->CheckBox1->setChecked(false);
-        dialog->Button5->click();
+        dialog->clearLinesEdit->setText(c.lines);
+        dialog->keepLinesEdit->setText(c.keep);
+        dialog->autoClearCheck->setChecked(false);
+        dialog->clearOkButton->click();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(Settings.AutoClearLines, c.storedLines);
         EXPECT_EQ(Settings.AutoClearKeepLines, c.storedKeep);
@@ -300,19 +300,19 @@ TEST_F(AutoSaveDialog, AutoClearOkLimitsTheLineCounts) {
 
     // A number that is not one stops there; the ones before keep their new values.
     m.ToolButton12->click();
-    dialog->Button6->click(); // Default
-    EXPECT_EQ(dialog->Edit2->text(), "2000");
-    EXPECT_EQ(dialog->Edit3->text(), "1000");
-    EXPECT_TRUE(dialog->CheckBox1->isChecked());
-    dialog->Edit3->setText("x");
-    dialog->Button5->click();
+    dialog->clearDefaultButton->click(); // Default
+    EXPECT_EQ(dialog->clearLinesEdit->text(), "2000");
+    EXPECT_EQ(dialog->keepLinesEdit->text(), "1000");
+    EXPECT_TRUE(dialog->autoClearCheck->isChecked());
+    dialog->keepLinesEdit->setText("x");
+    dialog->clearOkButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"x\" is an invalid integer");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Settings.AutoClearEnabled, 1);
     EXPECT_EQ(Settings.AutoClearLines, 2000);
     EXPECT_EQ(Settings.AutoClearKeepLines, -5);
-    dialog->Button4->click(); // Cancel
+    dialog->clearCancelButton->click(); // Cancel
     EXPECT_FALSE(dialog->isVisible());
 }
 
@@ -334,7 +334,7 @@ TEST_F(AutoSaveDialog, SaveRemainingLeavesWhatFindAllFound) {
     EXPECT_TRUE(found.ends_with(u"0B")) << QString::fromStdU16String(found).toStdString();
 
     OpenAutoSave();
-    dialog->Button8->click();
+    dialog->saveRemainingButton->click();
     EXPECT_EQ(output->Text(), found + u'\r');
     ASSERT_TRUE(WaitForFiles(1));
     EXPECT_EQ(SavedLines(), ShownLines());
@@ -347,10 +347,10 @@ TEST_F(AutoSaveDialog, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
     std::filesystem::create_directories(deep);
     ASSERT_GT(deep.string().size(), 255u);
     OpenAutoSave();
-    dialog->Edit1->setText("2");
-    dialog->DirectoryEdit1->setText(QString::fromStdString(deep.string()));
-    dialog->CheckBox2->setChecked(true);
-    dialog->Button2->click();
+    dialog->saveLinesEdit->setText("2");
+    dialog->saveFolderEdit->setText(QString::fromStdString(deep.string()));
+    dialog->autoSaveCheck->setChecked(true);
+    dialog->saveOkButton->click();
     EXPECT_TRUE(w.app.messages.shown.empty());
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_TRUE(w.OpenPty());
@@ -358,7 +358,7 @@ TEST_F(AutoSaveDialog, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
     ASSERT_TRUE(w.app.WaitFor(
         [&] { return FileNames(deep).size() == 1 && !m.DataRT->AutoSaveWriter->Busy(); }));
     OpenAutoSave();
-    EXPECT_EQ(dialog->DirectoryEdit1->text().toStdString(), deep.string());
+    EXPECT_EQ(dialog->saveFolderEdit->text().toStdString(), deep.string());
 }
 
 // At Exit what auto save holds goes into a file, however few lines it is.

@@ -145,17 +145,17 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
         EXPECT_EQ(popup->text(QAccessible::Name), "Value popup");
         EXPECT_EQ(popup->text(QAccessible::Description), c.shown);
         EXPECT_EQ(alerts, std::vector<QObject*>{&pop});
-        if (pop.Panel1->isVisible()) {
+        if (pop.valuePanel->isVisible()) {
             // The field that takes the focus says it too; the values are named fields.
-            EXPECT_EQ(
-                QAccessible::queryAccessibleInterface(pop.Edit3)->text(QAccessible::Description),
-                c.shown);
-            QAccessibleInterface* dec = QAccessible::queryAccessibleInterface(pop.Edit1);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(pop.focusTaker)
+                          ->text(QAccessible::Description),
+                      c.shown);
+            QAccessibleInterface* dec = QAccessible::queryAccessibleInterface(pop.decEdit);
             EXPECT_EQ(dec->text(QAccessible::Name), "Dec");
             EXPECT_EQ(dec->text(QAccessible::Value), "32257");
         } else {
             QAccessibleTextInterface* memo =
-                QAccessible::queryAccessibleInterface(pop.Memo1)->textInterface();
+                QAccessible::queryAccessibleInterface(pop.textMemo)->textInterface();
             ASSERT_NE(memo, nullptr);
             EXPECT_EQ(memo->text(0, memo->characterCount()), c.shown);
         }
@@ -219,18 +219,18 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         // Above the pointer, its left edge at the pointer.
         EXPECT_EQ(pop.geometry().left(), 300);
         EXPECT_EQ(pop.geometry().bottom() + 1, 400 - 10);
-        EXPECT_EQ(pop.Panel1->isVisible(), c.dec != nullptr);
-        EXPECT_EQ(pop.Panel2->isVisible(), c.memo != nullptr);
+        EXPECT_EQ(pop.valuePanel->isVisible(), c.dec != nullptr);
+        EXPECT_EQ(pop.textPanel->isVisible(), c.memo != nullptr);
         if (c.dec) {
-            EXPECT_EQ(pop.Edit1->text(), c.dec);
-            EXPECT_EQ(pop.Edit2->text(), c.bin);
-            EXPECT_TRUE(pop.Edit3->hasFocus());
+            EXPECT_EQ(pop.decEdit->text(), c.dec);
+            EXPECT_EQ(pop.binEdit->text(), c.bin);
+            EXPECT_TRUE(pop.focusTaker->hasFocus());
             // 54 px per byte, or what the font needs to show all the bits.
             const int bytes = QString(c.bin).size() / 10;
-            EXPECT_GE(pop.Edit2->width(), bytes * 54 + 5);
-            EXPECT_LE(pop.Edit2->fontMetrics().horizontalAdvance(c.bin), pop.Edit2->width());
+            EXPECT_GE(pop.binEdit->width(), bytes * 54 + 5);
+            EXPECT_LE(pop.binEdit->fontMetrics().horizontalAdvance(c.bin), pop.binEdit->width());
         } else {
-            EXPECT_EQ(pop.Memo1->toPlainText(), QString::fromUtf16(c.memo));
+            EXPECT_EQ(pop.textMemo->toPlainText(), QString::fromUtf16(c.memo));
             EXPECT_EQ(pop.size(), QSize(368, 240));
         }
     }
@@ -245,7 +245,7 @@ TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
     main.PopupMenu1->findChild<QAction*>("MenuItem6")->trigger();
     main.PopupMenu1->hide();
     ASSERT_TRUE(pop.isVisible());
-    EXPECT_EQ(pop.Memo1->toPlainText(), "41 42 ");
+    EXPECT_EQ(pop.textMemo->toPlainText(), "41 42 ");
 }
 
 TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
@@ -256,8 +256,8 @@ TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
     QCursor::setPos(200, 300);
     DragSelect(view, 2, 7, Qt::ControlModifier);
     ASSERT_TRUE(pop.isVisible());
-    EXPECT_EQ(pop.Edit1->text(), "4660");
-    EXPECT_EQ(pop.Edit2->text(), "0001 0010 0011 0100 ");
+    EXPECT_EQ(pop.decEdit->text(), "4660");
+    EXPECT_EQ(pop.binEdit->text(), "0001 0010 0011 0100 ");
     EXPECT_EQ(pop.accessibleDescription(), "Dec: 4660\nBin: 0001 0010 0011 0100");
     pop.hide();
     DragSelect(view, 0, 7, Qt::ControlModifier); // "x 12 34" is no hex: silently nothing
