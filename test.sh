@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/stage-times.sh
+source scripts/configure-once.sh
 trap print_stage_times EXIT
 
 stage "install missing packages" ./scripts/deps.sh
@@ -18,29 +19,16 @@ JOBS=$(nproc)
 # twice as many at once as there are cores takes half the time and keeps every margin.
 TEST_JOBS=$((2 * JOBS))
 
-# Configures build folder $1 with the options that follow, unless it was configured with
-# exactly these before (the build itself reruns CMake when a CMakeLists changes).
-configure() {
-  local dir=$1
-  shift
-  local options="$*"
-  if [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/.configured-with" 2>/dev/null)" = "$options" ]; then
-    return
-  fi
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return
-  echo "$options" >"$dir/.configured-with"
-}
-
 # Line tables are enough for the stack traces of a failing test; full debug information costs
 # a third of the compile time.
 FLAGS="-O2 -g1 -DNDEBUG"
 
-stage "native: configure" configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+stage "native: configure" configure_once build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS"
 stage "native: build" cmake --build build/test -j "$JOBS"
 stage "native: test" ctest --test-dir build/test --output-on-failure -j "$TEST_JOBS"
 
-stage "ThreadSanitizer: configure" configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+stage "ThreadSanitizer: configure" configure_once build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS" -DOMBRIXA_TSAN=ON
 stage "ThreadSanitizer: build" cmake --build build/tsan -j "$JOBS"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

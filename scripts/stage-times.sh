@@ -11,21 +11,8 @@ if [ -z "${OMBRIXA_STAGE_LOG:-}" ]; then
   export OMBRIXA_STAGE_LOG OMBRIXA_STAGE_START OMBRIXA_STAGE_OWNER
 fi
 
-# The command runs where errexit does not reach (a function's failing steps must return their
-# status themselves); a failing stage makes `stage` fail.
-stage() {
-  local name=$1
-  shift
-  local start status=0
-  start=$(now_ms)
-  "$@" || status=$?
-  printf '%s\t%s\t%s\n' "$name" "$(($(now_ms) - start))" \
-    "$([ "$status" -eq 0 ] && echo ok || echo "FAILED (exit $status)")" >>"$OMBRIXA_STAGE_LOG"
-  return "$status"
-}
-
 # For a stage that is a stretch of the script rather than one command: stage_begin NAME ...
-# stage_end. A stage still open when the script ends is noted as failed.
+# stage_end [RESULT]. A stage still open when the script ends is noted as failed.
 open_stage=""
 stage_begin() {
   open_stage=$1
@@ -35,6 +22,17 @@ stage_end() {
   printf '%s\t%s\t%s\n' "$open_stage" "$(($(now_ms) - open_stage_start))" "${1:-ok}" \
     >>"$OMBRIXA_STAGE_LOG"
   open_stage=""
+}
+
+# The command runs where errexit does not reach (a function's failing steps must return their
+# status themselves); a failing stage makes `stage` fail.
+stage() {
+  stage_begin "$1"
+  shift
+  local status=0
+  "$@" || status=$?
+  stage_end "$([ "$status" -eq 0 ] && echo ok || echo "FAILED (exit $status)")"
+  return "$status"
 }
 
 # Prints only in the script that began the table.

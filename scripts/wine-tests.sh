@@ -8,15 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage-times.sh
+source scripts/configure-once.sh
 BUILD=build/windows
 JOBS=${JOBS:-$(nproc)}
 
-configure() {
-  [ -f "$BUILD/build.ninja" ] && return
-  cmake -S . -B "$BUILD" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null || return
-}
-stage "Windows: configure" configure
+stage "Windows: configure" configure_once "$BUILD" --toolchain cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release
 stage "Windows: build" cmake --build "$BUILD" -j "$JOBS"
 
 WINE=/usr/lib/wine/wine64
