@@ -148,6 +148,11 @@ void TMainStatusBar::ShowLamp(QLabel* lamp, LampState state) {
 }
 
 void TMainStatusBar::ShowUnsent(uint64_t texts, uint64_t bytes) {
+    // Called on every tick: the label is touched only when the figures change.
+    if (texts == unsentTexts_ && bytes == unsentBytes_)
+        return;
+    unsentTexts_ = texts;
+    unsentBytes_ = bytes;
     SendState->setVisible(texts != 0);
     if (texts == 0)
         return;
@@ -157,8 +162,6 @@ void TMainStatusBar::ShowUnsent(uint64_t texts, uint64_t bytes) {
         (texts == 1 ? QString("1 text") : QString("%1 texts").arg(texts)) +
         " did not go out whole: the device took no more within the write time-out, or the "
         "write failed. The sent lines show what the device took.";
-    if (SendState->text() == text && SendState->toolTip() == explanation)
-        return;
     SendState->setText(text);
     SendState->setToolTip(explanation);
     SendState->setAccessibleDescription(explanation);

@@ -64,4 +64,8 @@ private:
     static void ShowLamp(QLabel* lamp, LampState state);
     void buildPanels();
     void buildLamps();
+
+    // The figures SendState shows (none while it is hidden).
+    uint64_t unsentTexts_ = 0;
+    uint64_t unsentBytes_ = 0;
 };

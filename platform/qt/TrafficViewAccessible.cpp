@@ -7,12 +7,13 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 
-QString ToQString(const std::u16string& text) {
+QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
@@ -102,7 +103,7 @@ TrafficViewAccessible::Line TrafficViewAccessible::LineAt(int offset, bool withT
     found.textEnd = found.start + store.LineLength(line);
     found.end = std::min(store.LineStart(line + 1), store.TextLength());
     if (withText)
-        found.text = ToQString(std::u16string(store.LineText(line)));
+        found.text = ToQString(store.LineText(line));
     return found;
 }
 

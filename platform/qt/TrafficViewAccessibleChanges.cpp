@@ -14,14 +14,6 @@ namespace {
 const QString Name = QStringLiteral("TrafficViewChanges");
 } // namespace
 
-void TrafficViewChanges::SetSink(Sink to) {
-    SetAccessibleEventSink(to);
-}
-
-void TrafficViewChanges::Send(QAccessibleEvent* event) const {
-    SendAccessibleEvent(event);
-}
-
 void TrafficViewChanges::Follow(TrafficView* view) {
     if (!view->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
         new TrafficViewChanges(view);
@@ -125,13 +117,13 @@ void TrafficViewChanges::Flush() {
         const QString removed(span.removed, u' ');
         if (span.removed == 0) {
             QAccessibleTextInsertEvent event(view_, span.position, added);
-            Send(&event);
+            SendAccessibleEvent(&event);
         } else if (span.added == 0) {
             QAccessibleTextRemoveEvent event(view_, span.position, removed);
-            Send(&event);
+            SendAccessibleEvent(&event);
         } else {
             QAccessibleTextUpdateEvent event(view_, span.position, removed, added);
-            Send(&event);
+            SendAccessibleEvent(&event);
         }
     }
     spans_.clear();
@@ -141,10 +133,10 @@ void TrafficViewChanges::Flush() {
     if (start != selectionStart_ || length != selectionLength_) {
         QAccessibleTextSelectionEvent event(view_, start, start + length);
         event.setCursorPosition(caret);
-        Send(&event);
+        SendAccessibleEvent(&event);
     } else if (caret != caret_) {
         QAccessibleTextCursorEvent event(view_, caret);
-        Send(&event);
+        SendAccessibleEvent(&event);
     }
     caret_ = caret;
     selectionStart_ = start;

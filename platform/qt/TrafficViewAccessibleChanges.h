@@ -15,7 +15,8 @@
 // Spans are kept in the positions of the current text and sent in order of position, so a
 // reader that applies the events one after the other arrives at the current text. Removed
 // text is no longer in the store when a change is seen, so it is reported as that many spaces
-// (the count is what readers use to keep their offsets).
+// (the count is what readers use to keep their offsets). The events go out through
+// SendAccessibleEvent (AccessibleEvents.h); while nobody takes them, no text is gathered.
 //
 // Threads: GUI thread only.
 
@@ -24,8 +25,6 @@
 #include <QTimer>
 
 #include <vector>
-
-class QAccessibleEvent;
 
 namespace platform {
 
@@ -38,11 +37,6 @@ public:
 
     // Starts reporting the changes of `view` (once per view; it lives as the view's child).
     static void Follow(TrafficView* view);
-
-    // Where the events go (SetAccessibleEventSink, AccessibleEvents.h); no text is gathered for
-    // them while nobody takes them.
-    using Sink = void (*)(QAccessibleEvent* event);
-    static void SetSink(Sink sink);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,7 +57,6 @@ private:
     int Gap(std::size_t n) const;
     void Schedule();
     void Flush();
-    void Send(QAccessibleEvent* event) const;
 
     TrafficView* view_;
     std::vector<Span> spans_;

@@ -3,6 +3,7 @@
 // view's changes reported without flooding the reader while traffic streams in.
 
 #include "platform/qt/TrafficViewAccessible.h"
+#include "platform/qt/AccessibleEvents.h"
 #include "platform/qt/TrafficView.h"
 #include "platform/qt/TrafficViewAccessibleChanges.h"
 #include "support/GuiApp.h"
@@ -195,13 +196,13 @@ EventLog* log_ = nullptr;
 struct Recording {
     explicit Recording(EventLog& log) {
         log_ = &log;
-        platform::TrafficViewChanges::SetSink([](QAccessibleEvent* event) {
+        platform::SetAccessibleEventSink([](QAccessibleEvent* event) {
             if (log_ && event->object() && event->object()->inherits("platform::TrafficView"))
                 log_->Take(event);
         });
     }
     ~Recording() {
-        platform::TrafficViewChanges::SetSink(nullptr);
+        platform::SetAccessibleEventSink(nullptr);
         log_ = nullptr;
     }
 };
