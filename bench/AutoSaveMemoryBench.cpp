@@ -7,34 +7,16 @@
 // Defaults: 60000 lines of 4096 bytes (hex pairs, as the receive view shows them), a file every
 // 1000 lines: about 1.5 GB of line text as the stage holds it.
 
+#include "bench/ProcStatus.h"
 #include "platform/Clock.h"
 #include "serial/AutoSave.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace {
-
-double RssMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-double PeakRssMb() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const long lines = argc > 1 ? std::atol(argv[1]) : 60000;
@@ -62,9 +44,9 @@ int main(int argc, char** argv) {
             saver.HandOver(folder.string());
         if (i % (lines / 10 > 0 ? lines / 10 : 1) == 0)
             std::printf("%10ld %12.0f %10zu %12.1f %10.0f\n", i, fedMb, saver.WaitingLines(),
-                        double(saver.WaitingBytes()) / 1048576.0, RssMb());
+                        double(saver.WaitingBytes()) / 1048576.0, bench::StatusMb("VmRSS"));
     }
-    std::printf("peak RSS %.0f MB\n", PeakRssMb());
+    std::printf("peak RSS %.0f MB\n", bench::StatusMb("VmHWM"));
 
     fs::create_directories(folder);
     const serial::AutoSaver::Left left = saver.WriteAll(folder.string());

@@ -9,6 +9,7 @@
 //                                   lines, as the program saves them, to open afterwards
 
 #include "app/AppWindows.h"
+#include "bench/ProcStatus.h"
 #include "bench/StallProbe.h"
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBox.h"
@@ -28,16 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A field of /proc/self/status in MB (VmRSS, VmHWM).
-double StatusMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::atof(line.c_str() + field.size() + 1) / 1024.0;
-    return 0;
-}
 
 int MakeRtf(const std::string& path, long megabytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -92,7 +83,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     main->LogFiles.OpenDialog = [&file](const QString&) { return QString::fromStdString(file); };
 
-    const double before = StatusMb("VmRSS");
+    const double before = bench::StatusMb("VmRSS");
     StallProbe probe;
     probe.Start();
     QElapsedTimer took;
@@ -106,8 +97,8 @@ int main(int argc, char** argv) {
     std::printf("file %s: %.1f MB\n", file.c_str(), double(std::filesystem::file_size(file)) / 1e6);
     std::printf("open took %lld ms, longest event-loop stall %lld ms\n", (long long)ms,
                 (long long)stall);
-    std::printf("RSS before %.0f MB, peak %.0f MB, after %.0f MB\n", before, StatusMb("VmHWM"),
-                StatusMb("VmRSS"));
+    std::printf("RSS before %.0f MB, peak %.0f MB, after %.0f MB\n", before,
+                bench::StatusMb("VmHWM"), bench::StatusMb("VmRSS"));
     std::printf("view: %d lines, %d characters\n", main->RichShow->LineCount(),
                 main->RichShow->TextLength());
     return 0;

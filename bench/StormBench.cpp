@@ -13,6 +13,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBox.h"
 #include "serial/Session.h"
+#include "support/TcpPeer.h"
 #include "support/TempDataHome.h"
 
 #include <QApplication>
@@ -21,17 +22,14 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,40 +46,25 @@ std::string Storm() {
 
 class StormServer {
 public:
-    explicit StormServer(bool consent) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(listener_, (sockaddr*)&address, sizeof address);
-        ::listen(listener_, 1);
-        ::getsockname(listener_, (sockaddr*)&address, &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this, consent] { Run(consent); });
-    }
+    explicit StormServer(bool consent) : thread_([this, consent] { Run(consent); }) {}
     ~StormServer() {
         Stop();
         thread_.join();
-        if (connection_ >= 0)
-            ::close(connection_);
-        ::close(listener_);
     }
     // Ends the storm and the connection.
     void Stop() {
         stop_ = true;
-        if (connection_ >= 0)
-            ::shutdown(connection_, SHUT_RDWR);
+        if (const int connection = connection_.load(); connection >= 0)
+            ::shutdown(connection, SHUT_RDWR);
     }
-    std::string Name() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    std::string Name() const { return peer_.Name("rfc2217"); }
     uint64_t Sent() const { return sent_.load(); }
 
 private:
     void Run(bool consent) {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, 10000) != 1)
+        if (!peer_.Accept(std::chrono::seconds(10)))
             return;
-        connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        connection_ = peer_.Connection();
         if (consent) {
             const unsigned char yes[] = {255, 253, 44};
             ::send(connection_, yes, sizeof yes, MSG_NOSIGNAL);
@@ -124,9 +107,9 @@ private:
         }
     }
 
-    int listener_ = -1;
+    testsupport::TcpPeer peer_;
+    // The accepted connection, for Stop on another thread.
     std::atomic<int> connection_{-1};
-    int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<uint64_t> sent_{0};
     std::thread thread_;

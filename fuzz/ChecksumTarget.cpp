@@ -33,10 +33,9 @@ std::string Spread(std::string_view text) {
     return out;
 }
 
+// The text without the controls around it and without blanks, as the fields and the popup read it.
 std::string Blankless(std::string_view text) {
-    std::string out(serial::TrimControls(text));
-    std::erase(out, ' ');
-    return out;
+    return serial::RemoveSpaces(serial::TrimControls(text));
 }
 
 constexpr ChecksumAlgorithm Algorithms[] = {
@@ -136,7 +135,7 @@ Verdict CheckConverter(std::string_view text) {
     }
     const auto decBin = conversions::HexToDecBin(text);
     if (const auto* value = std::get_if<conversions::DecBin>(&decBin)) {
-        const auto expected = ReferenceHex(serial::RemoveSpaces(serial::TrimControls(text)));
+        const auto expected = ReferenceHex(Blankless(text));
         if (!expected || value->dec != int32_t(uint32_t(*expected)))
             return "Hex To Dec Bin reads other than the digits say";
     }

@@ -22,13 +22,6 @@ constexpr int MaxSteps = 128;
 struct Engine : testsupport::SendEngineOnFakes {
     Engine() { Open("FUZZ"); }
 
-    // The view-state apply, then what the trigger panel's "Ok" does.
-    void Apply() {
-        ApplyDisplay();
-        engine.TriggersArmed = settings.TimingTriggerEnabled || settings.ReceiveTriggerEnabled;
-        engine.TimingCursor = settings.TimingRangeFrom;
-    }
-
     void Tick(uint32_t ms) {
         clock.Advance(ms);
         pumpTimer().Fire();
@@ -54,7 +47,8 @@ Verdict SettingsDrivenEngine(const uint8_t* data, size_t size) {
 
     const platform::TimeOfDay at = serial::TimeOfDayOfDateTime(e.settings.TriggerTime);
     e.clock.SetTimeOfDay(at.Hour, at.Minute, at.Second);
-    e.Apply();
+    e.ApplyDisplay();
+    e.Arm();
     e.periodicTimer().enabled = e.settings.PeriodicEnabled != 0;
 
     // Each further NUL-separated part is a line: its first byte picks the direction and how long
@@ -69,9 +63,7 @@ Verdict SettingsDrivenEngine(const uint8_t* data, size_t size) {
         const char direction = control & 1 ? 'T' : 'R';
         const std::string text =
             std::string(1, direction) + "[12:00:00.000]" + std::string(part.substr(1));
-        const bool hex = (direction == 'R' ? e.comm.HexReceive : e.comm.HexSend).load() != 0;
-        const size_t bytes = hex ? (part.size() + 1) / 3 : part.size() - 1;
-        e.comm.QueueLine(text, uint32_t(bytes));
+        e.QueueFinishedLine(text);
         e.Tick(uint32_t(control >> 1) * 8);
     }
     for (int step = 0; step < 16; ++step)

@@ -3,7 +3,6 @@
 // window's view-state apply does is ApplyDisplay, a worker thread's finished line is Queue, a pump
 // tick is Pump, and Sent() takes what went into the send queue.
 
-#include "serial/TextCodec.h"
 #include "support/SendEngineOnFakes.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +24,7 @@ protected:
         ApplyDisplay();
     }
 
-    // As a worker thread queues a finished line, with the count of data bytes it made it from:
-    // the pairs of a hex text ("01 02"), or the characters of an ASCII one.
-    void Queue(const std::string& line) {
-        const bool hex = (line.starts_with('R') ? comm.HexReceive : comm.HexSend).load() != 0;
-        const std::size_t size = serial::TrafficLineData(line).size();
-        ASSERT_TRUE(comm.QueueLine(line, uint32_t(hex ? (size + 1) / 3 : size)));
-    }
+    void Queue(const std::string& line) { ASSERT_TRUE(QueueFinishedLine(line)); }
 
     void Pump() { pumpTimer().Fire(); }
 

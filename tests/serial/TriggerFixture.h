@@ -29,13 +29,6 @@ protected:
         SetSendText("01\r02\r03\r04");
     }
 
-    // What "Ok" of the trigger panel and the view-state apply do.
-    void Arm() {
-        engine.ApplyTriggerSettings();
-        engine.TriggersArmed = settings.TimingTriggerEnabled || settings.ReceiveTriggerEnabled;
-        engine.TimingCursor = settings.TimingRangeFrom;
-        engine.WakePump();
-    }
     void TimingTrigger(int hour, int minute, int second, uint8_t mode, int interval) {
         settings.TimingTriggerEnabled = 1;
         settings.TriggerTime = serial::DateTimeWithTime(45000.0, hour, minute, second);

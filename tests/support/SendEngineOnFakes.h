@@ -1,16 +1,20 @@
 #pragma once
 // The send engine on fake views, timers, clock and device: what the send engine's tests and the
 // settings fuzz target drive. Open puts the port open; ApplyDisplay does what the main window's
-// view-state apply does.
+// view-state apply does, Arm what the trigger panel's "Ok" does; QueueFinishedLine queues a line
+// as a worker thread does.
 
 #include "record/SettingsRecord.h"
 #include "serial/SendClass.h"
+#include "serial/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "support/FakeRichEdit.h"
 #include "support/FakeTimer.h"
 #include "support/MessageRecorder.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace testsupport {
@@ -38,6 +42,23 @@ struct SendEngineOnFakes {
         engine.ApplyPeriodicSettings();
         engine.ApplyTriggerSettings();
         engine.WakePump();
+    }
+
+    // What "Ok" of the trigger panel and the view-state apply do.
+    void Arm() {
+        engine.ApplyTriggerSettings();
+        engine.TriggersArmed = settings.TimingTriggerEnabled || settings.ReceiveTriggerEnabled;
+        engine.TimingCursor = settings.TimingRangeFrom;
+        engine.WakePump();
+    }
+
+    // As a worker thread queues a finished line, with the count of data bytes it made it from:
+    // the pairs of a hex text ("01 02"), or the characters of an ASCII one. False when the queue
+    // could not be had.
+    bool QueueFinishedLine(const std::string& line) {
+        const bool hex = (line.starts_with('R') ? comm.HexReceive : comm.HexSend).load() != 0;
+        const std::size_t size = serial::TrafficLineData(line).size();
+        return comm.QueueLine(line, uint32_t(hex ? (size + 1) / 3 : size));
     }
 
     FakeTimer& pumpTimer() { return *timers.created.at(0); }
