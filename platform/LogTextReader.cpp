@@ -118,23 +118,23 @@ private:
     void Emit(std::size_t count, bool withBreak, LineStore::StyleId breakStyle) {
         cost_ += CostOf(count + (withBreak ? 1 : 0));
         ++lines_;
-        LineStore::Piece piece;
-        piece.text.assign(line_, 0, count);
+        piece_.text.assign(line_, 0, count);
+        piece_.runs.clear();
         for (const LineStore::Run& run : runs_)
             if (run.from < int(count))
-                piece.runs.push_back({run.from, std::min(run.to, int(count)), run.style});
+                piece_.runs.push_back({run.from, std::min(run.to, int(count)), run.style});
         if (withBreak) {
-            piece.text += u'\n';
-            piece.runs.push_back({int(count), int(count) + 1, breakStyle});
+            piece_.text += u'\n';
+            piece_.runs.push_back({int(count), int(count) + 1, breakStyle});
         }
-        store_.Insert(store_.TextLength(), piece);
+        store_.Insert(store_.TextLength(), piece_);
         line_.erase(0, count);
-        std::vector<LineStore::Run> rest;
+        std::size_t kept = 0;
         for (const LineStore::Run& run : runs_)
             if (run.to > int(count))
-                rest.push_back(
-                    {std::max(run.from - int(count), 0), run.to - int(count), run.style});
-        runs_.swap(rest);
+                runs_[kept++] = {std::max(run.from - int(count), 0), run.to - int(count),
+                                 run.style};
+        runs_.resize(kept);
         if (WellOver(cost_, limit_) || WellOver(lines_, maxLines_))
             Trim(limit_, maxLines_);
     }
@@ -147,6 +147,7 @@ private:
     bool cut_ = false;
     std::u16string line_;
     std::vector<LineStore::Run> runs_; // cover line_ exactly
+    LineStore::Piece piece_;           // the line Emit moves into the store; kept for its room
 };
 
 LogTextReader::LogTextReader(LineStore& into, bool asRtf, std::size_t limit, std::size_t lines)
