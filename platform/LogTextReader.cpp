@@ -26,15 +26,12 @@ public:
     // Text in one style; its breaks end lines, each in that style.
     void Add(std::u16string_view text, LineStore::StyleId style) {
         while (true) {
-            std::size_t end = 0;
-            while (end < text.size() && !richtext::IsBreak(text[end]))
-                ++end;
+            const std::size_t end = richtext::FindBreak(text);
             Append(text.substr(0, end), style);
             if (end == text.size())
                 return;
             Break(style);
-            end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
-            text.remove_prefix(end);
+            text.remove_prefix(end + richtext::BreakLength(text, end));
         }
     }
 
@@ -73,12 +70,7 @@ private:
 
     // After a space near the end where there is one, so hex pairs and words stay whole.
     void CutLine() {
-        std::size_t cut = LongestLine;
-        for (std::size_t i = cut; i > 0 && i + richtext::SpaceLookBack > cut; --i)
-            if (line_[i - 1] == u' ') {
-                cut = i;
-                break;
-            }
+        const std::size_t cut = richtext::CutAfterSpace(line_, LongestLine);
         Emit(cut, true, StyleBefore(cut));
     }
 
