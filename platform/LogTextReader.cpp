@@ -5,17 +5,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-void AppendLatin1(std::string_view bytes, std::u16string& out) {
-    for (const unsigned char b : bytes)
-        out += char16_t(b);
-}
-
-} // namespace
-
 // The line being read, kept until it ends or grows past LongestLine, then moved into the store
 // with its break: where a long line is cut does not depend on where the pieces end.
 class LogTextReader::Lines {
@@ -229,13 +218,14 @@ void LogTextReader::FeedPlain(std::string_view bytes, bool last, bool& again) {
         held_.clear();
     }
     if (utf8_ && !started_) {
-        if (data.size() < ByteOrderMark.size() && !last && ByteOrderMark.starts_with(data)) {
+        if (data.size() < richtext::Utf8ByteOrderMark.size() && !last &&
+            richtext::Utf8ByteOrderMark.starts_with(data)) {
             held_ = data;
             return;
         }
         started_ = true;
-        if (data.starts_with(ByteOrderMark)) {
-            data.remove_prefix(ByteOrderMark.size());
+        if (data.starts_with(richtext::Utf8ByteOrderMark)) {
+            data.remove_prefix(richtext::Utf8ByteOrderMark.size());
             nonAscii_ = true;
         }
     }
@@ -260,11 +250,11 @@ void LogTextReader::FeedPlain(std::string_view bytes, bool last, bool& again) {
             } else {
                 // Only ASCII so far, which reads the same either way.
                 utf8_ = false;
-                AppendLatin1(data.substr(used), text);
+                richtext::AppendLatin1(data.substr(used), text);
             }
         }
     } else {
-        AppendLatin1(data, text);
+        richtext::AppendLatin1(data, text);
     }
     if (!last && !text.empty() && text.back() == u'\r') {
         text.pop_back();

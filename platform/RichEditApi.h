@@ -243,6 +243,9 @@ inline std::size_t DecodeUtf8Prefix(std::string_view bytes, std::u16string& out,
     return i;
 }
 
+// What a plain-text file may start with to say it is UTF-8; it is no part of the text.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Strict UTF-8 to UTF-16; false on any invalid or cut-off sequence.
 inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
     out.clear();
@@ -255,20 +258,26 @@ inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
 // than one character per byte.
 inline bool IsUtf8Text(std::string_view bytes) {
     std::u16string text;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
+    if (bytes.starts_with(Utf8ByteOrderMark))
+        bytes.remove_prefix(Utf8ByteOrderMark.size());
     return DecodeUtf8(bytes, text);
+}
+
+// Bytes that are not UTF-8, one character per byte (Latin-1), appended to `out`.
+inline void AppendLatin1(std::string_view bytes, std::u16string& out) {
+    for (const unsigned char b : bytes)
+        out += char16_t(b);
 }
 
 // The text of a plain-text file (its line breaks are left as they are).
 inline std::u16string DecodePlainText(std::string_view bytes) {
     std::u16string text;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && DecodeUtf8(bytes.substr(3), text))
+    if (bytes.starts_with(Utf8ByteOrderMark) &&
+        DecodeUtf8(bytes.substr(Utf8ByteOrderMark.size()), text))
         return text;
     if (!DecodeUtf8(bytes, text)) {
         text.clear();
-        for (unsigned char b : bytes)
-            text += char16_t(b);
+        AppendLatin1(bytes, text);
     }
     return text;
 }
