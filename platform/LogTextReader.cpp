@@ -5,17 +5,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-void AppendLatin1(std::string_view bytes, std::u16string& out) {
-    for (const unsigned char b : bytes)
-        out += char16_t(b);
-}
-
-} // namespace
-
 // The line being read, kept until it ends or grows past LongestLine, then moved into the store
 // with its break: where a long line is cut does not depend on where the pieces end.
 class LogTextReader::Lines {
@@ -26,15 +15,12 @@ public:
     // Text in one style; its breaks end lines, each in that style.
     void Add(std::u16string_view text, LineStore::StyleId style) {
         while (true) {
-            std::size_t end = 0;
-            while (end < text.size() && !richtext::IsBreak(text[end]))
-                ++end;
+            const std::size_t end = richtext::FindBreak(text);
             Append(text.substr(0, end), style);
             if (end == text.size())
                 return;
             Break(style);
-            end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
-            text.remove_prefix(end);
+            text.remove_prefix(end + richtext::BreakLength(text, end));
         }
     }
 
@@ -73,12 +59,7 @@ private:
 
     // After a space near the end where there is one, so hex pairs and words stay whole.
     void CutLine() {
-        std::size_t cut = LongestLine;
-        for (std::size_t i = cut; i > 0 && i + richtext::SpaceLookBack > cut; --i)
-            if (line_[i - 1] == u' ') {
-                cut = i;
-                break;
-            }
+        const std::size_t cut = richtext::CutAfterSpace(line_, LongestLine);
         Emit(cut, true, StyleBefore(cut));
     }
 
@@ -118,23 +99,23 @@ private:
     void Emit(std::size_t count, bool withBreak, LineStore::StyleId breakStyle) {
         cost_ += CostOf(count + (withBreak ? 1 : 0));
         ++lines_;
-        LineStore::Piece piece;
-        piece.text.assign(line_, 0, count);
+        piece_.text.assign(line_, 0, count);
+        piece_.runs.clear();
         for (const LineStore::Run& run : runs_)
             if (run.from < int(count))
-                piece.runs.push_back({run.from, std::min(run.to, int(count)), run.style});
+                piece_.runs.push_back({run.from, std::min(run.to, int(count)), run.style});
         if (withBreak) {
-            piece.text += u'\n';
-            piece.runs.push_back({int(count), int(count) + 1, breakStyle});
+            piece_.text += u'\n';
+            piece_.runs.push_back({int(count), int(count) + 1, breakStyle});
         }
-        store_.Insert(store_.TextLength(), piece);
+        store_.Insert(store_.TextLength(), piece_);
         line_.erase(0, count);
-        std::vector<LineStore::Run> rest;
+        std::size_t kept = 0;
         for (const LineStore::Run& run : runs_)
             if (run.to > int(count))
-                rest.push_back(
-                    {std::max(run.from - int(count), 0), run.to - int(count), run.style});
-        runs_.swap(rest);
+                runs_[kept++] = {std::max(run.from - int(count), 0), run.to - int(count),
+                                 run.style};
+        runs_.resize(kept);
         if (WellOver(cost_, limit_) || WellOver(lines_, maxLines_))
             Trim(limit_, maxLines_);
     }
@@ -147,6 +128,7 @@ private:
     bool cut_ = false;
     std::u16string line_;
     std::vector<LineStore::Run> runs_; // cover line_ exactly
+    LineStore::Piece piece_;           // the line Emit moves into the store; kept for its room
 };
 
 LogTextReader::LogTextReader(LineStore& into, bool asRtf, std::size_t limit, std::size_t lines)
@@ -236,13 +218,14 @@ void LogTextReader::FeedPlain(std::string_view bytes, bool last, bool& again) {
         held_.clear();
     }
     if (utf8_ && !started_) {
-        if (data.size() < ByteOrderMark.size() && !last && ByteOrderMark.starts_with(data)) {
+        if (data.size() < richtext::Utf8ByteOrderMark.size() && !last &&
+            richtext::Utf8ByteOrderMark.starts_with(data)) {
             held_ = data;
             return;
         }
         started_ = true;
-        if (data.starts_with(ByteOrderMark)) {
-            data.remove_prefix(ByteOrderMark.size());
+        if (data.starts_with(richtext::Utf8ByteOrderMark)) {
+            data.remove_prefix(richtext::Utf8ByteOrderMark.size());
             nonAscii_ = true;
         }
     }
@@ -267,11 +250,11 @@ void LogTextReader::FeedPlain(std::string_view bytes, bool last, bool& again) {
             } else {
                 // Only ASCII so far, which reads the same either way.
                 utf8_ = false;
-                AppendLatin1(data.substr(used), text);
+                richtext::AppendLatin1(data.substr(used), text);
             }
         }
     } else {
-        AppendLatin1(data, text);
+        richtext::AppendLatin1(data, text);
     }
     if (!last && !text.empty() && text.back() == u'\r') {
         text.pop_back();

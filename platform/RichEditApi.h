@@ -124,6 +124,19 @@ inline bool IsBreak(char16_t c) {
     return c == u'\n' || c == u'\r' || c == u'\u2029';
 }
 
+// Where the first break of `text` is; its size when there is none.
+inline std::size_t FindBreak(std::u16string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && !IsBreak(text[at]))
+        ++at;
+    return at;
+}
+
+// How many characters the break at `at` takes: "\r\n" is one break.
+inline std::size_t BreakLength(std::u16string_view text, std::size_t at) {
+    return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+}
+
 // A paragraph that keeps growing makes every append re-lay it out (5,000 appends into one took
 // 72 s), so once the caret's paragraph holds ParagraphLimit characters the next insertion starts
 // a new one. A single insertion is split only when it alone would push a paragraph past
@@ -131,6 +144,15 @@ inline bool IsBreak(char16_t c) {
 inline constexpr std::size_t ParagraphLimit = 4096;
 inline constexpr std::size_t SplitLimit = 4 * ParagraphLimit;
 inline constexpr std::size_t SpaceLookBack = 64;
+
+// Where a line meant to be cut after `cut` characters is cut: after the last space among the
+// SpaceLookBack characters before that where there is one, so hex pairs and words stay whole.
+inline std::size_t CutAfterSpace(std::u16string_view line, std::size_t cut) {
+    for (std::size_t i = cut; i > 0 && i + SpaceLookBack > cut; --i)
+        if (line[i - 1] == u' ')
+            return i;
+    return cut;
+}
 
 // The text an insertion really adds: every break ("\r\n", '\r', '\n', U+2029) as one '\n', plus
 // the breaks that keep paragraphs bounded. blockLength is the length of the caret's paragraph;
@@ -142,9 +164,7 @@ inline std::u16string PrepareInsert(std::u16string_view text, std::size_t blockL
     std::size_t length = blockLength;
     bool first = true;
     while (true) {
-        std::size_t end = 0;
-        while (end < text.size() && !IsBreak(text[end]))
-            ++end;
+        const std::size_t end = FindBreak(text);
         std::u16string_view piece = text.substr(0, end);
         if (atBlockEnd && first && length >= ParagraphLimit && !piece.empty()) {
             out += u'\n';
@@ -152,13 +172,8 @@ inline std::u16string PrepareInsert(std::u16string_view text, std::size_t blockL
         }
         first = false;
         while (atBlockEnd && !piece.empty() && length + piece.size() > SplitLimit) {
-            std::size_t cut = length < ParagraphLimit ? ParagraphLimit - length : 0;
-            // Cut after a nearby space, so hex pairs and words stay whole.
-            for (std::size_t i = cut; i > 0 && i + SpaceLookBack > cut; --i)
-                if (piece[i - 1] == u' ') {
-                    cut = i;
-                    break;
-                }
+            const std::size_t cut =
+                CutAfterSpace(piece, length < ParagraphLimit ? ParagraphLimit - length : 0);
             out += piece.substr(0, cut);
             out += u'\n';
             piece.remove_prefix(cut);
@@ -170,8 +185,7 @@ inline std::u16string PrepareInsert(std::u16string_view text, std::size_t blockL
             break;
         out += u'\n';
         length = 0;
-        end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
-        text.remove_prefix(end);
+        text.remove_prefix(end + BreakLength(text, end));
     }
     return out;
 }
@@ -229,6 +243,9 @@ inline std::size_t DecodeUtf8Prefix(std::string_view bytes, std::u16string& out,
     return i;
 }
 
+// What a plain-text file may start with to say it is UTF-8; it is no part of the text.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Strict UTF-8 to UTF-16; false on any invalid or cut-off sequence.
 inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
     out.clear();
@@ -241,20 +258,26 @@ inline bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
 // than one character per byte.
 inline bool IsUtf8Text(std::string_view bytes) {
     std::u16string text;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
+    if (bytes.starts_with(Utf8ByteOrderMark))
+        bytes.remove_prefix(Utf8ByteOrderMark.size());
     return DecodeUtf8(bytes, text);
+}
+
+// Bytes that are not UTF-8, one character per byte (Latin-1), appended to `out`.
+inline void AppendLatin1(std::string_view bytes, std::u16string& out) {
+    for (const unsigned char b : bytes)
+        out += char16_t(b);
 }
 
 // The text of a plain-text file (its line breaks are left as they are).
 inline std::u16string DecodePlainText(std::string_view bytes) {
     std::u16string text;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && DecodeUtf8(bytes.substr(3), text))
+    if (bytes.starts_with(Utf8ByteOrderMark) &&
+        DecodeUtf8(bytes.substr(Utf8ByteOrderMark.size()), text))
         return text;
     if (!DecodeUtf8(bytes, text)) {
         text.clear();
-        for (unsigned char b : bytes)
-            text += char16_t(b);
+        AppendLatin1(bytes, text);
     }
     return text;
 }

@@ -59,7 +59,32 @@ void StreamReader::Impl::Keep() {
         return;
     }
     std::string rest(data_.substr(pos_));
+    if (stalled_)
+        ShortenHeldWord(rest);
     buffer_.swap(rest);
+}
+
+// `held` is a control word the piece cut off: a backslash, letters, a '-' and digits. Only its
+// first kMaxWordLength letters name it and its parameter saturates at kParamLimit, so a word of
+// any length is held in a few bytes that read the same, and a long one is not gone over and
+// copied again with every piece that adds to it.
+void StreamReader::Impl::ShortenHeldWord(std::string& held) {
+    size_t letters = 1;
+    while (letters < held.size() && IsLetter(held[letters]))
+        ++letters;
+    if (letters == 1)
+        return; // a control symbol such as "\'h": a few bytes at most
+    const size_t digits = letters < held.size() && held[letters] == '-' ? letters + 1 : letters;
+    // Leading zeros add nothing, though one stays to show there is a parameter; past its first
+    // eleven digits a number without them is beyond kParamLimit, whatever follows.
+    size_t zeros = digits;
+    while (zeros + 1 < held.size() && held[zeros] == '0')
+        ++zeros;
+    constexpr size_t kSaturatingDigits = 11;
+    held.erase(zeros + std::min(held.size() - zeros, kSaturatingDigits));
+    held.erase(digits, zeros - digits);
+    const size_t name = std::min(letters, 1 + kMaxWordLength);
+    held.erase(name, letters - name);
 }
 
 // After the document's group only blanks and NULs (which some programs append) may follow;

@@ -73,6 +73,7 @@ public:
 private:
     // The bytes not read yet wait for the next piece: a control word may go on there.
     void Keep();
+    static void ShortenHeldWord(std::string& held);
 
     // After the document's group only blanks and NULs (which some programs append) may follow;
     // anything else is text the reader did not read.

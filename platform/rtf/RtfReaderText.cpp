@@ -198,16 +198,18 @@ void StreamReader::Impl::AppendText(char16_t ch) {
         if (state_.fontSizeGiven)
             fontSize_ = state_.fontSize;
     }
-    Run attributes;
-    attributes.color = CurrentColor();
-    attributes.bold = state_.bold;
-    attributes.italic = state_.italic;
-    attributes.underline = state_.underline;
+    // Checked field by field: a character that goes on the run before it, as nearly all do,
+    // costs no new run.
+    const Color color = CurrentColor();
     std::vector<Run>& runs = current_.runs;
-    if (runs.empty() || runs.back().color != attributes.color ||
-        runs.back().bold != attributes.bold || runs.back().italic != attributes.italic ||
-        runs.back().underline != attributes.underline)
-        runs.push_back(std::move(attributes));
+    if (runs.empty() || runs.back().color != color || runs.back().bold != state_.bold ||
+        runs.back().italic != state_.italic || runs.back().underline != state_.underline) {
+        Run& run = runs.emplace_back();
+        run.color = color;
+        run.bold = state_.bold;
+        run.italic = state_.italic;
+        run.underline = state_.underline;
+    }
     runs.back().text += ch;
 }
 

@@ -187,14 +187,16 @@ void ExpectSameInPieces(const std::string& data, const std::string& label) {
 }
 
 TEST(RtfHostile, FileReadInPiecesReadsAsTheWhole) {
-    std::vector<std::string> inputs = {ReadFixture("libreoffice-traffic.rtf"),
-                                       ReadFixture("richedit-style.rtf"),
-                                       "{\\rtf1 a\\bin5 {}}\\x b\\u-3?\\'e9\\par}",
-                                       "{\\rtf1 a\\par}junk",
-                                       "{\\rtf1 \\" + std::string(100, 'z') + "12345 x}",
-                                       "{\\rtf1 x\\bin99",
-                                       "{\\rt",
-                                       ""};
+    std::vector<std::string> inputs = {
+        ReadFixture("libreoffice-traffic.rtf"), ReadFixture("richedit-style.rtf"),
+        "{\\rtf1 a\\bin5 {}}\\x b\\u-3?\\'e9\\par}", "{\\rtf1 a\\par}junk",
+        "{\\rtf1 \\" + std::string(100, 'z') + "12345 x}",
+        // Parameters with long runs of leading zeros and digits.
+        "{\\rtf1 \\u" + std::string(40, '0') + "233?a\\b" + std::string(30, '0') + " b\\u-" +
+            std::string(20, '0') + "3?c\\u1" + std::string(30, '7') + "?d\\cf" +
+            std::string(20, '0') + "1 e\\" + std::string(40, 'y') + "-" + std::string(20, '0') +
+            "f}",
+        "{\\rtf1 x\\bin99", "{\\rt", ""};
     std::mt19937 rng(4242);
     for (int n = 0; n < 300; ++n)
         inputs.push_back(Mutate(inputs[size_t(n) % 2], rng));
