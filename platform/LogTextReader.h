@@ -6,9 +6,9 @@
 // limits the oldest lines go, as a traffic view keeps its newest lines.
 //
 // Breaks are those of the views: "\r\n", '\r', '\n' and U+2029 in the text, and each RTF
-// paragraph but the last. A line longer than LongestLine characters is cut into lines of at
-// most that length (after a space near the cut where there is one), as appended traffic is: a
-// view lays out, draws and searches a line at a time.
+// paragraph but the last. A line longer than LongestLine characters (the limit at which an
+// insertion is split, richtext::SplitLimit) is cut into lines of at most that length, after a
+// space near the cut where there is one: a view lays out, draws and searches a line at a time.
 //
 // Threads: one thread at a time (the store's).
 
