@@ -5,6 +5,7 @@
 
 #include "serial/TextCodec.h"
 #include "support/SendEngineOnFakes.h"
+#include "support/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace testsupport {
-
-inline std::u16string U(std::string_view s) {
-    return std::u16string(s.begin(), s.end());
-}
 
 class SendEngineTest : public ::testing::Test, public SendEngineOnFakes {
 protected:
