@@ -2,6 +2,7 @@
 // ombrixa-cli as the tests run it: a separate process with its standard input, output and error
 // on pipes, and what the tests ask of the pseudo-terminals it talks to.
 
+#include "support/Eventually.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -180,16 +181,7 @@ inline int Unread(int fd) {
     return n;
 }
 
-template <typename Done> bool Eventually(Done done, std::chrono::milliseconds within = 5s) {
-    const auto end = std::chrono::steady_clock::now() + within;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using testsupport::Eventually;
 
 // Writes through the test's own descriptor of the pseudo-terminal's port end until the far
 // end, which reads nothing, holds all it can: a write by the program then waits.

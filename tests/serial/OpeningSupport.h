@@ -4,6 +4,7 @@
 
 #include "platform/LineSettings.h"
 #include "serial/Session.h"
+#include "support/Eventually.h"
 
 #include <chrono>
 #include <string>
@@ -14,16 +15,7 @@ namespace openingtest {
 
 using namespace std::chrono_literals;
 
-// Polls until done() holds or the time is up.
-template <typename Done> bool Eventually(Done done, std::chrono::milliseconds within = 5s) {
-    const auto end = std::chrono::steady_clock::now() + within;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using testsupport::Eventually;
 
 struct Timing {
     uint32_t interval = 20, multiplier = 0, constant = 0;
