@@ -78,8 +78,10 @@ void TSendThread::SendOne() {
         }
         if (taken != 0) {
             // When the queue cannot take the line in time, the bytes went without echo or count.
-            Comm.QueueLine(MakeTrafficLine('T', began, ShownPart(shown, hex, taken)),
-                           static_cast<uint32_t>(taken));
+            // A text taken whole, as nearly every one is, is echoed without a walk over it.
+            const std::string_view echo =
+                taken == bytes.size() ? std::string_view(shown) : ShownPart(shown, hex, taken);
+            Comm.QueueLine(MakeTrafficLine('T', began, echo), static_cast<uint32_t>(taken));
         }
         if (failure.empty() && taken == bytes.size()) {
             queue.SendErrorCount.store(0);

@@ -23,6 +23,19 @@ std::size_t TextOwnership::SplitAt(int position) {
 
 void TextOwnership::Changed(int position, int removed, int added, bool owned) {
     position = std::max(position, 0);
+    // Text added at the end, as every traffic line is, touches the last run alone.
+    if (position >= length_) {
+        if (added <= 0) {
+            return;
+        }
+        if (!runs_.empty() && runs_.back().owned == owned) {
+            runs_.back().length += added;
+        } else {
+            runs_.push_back({added, owned});
+        }
+        length_ += added;
+        return;
+    }
     const std::size_t first = SplitAt(position);
     if (removed > 0) {
         const std::size_t last = SplitAt(position + removed);
@@ -37,10 +50,12 @@ void TextOwnership::Changed(int position, int removed, int added, bool owned) {
 
 void TextOwnership::Merge() {
     std::size_t kept = 0;
+    length_ = 0;
     for (const Run& run : runs_) {
         if (run.length <= 0) {
             continue;
         }
+        length_ += run.length;
         if (kept > 0 && runs_[kept - 1].owned == run.owned) {
             runs_[kept - 1].length += run.length;
         } else {

@@ -29,9 +29,11 @@ private:
     };
     // Splits the run holding `position` there; the index of the run that starts at it.
     std::size_t SplitAt(int position);
+    // Joins neighbours of one writer, drops empty runs and counts length_ again.
     void Merge();
 
     std::vector<Run> runs_; // the whole text, in order
+    int length_ = 0;        // of the whole text
 };
 
 } // namespace serial

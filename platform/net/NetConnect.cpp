@@ -1,5 +1,6 @@
 #include "platform/net/NetConnect.h"
 
+#include "platform/Counted.h"
 #include "platform/SerialTypes.h"
 #include "platform/posix/PosixSerialDevice.h"
 
@@ -23,9 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// Whole seconds, rounded up: a time limit is never told as shorter than it is.
 std::string Seconds(uint32_t ms) {
-    uint32_t seconds = (ms + 999) / 1000;
-    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+    return Counted((uint64_t(ms) + 999) / 1000, "second", "seconds");
 }
 
 // A look-up the open no longer waits for finishes in the background and frees its result.

@@ -2,6 +2,7 @@
 // a hand-over takes only its own out; and what it holds at the end of the program.
 
 #include "SendEngineFixture.h"
+#include "support/AutoSaveLines.h"
 #include "support/FakeRichEdit.h"
 #include "support/TempFolder.h"
 
@@ -14,24 +15,13 @@
 #include <vector>
 
 using platform::ColorRef;
+using testsupport::SavedLines;
 using testsupport::SendEngineTest;
 using testsupport::U;
 
 namespace {
 
 constexpr ColorRef Blue = 0xC80000; // received
-
-// The lines of every file of the folder, files in name order.
-std::vector<std::u16string> SavedLines(const std::filesystem::path& folder) {
-    std::vector<std::u16string> lines;
-    for (const std::string& name : testsupport::FileNames(folder)) {
-        testsupport::FakeRichEdit reread;
-        EXPECT_TRUE(reread.LoadFromBytes(testsupport::FileBytes(folder / name), true)) << name;
-        for (int i = 0; i < reread.LineCount(); ++i)
-            lines.push_back(reread.LineText(i));
-    }
-    return lines;
-}
 
 class AutoSaveInThePump : public SendEngineTest {
 protected:

@@ -4,6 +4,7 @@
 // tick is Pump, and Sent() takes what went into the send queue.
 
 #include "support/SendEngineOnFakes.h"
+#include "support/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace testsupport {
-
-inline std::u16string U(std::string_view s) {
-    return std::u16string(s.begin(), s.end());
-}
 
 class SendEngineTest : public ::testing::Test, public SendEngineOnFakes {
 protected:

@@ -6,6 +6,7 @@
 #include "serial/AutoSave.h"
 #include "support/FakeRichEdit.h"
 #include "support/TempFolder.h"
+#include "support/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,6 @@ namespace testsupport {
 constexpr platform::ColorRef Grey = 0x808080;
 constexpr platform::ColorRef Blue = 0xC80000;
 constexpr platform::ColorRef Red = 0x0000C8;
-
-inline std::u16string U(std::string_view s) {
-    return std::u16string(s.begin(), s.end());
-}
 
 // Tagged lines "[n] data n" with the prefix in grey and the data in blue, into the stage.
 inline void StageLines(serial::AutoSaver& saver, int from, int count) {
