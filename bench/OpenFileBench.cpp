@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     probe.Start();
     QElapsedTimer took;
     took.start();
-    main->N6->trigger();
+    main->openReceiveLogAction->trigger();
     const qint64 ms = took.elapsed();
     // The paint and layout that follow the open are the user's wait too.
     for (int i = 0; i < 20; ++i)

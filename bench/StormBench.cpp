@@ -126,7 +126,7 @@ bool Start(TMainForm& main, const std::string& name) {
     }
     main.CBoxPort->setCurrentIndex(index);
     emit main.CBoxPort->activated(index);
-    main.ToolButton1->click();
+    main.startButton->click();
     return true;
 }
 
@@ -187,7 +187,7 @@ int Measure(int argc, char** argv, int seconds) {
         });
         QElapsedTimer close;
         close.start();
-        main->ToolButton1->click();
+        main->startButton->click();
         const qint64 closeMs = close.elapsed();
         closed = true;
         watchdog.join();
@@ -216,7 +216,7 @@ int Measure(int argc, char** argv, int seconds) {
         const qint64 ms = opening.elapsed();
         if (engine.Opening() || engine.IsOpen()) {
             std::printf("pre-consent     still opening after %lld ms\n", (long long)ms);
-            main->ToolButton1->click(); // gives the opening up
+            main->startButton->click(); // gives the opening up
         } else {
             std::printf("pre-consent     the opening ended after %lld ms: %s\n", (long long)ms,
                         message.substr(0, message.find('\n')).c_str());

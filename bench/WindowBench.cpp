@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     }
     main->CBoxPort->setCurrentIndex(index);
     emit main->CBoxPort->activated(index);
-    main->ToolButton1->click();
+    main->startButton->click();
     serial::TKivScomm& comm = main->Engine->CommObject();
     if (!comm.Port.Connected()) {
         std::fprintf(stderr, "%s did not open\n", name);
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         std::printf("view busy after feed end  %lld ms\n",
                     (long long)std::max<qint64>(0, lastChange - feedEnd.load()));
     }
-    main->ToolButton1->click();
+    main->startButton->click();
     main->close();
     std::filesystem::remove_all(home);
     return 0;

@@ -109,9 +109,9 @@ void TMainForm::AttachForms(const TForms& forms) {
     TFindForm* find = Forms.FindForm;
     Docks->AttachSend(send, send->Panel1, [send] { send->FormClose(); });
     Docks->AttachFind(find, find->Panel1, [find] { find->FormClose(); });
-    ShareEditMenu(send->RichSend, PopupMenu1);
-    ShareEditMenu(find->RichFind, PopupMenu1);
-    ShareEditMenu(RichShow, PopupMenu1);
+    ShareEditMenu(send->RichSend, editMenu);
+    ShareEditMenu(find->RichFind, editMenu);
+    ShareEditMenu(RichShow, editMenu);
     WireSendForm();
     WireFindDialog();
     WireSettingsForms();
@@ -128,7 +128,7 @@ QMenu* TMainForm::createPopupMenu() {
 
 void TMainForm::ShowStartImage(bool portOpen) {
     const QIcon image = ImageList1(portOpen ? Img::PortOpen : Img::PortClosed);
-    ToolButton1->setIcon(image);
+    startButton->setIcon(image);
     N33->setIcon(image);
 }
 

@@ -134,7 +134,7 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton25 = nullptr; // Open
     QToolButton* ToolButton18 = nullptr; // Save
-    QToolButton* ToolButton1 = nullptr;  // Start
+    QToolButton* startButton = nullptr;  // Start
     QToolButton* ToolButton2 = nullptr;  // Pause
     TPortList* CBoxPort = nullptr;
     QComboBox* CBoxBaudRate = nullptr;
@@ -172,13 +172,13 @@ public:
 
     // --- menus (the caption of each item in quotes) ---
     QMenu* MenuFile = nullptr;
-    QAction* N6 = nullptr;       // "Open Receiving  Message"
-    QAction* N7 = nullptr;       // "Save Receiving  Message", Ctrl+S
-    QAction* N10 = nullptr;      // "Open Sending Message"
-    QAction* N11 = nullptr;      // "Save Sending Message"
-    QAction* N14 = nullptr;      // "Print"
-    QAction* N15 = nullptr;      // "Print Preview"
-    QAction* MenuExit = nullptr; // "Exit"
+    QAction* openReceiveLogAction = nullptr; // "Open Receiving  Message"
+    QAction* saveReceiveLogAction = nullptr; // "Save Receiving  Message", Ctrl+S
+    QAction* N10 = nullptr;                  // "Open Sending Message"
+    QAction* saveSendLogAction = nullptr;    // "Save Sending Message"
+    QAction* N14 = nullptr;                  // "Print"
+    QAction* N15 = nullptr;                  // "Print Preview"
+    QAction* MenuExit = nullptr;             // "Exit"
     QMenu* MenuEdit = nullptr;
     QAction* MenuUndo = nullptr;      // "Undo     Ctrl+Z"
     QAction* MenuCut = nullptr;       // "Cut      Ctrl+X"
@@ -225,13 +225,13 @@ public:
     QAction* N65 = nullptr; // "Feedback"
     QAction* N56 = nullptr; // "About"
     // The edit menu shared by the three views.
-    QMenu* PopupMenu1 = nullptr;
-    QAction* PopupCut = nullptr;   // "Cut     Ctrl+X"
-    QAction* PopupCopy = nullptr;  // "Copy    Ctrl+C"
-    QAction* PopupPaste = nullptr; // "Paste   Ctrl+V"
-    QAction* N42 = nullptr;        // "Hex To Dec Bin"
-    QAction* MenuItem5 = nullptr;  // "Hex To Char"
-    QAction* MenuItem6 = nullptr;  // "Char To Hex"
+    QMenu* editMenu = nullptr;
+    QAction* PopupCut = nullptr;          // "Cut     Ctrl+X"
+    QAction* PopupCopy = nullptr;         // "Copy    Ctrl+C"
+    QAction* PopupPaste = nullptr;        // "Paste   Ctrl+V"
+    QAction* hexToDecBinAction = nullptr; // "Hex To Dec Bin"
+    QAction* MenuItem5 = nullptr;         // "Hex To Char"
+    QAction* charToHexAction = nullptr;   // "Char To Hex"
     // The menu of "Display Time".
     QMenu* PopupMenu2 = nullptr;
     QAction* showtime1 = nullptr; // "Show Time"
@@ -246,7 +246,6 @@ public:
     // Main toolbar.
     void ToolButton25Click() { OpenReceiveLog(); }
     void ToolButton18Click() { SaveReceiveLog(); }
-    void ToolButton1Click() { TogglePort(); }
     void ToolButton2Click() { TogglePause(); }
     void ToolButton28Click() { SwitchDtr(); }
     void ToolButton29Click() { SwitchRts(); }
@@ -266,10 +265,7 @@ public:
     void ToolButton26Click() { SwitchAsciiReceive(); }
     void ToolButton21Click() { ClearReceiveView(); }
     // File.
-    void N6Click() { OpenReceiveLog(); }
-    void N7Click() { SaveReceiveLog(); }
     void N10Click() { OpenSendLog(); }
-    void N11Click() { SaveSendLog(); }
     void N14Click() { PrintReceiveView(); }
     void N15Click() { ShowPrintPreview(); }
     void MenuExitClick() { close(); }
@@ -313,9 +309,7 @@ public:
     void N65Click() { OpenFeedbackPage(); }
     void N56Click() { ShowAbout(); }
     // The edit popup and the menu of "Display Time".
-    void N42Click() { ShowSelectionDecBin(); }
     void MenuItem5Click() { ShowSelectionChars(); }
-    void MenuItem6Click() { ShowSelectionHex(); }
     void showtime1Click() { ToggleShowTime(); }
     void showRxTx1Click() { ToggleShowRxTx(); }
     void MenuItem2Click() { ShowTerminalStyle(); }

@@ -42,18 +42,19 @@ void TMainForm::buildMenus() {
 
 void TMainForm::buildFileAndEditMenus() {
     MenuFile = Menu(menuBar(), "MenuFile", "File");
-    N6 = Item(MenuFile, "N6", "Open Receiving  Message");
-    N7 = Item(MenuFile, "N7", "Save Receiving  Message", Mark::None, QKeySequence("Ctrl+S"));
+    openReceiveLogAction = Item(MenuFile, "openReceiveLogAction", "Open Receiving  Message");
+    saveReceiveLogAction = Item(MenuFile, "saveReceiveLogAction", "Save Receiving  Message",
+                                Mark::None, QKeySequence("Ctrl+S"));
     MenuFile->addSeparator();
     N10 = Item(MenuFile, "N10", "Open Sending Message");
-    N11 = Item(MenuFile, "N11", "Save Sending Message");
+    saveSendLogAction = Item(MenuFile, "saveSendLogAction", "Save Sending Message");
     MenuFile->addSeparator();
     N14 = Item(MenuFile, "N14", "Print");
     N15 = Item(MenuFile, "N15", "Print Preview");
     MenuFile->addSeparator();
     MenuExit = Item(MenuFile, "MenuExit", "Exit");
-    N6->setIcon(ImageList1(Img::Open));
-    N7->setIcon(ImageList1(Img::Save));
+    openReceiveLogAction->setIcon(ImageList1(Img::Open));
+    saveReceiveLogAction->setIcon(ImageList1(Img::Save));
 
     // The key names are part of the captions: the keys themselves reach the focused editor
     // directly, the menu items only repeat them.
@@ -131,15 +132,15 @@ void TMainForm::buildWindowAndHelpMenus() {
 }
 
 void TMainForm::buildPopupMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    PopupCut = Item(PopupMenu1, "PopupCut", "Cut     Ctrl+X");
-    PopupCopy = Item(PopupMenu1, "PopupCopy", "Copy    Ctrl+C");
-    PopupPaste = Item(PopupMenu1, "PopupPaste", "Paste   Ctrl+V");
-    PopupMenu1->addSeparator();
-    N42 = Item(PopupMenu1, "N42", "Hex To Dec Bin");
-    MenuItem5 = Item(PopupMenu1, "MenuItem5", "Hex To Char");
-    MenuItem6 = Item(PopupMenu1, "MenuItem6", "Char To Hex");
+    editMenu = new QMenu(this);
+    editMenu->setObjectName("editMenu");
+    PopupCut = Item(editMenu, "PopupCut", "Cut     Ctrl+X");
+    PopupCopy = Item(editMenu, "PopupCopy", "Copy    Ctrl+C");
+    PopupPaste = Item(editMenu, "PopupPaste", "Paste   Ctrl+V");
+    editMenu->addSeparator();
+    hexToDecBinAction = Item(editMenu, "hexToDecBinAction", "Hex To Dec Bin");
+    MenuItem5 = Item(editMenu, "MenuItem5", "Hex To Char");
+    charToHexAction = Item(editMenu, "charToHexAction", "Char To Hex");
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
@@ -152,10 +153,10 @@ void TMainForm::buildPopupMenus() {
 void TMainForm::connectMenus() {
     using Handler = void (TMainForm::*)();
     const std::pair<QAction*, Handler> items[] = {
-        {N6, &TMainForm::N6Click},
-        {N7, &TMainForm::N7Click},
+        {openReceiveLogAction, &TMainForm::OpenReceiveLog},
+        {saveReceiveLogAction, &TMainForm::SaveReceiveLog},
         {N10, &TMainForm::N10Click},
-        {N11, &TMainForm::N11Click},
+        {saveSendLogAction, &TMainForm::SaveSendLog},
         {N14, &TMainForm::N14Click},
         {N15, &TMainForm::N15Click},
         {MenuExit, &TMainForm::MenuExitClick},
@@ -179,9 +180,9 @@ void TMainForm::connectMenus() {
         {N52, &TMainForm::N52Click},
         {N65, &TMainForm::N65Click},
         {N56, &TMainForm::N56Click},
-        {N42, &TMainForm::N42Click},
+        {hexToDecBinAction, &TMainForm::ShowSelectionDecBin},
         {MenuItem5, &TMainForm::MenuItem5Click},
-        {MenuItem6, &TMainForm::MenuItem6Click},
+        {charToHexAction, &TMainForm::ShowSelectionHex},
     };
     for (const auto& [item, handler] : items)
         platform::ConnectHandler(item, &QAction::triggered, this, handler);

@@ -54,7 +54,7 @@ void TMainForm::buildMainToolBar() {
     ToolButton25 = AddToolButton(ToolBar1, "ToolButton25", "Open", Img::Open);
     ToolButton18 = AddToolButton(ToolBar1, "ToolButton18", "Save", Img::Save);
     AddSeparator(ToolBar1);
-    ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", "Start", Img::PortClosed);
+    startButton = AddToolButton(ToolBar1, "startButton", "Start", Img::PortClosed);
     ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", "Pause", Img::Pause, ButtonKind::Check);
     AddSeparator(ToolBar1);
 
@@ -137,7 +137,7 @@ void TMainForm::connectToolBars() {
     const std::pair<QToolButton*, Handler> clicks[] = {
         {ToolButton25, &TMainForm::ToolButton25Click},
         {ToolButton18, &TMainForm::ToolButton18Click},
-        {ToolButton1, &TMainForm::ToolButton1Click},
+        {startButton, &TMainForm::TogglePort},
         {ToolButton10, &TMainForm::ToolButton10Click},
         {ToolButton11, &TMainForm::ToolButton11Click},
         {ToolButton16, &TMainForm::ToolButton16Click},

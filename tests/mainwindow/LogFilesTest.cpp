@@ -107,10 +107,10 @@ TEST_F(LogFiles, SavedReceiveViewOpensWithItsTextAndColours) {
     // The next dialogs start at that file.
     EXPECT_EQ(Settings.LastFilePath.Get(), file.string());
     AnswerOpen("");
-    m.N6->trigger();
+    m.openReceiveLogAction->trigger();
     EXPECT_EQ(started.back(), Q(file));
     AnswerSave("");
-    m.N7->trigger();
+    m.saveReceiveLogAction->trigger();
     EXPECT_EQ(QFileInfo(proposed.back()).dir(), QDir(Q(dir)));
 }
 
@@ -124,7 +124,7 @@ TEST_F(LogFiles, SavedFileAlwaysGetsTheRtfExtension) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         AnswerSave(Q(dir / c.typed));
-        m.N7->trigger();
+        m.saveReceiveLogAction->trigger();
         EXPECT_TRUE(fs::is_regular_file(dir / c.written));
         if (std::string(c.typed) != c.written) {
             EXPECT_FALSE(fs::exists(dir / c.typed));
@@ -143,7 +143,7 @@ TEST_F(LogFiles, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
         app.messages.shown.clear();
         app.messages.answers = {answer};
         AnswerSave(Q(dir / "old.txt")); // the file really written is old.rtf
-        m.N7->trigger();
+        m.saveReceiveLogAction->trigger();
         ASSERT_EQ(app.messages.shown.size(), 1u);
         const platform::MessageBoxRequest& box = app.messages.shown[0];
         EXPECT_EQ(box.caption, "Save");
@@ -157,7 +157,7 @@ TEST_F(LogFiles, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     // Cancelling the dialog writes nothing and asks nothing.
     app.messages.shown.clear();
     AnswerSave("");
-    m.N7->trigger();
+    m.saveReceiveLogAction->trigger();
     EXPECT_TRUE(app.messages.shown.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -174,7 +174,7 @@ TEST_F(LogFiles, PlainTextFileOpensAsTextAndIsSavedAsText) {
     EXPECT_TRUE(editor->PlainTextMode());
 
     AnswerSave(Q(dir / "out"));
-    m.N11->trigger();
+    m.saveSendLogAction->trigger();
     const std::string saved = ReadFile(dir / "out.rtf");
     EXPECT_FALSE(saved.starts_with("{\\rtf"));
     EXPECT_NE(saved.find("01 02 03\nhello"), std::string::npos) << saved;
@@ -182,7 +182,7 @@ TEST_F(LogFiles, PlainTextFileOpensAsTextAndIsSavedAsText) {
     // An RTF file brings the editor back to RTF.
     m.RichShow->Clear();
     AnswerSave(Q(dir / "rich"));
-    m.N7->trigger();
+    m.saveReceiveLogAction->trigger();
     AnswerOpen(Q(dir / "rich.rtf"));
     m.N10->trigger();
     EXPECT_FALSE(editor->PlainTextMode());
@@ -190,7 +190,7 @@ TEST_F(LogFiles, PlainTextFileOpensAsTextAndIsSavedAsText) {
     const fs::path source = dir / "source.txt";
     WriteFile(source, "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
     AnswerOpen(Q(source));
-    m.N6->trigger();
+    m.openReceiveLogAction->trigger();
     EXPECT_EQ(ViewText(m.RichShow), "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
     EXPECT_TRUE(m.RichShow->PlainTextMode());
     EXPECT_TRUE(app.messages.shown.empty());
@@ -203,7 +203,7 @@ TEST_F(LogFiles, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
         SCOPED_TRACE(chosen.string());
         app.messages.shown.clear();
         AnswerOpen(Q(chosen));
-        m.N6->trigger();
+        m.openReceiveLogAction->trigger();
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
         EXPECT_EQ(app.messages.shown[0].text, "File does not exist.");
@@ -225,10 +225,11 @@ TEST_F(LogFiles, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
         fs::path written; // empty: the system refuses the name
         QAction* command;
     } cases[] = {
-        {deep / "session.txt", deep / "session.rtf", m.N7},
-        {deep / "send", deep / "send.rtf", m.N11},
-        {dir / std::string(251, 'n'), dir / (std::string(251, 'n') + ".rtf"), m.N7},
-        {dir / std::string(300, 'x'), {}, m.N7},
+        {deep / "session.txt", deep / "session.rtf", m.saveReceiveLogAction},
+        {deep / "send", deep / "send.rtf", m.saveSendLogAction},
+        {dir / std::string(251, 'n'), dir / (std::string(251, 'n') + ".rtf"),
+         m.saveReceiveLogAction},
+        {dir / std::string(300, 'x'), {}, m.saveReceiveLogAction},
     };
     FillReceiveView();
     m.Forms.SendForm->RichSend->setPlainText("01 02");
@@ -273,7 +274,7 @@ TEST_F(LogFiles, OpeningADeviceOrAPipeSaysItIsNotAFile) {
         SCOPED_TRACE(c.chosen.string());
         app.messages.shown.clear();
         AnswerOpen(Q(c.chosen));
-        m.N6->trigger();
+        m.openReceiveLogAction->trigger();
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
         EXPECT_EQ(app.messages.shown[0].text, "\"" + c.chosen.string() + "\" is " + c.kind +
@@ -302,7 +303,7 @@ TEST_F(LogFiles, FileReadOnlyInPartShowsWhatWasReadAndSaysSo) {
         WriteFile(file, c.bytes);
         app.messages.shown.clear();
         AnswerOpen(Q(file));
-        m.N6->trigger();
+        m.openReceiveLogAction->trigger();
         EXPECT_EQ(ViewText(m.RichShow), c.shown);
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
@@ -333,14 +334,14 @@ TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
             progress.cancel();
     };
     AnswerOpen(Q(file));
-    m.N6->trigger();
+    m.openReceiveLogAction->trigger();
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(ViewText(m.RichShow), shown);
     EXPECT_TRUE(app.messages.shown.empty());
 
     steps = 0;
     m.LogFiles.OnLoadProgress = [&](QProgressDialog&) { ++steps; };
-    m.N6->trigger();
+    m.openReceiveLogAction->trigger();
     EXPECT_GE(steps, 10);
     EXPECT_EQ(ViewText(m.RichShow), lines);
     EXPECT_TRUE(app.messages.shown.empty());
@@ -354,7 +355,7 @@ TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
         app.messages.shown.clear();
         m.LogFiles.LoadLimit = limit.limit;
         m.LogFiles.LinesKept = limit.lines;
-        m.N6->trigger();
+        m.openReceiveLogAction->trigger();
         EXPECT_EQ(ViewText(m.RichShow), lines.substr(lines.size() - 1000 * 49));
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].text,
@@ -380,7 +381,7 @@ TEST_F(LogFiles, FailedSaveTellsTheUser) {
         app.messages.shown.clear();
         app.messages.answers = {platform::MsgAnswer::Yes}; // replace the "file" if asked
         AnswerSave(Q(c.typed));
-        m.N7->trigger();
+        m.saveReceiveLogAction->trigger();
         ASSERT_FALSE(app.messages.shown.empty());
         const platform::MessageBoxRequest& box = app.messages.shown.back();
         EXPECT_EQ(box.caption, "Save");

@@ -55,11 +55,11 @@ const MenuEntry kSep{"-", ""};
 const std::vector<MenuCase> kMenus = {
     {"MenuFile",
      "File",
-     {{"N6", "Open Receiving  Message"},
-      {"N7", "Save Receiving  Message", "Ctrl+S"},
+     {{"openReceiveLogAction", "Open Receiving  Message"},
+      {"saveReceiveLogAction", "Save Receiving  Message", "Ctrl+S"},
       kSep,
       {"N10", "Open Sending Message"},
-      {"N11", "Save Sending Message"},
+      {"saveSendLogAction", "Save Sending Message"},
       kSep,
       {"N14", "Print"},
       {"N15", "Print Preview"},
@@ -125,15 +125,15 @@ const std::vector<MenuCase> kMenus = {
       {"N65", "Feedback"},
       kSep,
       {"N56", "About"}}},
-    {"PopupMenu1",
+    {"editMenu",
      "",
      {{"PopupCut", "Cut     Ctrl+X"},
       {"PopupCopy", "Copy    Ctrl+C"},
       {"PopupPaste", "Paste   Ctrl+V"},
       kSep,
-      {"N42", "Hex To Dec Bin"},
+      {"hexToDecBinAction", "Hex To Dec Bin"},
       {"MenuItem5", "Hex To Char"},
-      {"MenuItem6", "Char To Hex"}}},
+      {"charToHexAction", "Char To Hex"}}},
     {"PopupMenu2",
      "",
      {{"showtime1", "Show Time", "", false, true},
@@ -241,7 +241,7 @@ TEST_F(MainFormTest, ToolBarsHaveTheirControlsInOrder) {
     ExpectBar(form->ToolBar1, {{"ToolButton25", "Open"},
                                {"ToolButton18", "Save"},
                                kBarSep,
-                               {"ToolButton1", "Start"},
+                               {"startButton", "Start"},
                                {"ToolButton2", "Pause", true},
                                kBarSep,
                                {"CBoxPort", "Port"},
@@ -394,13 +394,13 @@ TEST_F(MainFormTest, StatusBarShowsSixPanelsAndFiveDarkLamps) {
 
 TEST_F(MainFormTest, StartLooksDifferentWhileThePortIsOpen) {
     const auto look = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
-    const QImage closed = look(form->ToolButton1->icon());
+    const QImage closed = look(form->startButton->icon());
     form->ShowStartImage(true);
-    const QImage open = look(form->ToolButton1->icon());
+    const QImage open = look(form->startButton->icon());
     EXPECT_NE(closed, open);
     EXPECT_EQ(look(form->N33->icon()), open);
     form->ShowStartImage(false);
-    EXPECT_EQ(look(form->ToolButton1->icon()), closed);
+    EXPECT_EQ(look(form->startButton->icon()), closed);
     EXPECT_EQ(look(form->N33->icon()), closed);
 }
 

@@ -23,7 +23,7 @@ TEST(NetworkPort, OpensShowsTrafficAndReportsTheServersClose) {
     EXPECT_EQ(m.CBoxPort->itemData(m.CBoxPort->currentIndex(), TPortList::DescriptionRole),
               "network port, raw TCP");
 
-    m.ToolButton1->click();
+    m.startButton->click();
     ASSERT_TRUE(app.WaitFor([&] { return m.Engine->IsOpen(); })) << app.messages.shown.size();
     EXPECT_TRUE(m.windowTitle().endsWith("[" + name + ",9600,None,8,1]"))
         << m.windowTitle().toStdString();

@@ -47,7 +47,7 @@ TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
     ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
     const QString caption = m.windowTitle();
 
-    m.ToolButton1->click();
+    m.startButton->click();
     EXPECT_FALSE(w.Connected());
     EXPECT_TRUE(m.Engine->Opening());
     EXPECT_EQ(PortState(m), "Opening LOOPBACK ...");
@@ -61,7 +61,7 @@ TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
     EXPECT_GE(ticks, 3);
 
     // A second press gives the opening up at once.
-    m.ToolButton1->click();
+    m.startButton->click();
     EXPECT_FALSE(m.Engine->Opening());
     EXPECT_FALSE(w.Connected());
     ExpectPortElements(m, false);
@@ -69,7 +69,7 @@ TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
     EXPECT_EQ(m.windowTitle(), caption);
 
     // Opened again, and let through: the port runs as after a quick opening.
-    m.ToolButton1->click();
+    m.startButton->click();
     ASSERT_TRUE(gate->WaitArrived(2));
     gate->Release();
     ASSERT_TRUE(w.app.WaitFor([&] { return w.Connected(); }));
@@ -86,7 +86,7 @@ TEST(OpeningWindow, ASlowOpeningThatFailsIsReportedAsAQuickOneIs) {
     PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
     TMainForm& m = w.Main();
     ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
-    m.ToolButton1->click();
+    m.startButton->click();
     ASSERT_TRUE(m.Engine->Opening());
     gate->Release(false);
     ASSERT_TRUE(w.app.WaitFor([&] { return !w.app.messages.shown.empty(); }));
@@ -138,7 +138,7 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     // Closing by hand while it waits ends the wait for good.
     port.Vanish();
     ASSERT_TRUE(w.app.WaitFor([&] { return PortState(m) == "Waiting for " + link; }));
-    m.ToolButton1->click();
+    m.startButton->click();
     EXPECT_FALSE(m.Engine->Opening());
     ExpectPortElements(m, false);
     EXPECT_EQ(PortState(m), "");

@@ -44,7 +44,7 @@ QList<QComboBox*> Lists(TMainForm& m) {
 }
 
 QImage StartLook(TMainForm& m) {
-    return m.ToolButton1->icon().pixmap(16, 16).toImage();
+    return m.startButton->icon().pixmap(16, 16).toImage();
 }
 
 // What a user sees of the port state besides the caption.

@@ -120,5 +120,5 @@ TEST(PortList, AStableNameOpensItsDevice) {
     app.ClickStart();
     EXPECT_TRUE(m.Engine->CommObject().Port.Connected());
     EXPECT_EQ(m.windowTitle(), Q("Kestrova Ombrixa  [" + link.string() + ",9600,None,8,1]"));
-    m.ToolButton1->click();
+    m.startButton->click();
 }

@@ -283,7 +283,7 @@ TEST(Startup, ThePortGivenOnTheCommandLineIsSelectedAndOpened) {
     app.ClickStart();
     ASSERT_TRUE(m.Engine->CommObject().Port.Connected());
     EXPECT_EQ(QString::fromStdString(m.Engine->CommObject().Port.DeviceName()), given.first());
-    m.ToolButton1->click();
+    m.startButton->click();
     // A port that is not in the list (gone before the start) leaves the stored choice.
     AppHarness gone(
         [](const TempDataHome& home) {

@@ -53,7 +53,7 @@ public:
         WaitFor([&] { return !main->Engine->Opening(); }, 10000);
     }
     void ClickStart() {
-        Settled([&] { main->ToolButton1->click(); });
+        Settled([&] { main->startButton->click(); });
     }
     // Turns the event loop for a while.
     void Spin(int ms) {

@@ -110,7 +110,7 @@ public:
     bool OpenPty() { return Open(QString::fromStdString(pty.SlavePath())); }
     // Clicks "Start" on an open port; true when it is closed afterwards.
     bool Close() {
-        Main().ToolButton1->click();
+        Main().startButton->click();
         return !Connected();
     }
     // Waits for the next status ticks to show `text` in a panel. The panel is blanked first, so

@@ -107,16 +107,16 @@ TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) 
              main.RichShow, main.Forms.SendForm->RichSend, main.Forms.FindForm->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
-        ASSERT_TRUE(main.PopupMenu1->isVisible());
-        QAccessibleInterface* menu = FromRoot(main.PopupMenu1);
+        ASSERT_TRUE(main.editMenu->isVisible());
+        QAccessibleInterface* menu = FromRoot(main.editMenu);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
         EXPECT_FALSE(menu->state().invisible);
         const QStringList items = ChildNames(menu);
         for (const char* item : {"Copy    Ctrl+C", "Hex To Dec Bin", "Hex To Char", "Char To Hex"})
             EXPECT_TRUE(items.contains(item)) << item;
-        main.PopupMenu1->hide();
-        EXPECT_EQ(FromRoot(main.PopupMenu1), nullptr);
+        main.editMenu->hide();
+        EXPECT_EQ(FromRoot(main.editMenu), nullptr);
     }
 }
 
@@ -127,8 +127,8 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
         const char* command;
         QString shown;
     } cases[] = {
-        {"7E 01", "N42", "Dec: 32257\nBin: 0111 1110 0000 0001"},
-        {"Hi", "MenuItem6", "48 69 "},
+        {"7E 01", "hexToDecBinAction", "Dec: 32257\nBin: 0111 1110 0000 0001"},
+        {"Hi", "charToHexAction", "48 69 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -137,8 +137,8 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
         main.RichShow->setPlainText(c.text);
         DragSelect(main.RichShow, 0, main.RichShow->TextLength());
         RightClick(main.RichShow);
-        main.PopupMenu1->findChild<QAction*>(c.command)->trigger();
-        main.PopupMenu1->hide();
+        main.editMenu->findChild<QAction*>(c.command)->trigger();
+        main.editMenu->hide();
         ASSERT_TRUE(pop.isVisible());
         QAccessibleInterface* popup = FromRoot(&pop);
         ASSERT_NE(popup, nullptr);
@@ -167,8 +167,8 @@ TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
              main.RichShow, main.Forms.SendForm->RichSend, main.Forms.FindForm->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
-        EXPECT_EQ(QApplication::activePopupWidget(), main.PopupMenu1);
-        main.PopupMenu1->hide();
+        EXPECT_EQ(QApplication::activePopupWidget(), main.editMenu);
+        main.editMenu->hide();
     }
 }
 
@@ -183,16 +183,20 @@ struct Conversion {
 
 TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
     const Conversion cases[] = {
-        {"7E 01 FF", "N42", nullptr, "8258047", "0111 1110 0000 0001 1111 1111 ", nullptr},
-        {"FF FF FF FF", "N42", nullptr, "-1", "1111 1111 1111 1111 1111 1111 1111 1111 ", nullptr},
-        {"  12 34 ", "N42", nullptr, "4660", "0001 0010 0011 0100 ", nullptr},
-        {"01 02 03 04 05", "N42", "Error: More than 4 bytes(32bits).", nullptr, nullptr, nullptr},
-        {"41 4", "N42", "Error: Some char is not Hex format.", nullptr, nullptr, nullptr},
+        {"7E 01 FF", "hexToDecBinAction", nullptr, "8258047", "0111 1110 0000 0001 1111 1111 ",
+         nullptr},
+        {"FF FF FF FF", "hexToDecBinAction", nullptr, "-1",
+         "1111 1111 1111 1111 1111 1111 1111 1111 ", nullptr},
+        {"  12 34 ", "hexToDecBinAction", nullptr, "4660", "0001 0010 0011 0100 ", nullptr},
+        {"01 02 03 04 05", "hexToDecBinAction", "Error: More than 4 bytes(32bits).", nullptr,
+         nullptr, nullptr},
+        {"41 4", "hexToDecBinAction", "Error: Some char is not Hex format.", nullptr, nullptr,
+         nullptr},
         {"41 4", "MenuItem5", "Error: Some char is not Hex format.", nullptr, nullptr, nullptr},
         {"48 69 0D 0A", "MenuItem5", nullptr, nullptr, nullptr, u"Hi\\r\\n"},
         {"41 00 E9", "MenuItem5", nullptr, nullptr, nullptr, u"A\u2400\u00E9"},
-        {"A\\r", "MenuItem6", nullptr, nullptr, nullptr, u"41 0D "},
-        {"Hi", "MenuItem6", nullptr, nullptr, nullptr, u"48 69 "},
+        {"A\\r", "charToHexAction", nullptr, nullptr, nullptr, u"41 0D "},
+        {"Hi", "charToHexAction", nullptr, nullptr, nullptr, u"48 69 "},
     };
     auto* view = main.RichShow;
     for (const Conversion& c : cases) {
@@ -204,9 +208,9 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         ASSERT_EQ(main.DataRT->ActiveEdit, view);
         QCursor::setPos(300, 400);
         RightClick(view);
-        ASSERT_EQ(QApplication::activePopupWidget(), main.PopupMenu1);
-        main.PopupMenu1->findChild<QAction*>(c.command)->trigger();
-        main.PopupMenu1->hide();
+        ASSERT_EQ(QApplication::activePopupWidget(), main.editMenu);
+        main.editMenu->findChild<QAction*>(c.command)->trigger();
+        main.editMenu->hide();
         if (c.message) {
             ASSERT_EQ(app.messages.shown.size(), 1u);
             EXPECT_EQ(app.messages.shown[0].text, c.message);
@@ -242,8 +246,8 @@ TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
     send->setPlainText("AB");
     DragSelect(send, 0, 2);
     RightClick(send);
-    main.PopupMenu1->findChild<QAction*>("MenuItem6")->trigger();
-    main.PopupMenu1->hide();
+    main.editMenu->findChild<QAction*>("charToHexAction")->trigger();
+    main.editMenu->hide();
     ASSERT_TRUE(pop.isVisible());
     EXPECT_EQ(pop.textMemo->toPlainText(), "41 42 ");
 }
