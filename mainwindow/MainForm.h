@@ -174,10 +174,10 @@ public:
     QMenu* MenuFile = nullptr;
     QAction* openReceiveLogAction = nullptr; // "Open Receiving  Message"
     QAction* saveReceiveLogAction = nullptr; // "Save Receiving  Message", Ctrl+S
-    QAction* N10 = nullptr;                  // "Open Sending Message"
+    QAction* openSendLogAction = nullptr;    // "Open Sending Message"
     QAction* saveSendLogAction = nullptr;    // "Save Sending Message"
-    QAction* N14 = nullptr;                  // "Print"
-    QAction* N15 = nullptr;                  // "Print Preview"
+    QAction* printAction = nullptr;          // "Print"
+    QAction* printPreviewAction = nullptr;   // "Print Preview"
     QAction* MenuExit = nullptr;             // "Exit"
     QMenu* MenuEdit = nullptr;
     QAction* MenuUndo = nullptr;      // "Undo     Ctrl+Z"
@@ -230,7 +230,7 @@ public:
     QAction* PopupCopy = nullptr;         // "Copy    Ctrl+C"
     QAction* PopupPaste = nullptr;        // "Paste   Ctrl+V"
     QAction* hexToDecBinAction = nullptr; // "Hex To Dec Bin"
-    QAction* MenuItem5 = nullptr;         // "Hex To Char"
+    QAction* hexToCharAction = nullptr;   // "Hex To Char"
     QAction* charToHexAction = nullptr;   // "Char To Hex"
     // The menu of "Display Time".
     QMenu* PopupMenu2 = nullptr;
@@ -265,9 +265,6 @@ public:
     void ToolButton26Click() { SwitchAsciiReceive(); }
     void ToolButton21Click() { ClearReceiveView(); }
     // File.
-    void N10Click() { OpenSendLog(); }
-    void N14Click() { PrintReceiveView(); }
-    void N15Click() { ShowPrintPreview(); }
     void MenuExitClick() { close(); }
     // Edit (Undo, Cut, Copy, Paste and Select All hand their key chord to the focused control).
     void F1Click() { ShowFindDialog(); }
@@ -309,7 +306,6 @@ public:
     void N65Click() { OpenFeedbackPage(); }
     void N56Click() { ShowAbout(); }
     // The edit popup and the menu of "Display Time".
-    void MenuItem5Click() { ShowSelectionChars(); }
     void showtime1Click() { ToggleShowTime(); }
     void showRxTx1Click() { ToggleShowRxTx(); }
     void MenuItem2Click() { ShowTerminalStyle(); }

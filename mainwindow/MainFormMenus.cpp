@@ -46,11 +46,11 @@ void TMainForm::buildFileAndEditMenus() {
     saveReceiveLogAction = Item(MenuFile, "saveReceiveLogAction", "Save Receiving  Message",
                                 Mark::None, QKeySequence("Ctrl+S"));
     MenuFile->addSeparator();
-    N10 = Item(MenuFile, "N10", "Open Sending Message");
+    openSendLogAction = Item(MenuFile, "openSendLogAction", "Open Sending Message");
     saveSendLogAction = Item(MenuFile, "saveSendLogAction", "Save Sending Message");
     MenuFile->addSeparator();
-    N14 = Item(MenuFile, "N14", "Print");
-    N15 = Item(MenuFile, "N15", "Print Preview");
+    printAction = Item(MenuFile, "printAction", "Print");
+    printPreviewAction = Item(MenuFile, "printPreviewAction", "Print Preview");
     MenuFile->addSeparator();
     MenuExit = Item(MenuFile, "MenuExit", "Exit");
     openReceiveLogAction->setIcon(ImageList1(Img::Open));
@@ -139,7 +139,7 @@ void TMainForm::buildPopupMenus() {
     PopupPaste = Item(editMenu, "PopupPaste", "Paste   Ctrl+V");
     editMenu->addSeparator();
     hexToDecBinAction = Item(editMenu, "hexToDecBinAction", "Hex To Dec Bin");
-    MenuItem5 = Item(editMenu, "MenuItem5", "Hex To Char");
+    hexToCharAction = Item(editMenu, "hexToCharAction", "Hex To Char");
     charToHexAction = Item(editMenu, "charToHexAction", "Char To Hex");
 
     PopupMenu2 = new QMenu(this);
@@ -155,10 +155,10 @@ void TMainForm::connectMenus() {
     const std::pair<QAction*, Handler> items[] = {
         {openReceiveLogAction, &TMainForm::OpenReceiveLog},
         {saveReceiveLogAction, &TMainForm::SaveReceiveLog},
-        {N10, &TMainForm::N10Click},
+        {openSendLogAction, &TMainForm::OpenSendLog},
         {saveSendLogAction, &TMainForm::SaveSendLog},
-        {N14, &TMainForm::N14Click},
-        {N15, &TMainForm::N15Click},
+        {printAction, &TMainForm::PrintReceiveView},
+        {printPreviewAction, &TMainForm::ShowPrintPreview},
         {MenuExit, &TMainForm::MenuExitClick},
         {F1, &TMainForm::F1Click},
         {N25, &TMainForm::N25Click},
@@ -181,7 +181,7 @@ void TMainForm::connectMenus() {
         {N65, &TMainForm::N65Click},
         {N56, &TMainForm::N56Click},
         {hexToDecBinAction, &TMainForm::ShowSelectionDecBin},
-        {MenuItem5, &TMainForm::MenuItem5Click},
+        {hexToCharAction, &TMainForm::ShowSelectionChars},
         {charToHexAction, &TMainForm::ShowSelectionHex},
     };
     for (const auto& [item, handler] : items)

@@ -169,7 +169,7 @@ TEST_F(LogFiles, PlainTextFileOpensAsTextAndIsSavedAsText) {
     const fs::path notes = dir / "notes.txt";
     WriteFile(notes, "01 02 03\r\nhello\n");
     AnswerOpen(Q(notes));
-    m.N10->trigger();
+    m.openSendLogAction->trigger();
     EXPECT_EQ(editor->toPlainText(), "01 02 03\nhello\n");
     EXPECT_TRUE(editor->PlainTextMode());
 
@@ -184,7 +184,7 @@ TEST_F(LogFiles, PlainTextFileOpensAsTextAndIsSavedAsText) {
     AnswerSave(Q(dir / "rich"));
     m.saveReceiveLogAction->trigger();
     AnswerOpen(Q(dir / "rich.rtf"));
-    m.N10->trigger();
+    m.openSendLogAction->trigger();
     EXPECT_FALSE(editor->PlainTextMode());
 
     const fs::path source = dir / "source.txt";

@@ -157,7 +157,7 @@ TEST_F(PrintTest, TextThatFillsItsLastPageExactlyGetsNoBlankPageAfterIt) {
 
 TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
     Fill(main, 500);
-    main.N15->trigger();
+    main.printPreviewAction->trigger();
     ASSERT_TRUE(form.isVisible());
     EXPECT_TRUE(form.isMaximized());
     const int pages = form.Pages.PageCount();
@@ -180,7 +180,7 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
 
     // Shown again on an empty view: no page at all.
     main.RichShow->Clear();
-    main.N15->trigger();
+    main.printPreviewAction->trigger();
     EXPECT_EQ(StatusText(), "    Page 0    Total 0");
     form.Button1->click();
     ASSERT_EQ(app.messages.shown.size(), 1u);
@@ -192,7 +192,7 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
 
 TEST_F(PrintTest, WithoutAPrinterThePreviewPrintsToAPdfFileWithTheViewsTextAndColours) {
     Fill(main, 500);
-    main.N15->trigger();
+    main.printPreviewAction->trigger();
     const int pages = form.Pages.PageCount();
     hasPrinter = false;
     form.Button1->click();
@@ -240,7 +240,7 @@ TEST_F(PrintTest, TheMenusPrintWritesTheRangeAskedForEachCopyInTurn) {
     Fill(main, 500);
     range = {2, 3};
     copies = 2;
-    main.N14->trigger();
+    main.printAction->trigger();
     EXPECT_FALSE(form.isVisible()); // printed without the preview
     EXPECT_TRUE(app.messages.shown.empty());
     const int pages = form.Pages.PageCount();
@@ -259,13 +259,13 @@ TEST_F(PrintTest, TheMenusPrintWritesTheRangeAskedForEachCopyInTurn) {
     // Cancelling the dialog prints nothing.
     QFile::remove(pdf);
     answer = false;
-    main.N14->trigger();
+    main.printAction->trigger();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PrintTest, ThePreviewsPrintButtonPrintsThePagesShownNotWhatArrivedSince) {
     Fill(main, 100);
-    main.N15->trigger();
+    main.printPreviewAction->trigger();
     const int pages = form.Pages.PageCount();
     Fill(main, 400, 101);
     form.Button1->click();
@@ -278,7 +278,7 @@ TEST_F(PrintTest, ThePreviewsPrintButtonPrintsThePagesShownNotWhatArrivedSince) 
 TEST_F(PrintTest, AFileThatCannotBeWrittenIsReported) {
     Fill(main, 10);
     pdf = dir.filePath("no such folder/view.pdf");
-    main.N14->trigger();
+    main.printAction->trigger();
     ASSERT_EQ(app.messages.shown.size(), 1u);
     EXPECT_EQ(app.messages.shown[0].caption, "Print");
     EXPECT_NE(app.messages.shown[0].text.find("cannot be written"), std::string::npos);

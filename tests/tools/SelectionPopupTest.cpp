@@ -192,9 +192,10 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
          nullptr, nullptr},
         {"41 4", "hexToDecBinAction", "Error: Some char is not Hex format.", nullptr, nullptr,
          nullptr},
-        {"41 4", "MenuItem5", "Error: Some char is not Hex format.", nullptr, nullptr, nullptr},
-        {"48 69 0D 0A", "MenuItem5", nullptr, nullptr, nullptr, u"Hi\\r\\n"},
-        {"41 00 E9", "MenuItem5", nullptr, nullptr, nullptr, u"A\u2400\u00E9"},
+        {"41 4", "hexToCharAction", "Error: Some char is not Hex format.", nullptr, nullptr,
+         nullptr},
+        {"48 69 0D 0A", "hexToCharAction", nullptr, nullptr, nullptr, u"Hi\\r\\n"},
+        {"41 00 E9", "hexToCharAction", nullptr, nullptr, nullptr, u"A\u2400\u00E9"},
         {"A\\r", "charToHexAction", nullptr, nullptr, nullptr, u"41 0D "},
         {"Hi", "charToHexAction", nullptr, nullptr, nullptr, u"48 69 "},
     };
