@@ -2,7 +2,7 @@
 // Creates the program's windows once, in the order the program depends on: the main window
 // first, then every other window, which the main window owns from then on. GUI thread only.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "packaging/Version.h"
 #include "platform/OptionScanner.h"
 

@@ -14,9 +14,9 @@
 #include "platform/qt/RichEdit.h"
 #include "platform/rtf/Rtf.h"
 #include "record/SettingsRecord.h"
-#include "serial/SendClass.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendQueue.h"
+#include "serial/TrafficEngine.h"
+#include "serial/Connection.h"
+#include "serial/SendQueue.h"
 #include "serial/TextCodec.h"
 
 #include <QApplication>

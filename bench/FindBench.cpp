@@ -8,13 +8,13 @@
 
 #include "app/AppWindows.h"
 #include "bench/StallProbe.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "tools/FindDialog.h"
-#include "tools/FindForm.h"
+#include "tools/SearchOutputWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "app/AppWindows.h"
 #include "bench/ProcStatus.h"
 #include "bench/StallProbe.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/TrafficView.h"
 #include "platform/rtf/Rtf.h"

@@ -11,7 +11,7 @@
 #include "platform/qt/TrafficView.h"
 #include "tools/PageBuilder.h"
 #include "tools/PreviewPanel.h"
-#include "tools/PrintForm.h"
+#include "tools/PrintPreviewWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,7 +12,7 @@
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
 #include "record/SettingsRecord.h"
-#include "serial/SendClass.h"
+#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
 
 #include <QApplication>

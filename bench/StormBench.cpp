@@ -10,7 +10,7 @@
 
 #include "app/AppWindows.h"
 #include "bench/ProcStatus.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MessageBox.h"
 #include "serial/Session.h"
 #include "support/TcpPeer.h"

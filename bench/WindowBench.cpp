@@ -14,12 +14,12 @@
 #include "app/AppWindows.h"
 #include "bench/ProcStatus.h"
 #include "bench/RawPty.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "serial/SendClass.h"
+#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 // main thread.
 
 #include "platform/WakeEvent.h"
-#include "serial/TKivScomm.h"
+#include "serial/Connection.h"
 
 #include <cstddef>
 #include <mutex>

@@ -19,7 +19,7 @@
 // (raise a flag, post an event) and must not call the attempt.
 
 #include "platform/DeviceReturnWatch.h"
-#include "platform/TComPort.h"
+#include "platform/SerialPort.h"
 
 #include <chrono>
 #include <cstdint>

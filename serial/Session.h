@@ -6,18 +6,18 @@
 //
 // Threads: every member on the main thread (the callback of BeginOpen and BeginReopen runs on
 // the opening's worker, see OpenAttempt.h).
-// The parts it hands out keep their own rules (TKivScomm.h, TSendQueue.h, TKivComThread.h,
-// TSendThread.h).
+// The parts it hands out keep their own rules (Connection.h, SendQueue.h, ReceiveThread.h,
+// SendThread.h).
 
 #include "platform/Clock.h"
 #include "platform/LineSettings.h"
 #include "platform/SerialDevice.h"
 #include "platform/SerialPorts.h"
 #include "serial/OpenAttempt.h"
-#include "serial/TKivComThread.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendQueue.h"
-#include "serial/TSendThread.h"
+#include "serial/ReceiveThread.h"
+#include "serial/Connection.h"
+#include "serial/SendQueue.h"
+#include "serial/SendThread.h"
 
 #include <chrono>
 #include <cstddef>

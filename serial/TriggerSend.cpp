@@ -1,6 +1,6 @@
 #include "serial/TriggerSend.h"
 
-#include "serial/SendClass.h"
+#include "serial/TrafficEngine.h"
 #include "serial/TextCodec.h"
 
 #include <cmath>

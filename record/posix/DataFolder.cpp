@@ -1,5 +1,5 @@
 // The data folder on POSIX systems: under $XDG_DATA_HOME, as the XDG base directory rules ask.
-#include "record/DataSourceUnit.h"
+#include "record/SettingsFile.h"
 
 #include <cstdlib>
 #include <pwd.h>

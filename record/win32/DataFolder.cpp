@@ -1,6 +1,6 @@
 // The data folder on Windows: the user's local application-data folder (CSIDL_LOCAL_APPDATA,
 // usually C:\Users\<name>\AppData\Local), as UTF-8.
-#include "record/DataSourceUnit.h"
+#include "record/SettingsFile.h"
 
 #include <windows.h>
 

@@ -2,15 +2,15 @@
 // the accessibility "toggle" action a screen reader or a switch device uses, or a program setting
 // the state. Whatever way, the setting changes and every control that shows it follows.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "sending/SendForm.h"
-#include "sending/SetForm.h"
+#include "sending/SendWindow.h"
+#include "sending/TimingDialog.h"
 #include "serial/Session.h"
-#include "serial/TKivScomm.h"
-#include "settings/FilterForm.h"
+#include "serial/Connection.h"
+#include "settings/FilterDialog.h"
 #include "support/AppHarness.h"
 
 #include <QAccessible>

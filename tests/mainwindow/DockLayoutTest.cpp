@@ -4,15 +4,15 @@
 // buttons, the splitters, and what a docked view keeps across a move.
 
 #include "mainwindow/DockLayout.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
-#include "sending/SendForm.h"
+#include "sending/SendWindow.h"
 #include "support/AppHarness.h"
 #include "support/PortWindow.h"
 #include "support/RecordFile.h"
 #include "tools/DockTitlePanel.h"
-#include "tools/FindForm.h"
+#include "tools/SearchOutputWindow.h"
 #include "tools/FloatingCaption.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 // file dialogs answered by the test: save and open keep text and colours, the replace question,
 // the ".rtf" rule, plain-text files, and the failures a user must hear about.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "sending/SendForm.h"
-#include "serial/SendClass.h"
+#include "sending/SendWindow.h"
+#include "serial/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "support/PortWindow.h"
 

@@ -4,22 +4,22 @@
 // figures after a real mouse press, the send command's format message, the text colour and the
 // keyboard focus after a switch.
 
-#include "mainwindow/MainForm.h"
-#include "mainwindow/MainFormColorButton.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ColourButton.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
-#include "record/DataSourceUnit.h"
-#include "sending/SendForm.h"
-#include "serial/SendClass.h"
+#include "record/SettingsFile.h"
+#include "sending/SendWindow.h"
+#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendThread.h"
+#include "serial/Connection.h"
+#include "serial/SendThread.h"
 #include "serial/TextCodec.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
 #include "support/RecordFile.h"
-#include "tools/FindForm.h"
+#include "tools/SearchOutputWindow.h"
 
 #include <QAction>
 #include <QComboBox>

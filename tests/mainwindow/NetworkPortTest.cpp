@@ -2,8 +2,8 @@
 // with what it is, opened with "Start", its line settings in the caption, traffic in the receive
 // view, and the server's close reported as a device that is gone.
 
-#include "mainwindow/MainForm.h"
-#include "mainwindow/MainFormPortList.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PortListBox.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "serial/Session.h"

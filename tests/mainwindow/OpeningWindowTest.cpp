@@ -2,7 +2,7 @@
 // while the window goes on answering, and "Reconnect automatically" with a real
 // pseudo-terminal behind a link that vanishes and comes back.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainStatusBar.h"
 #include "serial/Session.h"
 #include "support/OpeningGate.h"

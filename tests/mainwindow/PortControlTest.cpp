@@ -2,14 +2,14 @@
 // the chosen line settings, the failures a user meets, the custom baud rate, pausing, and a
 // device that goes away while open.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "sending/SendForm.h"
+#include "sending/SendWindow.h"
 #include "serial/Session.h"
-#include "settings/BColorSetForm.h"
+#include "settings/PortAndColourDialog.h"
 #include "support/FakeDevice.h"
 #include "support/PortWindow.h"
 

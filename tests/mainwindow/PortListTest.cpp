@@ -2,8 +2,8 @@
 // of the open list and in its tooltip; stable by-id names are offered and open the device they
 // lead to. The system's ports come from a fake sysfs and /dev.
 
-#include "mainwindow/MainForm.h"
-#include "mainwindow/MainFormPortList.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PortListBox.h"
 #include "serial/Session.h"
 #include "support/AppHarness.h"
 #include "support/FakePortTree.h"

@@ -2,15 +2,15 @@
 // damaged "send" file, files that cannot be written at close, and the port given on the command
 // line. Real files in a fresh data folder, real windows on the offscreen platform.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/WindowBounds.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "platform/rtf/Rtf.h"
 #include "record/SendFile.h"
-#include "sending/SendForm.h"
+#include "sending/SendWindow.h"
 #include "serial/Session.h"
-#include "serial/TKivScomm.h"
+#include "serial/Connection.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
 #include "support/RecordFile.h"

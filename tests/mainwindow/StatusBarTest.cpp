@@ -1,12 +1,12 @@
 // The status bar as the status tick keeps it: byte counters, the send backlog, the error texts
 // after failed writes, and the modem lamps.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "sending/SendForm.h"
+#include "sending/SendWindow.h"
 #include "serial/Session.h"
 #include "support/FakeDevice.h"
 #include "support/PortWindow.h"

@@ -6,7 +6,7 @@
 #include "platform/net/Rfc2217SerialDevice.h"
 #include "NetTestSupport.h"
 #include "StormingServer.h"
-#include "platform/TComPort.h"
+#include "platform/SerialPort.h"
 #include "platform/net/NetDevice.h"
 #include "support/TcpPeer.h"
 

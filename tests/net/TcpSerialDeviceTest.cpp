@@ -3,9 +3,9 @@
 // are open failures with their own texts, and a write honours its time-outs and Abort.
 
 #include "NetTestSupport.h"
-#include "platform/TComPort.h"
+#include "platform/SerialPort.h"
 #include "platform/net/NetDevice.h"
-#include "serial/TKivScomm.h"
+#include "serial/Connection.h"
 #include "support/TcpPeer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The table of line settings and the line-settings value an opening is given.
 #include "platform/LineSettings.h"
-#include "platform/TComPort.h"
+#include "platform/SerialPort.h"
 
 #include <gtest/gtest.h>
 

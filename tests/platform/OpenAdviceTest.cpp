@@ -2,7 +2,7 @@
 // and whether joining the group or a new login helps) and a path that is no serial port.
 #include "platform/posix/OpenAdvice.h"
 #include "platform/posix/PosixSerialDevice.h"
-#include "serial/TKivScomm.h"
+#include "serial/Connection.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>

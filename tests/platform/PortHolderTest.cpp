@@ -4,7 +4,7 @@
 
 #include "platform/posix/PortHolders.h"
 #include "platform/posix/PosixSerialDevice.h"
-#include "serial/TKivScomm.h"
+#include "serial/Connection.h"
 #include "support/OtherProcess.h"
 #include "support/PtyPair.h"
 

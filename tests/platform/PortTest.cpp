@@ -1,7 +1,7 @@
 // The port component on real pseudo-terminals and on the loopback device.
-#include "platform/TComPort.h"
+#include "platform/SerialPort.h"
 #include "platform/posix/PosixSerialDevice.h"
-#include "serial/TKivScomm.h"
+#include "serial/Connection.h"
 #include "serial/TextCodec.h"
 #include "support/PtyPair.h"
 

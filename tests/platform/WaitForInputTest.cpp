@@ -1,7 +1,7 @@
 // A real pseudo-terminal's wait for input ends for input, the wake flag, a far end that went
 // away, or the time, and only then.
 
-#include "platform/TComPort.h"
+#include "platform/SerialPort.h"
 #include "platform/WakeEvent.h"
 #include "support/PtyPair.h"
 

@@ -2,7 +2,7 @@
 // they throw in one modal error box, and the program goes on.
 
 #include "platform/qt/Handlers.h"
-#include "serial/ECom.h"
+#include "serial/ConnectionError.h"
 
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"

@@ -1,4 +1,4 @@
-#include "record/DataSourceUnit.h"
+#include "record/SettingsFile.h"
 
 #include "platform/LineSettings.h"
 #include "record/SendFile.h"

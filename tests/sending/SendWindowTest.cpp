@@ -1,11 +1,11 @@
 // The send command of the send window on a real pseudo-terminal: which text leaves in
 // hexadecimal and in ASCII mode, what arrives at the far end, and its echo in the receive view.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "sending/SendForm.h"
+#include "sending/SendWindow.h"
 #include "support/PortWindow.h"
 
 #include <QAction>

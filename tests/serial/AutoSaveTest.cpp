@@ -5,7 +5,7 @@
 
 #include "serial/AutoSave.h"
 #include "platform/Clock.h"
-#include "serial/SendClass.h"
+#include "serial/TrafficEngine.h"
 #include "support/AutoSaveLines.h"
 #include "support/FakeClock.h"
 #include "support/FakeRichEdit.h"

@@ -1,7 +1,7 @@
 // The engine on a real pseudo-terminal with its real threads and clock.
-#include "serial/TKivComThread.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendThread.h"
+#include "serial/ReceiveThread.h"
+#include "serial/Connection.h"
+#include "serial/SendThread.h"
 #include "serial/TextCodec.h"
 #include "support/PtyPair.h"
 

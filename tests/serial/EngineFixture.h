@@ -1,9 +1,9 @@
 #pragma once
 // A connection on a fake device and a fake clock, with both threads driven pass by pass.
 
-#include "serial/TKivComThread.h"
-#include "serial/TKivScomm.h"
-#include "serial/TSendThread.h"
+#include "serial/ReceiveThread.h"
+#include "serial/Connection.h"
+#include "serial/SendThread.h"
 #include "serial/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"

@@ -1,11 +1,11 @@
 // Every edit, grid, swatch, list and check box of the settings dialogs is named, for screen
 // readers, by the label text beside it, without a colon or surrounding blanks.
 
-#include "settings/BColorSetForm.h"
+#include "settings/PortAndColourDialog.h"
 #include "settings/ColorSwatch.h"
 #include "settings/DirectoryEdit.h"
-#include "settings/FilterForm.h"
-#include "settings/TimeSaveForm.h"
+#include "settings/FilterDialog.h"
+#include "settings/AutoSaveDialog.h"
 #include "support/AppHarness.h"
 
 #include <QCheckBox>

@@ -4,15 +4,15 @@
 #include "platform/qt/ColorDialog.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
-#include "record/DataSourceUnit.h"
+#include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
-#include "sending/SendForm.h"
-#include "settings/BColorSetForm.h"
+#include "sending/SendWindow.h"
+#include "settings/PortAndColourDialog.h"
 #include "settings/ColorSwatch.h"
 #include "support/GuiApp.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
-#include "tools/FindForm.h"
+#include "tools/SearchOutputWindow.h"
 
 #include <QAction>
 #include <QApplication>

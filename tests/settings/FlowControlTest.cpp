@@ -2,10 +2,10 @@
 // the kind list and the boxes following one another, the name lists, the character codes and
 // their conversion errors, and the interplay with the DTR toolbar button.
 
-#include "platform/TComPort.h"
+#include "platform/SerialPort.h"
 #include "record/SettingsRecord.h"
 #include "serial/Session.h"
-#include "settings/BColorSetForm.h"
+#include "settings/PortAndColourDialog.h"
 #include "support/PortWindow.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 // the window is shown.
 
 #include "app/AppWindows.h"
-#include "mainwindow/MainForm.h"
-#include "record/DataSourceUnit.h"
+#include "mainwindow/MainWindow.h"
+#include "record/SettingsFile.h"
 #include "serial/Session.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"

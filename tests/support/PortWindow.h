@@ -3,7 +3,7 @@
 // offers it), driven through the main window the way a user drives it: choose list items, click
 // toolbar buttons, read status panels and the receive view. GUI thread only.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"

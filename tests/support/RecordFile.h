@@ -2,7 +2,7 @@
 // The file "data" of a test's data folder, written before the program starts and read back after
 // it closed, so a test sees exactly what the next start would.
 
-#include "record/DataSourceUnit.h"
+#include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
 #include "support/TempDataHome.h"
 

@@ -5,7 +5,7 @@
 // as a worker thread does.
 
 #include "record/SettingsRecord.h"
-#include "serial/SendClass.h"
+#include "serial/TrafficEngine.h"
 #include "serial/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"

@@ -2,7 +2,7 @@
 // keys each field refuses (with a beep), pasted text that is no number of the field's kind, the
 // numbers that do not fit, and where the window opens.
 
-#include "tools/HexDecForm.h"
+#include "tools/ConverterWindow.h"
 
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"

@@ -1,10 +1,10 @@
 // "Check DCB and Timeouts": the report of what the system holds for the open port, read from a
 // real pseudo-terminal, and the message while the port is closed.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "serial/Session.h"
 #include "support/PortWindow.h"
-#include "tools/DcbReportForm.h"
+#include "tools/DriverReportWindow.h"
 
 #include <QAction>
 #include <QLabel>

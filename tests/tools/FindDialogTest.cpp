@@ -5,14 +5,14 @@
 
 #include "tools/FindDialog.h"
 #include "mainwindow/DockLayout.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "serial/SendClass.h"
+#include "serial/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "support/PortWindow.h"
-#include "tools/FindForm.h"
+#include "tools/SearchOutputWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // to PDF files, checked with poppler's tools on the files written (text, page count, colours of
 // a rasterised page).
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
-#include "serial/SendClass.h"
+#include "serial/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "tools/PreviewPanel.h"
-#include "tools/PrintForm.h"
+#include "tools/PrintPreviewWindow.h"
 
 #include <QAction>
 #include <QImage>

@@ -4,15 +4,15 @@
 // technology from the application's root while they are open, and the value popup tells what
 // it shows.
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/AccessibleEvents.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
-#include "sending/SendForm.h"
-#include "serial/SendClass.h"
+#include "sending/SendWindow.h"
+#include "serial/TrafficEngine.h"
 #include "support/AppHarness.h"
-#include "tools/FindForm.h"
-#include "tools/PopForm.h"
+#include "tools/SearchOutputWindow.h"
+#include "tools/ValuePopup.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,13 +1,13 @@
 // The ASCII table, the About window and the Help menu's web pages (opened through a recording
 // opener instead of the browser).
 
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "support/AppHarness.h"
-#include "tools/AboutForm.h"
-#include "tools/AscForm.h"
-#include "tools/HexDecForm.h"
-#include "tools/PopForm.h"
-#include "tools/PrintForm.h"
+#include "tools/AboutWindow.h"
+#include "tools/AsciiTableWindow.h"
+#include "tools/ConverterWindow.h"
+#include "tools/ValuePopup.h"
+#include "tools/PrintPreviewWindow.h"
 #include "tools/WebLinks.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 // files in a fresh temporary folder, and the data folder under the local application data.
 
 #include "platform/Files.h"
-#include "record/DataSourceUnit.h"
+#include "record/SettingsFile.h"
 
 #include <gtest/gtest.h>
 

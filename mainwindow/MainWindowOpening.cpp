@@ -1,0 +1,170 @@
+// Opening the port without holding up the window, and "Reconnect automatically".
+//
+// The device is made on a worker of the engine (a network port's connect takes seconds); the
+// window waits a moment for it, so a serial port opens as it always did, and otherwise shows the
+// opening under way and finishes it when the worker posts that the outcome is there. "Start"
+// meanwhile gives the opening up. A port whose device goes away while "Reconnect automatically"
+// is on closes, says in the status bar that it waits for the device, and opens again with the
+// same settings once the device is back; "Start" ends the wait.
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PortListBox.h"
+#include "mainwindow/MainStatusBar.h"
+#include "platform/MessageBox.h"
+#include "platform/net/NetAddress.h"
+#include "record/SettingsRecord.h"
+#include "serial/TrafficEngine.h"
+#include "serial/Session.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMetaObject>
+#include <QTimer>
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+void TMainForm::TogglePort() {
+    if (!DataRT || !Engine)
+        return;
+    if (Engine->IsOpen() || Engine->Opening())
+        ClosePort();
+    else
+        OpenPort();
+}
+
+void TMainForm::OpenPort() {
+    // The stored custom rate itself is raised, so the dialog shows what the port got.
+    Settings.CustomBaudRate =
+        int32_t(platform::UsableCustomBaudRate(uint32_t(Settings.CustomBaudRate)));
+    const platform::LineSettings line = ChosenLineSettings();
+    // The worker's news is posted to this window; a post still queued when the window goes is
+    // dropped with it, and the session gives the opening up before that.
+    Engine->BeginOpen(line, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { FinishOpening(); }, Qt::QueuedConnection);
+    });
+    if (Engine->OpenMade(QuickOpen)) {
+        FinishOpening();
+        return;
+    }
+    SetPortElements(true);
+    StatusBarMY1->ShowPortState("Opening " + Q(line.DeviceName) + " ...",
+                                "Press Start again to give the opening up.");
+}
+
+void TMainForm::FinishOpening() {
+    if (!Engine || !Engine->OpenMade())
+        return; // given up, or finished already
+    const bool back = waitingForDevice_;
+    waitingForDevice_ = false;
+    try {
+        if (!Engine->FinishOpen()) {
+            EndOpening();
+            return;
+        }
+    } catch (const serial::ECom& e) {
+        EndOpening();
+        platform::ShowMessage(e.Text);
+        return;
+    }
+    serial::TKivScomm& comm = Engine->CommObject();
+    // Time-outs saved while the port was opening or waiting apply now.
+    comm.Port.SetCommTimeouts(SettingsTimeouts());
+    DataRT->PeriodicCursor = Settings.PeriodicRangeFrom;
+    DataRT->TimingCursor = Settings.TimingRangeFrom;
+    // The port's own settings: a USB adapter may be back at a new node.
+    const platform::LineSettings& line = comm.Port.Line();
+    setWindowTitle(QString(AppCaption) + "  " + Q(line.Description()));
+    deviceLostReported_ = false;
+    SetPortElements(true);
+    if (!back) {
+        StatusBarMY1->ShowPortState({});
+        return;
+    }
+    // A USB adapter back at a new node: the port list names what is open, so a later opening
+    // by hand opens it too.
+    const QString name = Q(line.DeviceName);
+    if (CBoxPort->currentText() != name) {
+        FillPortList();
+        if (const int at = CBoxPort->findText(name); at >= 0)
+            CBoxPort->setCurrentIndex(at);
+    }
+    const QString notice = "Reconnected to " + name;
+    StatusBarMY1->ShowPortState(notice, "The device came back; the port opened again with "
+                                        "the same settings.");
+    const uint64_t shown = ++reconnectNotices_;
+    QTimer::singleShot(ReconnectNoticeMs, this, [this, notice, shown] {
+        if (shown == reconnectNotices_ && StatusBarMY1->PortState->text() == notice)
+            StatusBarMY1->ShowPortState({});
+    });
+}
+
+void TMainForm::EndOpening() {
+    waitingForDevice_ = false;
+    SetPortElements(false);
+    StatusBarMY1->ShowPortState({});
+}
+
+void TMainForm::ClosePort() {
+    try {
+        Engine->Close(); // gives up an opening or a wait too
+    } catch (const std::exception& e) {
+        platform::ShowMessage(e.what());
+    }
+    EndOpening(); // the caption keeps the last port description
+}
+
+// An unplugged adapter: the receive thread has noticed and stopped touching the device. The
+// port is closed so it can be opened again once the device is back, and the user is told once;
+// with "Reconnect automatically" on, the window opens it again by itself.
+void TMainForm::ReportDeviceLost() {
+    if (deviceLostReported_ || !Engine || !Engine->CommObject().DeviceLost.load())
+        return;
+    deviceLostReported_ = true;
+    if (ReconnectAutomatically && Engine->IsOpen()) {
+        WaitForDevice();
+        return;
+    }
+    const std::string name = Engine->CommObject().Port.DeviceName();
+    if (Engine->IsOpen())
+        ClosePort();
+    const char* why = platform::net::IsNetworkName(name) ? "the server closed the connection"
+                                                         : "unplugged or switched off";
+    platform::ShowMessageBox({"Port",
+                              "The device of the port " + name + " is gone (" + why +
+                                  "). The port has been closed; open it again once the device "
+                                  "is back.",
+                              platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+}
+
+void TMainForm::WaitForDevice() {
+    const QString name = Q(Engine->CommObject().Port.DeviceName());
+    try {
+        Engine->Close();
+    } catch (const std::exception&) {
+        // The device is gone; what its closing says adds nothing.
+    }
+    Engine->BeginReopen([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { FinishOpening(); }, Qt::QueuedConnection);
+    });
+    waitingForDevice_ = true;
+    // "Start" and the lists stay as for an open port: "Start" ends the wait.
+    StatusBarMY1->ShowPortState("Waiting for " + name,
+                                "The device of the port " + name +
+                                    " is gone. The port opens again with the same settings as "
+                                    "soon as it is back; press Start to stop waiting.");
+}
+
+void TMainForm::SwitchReconnect() {
+    ReconnectAutomatically = !ReconnectAutomatically;
+    // Switched off while waiting: the port stays closed, as it would have without the switch.
+    if (!ReconnectAutomatically && waitingForDevice_)
+        ClosePort();
+}

@@ -1,0 +1,101 @@
+// The port's control panel on the main toolbar: the port list, opening and closing with the
+// chosen line settings, pausing monitoring, the DTR and RTS lines, the send command and the
+// byte counters. The engine session does the opening and closing; MainWindowOpening.cpp shows it.
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PortListBox.h"
+#include "platform/LineSettings.h"
+#include "platform/MessageBox.h"
+#include "record/SettingsRecord.h"
+#include "serial/TrafficEngine.h"
+#include "serial/Session.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolButton>
+
+namespace {
+
+// The list's current position, or fallback when nothing is chosen.
+template <typename T> T Chosen(const QComboBox* list, T fallback) {
+    return list->currentIndex() < 0 ? fallback : T(list->currentIndex());
+}
+
+} // namespace
+
+void TMainForm::FillPortList() {
+    CBoxPort->Refill(CommandLinePorts);
+}
+
+void TMainForm::ShowCustomBaudRateWhenChosen() {
+    if (CBoxBaudRate->currentIndex() == int(platform::TBaudRate::Custom))
+        ShowCustomBaudRateSettings();
+}
+
+platform::LineSettings TMainForm::ChosenLineSettings() const {
+    platform::LineSettings line;
+    line.DeviceName = CBoxPort->currentText().toStdString();
+    line.CustomBaudRate = uint32_t(Settings.CustomBaudRate);
+    line.BaudRate = Chosen(CBoxBaudRate, platform::TBaudRate::br9600);
+    line.Parity = Chosen(CBoxParityBits, platform::TParity::None);
+    line.DataBits =
+        uint8_t(platform::FewestDataBits + Chosen(CBoxDataBits, 8 - platform::FewestDataBits));
+    line.StopBits = Chosen(CBoxStopBits, platform::TStopBits::One);
+    line.Timeouts = SettingsTimeouts();
+    return line;
+}
+
+platform::CommTimeouts TMainForm::SettingsTimeouts() {
+    return {LoadShared(Settings.ReadInterval), LoadShared(Settings.ReadTotalMultiplier),
+            LoadShared(Settings.ReadTotalConstant), Settings.WriteTotalMultiplier,
+            Settings.WriteTotalConstant};
+}
+
+void TMainForm::SetPortElements(bool open) {
+    ShowStartImage(open);
+    N33->setText(open ? "Close Port" : "Open Port");
+    for (QComboBox* list : {static_cast<QComboBox*>(CBoxPort), CBoxBaudRate, CBoxParityBits,
+                            CBoxDataBits, CBoxStopBits})
+        list->setEnabled(!open);
+    ToolButton28->setEnabled(open);
+    ToolButton29->setEnabled(open);
+}
+
+void TMainForm::TogglePause() {
+    Paused = !Paused;
+    ApplyPause();
+}
+
+void TMainForm::ApplyPause() {
+    if (!DataRT || !Engine)
+        return;
+    if (Paused) {
+        Engine->CommObject().Monitoring = 0;
+        DataRT->ShowReceiving = 0;
+    } else {
+        Engine->CommObject().Monitoring = 1;
+        DataRT->ShowReceiving = Settings.ShowReceiving == 1 ? 1 : 0;
+        DataRT->WakePump(); // armed triggers step again
+    }
+    ToolButton2->setChecked(Paused);
+    N37->setCheckable(true);
+    N37->setChecked(Paused);
+}
+
+void TMainForm::SwitchDtr() {
+    FlipSetting(Settings.DTREnabled);
+}
+void TMainForm::SwitchRts() {
+    FlipSetting(Settings.RTSEnabled);
+}
+
+// The send window's send command: the caret line of the send editor, or its selection.
+void TMainForm::SendCursorLine() {
+    if (DataRT)
+        DataRT->SendCursorLine();
+}
+
+void TMainForm::ResetCounters() {
+    if (DataRT)
+        Engine->ResetCounters();
+}

@@ -1,0 +1,69 @@
+// The commands of the send window, the search output window, the find dialog and the send
+// settings dialog: they act on the send engine, the views and the settings, which the main window
+// owns.
+
+#include "mainwindow/MainWindow.h"
+#include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
+#include "record/SettingsRecord.h"
+#include "sending/SendWindow.h"
+#include "sending/TimingDialog.h"
+#include "serial/TrafficEngine.h"
+#include "serial/Session.h"
+#include "tools/FindDialog.h"
+#include "tools/SearchOutputWindow.h"
+
+void TMainForm::WireSendForm() {
+    TSendForm* send = Forms.SendForm;
+    send->OnSendCursorLine = [this] { SendCursorLine(); };
+    send->OnAsciiSwitch = [this] { SwitchAsciiSend(); };
+    send->OnPeriodicSettings = [this] { ShowPeriodicSendSettings(); };
+    send->OnTriggerSettings = [this] { ShowTriggerSendSettings(); };
+    send->OnHide = [this] { HideSendWindow(); };
+    Forms.FindForm->OnHide = [this] { HideFindWindow(); };
+}
+
+// The find dialog searches the receive view and fills the search output through the traffic
+// pump, in the received-data colour.
+void TMainForm::WireFindDialog() {
+    TFindDialog* dialog = Forms.FindDialog;
+    platform::TrafficView* output = Forms.FindForm->RichFind;
+    dialog->ReceiveView = RichShow;
+    dialog->SearchOutput = output;
+    dialog->OnApplyViewState = [this] { ApplyViewState(); };
+    dialog->OnAppendFoundLine = [this, output](std::u16string_view prefix,
+                                               std::u16string_view text) {
+        if (DataRT)
+            DataRT->AppendLine(*output, prefix, Settings.ReceiveFontColor, text);
+    };
+}
+
+void TMainForm::WireSetForm() {
+    TSetForm* dialog = Forms.SetForm;
+    dialog->OnApplyViewState = [this] { ApplyViewState(); };
+    dialog->OnRestartPeriodic = [this] { RestartPeriodicSending(); };
+    dialog->OnRestartTimingTrigger = [this] { RestartTimingTrigger(); };
+    dialog->OnApplyTimeouts = [this](const platform::CommTimeouts& t) { ApplyTimeoutsToPort(t); };
+}
+
+void TMainForm::RestartPeriodicSending() {
+    if (!DataRT)
+        return;
+    DataRT->PeriodicCursor = Settings.PeriodicRangeFrom;
+    Engine->SendQueue().Clear();
+}
+
+void TMainForm::RestartTimingTrigger() {
+    if (DataRT)
+        DataRT->TimingCursor = Settings.TimingRangeFrom;
+}
+
+// A closed port refuses the call: the values wait for the next opening, which takes them from
+// the settings.
+void TMainForm::ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts) {
+    if (!Engine)
+        return;
+    Engine->CommObject().Port.SetCommTimeouts(timeouts);
+    // The receive thread may be asleep until a moment computed from the old values.
+    Engine->ReceiveThread().Wake();
+}

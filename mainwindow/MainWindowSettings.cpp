@@ -1,0 +1,91 @@
+// The settings dialogs' hooks into the main window and the engine, and what the window does for
+// them: the views' background colours, the filter button's state, auto save's reports and its last
+// word at Exit.
+
+#include "mainwindow/MainWindow.h"
+
+#include "platform/Counted.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
+#include "record/SettingsRecord.h"
+#include "sending/SendWindow.h"
+#include "serial/TrafficEngine.h"
+#include "serial/Session.h"
+#include "settings/PortAndColourDialog.h"
+#include "settings/FilterDialog.h"
+#include "settings/AutoSaveDialog.h"
+#include "tools/SearchOutputWindow.h"
+
+#include <QTimer>
+
+#include <cstdio>
+
+void TMainForm::WireSettingsForms() {
+    if (Forms.BColorSetForm)
+        Forms.BColorSetForm->OnColoursApplied = [this] { ApplyBackgroundColours(); };
+    if (Forms.FilterForm) {
+        Forms.FilterForm->OnApplyViewState = [this] { ApplyViewState(); };
+        Forms.FilterForm->OnFilterClosed = [this] { ShowFilterMark(); };
+    }
+    if (Forms.TimeSaveForm)
+        Forms.TimeSaveForm->OnOpenFile = [this](const QString& start) {
+            LogFiles.Open(RichShow, start);
+        };
+}
+
+void TMainForm::WireSettingsToEngine() {
+    if (Forms.BColorSetForm)
+        Forms.BColorSetForm->Engine = Engine.get();
+    if (Forms.TimeSaveForm)
+        Forms.TimeSaveForm->Engine = DataRT.get();
+}
+
+void TMainForm::ApplyBackgroundColours() {
+    RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
+    Forms.SendForm->RichSend->SetBackgroundColor(Settings.SendWindowColor);
+    Forms.FindForm->RichFind->SetBackgroundColor(Settings.SearchWindowColor);
+}
+
+// One box at a time, in order: a report that comes while a box is open waits for it to close.
+void TMainForm::ReportAutoSave() {
+    for (serial::AutoSaveReport& report : DataRT->AutoSaveWriter->TakeReports())
+        AutoSaveNotices.emplace_back(report.trouble, std::move(report.text));
+    if (AutoSaveNotices.empty() || AutoSaveNoticeOpen)
+        return;
+    AutoSaveNoticeOpen = true;
+    QTimer::singleShot(0, this, [this] {
+        while (!AutoSaveNotices.empty()) {
+            const auto [trouble, text] = AutoSaveNotices.front();
+            AutoSaveNotices.pop_front();
+            platform::ShowMessageBox(
+                {"AutoSave", text,
+                 trouble ? platform::MsgIcon::Warning : platform::MsgIcon::Information,
+                 platform::MsgButtons::Ok, this});
+        }
+        AutoSaveNoticeOpen = false;
+    });
+}
+
+// "Yes" keeps the program running; a box that ends without an answer (the program ending on a
+// termination signal) says "No", and the program ends as it was told to.
+bool TMainForm::ConfirmAutoSaveAtExit() {
+    if (!DataRT)
+        return true;
+    const serial::AutoSaver::Left left = DataRT->WriteAutoSaveAtExit();
+    if (left.lines == 0)
+        return true;
+    const std::string lines = platform::Counted(left.lines, "line", "lines");
+    const std::string text =
+        "Auto save could not write a file.\n" + left.error + "\n\nThe " + lines +
+        (left.lines == 1 ? " not saved yet is lost" : " not saved yet are lost") +
+        " if the program ends now. Do you want to keep it running, so that auto save can try "
+        "again?";
+    if (platform::ShowMessageBox({"AutoSave", text, platform::MsgIcon::Warning,
+                                  platform::MsgButtons::YesNo, this}) == platform::MsgAnswer::Yes)
+        return false;
+    // Also where a user who started the program from a shell sees it.
+    std::fprintf(stderr, "ombrixa: auto save: %s not saved: %s\n", lines.c_str(),
+                 left.error.c_str());
+    return true;
+}

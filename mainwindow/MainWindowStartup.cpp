@@ -1,0 +1,248 @@
+// Creation, first show and closing of the main window: the settings record, the serial engine's
+// objects, the window bounds and the send editor's file.
+
+#include "mainwindow/ActiveEditTracker.h"
+#include "mainwindow/DockLayout.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ColourButton.h"
+#include "mainwindow/PortListBox.h"
+#include "mainwindow/MainStatusBar.h"
+#include "mainwindow/WindowBounds.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtTimer.h"
+#include "platform/qt/RichEdit.h"
+#include "platform/qt/TrafficView.h"
+#include "record/SettingsFile.h"
+#include "record/SendFile.h"
+#include "sending/SendWindow.h"
+#include "serial/TrafficEngine.h"
+#include "serial/Session.h"
+#include "tools/SearchOutputWindow.h"
+#include "tools/ToolButtons.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+platform::QtTimerFactory& QtTimers() {
+    static platform::QtTimerFactory timers;
+    return timers;
+}
+
+// Selects the stored item; an index the list does not have keeps the list's current item.
+void SelectStored(QComboBox* list, int index) {
+    if (index >= 0 && index < list->count())
+        list->setCurrentIndex(index);
+}
+
+} // namespace
+
+void TMainForm::LoadSettingsAtCreation() {
+    LayoutReady = false;
+    platform::FileStatus loaded = LoadSettingsRecord();
+    if (loaded.kind == platform::FileStatus::Failed)
+        SettingsLoadError = loaded.error;
+    // Received data is always shown, so its switch never appears.
+    SetToolBarWidgetVisible(ReceBar, ToolButton5, false);
+    setWindowTitle(AppCaption);
+    QApplication::setApplicationName(AppCaption);
+}
+
+void TMainForm::FirstShowSetup() {
+    CreateEngine();
+
+    ToolButton28->setEnabled(false);
+    ToolButton29->setEnabled(false);
+
+    Settings.PeriodicEnabled = 0;
+    Settings.TimingTriggerEnabled = 0;
+    Settings.ReceiveTriggerEnabled = 0;
+    Settings.FilterEnabled = 0;
+
+    RestoreListChoices();
+    TIColorButton1->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
+
+    platform::RichEdit* richSend = Forms.SendForm->RichSend;
+    platform::TrafficView* richFind = Forms.FindForm->RichFind;
+    if (RichShow->TextLength() == 0)
+        RichShow->SetInsertionColor(0);
+    richSend->SetInsertionColor(0);
+    richFind->SetInsertionColor(0);
+
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    RichShow->setFocus();
+    RestoreBounds();
+    RichShow->SetWordWrap(Settings.WordWrap != 0);
+
+    Docks->Restore();
+    ApplyViewState();
+
+    ApplyBackgroundColours();
+
+    LoadSendFileAtStart();
+    // The status bar shows where the caret of the receive view is from the first tick on.
+    DataRT->UpdateCaretInfo();
+    // Qt lays the window out once it is on screen, after this set-up: the dock sizes of that
+    // first layout are the restored ones, and only the resizes after it are the user's.
+    QTimer::singleShot(0, this, [this] { LayoutReady = true; });
+    if (!SettingsLoadError.empty())
+        ReportOnceShown("Settings",
+                        SettingsLoadError + "\nThe program starts with fresh settings.");
+}
+
+// No file, or one that cannot be read, leaves the editor empty without a word. A damaged one
+// loads what can be read; its original is kept aside, and the user is told where.
+void TMainForm::LoadSendFileAtStart() {
+    const TSendFileLoad loaded = LoadSendFile(*Forms.SendForm->RichSend, SendFilePath());
+    if (loaded.status.ok() || loaded.status.kind == platform::FileStatus::Missing)
+        return;
+    if (loaded.damagedCopy.empty()) {
+        std::fprintf(stderr, "ombrixa: %s\n", loaded.status.error.c_str());
+        return;
+    }
+    ReportOnceShown("Send", "The text of the send window could not be read whole.\n" +
+                                loaded.status.error +
+                                "\nWhat could be read is loaded. The file as it was is kept as \"" +
+                                loaded.damagedCopy.string() + "\".");
+}
+
+// In the order they depend on one another: the session (send queue, connection, send thread,
+// receive thread), then the send engine on the three views.
+void TMainForm::CreateEngine() {
+    platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
+    platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
+    platform::RichEdit* richSend = Forms.SendForm->RichSend;
+    platform::TrafficView* richFind = Forms.FindForm->RichFind;
+
+    Engine = std::make_unique<serial::Session>(EngineDevices, clock,
+                                               serial::ReceiveTiming{Settings.ReadInterval,
+                                                                     Settings.ReadTotalMultiplier,
+                                                                     Settings.ReadTotalConstant},
+                                               PortSettleMs);
+    DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
+                                               Engine->CommObject(), timers, clock);
+    DataRT->DrawPaceMs = platform::TrafficView::PaintIntervalMs;
+    // The connection reports news on a worker thread; the pump runs on this one. A queued call
+    // posted to this window is dropped with it, so a report at closing time reaches nothing.
+    Engine->CommObject().OnNews = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (DataRT)
+                    DataRT->WakePump();
+            },
+            Qt::QueuedConnection);
+    };
+    DataRT->SendWindowOwner = Forms.SendForm;
+    DataRT->OnValuePopup = [this](uint32_t value, const std::string& binaryText) {
+        ShowValuePopup(value, binaryText);
+    };
+    EditTracker = std::make_unique<TActiveEditTracker>(*DataRT);
+    EditTracker->Follow(RichShow);
+    EditTracker->Follow(richSend);
+    EditTracker->Follow(richFind);
+    WireSettingsToEngine();
+}
+
+void TMainForm::RestoreListChoices() {
+    FillPortList();
+    // A port given on the command line is the one the user means to open now; the stored index
+    // names whatever stood at that place in the list of another day.
+    const int given =
+        CommandLinePorts.isEmpty() ? -1 : CBoxPort->findText(CommandLinePorts.first());
+    if (given >= 0)
+        CBoxPort->setCurrentIndex(given);
+    else if (Settings.PortIndex < CBoxPort->count())
+        CBoxPort->setCurrentIndex(Settings.PortIndex);
+    else
+        CBoxPort->setCurrentIndex(-1); // the status tick selects the first port present
+    SelectStored(CBoxBaudRate, Settings.BaudIndex);
+    SelectStored(CBoxParityBits, Settings.ParityIndex);
+    SelectStored(CBoxDataBits, Settings.DataBitsIndex);
+    SelectStored(CBoxStopBits, Settings.StopBitsIndex);
+}
+
+// The stored bounds, fitted to the screens present now (kept exactly when they already fit).
+void TMainForm::RestoreBounds() {
+    const TStoredBounds stored{Settings.MainLeft, Settings.MainTop, Settings.MainWidth,
+                               Settings.MainHeight};
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+        const QRect bounds = FitToScreens(stored, minimumSizeHint().expandedTo(minimumSize()),
+                                          areas, primary->availableGeometry());
+        resize(bounds.size());
+        move(bounds.topLeft());
+    } else {
+        resize(stored.Width, stored.Height);
+        move(stored.Left, stored.Top);
+    }
+    if (Settings.MainMaximized == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// Once the window shows, so the box has a window to stand in front of.
+void TMainForm::ReportOnceShown(const std::string& caption, const std::string& text) {
+    QTimer::singleShot(0, this, [caption, text] {
+        platform::ShowMessageBox(
+            {caption, text, platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+    });
+}
+
+platform::FileStatus TMainForm::SaveSettings() {
+    Settings.PortIndex = uint8_t(CBoxPort->currentIndex());
+    Settings.BaudIndex = uint8_t(CBoxBaudRate->currentIndex());
+    Settings.ParityIndex = uint8_t(CBoxParityBits->currentIndex());
+    Settings.DataBitsIndex = uint8_t(CBoxDataBits->currentIndex());
+    Settings.StopBitsIndex = uint8_t(CBoxStopBits->currentIndex());
+    Settings.TextColor = platform::RichEdit::ToColorRef(TIColorButton1->ButtonColor());
+    if (isMaximized()) {
+        Settings.MainMaximized = 1;
+    } else {
+        Settings.MainMaximized = 0;
+        Settings.MainWidth = width();
+        Settings.MainHeight = height();
+        Settings.MainLeft = x();
+        Settings.MainTop = y();
+    }
+    hide();
+    Settings.ProgramPath.Set(QCoreApplication::applicationFilePath().toStdString());
+    return StoreSettingsRecord();
+}
+
+// The settings and the send editor are stored, then every timer stops. A file that could not be
+// written keeps its old content; the user is told which and why before the program ends (a
+// closing that a signal asked for does not wait for the answer).
+void TMainForm::StoreSettingsAtClose() {
+    std::string failures;
+    auto note = [&failures](const char* what, const platform::FileStatus& status) {
+        if (status.ok())
+            return;
+        // Also where a user who started the program from a shell sees it.
+        std::fprintf(stderr, "ombrixa: not saved: %s\n", status.error.c_str());
+        failures += std::string("\n\n") + what + ": " + status.error;
+    };
+    note("The settings", SaveSettings());
+    note("The text of the send window", StoreSendFile(*Forms.SendForm->RichSend, SendFilePath()));
+    StatusBarMY1->StopTicking();
+    if (DataRT) {
+        DataRT->PeriodicTimer->SetEnabled(false);
+        DataRT->SetPumpRunning(false);
+    }
+    hide();
+    if (!failures.empty())
+        platform::ShowMessageBox({"",
+                                  "Not everything could be saved; what was saved before is "
+                                  "kept." +
+                                      failures,
+                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+}

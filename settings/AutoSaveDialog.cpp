@@ -1,0 +1,246 @@
+#include "settings/AutoSaveDialog.h"
+
+#include "platform/MessageBox.h"
+#include "platform/qt/Handlers.h"
+#include "record/SettingsRecord.h"
+#include "serial/TrafficEngine.h"
+#include "serial/TextCodec.h"
+#include "settings/DirectoryEdit.h"
+#include "settings/Placement.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace {
+
+// Line counts a view can hold: a larger number stands for this one.
+constexpr int32_t MaxLines = 120000;
+
+QLabel* Caption(const char* name, const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(text);
+    return label;
+}
+
+QLineEdit* NumberEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QCheckBox* Switch(const char* name, const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setAccessibleName(caption.trimmed());
+    return box;
+}
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+int32_t AtMostMaxLines(int32_t lines) {
+    return lines > MaxLines ? MaxLines : lines;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+} // namespace
+
+TTimeSaveForm::TTimeSaveForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("TimeSaveForm");
+    setWindowTitle("Auto Save");
+    buildAutoSavePanel();
+    buildAutoClearPanel();
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(autoSavePanel);
+    column->addWidget(autoClearPanel);
+    // A dialog border: the size follows the one panel shown.
+    column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TTimeSaveForm::buildAutoSavePanel() {
+    autoSavePanel = new QFrame(this);
+    autoSavePanel->setObjectName("autoSavePanel");
+    saveLinesEdit = NumberEdit("saveLinesEdit", autoSavePanel);
+    saveLinesLabel = Caption("saveLinesLabel", "Receiving Lines", saveLinesEdit, autoSavePanel);
+    autoSaveCheck = Switch("autoSaveCheck", " Auto To Save", autoSavePanel);
+    saveFolderEdit = new TDirectoryEdit("saveFolderEdit", "Set save folder", autoSavePanel);
+    saveFolderLabel = Caption("saveFolderLabel", "Set save folder", saveFolderEdit, autoSavePanel);
+    saveRemainingButton = Button("saveRemainingButton", "Save Remaining", autoSavePanel);
+    openFileButton = Button("openFileButton", "Open File", autoSavePanel);
+    saveDefaultButton = Button("saveDefaultButton", "Default", autoSavePanel);
+    saveOkButton = Button("saveOkButton", "Ok", autoSavePanel);
+    saveCancelButton = Button("saveCancelButton", "Cancel", autoSavePanel);
+
+    auto* grid = new QGridLayout(autoSavePanel);
+    grid->addWidget(saveLinesLabel, 0, 0);
+    grid->addWidget(saveLinesEdit, 0, 1);
+    grid->addWidget(autoSaveCheck, 0, 2);
+    grid->addWidget(saveFolderLabel, 1, 0);
+    grid->addWidget(saveFolderEdit, 1, 1, 1, 2);
+    grid->addWidget(saveRemainingButton, 2, 1);
+    grid->addWidget(openFileButton, 2, 2);
+    grid->addLayout(ButtonRow({saveDefaultButton, saveOkButton, saveCancelButton}), 3, 0, 1, 3);
+    saveFolderEdit->setMinimumWidth(260);
+
+    platform::ConnectHandler(saveOkButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::StoreAutoSave);
+    platform::ConnectHandler(saveDefaultButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::ShowDefaultSaveLines);
+    platform::ConnectHandler(saveRemainingButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::SaveRemaining);
+    platform::ConnectHandler(openFileButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::OpenSavedFile);
+    platform::ConnectHandler(saveCancelButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TTimeSaveForm::buildAutoClearPanel() {
+    autoClearPanel = new QFrame(this);
+    autoClearPanel->setObjectName("autoClearPanel");
+    autoClearCheck = Switch("autoClearCheck", " Auto To Clear", autoClearPanel);
+    clearLinesEdit = NumberEdit("clearLinesEdit", autoClearPanel);
+    clearLinesLabel = Caption("clearLinesLabel", "Receiving Lines", clearLinesEdit, autoClearPanel);
+    keepLinesEdit = NumberEdit("keepLinesEdit", autoClearPanel);
+    keepLinesLabel = Caption("keepLinesLabel", "Remaining lines", keepLinesEdit, autoClearPanel);
+    clearDefaultButton = Button("clearDefaultButton", "Default", autoClearPanel);
+    clearOkButton = Button("clearOkButton", "Ok", autoClearPanel);
+    clearCancelButton = Button("clearCancelButton", "Cancel", autoClearPanel);
+
+    auto* grid = new QGridLayout(autoClearPanel);
+    grid->addWidget(autoClearCheck, 0, 0, 1, 2);
+    grid->addWidget(clearLinesLabel, 1, 0);
+    grid->addWidget(clearLinesEdit, 1, 1);
+    grid->addWidget(keepLinesLabel, 2, 0);
+    grid->addWidget(keepLinesEdit, 2, 1);
+    grid->addLayout(ButtonRow({clearDefaultButton, clearOkButton, clearCancelButton}), 3, 0, 1, 2);
+
+    platform::ConnectHandler(clearOkButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::StoreAutoClear);
+    platform::ConnectHandler(clearDefaultButton, &QPushButton::clicked, this,
+                             &TTimeSaveForm::ShowDefaultClear);
+    platform::ConnectHandler(clearCancelButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TTimeSaveForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::RunHandler([this] { FormShow(); }, this);
+}
+
+void TTimeSaveForm::FormShow() {
+    if (Tag == 0)
+        ShowAutoSavePanel();
+    else
+        ShowAutoClearPanel();
+}
+
+void TTimeSaveForm::ShowAutoSavePanel() {
+    autoClearPanel->hide();
+    autoSavePanel->show();
+    adjustSize();
+    PlaceBelowOwner(this);
+    setWindowTitle("Auto Save");
+    autoSaveCheck->setChecked(Engine && Engine->AutoSaveEnabled);
+    saveLinesEdit->setText(QString::number(Settings.AutoSaveLines));
+    saveFolderEdit->setText(QString::fromStdString(AutoSaveFolder()));
+}
+
+void TTimeSaveForm::ShowAutoClearPanel() {
+    autoSavePanel->hide();
+    autoClearPanel->show();
+    adjustSize();
+    PlaceAtPointer(this, QCursor::pos());
+    setWindowTitle("Auto Clear");
+    clearLinesEdit->setText(QString::number(Settings.AutoClearLines));
+    keepLinesEdit->setText(QString::number(Settings.AutoClearKeepLines));
+    autoClearCheck->setChecked(Settings.AutoClearEnabled == 1);
+}
+
+// The switch first: a line count that is no number stops the rest (the default error report
+// says why). A missing folder keeps the dialog open, auto save switched on.
+void TTimeSaveForm::StoreAutoSave() {
+    if (Engine)
+        Engine->SetAutoSave(autoSaveCheck->isChecked());
+    const int32_t lines = serial::DecimalToInt32(saveLinesEdit->text().toStdString());
+    Settings.AutoSaveLines = lines <= 0 ? 1 : AtMostMaxLines(lines);
+    const std::string folder = saveFolderEdit->text().trimmed().toStdString();
+    if (Engine)
+        Engine->SetAutoSaveFolder(folder);
+    else
+        Settings.AutoSaveFolder.Set(folder);
+    // Lines kept after a failed write go to the folder now set, at once.
+    if (Engine)
+        Engine->AutoSaveWriter->RetryNow(folder);
+    if (autoSaveCheck->isChecked() && !IsFolder(folder)) {
+        platform::ShowMessageBox({"AutoSave", "The folder do not exist.", platform::MsgIcon::None,
+                                  platform::MsgButtons::Ok, this});
+        return;
+    }
+    close();
+}
+
+std::string TTimeSaveForm::AutoSaveFolder() const {
+    return Engine ? Engine->AutoSaveFolder() : Settings.AutoSaveFolder.Get();
+}
+
+void TTimeSaveForm::ShowDefaultSaveLines() {
+    saveLinesEdit->setText("10000");
+}
+
+void TTimeSaveForm::SaveRemaining() {
+    if (!Engine || !Engine->AutoSavePending()) {
+        platform::ShowMessageBox({"", "There is not receiving data.", platform::MsgIcon::None,
+                                  platform::MsgButtons::Ok, this});
+        return;
+    }
+    if (IsFolder(AutoSaveFolder()))
+        Engine->SaveRemaining();
+}
+
+void TTimeSaveForm::OpenSavedFile() {
+    if (OnOpenFile)
+        OnOpenFile(QString::fromStdString(AutoSaveFolder()) + "/");
+}
+
+// Each number is stored as it is read; one that is no number stops the rest (the default error
+// report says why). There is no lower limit.
+void TTimeSaveForm::StoreAutoClear() {
+    Settings.AutoClearEnabled = autoClearCheck->isChecked() ? 1 : 0;
+    Settings.AutoClearLines =
+        AtMostMaxLines(serial::DecimalToInt32(clearLinesEdit->text().toStdString()));
+    Settings.AutoClearKeepLines =
+        AtMostMaxLines(serial::DecimalToInt32(keepLinesEdit->text().toStdString()));
+    if (Settings.AutoClearLines < Settings.AutoClearKeepLines)
+        Settings.AutoClearKeepLines = Settings.AutoClearLines;
+    close();
+}
+
+void TTimeSaveForm::ShowDefaultClear() {
+    clearLinesEdit->setText("2000");
+    keepLinesEdit->setText("1000");
+    autoClearCheck->setChecked(true);
+}

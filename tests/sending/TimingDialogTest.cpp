@@ -1,0 +1,427 @@
+// The send settings dialog through the whole program on a real pseudo-terminal: its panels opened
+// from their buttons and menu items, Ok storing the fields in the real file "data" and applying
+// them, the conversion message, periodic and trigger sending reaching the far end, and the
+// time-outs reaching the device.
+
+#include "sending/TimingDialog.h"
+#include "mainwindow/DockLayout.h"
+#include "mainwindow/MainWindow.h"
+#include "record/SettingsFile.h"
+#include "record/SettingsRecord.h"
+#include "sending/SendWindow.h"
+#include "serial/TrafficEngine.h"
+#include "support/PortWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+using namespace std::chrono_literals;
+using testsupport::PortWindow;
+
+namespace {
+
+// The file "data" as it is on disk, and a field of it at its offset in the record.
+std::string DataFile() {
+    std::ifstream in(DataFilePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+template <typename T> T At(const std::string& bytes, std::size_t offset) {
+    T value{};
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+class SetFormTest : public ::testing::Test {
+protected:
+    TMainForm& Main() { return w.Main(); }
+    TSetForm& Dialog() { return *Main().Forms.SetForm; }
+    TSendForm& Send() { return *Main().Forms.SendForm; }
+    void SetSendText(const QString& text) { Send().RichSend->setPlainText(text); }
+    // What arrives at the far end within the time (at most `count` bytes), the event loop
+    // turning meanwhile so the program's timers tick.
+    std::string Receive(std::size_t count, int withinMs = 3000) {
+        std::string got;
+        w.app.WaitFor(
+            [&] {
+                got += w.pty.Read(count - got.size(), 5ms);
+                return got.size() >= count;
+            },
+            withinMs);
+        return got;
+    }
+
+    PortWindow w;
+};
+
+TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm&)> open;
+        QFrame* TSetForm::*panel;
+        const char* caption;
+        QSize size;
+        bool atPointer; // else by the main window
+    };
+    const Case cases[] = {
+        {"Period To Send", [](TMainForm& m) { m.Forms.SendForm->ToolButton2->click(); },
+         &TSetForm::Panel1, "Send data periodically", TSetForm::PeriodicSize, true},
+        {"Trigger Send", [](TMainForm& m) { m.Forms.SendForm->ToolButton3->click(); },
+         &TSetForm::Panel3, "Send data conditionally", TSetForm::TriggerSize, true},
+        {"Set TimeOuts", [](TMainForm& m) { m.ReadOutTime->click(); }, &TSetForm::Panel2,
+         "Timeouts", TSetForm::TimeoutsSize, true},
+        {"Loop To Send", [](TMainForm& m) { m.N44->trigger(); }, &TSetForm::Panel1,
+         "Send data periodically", TSetForm::PeriodicSize, false},
+        {"hidden Trigger Send", [](TMainForm& m) { m.N45->trigger(); }, &TSetForm::Panel3,
+         "Send data conditionally", TSetForm::TriggerSize, false},
+    };
+    Main().move(120, 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCursor::setPos(300, 600);
+        c.open(Main());
+        ASSERT_TRUE(Dialog().isVisible());
+        EXPECT_EQ(Dialog().windowTitle().toStdString(), c.caption);
+        for (QFrame* TSetForm::*each : {&TSetForm::Panel1, &TSetForm::Panel2, &TSetForm::Panel3})
+            EXPECT_EQ((Dialog().*each)->isVisible(), each == c.panel);
+        // The panel's size, more where its controls need more room (fonts differ by desktop),
+        // and fixed.
+        const QSize size = Dialog().size();
+        EXPECT_EQ(size, c.size.expandedTo((Dialog().*c.panel)->minimumSizeHint()));
+        EXPECT_EQ(Dialog().minimumSize(), Dialog().maximumSize());
+        const QPoint expected = c.atPointer ? QPoint(300, 600 - size.height() - 50)
+                                            : Main().frameGeometry().topLeft() + QPoint(50, 100);
+        EXPECT_EQ(Dialog().pos(), expected);
+    }
+    // Near the right edge and the top of the (800 x 800) screen it stays on the screen.
+    QCursor::setPos(790, 120);
+    Send().ToolButton2->click();
+    EXPECT_EQ(Dialog().pos(), QPoint(800 - Dialog().width(), 0));
+    Dialog().Button4->click();
+    EXPECT_FALSE(Dialog().isVisible());
+}
+
+TEST_F(SetFormTest, EveryFieldIsNamedForScreenReaders) {
+    const std::pair<QWidget*, const char*> named[] = {
+        {Dialog().Edit2, "Fixed Line"},
+        {Dialog().Edit3, "From"},
+        {Dialog().Edit4, "to"},
+        {Dialog().Edit10, "Send Interval"},
+        {Dialog().CheckBox1, "Enable"},
+        {Dialog().DateTimePicker1, "Trigger Time"},
+        {Dialog().Edit6, "Fixed Line"},
+        {Dialog().Edit7, "From"},
+        {Dialog().Edit8, "to"},
+        {Dialog().Edit9, "Send Interval"},
+        {Dialog().CheckBox2, "Enable"},
+        {Dialog().StringGrid2, "Trigger List"},
+        {Dialog().Edit1, "Trigger Delay"},
+        {Dialog().CheckBox3, "Enable"},
+        {Dialog().Edit5, "ReadInterval"},
+        {Dialog().Edit11, "ReadTotalMultiplier"},
+        {Dialog().Edit12, "ReadTotalConstant"},
+        {Dialog().Edit13, "WriteTotalMultiplier"},
+        {Dialog().Edit14, "WriteTotalConstant"},
+    };
+    for (const auto& [widget, name] : named)
+        EXPECT_EQ(widget->accessibleName().toStdString(), name)
+            << widget->objectName().toStdString();
+}
+
+// Ok stores what the periodic panel says in "data", at the record's offsets, with a fixed line of
+// 0 taken as 1 and an interval below 20 ms as 20, and the frames leave one interval apart.
+TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
+    ASSERT_TRUE(w.OpenPty());
+    SetSendText("01\n02\n03\n04");
+    Send().ToolButton2->click();
+    TSetForm& d = Dialog();
+    d.RadioButton5->click();
+    EXPECT_TRUE(d.Edit2->isEnabled());
+    EXPECT_FALSE(d.Edit3->isEnabled());
+    d.RadioButton2->click();
+    EXPECT_FALSE(d.Edit2->isEnabled());
+    EXPECT_TRUE(d.Edit3->isEnabled() && d.Edit4->isEnabled());
+    d.Edit2->setText("0");
+    d.Edit3->setText("2");
+    d.Edit4->setText("4");
+    d.Edit10->setText("5");
+    d.CheckBox1->setChecked(true);
+    d.Button3->click();
+
+    EXPECT_FALSE(d.isVisible());
+    const std::string data = DataFile();
+    ASSERT_EQ(data.size(), SettingsRecordSize);
+    EXPECT_EQ(At<uint8_t>(data, 0), 2);   // PeriodicLineMode
+    EXPECT_EQ(At<int32_t>(data, 4), 1);   // PeriodicFixedLine
+    EXPECT_EQ(At<int32_t>(data, 8), 2);   // PeriodicRangeFrom
+    EXPECT_EQ(At<int32_t>(data, 12), 4);  // PeriodicRangeTo
+    EXPECT_EQ(At<int32_t>(data, 16), 20); // PeriodicInterval
+    EXPECT_EQ(At<uint8_t>(data, 212), 1); // PeriodicEnabled
+    EXPECT_TRUE(Main().DataRT->PeriodicTimer->Enabled());
+    EXPECT_EQ(Main().DataRT->PeriodicTimer->Interval(), 20u);
+    EXPECT_TRUE(Send().ToolButton2->isChecked());
+    EXPECT_TRUE(Main().N44->isChecked());
+    EXPECT_EQ(Receive(6), "\x02\x03\x04\x02\x03\x04");
+
+    // Off again: the timer stops and the marks go.
+    Send().ToolButton2->click();
+    d.CheckBox1->setChecked(false);
+    d.Button3->click();
+    EXPECT_FALSE(Main().DataRT->PeriodicTimer->Enabled());
+    EXPECT_FALSE(Send().ToolButton2->isChecked());
+    EXPECT_EQ(At<uint8_t>(DataFile(), 212), 0);
+    EXPECT_TRUE(w.app.messages.shown.empty());
+}
+
+TEST_F(SetFormTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
+    Send().ToolButton2->click();
+    TSetForm& d = Dialog();
+    d.Edit2->setText("7");
+    d.Edit10->setText("abc");
+    d.Button3->click();
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].text, "\"abc\" is an invalid integer");
+    EXPECT_EQ(w.app.messages.shown[0].caption, "");
+    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::None);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Settings.PeriodicFixedLine, 7) << "read before the refused field";
+    EXPECT_TRUE(DataFile().empty()) << "nothing written";
+
+    // A grid cell of the trigger panel is read by the same Ok.
+    d.Edit10->setText("100");
+    d.StringGrid2->item(3, 1)->setText("2x");
+    d.StringGrid2->item(3, 2)->setText("1");
+    d.Button3->click();
+    ASSERT_EQ(w.app.messages.shown.size(), 2u);
+    EXPECT_EQ(w.app.messages.shown[1].text, "\"2x\" is an invalid integer");
+    EXPECT_TRUE(DataFile().empty());
+}
+
+// The trigger panel's Ok stores time, lines, interval, rows and delay; a row without the line to
+// send is emptied; the receive trigger then answers a frame from the far end after its delay.
+TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
+    ASSERT_TRUE(w.OpenPty());
+    SetSendText("01 03\nAA BB\n05");
+    Send().ToolButton3->click();
+    TSetForm& d = Dialog();
+    d.DateTimePicker1->setTime(QTime(12, 34, 56));
+    d.RadioButton8->click();
+    EXPECT_FALSE(d.Edit6->isEnabled());
+    EXPECT_TRUE(d.Edit7->isEnabled() && d.Edit8->isEnabled());
+    d.Edit7->setText("3");
+    d.Edit8->setText("0");
+    d.Edit9->setText("7");
+    d.StringGrid2->item(1, 1)->setText("1");
+    d.StringGrid2->item(1, 2)->setText("2");
+    d.StringGrid2->item(2, 1)->setText("3"); // no line to send: the row goes
+    d.Edit1->setText("150");
+    d.CheckBox3->setChecked(true);
+    d.Button1->click();
+
+    EXPECT_FALSE(d.isVisible());
+    const std::string data = DataFile();
+    EXPECT_EQ(At<uint8_t>(data, 24), 0); // TimingTriggerEnabled
+    const double time = At<double>(data, 32);
+    EXPECT_NEAR(time - std::trunc(time), (12 * 3600 + 34 * 60 + 56) / 86400.0, 1e-9);
+    EXPECT_EQ(At<uint8_t>(data, 40), 2);    // TimingLineMode
+    EXPECT_EQ(At<int32_t>(data, 48), 3);    // TimingRangeFrom
+    EXPECT_EQ(At<int32_t>(data, 52), 1);    // TimingRangeTo, 0 taken as 1
+    EXPECT_EQ(At<int32_t>(data, 56), 20);   // TimingInterval
+    EXPECT_EQ(At<uint8_t>(data, 60), 1);    // ReceiveTriggerEnabled
+    EXPECT_EQ(At<int32_t>(data, 64), 1);    // row 1 RecLine
+    EXPECT_EQ(At<int32_t>(data, 68), 2);    // row 1 TrigLine
+    EXPECT_EQ(At<int32_t>(data, 72), 0);    // row 2 emptied
+    EXPECT_EQ(At<int32_t>(data, 144), 150); // TriggerDelay
+    EXPECT_TRUE(Main().DataRT->TriggersArmed);
+    EXPECT_TRUE(Send().ToolButton3->isChecked());
+    EXPECT_TRUE(Main().N45->isChecked());
+    EXPECT_EQ(Main().DataRT->TimingCursor, 3);
+
+    // Reopened, the panel shows what is stored.
+    Send().ToolButton3->click();
+    EXPECT_EQ(d.DateTimePicker1->time(), QTime(12, 34, 56));
+    EXPECT_TRUE(d.RadioButton8->isChecked());
+    EXPECT_EQ(d.Edit8->text(), "1");
+    EXPECT_EQ(d.StringGrid2->item(0, 1)->text(), "Rec.Line");
+    for (int column = 0; column < 3; ++column) {
+        const QString header = d.StringGrid2->item(0, column)->text();
+        EXPECT_LT(d.StringGrid2->fontMetrics().horizontalAdvance(header),
+                  d.StringGrid2->columnWidth(column) - 4)
+            << header.toStdString() << " is cut";
+    }
+    EXPECT_EQ(d.StringGrid2->item(10, 0)->text(), "10");
+    EXPECT_EQ(d.StringGrid2->item(2, 1)->text(), "");
+    EXPECT_FALSE(d.StringGrid2->item(1, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(d.StringGrid2->item(1, 1)->flags() & Qt::ItemIsEditable);
+    d.Button2->click();
+
+    w.pty.Write("\x01\x03");
+    EXPECT_EQ(Receive(2, 100), "") << "answered before the delay";
+    EXPECT_EQ(Receive(2), "\xAA\xBB");
+    EXPECT_TRUE(w.app.messages.shown.empty());
+}
+
+// Periodic and triggered sending that stop by themselves (a line that is not hex) say so, and
+// within a status tick their buttons and menu marks go off and their settings with them.
+TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
+    ASSERT_TRUE(w.OpenPty());
+    SetSendText("01\nzz");
+    Send().ToolButton2->click();
+    TSetForm& d = Dialog();
+    d.RadioButton5->click();
+    d.Edit2->setText("2");
+    d.CheckBox1->setChecked(true);
+    d.Button3->click();
+    ASSERT_TRUE(Send().ToolButton2->isChecked());
+    ASSERT_TRUE(w.app.WaitFor([&] { return !Send().ToolButton2->isChecked(); }, 1000));
+    EXPECT_FALSE(Main().N44->isChecked());
+    EXPECT_EQ(Settings.PeriodicEnabled, 0);
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].text.substr(0, 36), "Line 2 is not the right Hex format.\r");
+
+    Send().ToolButton3->click();
+    d.StringGrid2->item(1, 1)->setText("1");
+    d.StringGrid2->item(1, 2)->setText("2");
+    d.CheckBox3->setChecked(true);
+    d.Button1->click();
+    ASSERT_TRUE(Main().N45->isChecked());
+    w.pty.Write("\x01");
+    ASSERT_TRUE(w.app.WaitFor([&] { return !Send().ToolButton3->isChecked(); }, 2000));
+    EXPECT_FALSE(Main().N45->isChecked());
+    EXPECT_EQ(Settings.ReceiveTriggerEnabled, 0);
+    ASSERT_EQ(w.app.messages.shown.size(), 2u);
+    EXPECT_EQ(w.app.messages.shown[1].text, "Line 2 is not the right format.");
+}
+
+TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
+    ASSERT_TRUE(w.OpenPty());
+    platform::TComPort& port = Main().Engine->CommObject().Port;
+    const auto deviceTimeouts = [&] {
+        platform::CommTimeouts t{};
+        EXPECT_TRUE(port.GetCommTimeouts(t));
+        return t;
+    };
+    Main().ReadOutTime->click();
+    TSetForm& d = Dialog();
+    EXPECT_EQ(d.Edit5->text(), "20");
+    d.Edit13->setText("300");
+    d.Button6->click();
+    EXPECT_EQ(deviceTimeouts().WriteTotalTimeoutMultiplier, 300u);
+    d.Button5->click();
+    EXPECT_EQ(d.Edit13->text(), "100");
+    d.Button6->click();
+    EXPECT_EQ(deviceTimeouts(), (platform::CommTimeouts{20, 0, 0, 100, 1000}));
+
+    d.Edit5->setText(" 4294967295 ");
+    d.Button6->click();
+    EXPECT_EQ(Settings.ReadInterval, 0xFFFFFFFFu);
+    d.Edit5->setText("-1");
+    d.Button6->click();
+    EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 0xFFFFFFFFu);
+
+    // The arrow keys step the read interval and save at once; it never goes below 0.
+    d.Edit5->setText("5");
+    QTest::keyClick(d.Edit5, Qt::Key_Up);
+    QTest::keyClick(d.Edit5, Qt::Key_Up);
+    EXPECT_EQ(d.Edit5->text(), "7");
+    EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 7u);
+    d.Edit5->setText("0");
+    QTest::keyClick(d.Edit5, Qt::Key_Down);
+    EXPECT_EQ(d.Edit5->text(), "0");
+    EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 0u);
+    QTest::keyClick(d.Edit5, Qt::Key_Left);
+    EXPECT_EQ(d.Edit5->text(), "0");
+
+    // A refused field stops the save there: the port keeps what it had.
+    d.Edit5->setText("30");
+    d.Edit11->setText("2");
+    d.Edit12->setText("x");
+    d.Button6->click();
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].text, "\"x\" is an invalid integer");
+    EXPECT_EQ(Settings.ReadInterval, 30u);
+    EXPECT_EQ(Settings.ReadTotalMultiplier, 2u);
+    EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 0u);
+    // The arrow key on text that is no number goes to the default error report.
+    d.Edit5->setText("x5");
+    QTest::keyClick(d.Edit5, Qt::Key_Up);
+    ASSERT_EQ(w.app.messages.shown.size(), 2u);
+    EXPECT_EQ(w.app.messages.shown[1].text, "\"x5\" is an invalid integer");
+    EXPECT_EQ(d.Edit5->text(), "x5");
+
+    // With the port closed the values wait for the next opening.
+    ASSERT_TRUE(w.Close());
+    d.Edit5->setText("45");
+    d.Edit12->setText("0");
+    d.Button6->click();
+    ASSERT_TRUE(w.OpenPty());
+    EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 45u);
+}
+
+TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
+    // The send window as narrow as it is at a first start.
+    Main().resizeDocks({Main().Docks->SendDock}, {250}, Qt::Horizontal);
+    w.app.Spin(50);
+    ASSERT_LE(Send().width(), 260);
+    platform::RichEdit* editor = Send().RichSend;
+    editor->setFocus();
+    QTest::keyClicks(editor, "01 03 00 00 00 0A");
+    Send().ChecksumItem(5)->trigger(); // "Modbus -CRC16"
+    EXPECT_EQ(Settings.ChecksumKind, 5u);
+    // The whole caption is the hint and the accessible name; on a narrow bar the button shows
+    // what fits, so no button after it is pushed off the bar, and all of it once there is room.
+    EXPECT_EQ(Send().ToolButton7->toolTip(), "Check Modbus-CRC16");
+    EXPECT_EQ(Send().ToolButton7->accessibleName(), "Check Modbus-CRC16");
+    w.app.Spin(50);
+    EXPECT_TRUE(Send().ToolButton7->isVisible());
+    EXPECT_TRUE(Send().ToolButton8->isVisible()) << "pushed off the bar by the caption";
+    Main().resizeDocks({Main().Docks->SendDock}, {600}, Qt::Horizontal);
+    w.app.Spin(50);
+    EXPECT_EQ(Send().ToolButton7->text(), "Check Modbus-CRC16");
+    ASSERT_EQ(testsupport::ViewText(editor), "01 03 00 00 00 0A C5 CD");
+    const testsupport::ColourRuns runs = testsupport::Runs(editor);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], (std::pair<std::string, QColor>{"01 03 00 00 00 0A", QColor(0, 0, 0)}));
+    EXPECT_EQ(runs[1], (std::pair<std::string, QColor>{" C5 CD", QColor(0, 0, 255)}));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(testsupport::ViewText(editor), " C5 CD") << "the typing is undone, not the checksum";
+
+    // The menu marks the stored kind; the button applies it again; no hex, no change.
+    emit Send().PopupMenu1->aboutToShow();
+    EXPECT_TRUE(Send().ChecksumItem(5)->isChecked());
+    editor->setPlainText("01 2");
+    Send().ToolButton7->click();
+    EXPECT_EQ(testsupport::ViewText(editor), "01 2");
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].caption, "Check");
+    EXPECT_EQ(w.app.messages.shown[0].text, "The data is not hexadecimal format.");
+    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Warning);
+
+    // A kind past the menu shows as its last item.
+    Settings.ChecksumKind = 40;
+    Send().hide();
+    Send().show();
+    EXPECT_EQ(Settings.ChecksumKind, 12u);
+    EXPECT_EQ(Send().ToolButton7->accessibleName(), "Add Char(\\r\\n)");
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+#include "tools/PrintPreviewWindow.h"
+
+#include "platform/MessageBox.h"
+#include "platform/qt/Handlers.h"
+#include "platform/qt/TrafficView.h"
+#include "tools/PreviewPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+void Warn(const std::string& text, QWidget* owner) {
+    platform::ShowMessageBox(
+        {"Print", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner});
+}
+
+bool ShowPrintDialog(QPrinter& printer, int pageCount, QWidget* owner) {
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setMinMax(1, pageCount);
+    dialog.setFromTo(1, 1);
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The file a PDF goes to unless the user names another.
+QString DefaultPdfName() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QDir(folder).filePath("Kestrova Ombrixa.pdf");
+}
+
+} // namespace
+
+TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
+    buildUi();
+    HasPrinter = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+    RunPrintDialog = [this](QPrinter& printer, int pageCount) {
+        return ShowPrintDialog(printer, pageCount, isVisible() ? this : parentWidget());
+    };
+}
+
+// Made when first needed: asking the system for its printers may take a while (a print server
+// on the network), which the program's start should not wait for.
+QPrinter& TPrintForm::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setDocName("Printing ...");
+        // The pages keep the margins themselves (TPageBuilder::ContentRect).
+        printer_->setFullPage(true);
+        printer_->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    }
+    return *printer_;
+}
+
+void TPrintForm::buildUi() {
+    setObjectName("PrintForm");
+    setWindowTitle("Print Preview");
+    setWindowFlags(Qt::Window);
+    resize(800, 600);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 1, 2, 1);
+    bar->setSpacing(2);
+    const struct {
+        QPushButton*& button;
+        const char* name;
+        const char* caption;
+        void (TPrintForm::*handler)();
+    } buttons[] = {
+        {Button1, "Button1", "Print", &TPrintForm::Button1Click},
+        {Button4, "Button4", "Actual Size", &TPrintForm::Button4Click},
+        {Button5, "Button5", "Full Page", &TPrintForm::Button5Click},
+        {Button2, "Button2", "Zoom In", &TPrintForm::Button2Click},
+        {Button3, "Button3", "Zoom Out", &TPrintForm::Button3Click},
+        {Button8, "Button8", "Cancel", &TPrintForm::Button8Click},
+    };
+    for (const auto& b : buttons) {
+        b.button = new QPushButton(b.caption, this);
+        b.button->setObjectName(b.name);
+        b.button->setAutoDefault(false);
+        b.button->setFixedHeight(23);
+        bar->addWidget(b.button);
+        platform::ConnectHandler(b.button, &QPushButton::clicked, this, b.handler);
+    }
+    bar->addStretch(1);
+
+    NicePreview1 = new TPreviewPanel(this);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel = new QLabel(StatusBar1);
+    StatusPanel->setObjectName("StatusPanel");
+    StatusPanel->setMinimumWidth(50);
+    StatusBar1->addWidget(StatusPanel);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(bar);
+    column->addWidget(NicePreview1, 1);
+    column->addWidget(StatusBar1);
+
+    platform::ConnectHandler(NicePreview1, &TPreviewPanel::Changed, this,
+                             &TPrintForm::NicePreview1Change);
+}
+
+void TPrintForm::ShowPreview() {
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    move(0, 0);
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void TPrintForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::RunHandler([this] { FormShow(); }, this);
+}
+
+void TPrintForm::FormShow() {
+    NicePreview1->ActualSize();
+    BuildPages();
+    ShowStatus(Pages.PageCount() > 0 ? 1 : 0, Pages.PageCount());
+}
+
+void TPrintForm::BuildPages() {
+    if (!Source)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Pages.Build(Source->Store(), Source->font());
+    QApplication::restoreOverrideCursor();
+    NicePreview1->SetPages(&Pages, Printer().pageLayout());
+}
+
+void TPrintForm::ShowStatus(int page, int total) {
+    StatusPanel->setText(QString("    Page %1    Total %2").arg(page).arg(total));
+}
+
+void TPrintForm::NicePreview1Change() {
+    if (NicePreview1->CurrentPage() >= 0)
+        ShowStatus(NicePreview1->CurrentPage() + 1, NicePreview1->PageCount());
+}
+
+void TPrintForm::DirectPrint(QWidget* owner) {
+    const bool toPdf = WarnWithoutPrinter(owner);
+    NicePreview1->ActualSize();
+    BuildPages();
+    PrintBuiltPages(toPdf, owner);
+}
+
+void TPrintForm::Button1Click() {
+    PrintBuiltPages(WarnWithoutPrinter(this), this);
+}
+
+bool TPrintForm::WarnWithoutPrinter(QWidget* owner) {
+    if (HasPrinter())
+        return false;
+    Warn("Printers have not yet installed.", owner);
+    return true;
+}
+
+void TPrintForm::PrintBuiltPages(bool toPdf, QWidget* owner) {
+    if (Pages.PageCount() == 0) {
+        Warn("There is not content to print.", owner);
+        return;
+    }
+    // Without printers Qt has chosen PDF output already; a file name of ours keeps the dialog
+    // from making one of the job's title.
+    if (toPdf) {
+        Printer().setOutputFormat(QPrinter::PdfFormat);
+        if (Printer().outputFileName().isEmpty())
+            Printer().setOutputFileName(DefaultPdfName());
+    }
+    if (!RunPrintDialog(Printer(), Pages.PageCount()))
+        return;
+    const std::vector<int> pages = PagesToPrint();
+    if (!pages.empty())
+        PrintPages(pages, owner);
+}
+
+// All pages or the range asked for, once per copy (page 2, 3, 2, 3 for pages 2 to 3 twice) where
+// the printer does not make the copies itself. A selection is no range of pages: nothing.
+std::vector<int> TPrintForm::PagesToPrint() {
+    const QPrinter& printer = Printer();
+    int first = 0, last = Pages.PageCount() - 1;
+    switch (printer.printRange()) {
+    case QPrinter::AllPages:
+        break;
+    case QPrinter::PageRange:
+        first = std::max(printer.fromPage(), 1) - 1;
+        last = std::min(printer.toPage(), Pages.PageCount()) - 1;
+        break;
+    case QPrinter::CurrentPage:
+        first = last = std::max(NicePreview1->CurrentPage(), 0);
+        break;
+    case QPrinter::Selection:
+        return {};
+    }
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+    std::vector<int> pages;
+    for (int copy = 0; copy < copies; ++copy)
+        for (int page = first; page <= last; ++page)
+            pages.push_back(page);
+    return pages;
+}
+
+// One job; a long one shows its progress and can be cancelled.
+void TPrintForm::PrintPages(const std::vector<int>& pages, QWidget* owner) {
+    QPrinter& printer = Printer();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Warn(printer.outputFormat() == QPrinter::PdfFormat
+                 ? "Printing failed: the file \"" + printer.outputFileName().toStdString() +
+                       "\" cannot be written."
+                 : "Printing failed: the printer \"" + printer.printerName().toStdString() +
+                       "\" does not take the job.",
+             owner);
+        return;
+    }
+    QProgressDialog progress("Printing ...", "Cancel", 0, int(pages.size()), owner);
+    progress.setWindowTitle("Print");
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(1000);
+    const QRectF inches = TPageBuilder::ContentRect(printer.pageLayout());
+    const qreal dpi = printer.resolution();
+    const QRectF target(inches.topLeft() * dpi, inches.size() * dpi);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        Pages.PaintPage(painter, pages[i], target);
+        progress.setValue(int(i + 1));
+        if (progress.wasCanceled()) {
+            printer.abort();
+            break;
+        }
+    }
+    painter.end();
+}
+
+void TPrintForm::Button4Click() {
+    NicePreview1->ActualSize();
+}
+void TPrintForm::Button5Click() {
+    NicePreview1->FullPage();
+}
+void TPrintForm::Button2Click() {
+    NicePreview1->ZoomIn();
+}
+void TPrintForm::Button3Click() {
+    NicePreview1->ZoomOut();
+}
+void TPrintForm::Button8Click() {
+    close();
+}
