@@ -4,18 +4,18 @@
 #include "platform/qt/PlainTextEditAccessible.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "settings/PortAndColourDialog.h"
-#include "settings/FilterDialog.h"
 #include "settings/AutoSaveDialog.h"
+#include "settings/FilterDialog.h"
+#include "settings/PortAndColourDialog.h"
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
-#include "tools/FindDialog.h"
-#include "tools/SearchOutputWindow.h"
 #include "tools/ConverterWindow.h"
-#include "tools/ValuePopup.h"
+#include "tools/FindDialog.h"
 #include "tools/PrintPreviewWindow.h"
+#include "tools/SearchOutputWindow.h"
+#include "tools/ValuePopup.h"
 
-std::unique_ptr<TMainForm> CreateWindows(const std::function<void(QWidget*)>& onCreated) {
+std::unique_ptr<MainWindow> CreateWindows(const std::function<void(QWidget*)>& onCreated) {
     const auto created = [&](auto* window) {
         if (onCreated)
             onCreated(window);
@@ -24,22 +24,22 @@ std::unique_ptr<TMainForm> CreateWindows(const std::function<void(QWidget*)>& on
     // Before any window: open menus and popups are reachable from the application's root.
     platform::InstallApplicationAccessibility();
     platform::InstallPlainTextEditAccessibility();
-    auto main = std::unique_ptr<TMainForm>(created(new TMainForm));
-    TMainForm* owner = main.get();
+    auto main = std::unique_ptr<MainWindow>(created(new MainWindow));
+    MainWindow* owner = main.get();
 
-    TForms forms;
-    forms.SendForm = created(new TSendForm(owner));
-    forms.SetForm = created(new TSetForm(owner));
-    forms.PopForm = created(new TPopForm(owner));
-    forms.FindForm = created(new TFindForm(owner));
-    forms.FilterForm = created(new TFilterForm(owner));
-    forms.FindDialog = created(new TFindDialog(owner));
-    forms.BColorSetForm = created(new TBColorSetForm(owner));
-    forms.TimeSaveForm = created(new TTimeSaveForm(owner));
-    forms.PrintForm = created(new TPrintForm(owner));
-    forms.HexDecForm = created(new THexDecForm(owner));
-    forms.AscForm = created(new TAscForm(owner));
-    forms.aboutForm = created(new TaboutForm(owner));
-    owner->AttachForms(forms);
+    OtherWindows forms;
+    forms.sendWindow = created(new SendWindow(owner));
+    forms.timingDialog = created(new TimingDialog(owner));
+    forms.valuePopup = created(new ValuePopup(owner));
+    forms.searchOutput = created(new SearchOutputWindow(owner));
+    forms.filterDialog = created(new FilterDialog(owner));
+    forms.findDialog = created(new FindDialog(owner));
+    forms.portAndColourDialog = created(new PortAndColourDialog(owner));
+    forms.autoSaveDialog = created(new AutoSaveDialog(owner));
+    forms.printPreview = created(new PrintPreviewWindow(owner));
+    forms.converter = created(new ConverterWindow(owner));
+    forms.asciiTable = created(new AsciiTableWindow(owner));
+    forms.aboutWindow = created(new AboutWindow(owner));
+    owner->AttachWindows(forms);
     return main;
 }

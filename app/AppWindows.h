@@ -8,4 +8,4 @@
 #include <memory>
 
 // onCreated, when given, hears of each window right after it is created.
-std::unique_ptr<TMainForm> CreateWindows(const std::function<void(QWidget*)>& onCreated = {});
+std::unique_ptr<MainWindow> CreateWindows(const std::function<void(QWidget*)>& onCreated = {});

@@ -59,9 +59,9 @@ const std::vector<platform::OptionRule>& Rules() {
 
 } // namespace
 
-TCommandLine ParseCommandLine(int argc, const char* const* argv) {
-    using Action = TCommandLine::Action;
-    TCommandLine result;
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    using Action = CommandLine::Action;
+    CommandLine result;
     platform::OptionScanner scanner(argc, argv, Rules());
     while (const auto option = scanner.Next()) {
         const std::string_view name = option->name;
@@ -111,5 +111,5 @@ QString HelpText(bool withQtOptions) {
 }
 
 QString VersionText() {
-    return QString("%1 %2\n").arg(TMainForm::AppCaption, ombrixa::Version);
+    return QString("%1 %2\n").arg(MainWindow::AppCaption, ombrixa::Version);
 }

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-struct TCommandLine {
+struct CommandLine {
     enum class Action { Run, Help, HelpAll, Version };
     Action action = Action::Run;
     QStringList Ports; // in the order given
@@ -20,7 +20,7 @@ struct TCommandLine {
 
 // argv[0] is the program; --help, --help-all and --version end the reading where they stand,
 // as GNU programs do.
-TCommandLine ParseCommandLine(int argc, const char* const* argv);
+CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The --help text (with the Qt options for --help-all) and the --version line, each ending
 // with a line end.

@@ -14,27 +14,27 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    const TCommandLine commandLine = ParseCommandLine(argc, argv);
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
     if (!commandLine.Error.isEmpty()) {
         std::fprintf(stderr, "ombrixa: %s\nTry 'ombrixa --help' for more information.\n",
                      qPrintable(commandLine.Error));
         return 2;
     }
     switch (commandLine.action) {
-    case TCommandLine::Action::Help:
-    case TCommandLine::Action::HelpAll:
-        std::fputs(qPrintable(HelpText(commandLine.action == TCommandLine::Action::HelpAll)),
+    case CommandLine::Action::Help:
+    case CommandLine::Action::HelpAll:
+        std::fputs(qPrintable(HelpText(commandLine.action == CommandLine::Action::HelpAll)),
                    stdout);
         return 0;
-    case TCommandLine::Action::Version:
+    case CommandLine::Action::Version:
         std::fputs(qPrintable(VersionText()), stdout);
         return 0;
-    case TCommandLine::Action::Run:
+    case CommandLine::Action::Run:
         break;
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(TMainForm::AppCaption);
+    QApplication::setApplicationName(MainWindow::AppCaption);
     QApplication::setApplicationVersion(ombrixa::Version);
     // The icon the desktop shows for the installed program, and its desktop entry, which lets
     // the task bar and the window switcher match the window to it.
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(ombrixa::AppId);
 
     platform::SetMessageBoxHandler(ShowQtMessageBox);
-    std::unique_ptr<TMainForm> mainForm = CreateWindows();
+    std::unique_ptr<MainWindow> mainForm = CreateWindows();
     mainForm->CommandLinePorts = commandLine.Ports;
     CloseOnTerminationSignals(mainForm.get());
     mainForm->show();

@@ -14,10 +14,10 @@
 #include "platform/qt/RichEdit.h"
 #include "platform/rtf/Rtf.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Connection.h"
 #include "serial/SendQueue.h"
 #include "serial/TextCodec.h"
+#include "serial/TrafficEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         folder = argv[5];
     }
 
-    TSettingsRecord& settings = Settings;
+    SettingsRecord& settings = Settings;
     ApplyFreshSettings(settings);
     settings.ShowReceiving = 1;
     settings.AutoSaveLines = linesPerFile;
@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
     find.resize(900, 200);
     find.show();
     platform::QtTimerFactory timers;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm(queue);
-    serial::TDataRT engine(settings, send, find, show, comm, timers, platform::SystemClock());
+    serial::SendQueue queue;
+    serial::Connection comm(queue);
+    serial::TrafficEngine engine(settings, send, find, show, comm, timers, platform::SystemClock());
     engine.ShowTime = settings.ShowTime;
     engine.ShowRxTx = settings.ShowRxTx;
     engine.ShowSending = settings.ShowSending;

@@ -73,12 +73,12 @@ int main(int argc, char** argv) {
         return ++questions == 1 ? platform::MsgAnswer::Ok : platform::MsgAnswer::Cancel;
     });
     {
-        std::unique_ptr<TMainForm> main = CreateWindows();
+        std::unique_ptr<MainWindow> main = CreateWindows();
         main->show();
         QApplication::processEvents();
-        TFindDialog& dialog = *main->Forms.FindDialog;
+        FindDialog& dialog = *main->Windows.findDialog;
         platform::TrafficView* view = main->RichShow;
-        platform::TrafficView* output = main->Forms.FindForm->RichFind;
+        platform::TrafficView* output = main->Windows.searchOutput->RichFind;
         view->LoadFromBytes(TrafficLines(lines), false);
         view->MoveCaretToEnd();
         // The view lays itself out and paints before anything is measured.

@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
         std::printf("message box: %s\n", box.text.c_str());
         return platform::MsgAnswer::Ok;
     });
-    std::unique_ptr<TMainForm> main = CreateWindows();
+    std::unique_ptr<MainWindow> main = CreateWindows();
     main->show();
     QApplication::processEvents();
-    main->LogFiles.OpenDialog = [&file](const QString&) { return QString::fromStdString(file); };
+    main->Logs.OpenDialog = [&file](const QString&) { return QString::fromStdString(file); };
 
     const double before = bench::StatusMb("VmRSS");
     StallProbe probe;

@@ -13,8 +13,8 @@
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     const int master = pty.master;
     const char* name = pty.name.c_str();
 
-    TSettingsRecord& settings = Settings;
+    SettingsRecord& settings = Settings;
     ApplyFreshSettings(settings);
     settings.ShowReceiving = 1;
     platform::RichEdit send, find, show;
@@ -70,17 +70,17 @@ int main(int argc, char** argv) {
     serial::Session session(
         platform::OpenSystemDevice, platform::SystemClock(),
         {settings.ReadInterval, settings.ReadTotalMultiplier, settings.ReadTotalConstant});
-    serial::TDataRT engine(settings, send, find, show, session.CommObject(), timers,
-                           platform::SystemClock());
+    serial::TrafficEngine engine(settings, send, find, show, session.Link(), timers,
+                                 platform::SystemClock());
     engine.ShowTime = 1;
     engine.ShowReceiving = 1;
     platform::LineSettings line;
     line.DeviceName = name;
-    line.BaudRate = platform::TBaudRate::br115200;
+    line.BaudRate = platform::BaudRateChoice::br115200;
     try {
         if (!session.Open(line))
-            throw serial::ECom(1, "the port did not open");
-    } catch (const serial::ECom& failure) {
+            throw serial::ConnectionError(1, "the port did not open");
+    } catch (const serial::ConnectionError& failure) {
         std::fprintf(stderr, "%s: %s\n", name, failure.Text.c_str());
         return 1;
     }

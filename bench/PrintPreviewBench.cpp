@@ -31,9 +31,9 @@ double Ms(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void PaintAll(const TPageBuilder& pages, QPrinter* printer) {
+void PaintAll(const PageBuilder& pages, QPrinter* printer) {
     QPainter painter(printer);
-    const QRectF inches = TPageBuilder::ContentRect(printer->pageLayout());
+    const QRectF inches = PageBuilder::ContentRect(printer->pageLayout());
     const qreal dpi = printer->resolution();
     for (int p = 0; p < pages.PageCount(); ++p) {
         if (p > 0)
@@ -64,12 +64,12 @@ int main(int argc, char** argv) {
     std::printf("receive view: %d lines, %d characters\n", view.LineCount(), view.TextLength());
 
     QElapsedTimer timer;
-    TPageBuilder pages;
+    PageBuilder pages;
     timer.start();
     pages.Build(view.Store(), view.font());
     std::printf("page builder alone: %d pages in %.0f ms\n", pages.PageCount(), Ms(timer));
 
-    TPrintForm form;
+    PrintPreviewWindow form;
     form.Source = &view;
     timer.restart();
     form.ShowPreview();

@@ -12,8 +12,8 @@
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     const int master = pty.master;
     const char* name = pty.name.c_str();
 
-    TSettingsRecord& settings = Settings;
+    SettingsRecord& settings = Settings;
     ApplyFreshSettings(settings);
     settings.ShowReceiving = 1;
     if (mode == "terminal") {
@@ -93,22 +93,22 @@ int main(int argc, char** argv) {
     serial::Session session(
         platform::OpenSystemDevice, platform::SystemClock(),
         {settings.ReadInterval, settings.ReadTotalMultiplier, settings.ReadTotalConstant});
-    serial::TKivScomm& comm = session.CommObject();
-    serial::TDataRT engine(settings, send, find, show, comm, timers, platform::SystemClock());
+    serial::Connection& comm = session.Link();
+    serial::TrafficEngine engine(settings, send, find, show, comm, timers, platform::SystemClock());
     engine.ShowTime = settings.ShowTime;
     engine.ShowRxTx = settings.ShowRxTx;
     engine.ShowSending = settings.ShowSending;
     engine.ShowReceiving = 1;
     platform::LineSettings line;
     line.DeviceName = name;
-    line.BaudRate = platform::TBaudRate::br256000;
+    line.BaudRate = platform::BaudRateChoice::br256000;
     line.Timeouts = {settings.ReadInterval, settings.ReadTotalMultiplier,
                      settings.ReadTotalConstant, settings.WriteTotalMultiplier,
                      settings.WriteTotalConstant};
     try {
         if (!session.Open(line))
-            throw serial::ECom(1, "the port did not open");
-    } catch (const serial::ECom& failure) {
+            throw serial::ConnectionError(1, "the port did not open");
+    } catch (const serial::ConnectionError& failure) {
         std::fprintf(stderr, "%s: %s\n", name, failure.Text.c_str());
         return 1;
     }

@@ -71,7 +71,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds within
 // One round: the device goes, the session waits, the device comes back. The time from its
 // return to the first line, in ms; negative on failure.
 double Round(serial::Session& session, const fs::path& link, std::unique_ptr<Pty>& pty) {
-    serial::TKivScomm& comm = session.CommObject();
+    serial::Connection& comm = session.Link();
     auto next = std::make_unique<Pty>(); // made first: another node name
     fs::remove(link);
     pty.reset();
@@ -142,7 +142,7 @@ void MeasureIdleWait(const fs::path& folder) {
     session.Open(line);
     fs::remove(link);
     pty.reset();
-    WaitFor([&] { return session.CommObject().DeviceLost.load(); }, 5s);
+    WaitFor([&] { return session.Link().DeviceLost.load(); }, 5s);
     session.Suspend();
     session.BeginReopen({});
     const double before = CpuMs();

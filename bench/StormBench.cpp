@@ -116,7 +116,7 @@ private:
 };
 
 // Chooses the port and presses "Start".
-bool Start(TMainForm& main, const std::string& name) {
+bool Start(MainWindow& main, const std::string& name) {
     main.CommandLinePorts = QStringList{QString::fromStdString(name)};
     main.CBoxPortDropDown(); // fills the port list again
     const int index = main.CBoxPort->findText(QString::fromStdString(name));
@@ -156,7 +156,7 @@ int Measure(int argc, char** argv, int seconds) {
         message = box.text;
         return platform::MsgAnswer::Ok;
     });
-    std::unique_ptr<TMainForm> main = CreateWindows();
+    std::unique_ptr<MainWindow> main = CreateWindows();
     main->show();
     QApplication::processEvents();
     std::printf("RSS before      %.1f MB\n", bench::StatusMb("VmRSS"));

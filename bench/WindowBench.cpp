@@ -19,8 +19,8 @@
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message box: %s\n", box.text.c_str());
         return platform::MsgAnswer::Ok;
     });
-    std::unique_ptr<TMainForm> main = CreateWindows();
+    std::unique_ptr<MainWindow> main = CreateWindows();
     main->CommandLinePorts = QStringList{QString(name)};
     if (mode == "terminal") {
         Settings.ShowTime = 0;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     main->CBoxPort->setCurrentIndex(index);
     emit main->CBoxPort->activated(index);
     main->startButton->click();
-    serial::TKivScomm& comm = main->Engine->CommObject();
+    serial::Connection& comm = main->Engine->Link();
     if (!comm.Port.Connected()) {
         std::fprintf(stderr, "%s did not open\n", name);
         return 1;
@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
         std::printf("bytes shown     ~%llu (%.1f%% of RX)\n", (unsigned long long)(added / 3),
                     rx ? 100.0 * double(added / 3) / double(rx) : 0.0);
         std::printf("not shown       %llu bytes (marked in the view)\n",
-                    (unsigned long long)main->DataRT->ViewDroppedBytes);
+                    (unsigned long long)main->Traffic->ViewDroppedBytes);
         std::printf("view paints     %llu (%.0f per second)\n",
                     (unsigned long long)paintCounter.paints, double(paintCounter.paints) / elapsed);
         std::printf("view busy after feed end  %lld ms\n",

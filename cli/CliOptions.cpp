@@ -169,7 +169,7 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             if (auto entry = platform::FindBaudRate(value)) {
                 line.BaudRate = *entry;
             } else {
-                line.BaudRate = platform::TBaudRate::Custom;
+                line.BaudRate = platform::BaudRateChoice::Custom;
                 line.CustomBaudRate = *rate;
             }
         } else if (name == "parity") {
@@ -177,7 +177,7 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             if (!index) {
                 return bad();
             }
-            line.Parity = static_cast<platform::TParity>(*index);
+            line.Parity = static_cast<platform::ParityMode>(*index);
         } else if (name == "data-bits") {
             auto bits = ParseUnsigned(value);
             if (!bits || *bits < 5 || *bits > 8) {
@@ -189,7 +189,7 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             if (!index) {
                 return bad();
             }
-            line.StopBits = static_cast<platform::TStopBits>(*index);
+            line.StopBits = static_cast<platform::StopBitCount>(*index);
         } else {
             auto ms = value == "-1" && name == "read-interval" ? std::optional<uint32_t>(~0u)
                                                                : ParseUnsigned(value);

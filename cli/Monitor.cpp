@@ -31,7 +31,7 @@ constexpr auto OutputGrace = 200ms;
 enum class End { Input, Signal, DeviceGone, ReopenFailed, OutputClosed };
 
 // True when there were lines to move.
-bool MoveLines(serial::TKivScomm& comm, std::vector<std::string>& lines, OutputWriter& output) {
+bool MoveLines(serial::Connection& comm, std::vector<std::string>& lines, OutputWriter& output) {
     lines.clear();
     comm.TakeLines(lines);
     const bool any = !lines.empty();
@@ -58,12 +58,12 @@ bool FinishOpening(serial::Session& session) {
         if (session.FinishOpen()) {
             // The port's own settings: a USB adapter may be back at a new node.
             std::fprintf(stderr, "Port open: %s\n",
-                         session.CommObject().Port.Line().Description().c_str());
+                         session.Link().Port.Line().Description().c_str());
             return true;
         }
         std::fprintf(stderr, "The port %s did not open.\n",
-                     session.CommObject().Port.DeviceName().c_str());
-    } catch (const serial::ECom& failure) {
+                     session.Link().Port.DeviceName().c_str());
+    } catch (const serial::ConnectionError& failure) {
         std::fprintf(stderr, "%s\n", failure.Text.c_str());
     }
     return false;
@@ -96,13 +96,13 @@ Opened Open(serial::Session& session, const platform::LineSettings& line,
 // is back.
 End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
           platform::WakeEvent& news, UnsentReport& unsent, bool reconnect, int& status) {
-    serial::TKivScomm& comm = session.CommObject();
+    serial::Connection& comm = session.Link();
     InputLines input;
     StandardInput standardInput(signals);
     std::vector<std::string> lines;
     std::optional<Clock::time_point> stopAt;
     // The queue's cap would drop a line silently; input waits instead while the queue is full.
-    const auto room = [&] { return session.SendQueue().Size() < serial::TSendQueue::Capacity; };
+    const auto room = [&] { return session.Queue().Size() < serial::SendQueue::Capacity; };
     // Of the input line handed on last: a line not sent is named by it (RejectedLine.h).
     uint64_t lineNumber = 0;
     const auto send = [&](std::string_view line) {
@@ -110,7 +110,7 @@ End Serve(serial::Session& session, OutputWriter& output, const TerminationSigna
         const std::string text = serial::StripTrailingCR(line);
         try {
             comm.SendText(text);
-        } catch (const serial::ECom& failure) {
+        } catch (const serial::ConnectionError& failure) {
             std::fprintf(stderr, "%s\n", RejectedLine(failure.Text, lineNumber, text).c_str());
             status = 1;
         }
@@ -208,9 +208,9 @@ int RunMonitor(const CliOptions& options) {
     serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
                             {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
                              timeouts.ReadTotalTimeoutConstant});
-    serial::TKivScomm& comm = session.CommObject();
+    serial::Connection& comm = session.Link();
     comm.OnNews = [&news] { news.Signal(); };
-    comm.OnUnsent = [&unsent](const serial::TUnsentText& text) { unsent.Collect(text); };
+    comm.OnUnsent = [&unsent](const serial::UnsentText& text) { unsent.Collect(text); };
     comm.HexReceive = options.asciiReceive ? 0 : 1;
     comm.HexSend = options.asciiSend ? 0 : 1;
     OutputWriter output(1); // standard output

@@ -18,21 +18,21 @@ namespace cli {
 
 // The standard error line for one text, without its line feed: `Not sent: "01 02" (why).`, or
 // `Not sent: 4 of the 6 bytes of "..." (why).` when the device took a part. A long text is cut.
-std::string UnsentMessage(const serial::TUnsentText& text);
+std::string UnsentMessage(const serial::UnsentText& text);
 
 class UnsentReport {
 public:
     // news is raised for each text collected, to wake the monitor.
     explicit UnsentReport(platform::WakeEvent& news) : news_(news) {}
 
-    void Collect(const serial::TUnsentText& text);
+    void Collect(const serial::UnsentText& text);
     // Prints the texts collected since the last call; how many there were.
     size_t Print();
 
 private:
     platform::WakeEvent& news_;
     std::mutex mutex_; // guards waiting_
-    std::vector<serial::TUnsentText> waiting_;
+    std::vector<serial::UnsentText> waiting_;
 };
 
 } // namespace cli

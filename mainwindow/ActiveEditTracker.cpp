@@ -5,13 +5,13 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-TActiveEditTracker::~TActiveEditTracker() {
+ActiveEditTracker::~ActiveEditTracker() {
     for (const Followed& followed : editors_)
         *followed.onMousePressed = nullptr;
 }
 
-void TActiveEditTracker::Follow(QAbstractScrollArea* widget, platform::IRichEdit* editor,
-                                std::function<void()>& onMousePressed) {
+void ActiveEditTracker::Follow(QAbstractScrollArea* widget, platform::IRichEdit* editor,
+                               std::function<void()>& onMousePressed) {
     editors_.push_back({widget, editor, &onMousePressed});
     // The view reports a press itself, right after it moved the caret.
     onMousePressed = [this, editor] { engine_.EditorPressed(*editor); };
@@ -19,7 +19,7 @@ void TActiveEditTracker::Follow(QAbstractScrollArea* widget, platform::IRichEdit
     widget->installEventFilter(this);
 }
 
-bool TActiveEditTracker::eventFilter(QObject* watched, QEvent* event) {
+bool ActiveEditTracker::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     for (const auto& [widget, editor, hook] : editors_) {
         // Moving the caret with the keyboard updates the figures as a click would, so the

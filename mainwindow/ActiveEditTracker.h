@@ -13,15 +13,15 @@
 #include <vector>
 
 namespace serial {
-class TDataRT;
+class TrafficEngine;
 }
 
-class TActiveEditTracker : public QObject {
+class ActiveEditTracker : public QObject {
 public:
     // The engine must outlive the tracker.
-    explicit TActiveEditTracker(serial::TDataRT& engine) : engine_(engine) {}
+    explicit ActiveEditTracker(serial::TrafficEngine& engine) : engine_(engine) {}
     // Leaves the views it followed without hooks into the engine.
-    ~TActiveEditTracker() override;
+    ~ActiveEditTracker() override;
 
     // A view with its press hook (the editors' and the receive view's OnMousePressed).
     template <typename View> void Follow(View* view) { Follow(view, view, view->OnMousePressed); }
@@ -32,7 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    serial::TDataRT& engine_;
+    serial::TrafficEngine& engine_;
     struct Followed {
         QAbstractScrollArea* widget;
         platform::IRichEdit* editor;

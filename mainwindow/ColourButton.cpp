@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-TTIColorButton::TTIColorButton(QWidget* parent) : QToolButton(parent) {
+ColourButton::ColourButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFixedSize(23, 22);
     setIconSize(QSize(16, 16));
@@ -11,7 +11,7 @@ TTIColorButton::TTIColorButton(QWidget* parent) : QToolButton(parent) {
     SetButtonColor(color_);
 }
 
-void TTIColorButton::SetButtonColor(const QColor& color) {
+void ColourButton::SetButtonColor(const QColor& color) {
     color_ = color;
     const qreal dpr = devicePixelRatioF();
     QPixmap swatch(QSize(16, 16) * dpr);

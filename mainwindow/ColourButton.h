@@ -6,10 +6,10 @@
 #include <QColor>
 #include <QToolButton>
 
-class TTIColorButton : public QToolButton {
+class ColourButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit TTIColorButton(QWidget* parent = nullptr);
+    explicit ColourButton(QWidget* parent = nullptr);
 
     void SetButtonColor(const QColor& color);
     QColor ButtonColor() const { return color_; }

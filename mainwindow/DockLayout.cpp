@@ -74,7 +74,7 @@ QDockWidget* MakeDock(QMainWindow& window, const char* name, const QString& capt
 
 } // namespace
 
-TDockLayout::TDockLayout(QMainWindow& window, TSettingsRecord& settings, const bool& layoutReady)
+DockLayout::DockLayout(QMainWindow& window, SettingsRecord& settings, const bool& layoutReady)
     : window_(window), layoutReady_(layoutReady),
       send_(settings.SendDockSide, settings.SendDockWidth, settings.SendDockHeight, {50, 100}),
       find_(settings.FindDockSide, settings.FindDockWidth, settings.FindDockHeight, {100, 160}) {
@@ -90,22 +90,22 @@ TDockLayout::TDockLayout(QMainWindow& window, TSettingsRecord& settings, const b
     FindDock = find_.dock = MakeDock(window, "FindDock", "Search Output", Qt::BottomDockWidgetArea);
 }
 
-void TDockLayout::AttachSend(QWidget* form, TDockTitlePanel* titlePanel,
-                             std::function<void()> closed) {
+void DockLayout::AttachSend(QWidget* form, DockTitlePanel* titlePanel,
+                            std::function<void()> closed) {
     Attach(send_, form, titlePanel, std::move(closed));
 }
 
-void TDockLayout::AttachFind(QWidget* form, TDockTitlePanel* titlePanel,
-                             std::function<void()> closed) {
+void DockLayout::AttachFind(QWidget* form, DockTitlePanel* titlePanel,
+                            std::function<void()> closed) {
     Attach(find_, form, titlePanel, std::move(closed));
 }
 
-void TDockLayout::Attach(Dockable& w, QWidget* form, TDockTitlePanel* titlePanel,
-                         std::function<void()> closed) {
+void DockLayout::Attach(Dockable& w, QWidget* form, DockTitlePanel* titlePanel,
+                        std::function<void()> closed) {
     w.titlePanel = titlePanel;
     w.closed = std::move(closed);
     w.dock->setWidget(form);
-    w.caption = new TFloatingCaption(w.dock);
+    w.caption = new FloatingCaption(w.dock);
     w.caption->hide();
     w.floatSize = form->size() + QSize(0, w.caption->sizeHint().height());
     w.caption->CloseButton->setAccessibleName("Close " + form->windowTitle());
@@ -126,7 +126,7 @@ void TDockLayout::Attach(Dockable& w, QWidget* form, TDockTitlePanel* titlePanel
     });
 }
 
-TDockLayout::Dockable* TDockLayout::Find(QObject* dock) {
+DockLayout::Dockable* DockLayout::Find(QObject* dock) {
     if (dock == send_.dock)
         return &send_;
     if (dock == find_.dock)
@@ -134,7 +134,7 @@ TDockLayout::Dockable* TDockLayout::Find(QObject* dock) {
     return nullptr;
 }
 
-bool TDockLayout::eventFilter(QObject* watched, QEvent* event) {
+bool DockLayout::eventFilter(QObject* watched, QEvent* event) {
     Dockable* w = Find(watched);
     if (!w)
         return false;
@@ -166,7 +166,7 @@ bool TDockLayout::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TDockLayout::Settle(Dockable& w) {
+void DockLayout::Settle(Dockable& w) {
     if (restoring_ || w.dragging)
         return;
     if (w.dock->isFloating()) {
@@ -186,7 +186,7 @@ void TDockLayout::Settle(Dockable& w) {
 }
 
 // The site opens at its drop size, whatever size the window had before.
-void TDockLayout::DockDrop(Dockable& w, int32_t side) {
+void DockLayout::DockDrop(Dockable& w, int32_t side) {
     w.side = side;
     ShowTitle(w, true);
     const bool across = Across(side);
@@ -203,7 +203,7 @@ void TDockLayout::DockDrop(Dockable& w, int32_t side) {
 // The site closes; the window keeps its recorded size for the next time it docks. It leaves the
 // site at the site's size, which is no window's own (a bottom site is a wide strip): it takes its
 // floating size, the point the mouse holds it by staying at the same share of its width.
-void TDockLayout::UnDock(Dockable& w) {
+void DockLayout::UnDock(Dockable& w) {
     w.side = 0;
     ShowTitle(w, false);
     CloseTakenSites();
@@ -216,7 +216,7 @@ void TDockLayout::UnDock(Dockable& w) {
     LandOnScreen(w, at);
 }
 
-void TDockLayout::LandOnScreen(Dockable& w, const QRect& at) {
+void DockLayout::LandOnScreen(Dockable& w, const QRect& at) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) {
         w.dock->setGeometry(at);
@@ -230,7 +230,7 @@ void TDockLayout::LandOnScreen(Dockable& w, const QRect& at) {
 }
 
 // The only way a user-chosen splitter position reaches the settings record.
-void TDockLayout::SiteResize(Dockable& w) {
+void DockLayout::SiteResize(Dockable& w) {
     if (!layoutReady_ || restoring_ || w.dock->isFloating() ||
         AreaOf(w.side) == Qt::NoDockWidgetArea)
         return;
@@ -238,15 +238,15 @@ void TDockLayout::SiteResize(Dockable& w) {
     w.height = w.dock->height();
 }
 
-bool TDockLayout::SiteAccepts(int32_t side) const {
+bool DockLayout::SiteAccepts(int32_t side) const {
     return side != send_.side && side != find_.side;
 }
 
-TFloatingCaption* TDockLayout::FloatingCaption(QDockWidget* dock) const {
+FloatingCaption* DockLayout::CaptionOf(QDockWidget* dock) const {
     return dock == send_.dock ? send_.caption : dock == find_.dock ? find_.caption : nullptr;
 }
 
-void TDockLayout::Restore() {
+void DockLayout::Restore() {
     restoring_ = true;
     RestoreOne(send_);
     RestoreOne(find_);
@@ -256,7 +256,7 @@ void TDockLayout::Restore() {
 
 // A stored size below 1 or larger than the main window opens the site at 1 px (Qt opens it at
 // the least size the window takes).
-void TDockLayout::RestoreOne(Dockable& w) {
+void DockLayout::RestoreOne(Dockable& w) {
     const Qt::DockWidgetArea area = AreaOf(w.side);
     if (area == Qt::NoDockWidgetArea) {
         ShowTitle(w, false);
@@ -273,7 +273,7 @@ void TDockLayout::RestoreOne(Dockable& w) {
     window_.resizeDocks({w.dock}, {size}, across ? Qt::Horizontal : Qt::Vertical);
 }
 
-void TDockLayout::ShowTitle(Dockable& w, bool docked) {
+void DockLayout::ShowTitle(Dockable& w, bool docked) {
     QWidget* bar = docked ? static_cast<QWidget*>(w.titlePanel) : w.caption;
     if (w.dock->titleBarWidget() != bar)
         w.dock->setTitleBarWidget(bar);
@@ -281,7 +281,7 @@ void TDockLayout::ShowTitle(Dockable& w, bool docked) {
     w.caption->setVisible(!docked);
 }
 
-void TDockLayout::CloseTakenSites() {
+void DockLayout::CloseTakenSites() {
     Qt::DockWidgetAreas open = Qt::AllDockWidgetAreas;
     open &= ~Qt::DockWidgetAreas(AreaOf(send_.side));
     open &= ~Qt::DockWidgetAreas(AreaOf(find_.side));
@@ -289,7 +289,7 @@ void TDockLayout::CloseTakenSites() {
     find_.dock->setAllowedAreas(open);
 }
 
-void TDockLayout::ShowWindows(bool send, bool find) {
+void DockLayout::ShowWindows(bool send, bool find) {
     SendDock->setVisible(send);
     FindDock->setVisible(find);
 }

@@ -26,11 +26,11 @@
 class QDockWidget;
 class QMainWindow;
 class QWidget;
-class TDockTitlePanel;
-class TFloatingCaption;
-struct TSettingsRecord;
+class DockTitlePanel;
+class FloatingCaption;
+struct SettingsRecord;
 
-class TDockLayout : public QObject {
+class DockLayout : public QObject {
     Q_OBJECT
 public:
     static constexpr int DropWidth = 250;  // left and right sites
@@ -38,15 +38,15 @@ public:
 
     // Makes the two docks, children of the window; top and bottom sites span its whole width.
     // layoutReady is read at every resize: while it is false nothing is recorded.
-    TDockLayout(QMainWindow& window, TSettingsRecord& settings, const bool& layoutReady);
+    DockLayout(QMainWindow& window, SettingsRecord& settings, const bool& layoutReady);
 
     QDockWidget* SendDock = nullptr;
     QDockWidget* FindDock = nullptr;
 
     // Puts a window into its dock. closed runs when the user closes the floating window (its
     // close button, or the window manager's close).
-    void AttachSend(QWidget* form, TDockTitlePanel* titlePanel, std::function<void()> closed);
-    void AttachFind(QWidget* form, TDockTitlePanel* titlePanel, std::function<void()> closed);
+    void AttachSend(QWidget* form, DockTitlePanel* titlePanel, std::function<void()> closed);
+    void AttachFind(QWidget* form, DockTitlePanel* titlePanel, std::function<void()> closed);
 
     // Docks each window at its stored side with its stored size (RestoreDockLayout); a window
     // whose side is 0, or a code that docks nowhere, floats at a fixed place over the main
@@ -58,7 +58,7 @@ public:
     // Whether a site takes a window: not while either window's side is that site.
     bool SiteAccepts(int32_t side) const;
     // The caption bar a window shows while it floats.
-    TFloatingCaption* FloatingCaption(QDockWidget* dock) const;
+    FloatingCaption* CaptionOf(QDockWidget* dock) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,8 +68,8 @@ private:
         Dockable(int32_t& s, int32_t& w, int32_t& h, QPoint at)
             : side(s), width(w), height(h), floatAt(at) {}
         QDockWidget* dock = nullptr;
-        TDockTitlePanel* titlePanel = nullptr;
-        TFloatingCaption* caption = nullptr;
+        DockTitlePanel* titlePanel = nullptr;
+        FloatingCaption* caption = nullptr;
         int32_t& side;
         int32_t& width;
         int32_t& height;
@@ -81,7 +81,7 @@ private:
         std::optional<QPoint> grip;
     };
 
-    void Attach(Dockable& w, QWidget* form, TDockTitlePanel* titlePanel,
+    void Attach(Dockable& w, QWidget* form, DockTitlePanel* titlePanel,
                 std::function<void()> closed);
     Dockable* Find(QObject* dock);
     // Brings the stored side in line with where Qt put the window: a window that left its site

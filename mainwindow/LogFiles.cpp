@@ -26,20 +26,20 @@ std::string Utf8(const QString& text) {
 
 } // namespace
 
-QString TLogFiles::AskSaveFileName(const QString& proposed) {
+QString LogFiles::AskSaveFileName(const QString& proposed) {
     if (SaveDialog)
         return SaveDialog(proposed);
     return QFileDialog::getSaveFileName(owner_, "Save", proposed, "rtf(*.rtf)", nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-QString TLogFiles::AskOpenFileName(const QString& start) {
+QString LogFiles::AskOpenFileName(const QString& start) {
     if (OpenDialog)
         return OpenDialog(start);
     return QFileDialog::getOpenFileName(owner_, "Open", start, "All (*)");
 }
 
-void TLogFiles::Save(const platform::IRichEdit* editor) {
+void LogFiles::Save(const platform::IRichEdit* editor) {
     // The dialog proposes a time-stamp name, in the folder of the last log file.
     const QString last = QString::fromStdString(Settings.LastFilePath.Get());
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
@@ -96,12 +96,12 @@ std::string NotAFile(const std::filesystem::path& file) {
 
 } // namespace
 
-void TLogFiles::Tell(const std::string& text) {
+void LogFiles::Tell(const std::string& text) {
     platform::ShowMessageBox(
         {"Open", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
 }
 
-void TLogFiles::Open(platform::IRichEdit* editor, const QString& start) {
+void LogFiles::Open(platform::IRichEdit* editor, const QString& start) {
     // The event loop runs while a file is read: one open at a time.
     if (loading_)
         return;
@@ -158,8 +158,8 @@ void TLogFiles::Open(platform::IRichEdit* editor, const QString& start) {
              "\nWhat could be read is loaded.");
 }
 
-TLogFiles::Loaded TLogFiles::LoadIntoView(platform::TrafficView& view,
-                                          const std::filesystem::path& file, bool rtf) {
+LogFiles::Loaded LogFiles::LoadIntoView(platform::TrafficView& view,
+                                        const std::filesystem::path& file, bool rtf) {
     Loaded loaded;
     loading_ = true;
     const struct Done {

@@ -18,10 +18,10 @@ class IRichEdit;
 class TrafficView;
 } // namespace platform
 
-class TLogFiles {
+class LogFiles {
 public:
     // owner: the window the file dialogs and message boxes belong to.
-    explicit TLogFiles(QWidget* owner) : owner_(owner) {}
+    explicit LogFiles(QWidget* owner) : owner_(owner) {}
 
     // The file dialogs; tests answer them through these (an empty name: cancelled).
     std::function<QString(const QString& proposed)> SaveDialog;

@@ -26,9 +26,9 @@ constexpr int32_t ErrorSends = 5;
 
 // A status panel takes its design width when there is room and gives way when the window is
 // narrower, so the panels never force a minimum width on the main window.
-class TStatusPanel : public QLabel {
+class StatusPanel : public QLabel {
 public:
-    TStatusPanel(const QString& text, int width, QWidget* parent)
+    StatusPanel(const QString& text, int width, QWidget* parent)
         : QLabel(text, parent), width_(width) {
         setMaximumWidth(width);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -52,7 +52,7 @@ QLabel* Lamp(QWidget* owner, const char* text) {
 
 } // namespace
 
-TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
+MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("StatusBarMY1");
     setSizeGripEnabled(true);
     buildPanels();
@@ -78,9 +78,9 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     Timer1->start();
 }
 
-void TMainStatusBar::buildPanels() {
+void MainStatusBar::buildPanels() {
     for (int i = 0; i < 6; ++i) {
-        auto* panel = new TStatusPanel(kPanels[i].text, kPanels[i].width, this);
+        auto* panel = new StatusPanel(kPanels[i].text, kPanels[i].width, this);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameShape(kPanels[i].bevel ? QFrame::StyledPanel : QFrame::NoFrame);
         panel->setFrameShadow(QFrame::Sunken);
@@ -90,7 +90,7 @@ void TMainStatusBar::buildPanels() {
     }
 }
 
-void TMainStatusBar::buildLamps() {
+void MainStatusBar::buildLamps() {
     auto* lamps = new QWidget(this);
     lamps->setObjectName("Lamps");
     auto* row = new QHBoxLayout(lamps);
@@ -110,7 +110,7 @@ void TMainStatusBar::buildLamps() {
     addPermanentWidget(lamps);
 }
 
-void TMainStatusBar::ShowEngine(const serial::SessionStatus& status) {
+void MainStatusBar::ShowEngine(const serial::SessionStatus& status) {
     if (status.SendErrorCount >= ErrorSends) {
         Panels[1]->setText("TX: Error");
         Panels[2]->setText("RX: Error");
@@ -126,14 +126,14 @@ void TMainStatusBar::ShowEngine(const serial::SessionStatus& status) {
     const auto line = [&](bool on) {
         return open && !status.ModemKnown ? LampState::Unknown : state(open && on);
     };
-    ShowLamp(LampDTR, state(open && status.DtrControl == platform::TDTRFlowControl::Enable));
-    ShowLamp(LampRTS, state(open && status.RtsControl == platform::TRTSFlowControl::Enable));
+    ShowLamp(LampDTR, state(open && status.DtrControl == platform::DtrMode::Enable));
+    ShowLamp(LampRTS, state(open && status.RtsControl == platform::RtsMode::Enable));
     ShowLamp(LampDSR, line(status.DsrOn));
     ShowLamp(LampCTS, line(status.CtsOn));
     ShowLamp(LampRLSD, line(status.RlsdOn));
 }
 
-void TMainStatusBar::ShowLamp(QLabel* lamp, LampState state) {
+void MainStatusBar::ShowLamp(QLabel* lamp, LampState state) {
     const QString description = state == LampState::On    ? QStringLiteral("on")
                                 : state == LampState::Off ? QStringLiteral("off")
                                                           : QStringLiteral("unknown");
@@ -147,7 +147,7 @@ void TMainStatusBar::ShowLamp(QLabel* lamp, LampState state) {
             : QString());
 }
 
-void TMainStatusBar::ShowUnsent(uint64_t texts, uint64_t bytes) {
+void MainStatusBar::ShowUnsent(uint64_t texts, uint64_t bytes) {
     // Called on every tick: the label is touched only when the figures change.
     if (texts == unsentTexts_ && bytes == unsentBytes_)
         return;
@@ -167,7 +167,7 @@ void TMainStatusBar::ShowUnsent(uint64_t texts, uint64_t bytes) {
     SendState->setAccessibleDescription(explanation);
 }
 
-void TMainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {
+void MainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {
     Panels[3]->setText(QString("%1: Ln:%2  Col:%3  Sel:%4")
                            .arg(hex ? "Hex" : "Asc")
                            .arg(line)
@@ -175,11 +175,11 @@ void TMainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {
                            .arg(selection));
 }
 
-void TMainStatusBar::StopTicking() {
+void MainStatusBar::StopTicking() {
     Timer1->stop();
 }
 
-void TMainStatusBar::ShowPortState(const QString& text, const QString& explanation) {
+void MainStatusBar::ShowPortState(const QString& text, const QString& explanation) {
     PortState->setText(text);
     PortState->setToolTip(explanation);
     PortState->setAccessibleDescription(explanation);
@@ -187,7 +187,7 @@ void TMainStatusBar::ShowPortState(const QString& text, const QString& explanati
 }
 
 // A double click on a panel reaches the bar too: the labels leave mouse events to their parent.
-void TMainStatusBar::mouseDoubleClickEvent(QMouseEvent* event) {
+void MainStatusBar::mouseDoubleClickEvent(QMouseEvent* event) {
     if (OnDoubleClick)
         OnDoubleClick();
     event->accept();

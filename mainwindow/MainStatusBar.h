@@ -14,10 +14,10 @@ namespace serial {
 struct SessionStatus;
 }
 
-class TMainStatusBar : public QStatusBar {
+class MainStatusBar : public QStatusBar {
     Q_OBJECT
 public:
-    explicit TMainStatusBar(QWidget* parent);
+    explicit MainStatusBar(QWidget* parent);
 
     // Panel 0 the send backlog, 1 and 2 the sent and received bytes, 3 the caret of the receive
     // view or search output, 4 and 5 spare.

@@ -7,10 +7,10 @@
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
-#include "tools/SearchOutputWindow.h"
+#include "serial/TrafficEngine.h"
 #include "tools/ImageList.h"
+#include "tools/SearchOutputWindow.h"
 #include "tools/ToolButtons.h"
 
 #include <QAction>
@@ -22,9 +22,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // A file opened into the receive view keeps the lines the view would keep of traffic.
-    LogFiles.LinesKept = ViewLinesKept;
+    Logs.LinesKept = ViewLinesKept;
     buildUi();
     FormCreate();
 }
@@ -32,13 +32,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 // The engine goes before the windows it draws into; it releases the port first, so a send thread
 // inside a write the device does not take is cut short before it is joined. An opening under
 // way is given up first of all, so its worker posts nothing to a window on its way out.
-TMainForm::~TMainForm() {
+MainWindow::~MainWindow() {
     if (Engine)
         Engine->CancelOpen();
 }
 
-void TMainForm::buildUi() {
-    setObjectName("MainForm");
+void MainWindow::buildUi() {
+    setObjectName("mainWindow");
     setWindowTitle(AppCaption);
     setWindowIcon(ImageList1(Img::AppIcon));
     setGeometry(321, 203, 855, 448);
@@ -56,7 +56,7 @@ void TMainForm::buildUi() {
     ShowStartImage(false);
 }
 
-void TMainForm::buildReceivePanel() {
+void MainWindow::buildReceivePanel() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
 
@@ -81,15 +81,15 @@ void TMainForm::buildReceivePanel() {
     Edit1->hide();
 }
 
-void TMainForm::buildStatusBar() {
-    StatusBarMY1 = new TMainStatusBar(this);
+void MainWindow::buildStatusBar() {
+    StatusBarMY1 = new MainStatusBar(this);
     setStatusBar(StatusBarMY1);
     StatusBarMY1->OnTick = [this] { Timer1Timer(); };
     StatusBarMY1->OnDoubleClick = [this] { StatusBarMY1DblClick(); };
 }
 
-void TMainForm::buildDockSites() {
-    Docks = std::make_unique<TDockLayout>(*this, Settings, LayoutReady);
+void MainWindow::buildDockSites() {
+    Docks = std::make_unique<DockLayout>(*this, Settings, LayoutReady);
 }
 
 namespace {
@@ -103,10 +103,10 @@ void ShareEditMenu(QWidget* editor, QMenu* menu) {
 
 } // namespace
 
-void TMainForm::AttachForms(const TForms& forms) {
-    Forms = forms;
-    TSendForm* send = Forms.SendForm;
-    TFindForm* find = Forms.FindForm;
+void MainWindow::AttachWindows(const OtherWindows& forms) {
+    Windows = forms;
+    SendWindow* send = Windows.sendWindow;
+    SearchOutputWindow* find = Windows.searchOutput;
     Docks->AttachSend(send, send->Panel1, [send] { send->FormClose(); });
     Docks->AttachFind(find, find->Panel1, [find] { find->FormClose(); });
     ShareEditMenu(send->RichSend, editMenu);
@@ -116,23 +116,23 @@ void TMainForm::AttachForms(const TForms& forms) {
     WireFindDialog();
     WireSettingsForms();
     WireToolForms();
-    if (Forms.SetForm)
+    if (Windows.timingDialog)
         WireSetForm();
 }
 
 // Right clicks on the toolbar, the menu bar and the dock titles offer nothing: the windows and
 // bars are shown and hidden by the program's own commands, which keep the settings in step.
-QMenu* TMainForm::createPopupMenu() {
+QMenu* MainWindow::createPopupMenu() {
     return nullptr;
 }
 
-void TMainForm::ShowStartImage(bool portOpen) {
+void MainWindow::ShowStartImage(bool portOpen) {
     const QIcon image = ImageList1(portOpen ? Img::PortOpen : Img::PortClosed);
     startButton->setIcon(image);
     N33->setIcon(image);
 }
 
-void TMainForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -140,7 +140,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     }
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {
         event->ignore();
         return;

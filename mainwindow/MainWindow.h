@@ -39,7 +39,7 @@ struct CommTimeouts;
 } // namespace platform
 namespace serial {
 class Session;
-class TDataRT;
+class TrafficEngine;
 } // namespace serial
 class QAction;
 class QComboBox;
@@ -48,52 +48,52 @@ class QLineEdit;
 class QMenu;
 class QToolBar;
 class QToolButton;
-class TActiveEditTracker;
-class TDockLayout;
-class TMainStatusBar;
-class TTIColorButton;
-class TSendForm;
-class TSetForm;
-class TPopForm;
-class TFindForm;
-class TFilterForm;
-class TFindDialog;
-class TBColorSetForm;
-class TTimeSaveForm;
-class TPrintForm;
-class THexDecForm;
-class TAscForm;
-class TaboutForm;
-struct TSettingsRecord;
+class ActiveEditTracker;
+class DockLayout;
+class MainStatusBar;
+class ColourButton;
+class SendWindow;
+class TimingDialog;
+class ValuePopup;
+class SearchOutputWindow;
+class FilterDialog;
+class FindDialog;
+class PortAndColourDialog;
+class AutoSaveDialog;
+class PrintPreviewWindow;
+class ConverterWindow;
+class AsciiTableWindow;
+class AboutWindow;
+struct SettingsRecord;
 
 // The program's other windows, created once after the main window, in this order.
-struct TForms {
-    TSendForm* SendForm = nullptr;
-    TSetForm* SetForm = nullptr;
-    TPopForm* PopForm = nullptr;
-    TFindForm* FindForm = nullptr;
-    TFilterForm* FilterForm = nullptr;
-    TFindDialog* FindDialog = nullptr;
-    TBColorSetForm* BColorSetForm = nullptr;
-    TTimeSaveForm* TimeSaveForm = nullptr;
-    TPrintForm* PrintForm = nullptr;
-    THexDecForm* HexDecForm = nullptr;
-    TAscForm* AscForm = nullptr;
-    TaboutForm* aboutForm = nullptr;
+struct OtherWindows {
+    SendWindow* sendWindow = nullptr;
+    TimingDialog* timingDialog = nullptr;
+    ValuePopup* valuePopup = nullptr;
+    SearchOutputWindow* searchOutput = nullptr;
+    FilterDialog* filterDialog = nullptr;
+    FindDialog* findDialog = nullptr;
+    PortAndColourDialog* portAndColourDialog = nullptr;
+    AutoSaveDialog* autoSaveDialog = nullptr;
+    PrintPreviewWindow* printPreview = nullptr;
+    ConverterWindow* converter = nullptr;
+    AsciiTableWindow* asciiTable = nullptr;
+    AboutWindow* aboutWindow = nullptr;
 };
 
-class TMainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr const char* AppCaption = "Kestrova Ombrixa";
 
-    explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Takes the other windows once they exist; docks the send window at the left and the search
     // output window at the bottom.
-    void AttachForms(const TForms& forms);
-    TForms Forms;
+    void AttachWindows(const OtherWindows& forms);
+    OtherWindows Windows;
 
     // Paths given with --port on the command line: virtual ports the port list offers too.
     QStringList CommandLinePorts;
@@ -107,7 +107,7 @@ public:
     // The serial engine (send queue, connection, both threads) and the send engine, created by
     // the first show and kept until the window goes.
     std::unique_ptr<serial::Session> Engine;
-    std::unique_ptr<serial::TDataRT> DataRT;
+    std::unique_ptr<serial::TrafficEngine> Traffic;
 
     // Monitoring paused by the user; survives closing and reopening the port.
     bool Paused = false;
@@ -128,7 +128,7 @@ public:
     // The colour dialog of the text-colour tool; tests answer it through ColorChooser.
     std::function<std::optional<QColor>()> ColorChooser;
     // Saving and opening the receive view and the send editor.
-    TLogFiles LogFiles{this};
+    LogFiles Logs{this};
 
     // --- main toolbar ---
     QToolBar* ToolBar1 = nullptr;
@@ -136,7 +136,7 @@ public:
     QToolButton* ToolButton18 = nullptr; // Save
     QToolButton* startButton = nullptr;  // Start
     QToolButton* ToolButton2 = nullptr;  // Pause
-    TPortList* CBoxPort = nullptr;
+    PortListBox* CBoxPort = nullptr;
     QComboBox* CBoxBaudRate = nullptr;
     QComboBox* CBoxParityBits = nullptr;
     QComboBox* CBoxDataBits = nullptr;
@@ -146,7 +146,7 @@ public:
     QToolButton* ToolButton10 = nullptr; // Send Window
     QToolButton* ToolButton11 = nullptr; // Search Window
     QToolButton* ToolButton16 = nullptr; // HexDecBin Converter
-    TTIColorButton* TIColorButton1 = nullptr;
+    ColourButton* TIColorButton1 = nullptr;
     QToolButton* SpeedButton1 = nullptr; // chooses the text colour
 
     // --- receive view and its toolbar ---
@@ -165,10 +165,10 @@ public:
     QLineEdit* Edit1 = nullptr;          // never shown
 
     // --- dock sites: SendDock and FindDock ---
-    std::unique_ptr<TDockLayout> Docks;
+    std::unique_ptr<DockLayout> Docks;
 
     // --- status bar: panels, lamps and the 100 ms Timer1 ---
-    TMainStatusBar* StatusBarMY1 = nullptr;
+    MainStatusBar* StatusBarMY1 = nullptr;
 
     // --- menus (the caption of each item in quotes) ---
     QMenu* MenuFile = nullptr;
@@ -398,15 +398,15 @@ private:
     void SendCursorLine();
     void ResetCounters();
 
-    // --- log files (MainWindowView.cpp, through LogFiles) ---
+    // --- log files (MainWindowView.cpp, through Logs) ---
     void OpenReceiveLog();
     void SaveReceiveLog();
     void OpenSendLog();
     void SaveSendLog();
 
     // --- display switches (MainWindowView.cpp) ---
-    void ShowSwitches(const TSettingsRecord& settings);
-    void ApplySwitchesToEngine(const TSettingsRecord& settings);
+    void ShowSwitches(const SettingsRecord& settings);
+    void ApplySwitchesToEngine(const SettingsRecord& settings);
     void ApplyWordWrap(platform::IRichEdit* editor, bool wrap);
     void SetWrapFor(bool tagsShown);
     // Flips a byte flag of the settings and brings the window in line with it.
@@ -494,7 +494,7 @@ private:
     void MarkEndedSending();
     void LimitViewLines();
 
-    std::unique_ptr<TActiveEditTracker> EditTracker; // after DataRT: goes first
+    std::unique_ptr<ActiveEditTracker> EditTracker; // after Traffic: goes first
     // False from creation until the end of the first-show set-up.
     bool LayoutReady = false;
     // The result of reading "data" at creation, reported once the window shows.

@@ -7,13 +7,13 @@
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "settings/PortAndColourDialog.h"
-#include "settings/FilterDialog.h"
 #include "settings/AutoSaveDialog.h"
+#include "settings/FilterDialog.h"
+#include "settings/PortAndColourDialog.h"
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
-#include "tools/FindDialog.h"
 #include "tools/ConverterWindow.h"
+#include "tools/FindDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +23,7 @@
 #include <QScreen>
 #include <QToolButton>
 
-void TMainForm::ShowModeless(QWidget* window) {
+void MainWindow::ShowModeless(QWidget* window) {
     if (!window)
         return;
     window->show();
@@ -33,75 +33,80 @@ void TMainForm::ShowModeless(QWidget* window) {
 
 // --- the send settings dialog ---
 
-void TMainForm::ShowTimeoutsSettings() {
-    Forms.SetForm->Open(Forms.SetForm->Panel2, "Timeouts", TSetForm::Placement::AtPointer);
+void MainWindow::ShowTimeoutsSettings() {
+    Windows.timingDialog->Open(Windows.timingDialog->Panel2, "Timeouts",
+                               TimingDialog::Placement::AtPointer);
 }
 
 // The send window's two buttons show settings and switch nothing: a click puts the button back
 // to what the settings say and opens the panel where they are changed.
-void TMainForm::ShowPeriodicSendSettings() {
-    Forms.SendForm->ToolButton2->setChecked(Settings.PeriodicEnabled);
-    Forms.SetForm->Open(Forms.SetForm->Panel1, PeriodicCaption, TSetForm::Placement::AtPointer);
+void MainWindow::ShowPeriodicSendSettings() {
+    Windows.sendWindow->ToolButton2->setChecked(Settings.PeriodicEnabled);
+    Windows.timingDialog->Open(Windows.timingDialog->Panel1, PeriodicCaption,
+                               TimingDialog::Placement::AtPointer);
 }
 
-void TMainForm::ShowTriggerSendSettings() {
-    Forms.SendForm->ToolButton3->setChecked(Settings.TimingTriggerEnabled ||
-                                            Settings.ReceiveTriggerEnabled);
-    Forms.SetForm->Open(Forms.SetForm->Panel3, TriggerCaption, TSetForm::Placement::AtPointer);
+void MainWindow::ShowTriggerSendSettings() {
+    Windows.sendWindow->ToolButton3->setChecked(Settings.TimingTriggerEnabled ||
+                                                Settings.ReceiveTriggerEnabled);
+    Windows.timingDialog->Open(Windows.timingDialog->Panel3, TriggerCaption,
+                               TimingDialog::Placement::AtPointer);
 }
 
 // The hidden Tools items open the same panels by the main window.
-void TMainForm::ShowLoopToSendPanel() {
-    Forms.SetForm->Open(Forms.SetForm->Panel1, PeriodicCaption, TSetForm::Placement::ByOwner);
+void MainWindow::ShowLoopToSendPanel() {
+    Windows.timingDialog->Open(Windows.timingDialog->Panel1, PeriodicCaption,
+                               TimingDialog::Placement::ByOwner);
 }
 
-void TMainForm::ShowTriggerSendPanel() {
-    Forms.SetForm->Open(Forms.SetForm->Panel3, TriggerCaption, TSetForm::Placement::ByOwner);
+void MainWindow::ShowTriggerSendPanel() {
+    Windows.timingDialog->Open(Windows.timingDialog->Panel3, TriggerCaption,
+                               TimingDialog::Placement::ByOwner);
 }
 
 // --- the other settings dialogs ---
 
-void TMainForm::ShowFilterSettings() {
-    ShowModeless(Forms.FilterForm);
+void MainWindow::ShowFilterSettings() {
+    ShowModeless(Windows.filterDialog);
     ApplyViewState();
 }
 
-void TMainForm::ShowAutoSaveSettings() {
+void MainWindow::ShowAutoSaveSettings() {
     ShowTimeSaveForm(0, "Auto Save");
 }
 
-void TMainForm::ShowAutoClearSettings() {
+void MainWindow::ShowAutoClearSettings() {
     ShowTimeSaveForm(1, "Auto Clear");
 }
 
 // Hidden first, so an open dialog is filled again for the page asked for.
-void TMainForm::ShowTimeSaveForm(int page, const QString& caption) {
-    TTimeSaveForm* dialog = Forms.TimeSaveForm;
+void MainWindow::ShowTimeSaveForm(int page, const QString& caption) {
+    AutoSaveDialog* dialog = Windows.autoSaveDialog;
     dialog->hide();
     dialog->Tag = page;
     dialog->setWindowTitle(caption);
     ShowModeless(dialog);
 }
 
-void TMainForm::ShowFlowControlSettings() {
-    ShowBColorSetFormPanel(Forms.BColorSetForm->Panel8, "FlowControl");
-    ShowModeless(Forms.BColorSetForm);
+void MainWindow::ShowFlowControlSettings() {
+    ShowBColorSetFormPanel(Windows.portAndColourDialog->Panel8, "FlowControl");
+    ShowModeless(Windows.portAndColourDialog);
 }
 
-void TMainForm::ShowColourSettings() {
-    ShowBColorSetFormPanel(Forms.BColorSetForm->Panel6, "Color Setting");
-    ShowModeless(Forms.BColorSetForm);
+void MainWindow::ShowColourSettings() {
+    ShowBColorSetFormPanel(Windows.portAndColourDialog->Panel6, "Color Setting");
+    ShowModeless(Windows.portAndColourDialog);
 }
 
-void TMainForm::ShowCustomBaudRateSettings() {
-    ShowBColorSetFormPanel(Forms.BColorSetForm->Panel7, "CustomBaudRate Setting");
-    Forms.BColorSetForm->show();
-    Forms.BColorSetForm->raise();
+void MainWindow::ShowCustomBaudRateSettings() {
+    ShowBColorSetFormPanel(Windows.portAndColourDialog->Panel7, "CustomBaudRate Setting");
+    Windows.portAndColourDialog->show();
+    Windows.portAndColourDialog->raise();
 }
 
 // Hidden first, so an open dialog is filled and placed again for the panel asked for.
-void TMainForm::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
-    TBColorSetForm* dialog = Forms.BColorSetForm;
+void MainWindow::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
+    PortAndColourDialog* dialog = Windows.portAndColourDialog;
     dialog->hide();
     dialog->setWindowTitle(caption);
     for (QFrame* each : {dialog->Panel6, dialog->Panel7, dialog->Panel8})
@@ -110,27 +115,27 @@ void TMainForm::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
 
 // --- tools ---
 
-void TMainForm::ShowFindDialog() {
-    ShowModeless(Forms.FindDialog);
+void MainWindow::ShowFindDialog() {
+    ShowModeless(Windows.findDialog);
 }
-void TMainForm::FindNextOccurrence() {
-    Forms.FindDialog->Search();
+void MainWindow::FindNextOccurrence() {
+    Windows.findDialog->Search();
 }
-void TMainForm::ShowHexDecConverter() {
-    ShowModeless(Forms.HexDecForm);
+void MainWindow::ShowHexDecConverter() {
+    ShowModeless(Windows.converter);
 }
-void TMainForm::ShowAsciiTable() {
-    ShowModeless(Forms.AscForm);
+void MainWindow::ShowAsciiTable() {
+    ShowModeless(Windows.asciiTable);
 }
-void TMainForm::ShowAbout() {
-    ShowModeless(Forms.aboutForm);
+void MainWindow::ShowAbout() {
+    ShowModeless(Windows.aboutWindow);
 }
 
 // --- Edit ---
 
 // The edit commands act on whichever control has the keyboard focus, by handing it the same
 // key chord the user would type: Ctrl down, letter down, letter up, Ctrl up.
-void TMainForm::SendKeyChord(Qt::Key letter) {
+void MainWindow::SendKeyChord(Qt::Key letter) {
     QPointer<QWidget> target = QApplication::focusWidget();
     if (!target)
         return;
@@ -150,7 +155,7 @@ void TMainForm::SendKeyChord(Qt::Key letter) {
 
 // The client size and position of the Window menu's commands: a fixed box in the middle, or a
 // half of the primary screen.
-void TMainForm::PlaceOnScreen(ScreenPart part) {
+void MainWindow::PlaceOnScreen(ScreenPart part) {
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const int w = screen.width(), h = screen.height();
     QRect place;
@@ -176,7 +181,7 @@ void TMainForm::PlaceOnScreen(ScreenPart part) {
     move(place.topLeft());
 }
 
-void TMainForm::FollowAlwaysOnTopMark() {
+void MainWindow::FollowAlwaysOnTopMark() {
     setWindowFlag(Qt::WindowStaysOnTopHint, N59->isChecked());
     show(); // changing a window flag hides the window
 }

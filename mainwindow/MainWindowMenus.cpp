@@ -33,14 +33,14 @@ QMenu* Menu(QMenuBar* bar, const char* name, const QString& caption) {
 
 } // namespace
 
-void TMainForm::buildMenus() {
+void MainWindow::buildMenus() {
     menuBar()->setObjectName("MainMenu1");
     buildFileAndEditMenus();
     buildViewAndToolsMenus();
     buildWindowAndHelpMenus();
 }
 
-void TMainForm::buildFileAndEditMenus() {
+void MainWindow::buildFileAndEditMenus() {
     MenuFile = Menu(menuBar(), "MenuFile", "File");
     openReceiveLogAction = Item(MenuFile, "openReceiveLogAction", "Open Receiving  Message");
     saveReceiveLogAction = Item(MenuFile, "saveReceiveLogAction", "Save Receiving  Message",
@@ -75,7 +75,7 @@ void TMainForm::buildFileAndEditMenus() {
     N25->setShortcutContext(Qt::ApplicationShortcut);
 }
 
-void TMainForm::buildViewAndToolsMenus() {
+void MainWindow::buildViewAndToolsMenus() {
     MenuView = Menu(menuBar(), "MenuView", "View");
     N29 = Item(MenuView, "N29", "Show Time", Mark::Check);
     ShowRxTx2 = Item(MenuView, "ShowRxTx2", "Show RxTx", Mark::Check);
@@ -111,7 +111,7 @@ void TMainForm::buildViewAndToolsMenus() {
         hidden->setVisible(false);
 }
 
-void TMainForm::buildWindowAndHelpMenus() {
+void MainWindow::buildWindowAndHelpMenus() {
     MenuWindow = Menu(menuBar(), "MenuWindow", "Window");
     N48 = Item(MenuWindow, "N48", "Center");
     N50 = Item(MenuWindow, "N50", "Top");
@@ -131,7 +131,7 @@ void TMainForm::buildWindowAndHelpMenus() {
     N56 = Item(MenuHelp, "N56", "About");
 }
 
-void TMainForm::buildPopupMenus() {
+void MainWindow::buildPopupMenus() {
     editMenu = new QMenu(this);
     editMenu->setObjectName("editMenu");
     PopupCut = Item(editMenu, "PopupCut", "Cut     Ctrl+X");
@@ -150,65 +150,65 @@ void TMainForm::buildPopupMenus() {
     MenuItem2 = Item(PopupMenu2, "MenuItem2", "Terminal", Mark::Check);
 }
 
-void TMainForm::connectMenus() {
-    using Handler = void (TMainForm::*)();
+void MainWindow::connectMenus() {
+    using Handler = void (MainWindow::*)();
     const std::pair<QAction*, Handler> items[] = {
-        {openReceiveLogAction, &TMainForm::OpenReceiveLog},
-        {saveReceiveLogAction, &TMainForm::SaveReceiveLog},
-        {openSendLogAction, &TMainForm::OpenSendLog},
-        {saveSendLogAction, &TMainForm::SaveSendLog},
-        {printAction, &TMainForm::PrintReceiveView},
-        {printPreviewAction, &TMainForm::ShowPrintPreview},
-        {MenuExit, &TMainForm::MenuExitClick},
-        {F1, &TMainForm::F1Click},
-        {N25, &TMainForm::N25Click},
-        {N51, &TMainForm::N51Click},
-        {N33, &TMainForm::N33Click},
-        {N36, &TMainForm::N36Click},
-        {N39, &TMainForm::N39Click},
-        {N43, &TMainForm::N43Click},
-        {ASCII1, &TMainForm::ASCII1Click},
-        {MenuItem3, &TMainForm::MenuItem3Click},
-        {MenuItem4, &TMainForm::MenuItem4Click},
-        {N48, &TMainForm::N48Click},
-        {N50, &TMainForm::N50Click},
-        {N55, &TMainForm::N55Click},
-        {N53, &TMainForm::N53Click},
-        {N54, &TMainForm::N54Click},
-        {N57, &TMainForm::N57Click},
-        {N46, &TMainForm::N46Click},
-        {N52, &TMainForm::N52Click},
-        {N65, &TMainForm::N65Click},
-        {N56, &TMainForm::N56Click},
-        {hexToDecBinAction, &TMainForm::ShowSelectionDecBin},
-        {hexToCharAction, &TMainForm::ShowSelectionChars},
-        {charToHexAction, &TMainForm::ShowSelectionHex},
+        {openReceiveLogAction, &MainWindow::OpenReceiveLog},
+        {saveReceiveLogAction, &MainWindow::SaveReceiveLog},
+        {openSendLogAction, &MainWindow::OpenSendLog},
+        {saveSendLogAction, &MainWindow::SaveSendLog},
+        {printAction, &MainWindow::PrintReceiveView},
+        {printPreviewAction, &MainWindow::ShowPrintPreview},
+        {MenuExit, &MainWindow::MenuExitClick},
+        {F1, &MainWindow::F1Click},
+        {N25, &MainWindow::N25Click},
+        {N51, &MainWindow::N51Click},
+        {N33, &MainWindow::N33Click},
+        {N36, &MainWindow::N36Click},
+        {N39, &MainWindow::N39Click},
+        {N43, &MainWindow::N43Click},
+        {ASCII1, &MainWindow::ASCII1Click},
+        {MenuItem3, &MainWindow::MenuItem3Click},
+        {MenuItem4, &MainWindow::MenuItem4Click},
+        {N48, &MainWindow::N48Click},
+        {N50, &MainWindow::N50Click},
+        {N55, &MainWindow::N55Click},
+        {N53, &MainWindow::N53Click},
+        {N54, &MainWindow::N54Click},
+        {N57, &MainWindow::N57Click},
+        {N46, &MainWindow::N46Click},
+        {N52, &MainWindow::N52Click},
+        {N65, &MainWindow::N65Click},
+        {N56, &MainWindow::N56Click},
+        {hexToDecBinAction, &MainWindow::ShowSelectionDecBin},
+        {hexToCharAction, &MainWindow::ShowSelectionChars},
+        {charToHexAction, &MainWindow::ShowSelectionHex},
     };
     for (const auto& [item, handler] : items)
         platform::ConnectHandler(item, &QAction::triggered, this, handler);
 
     // The check items run their command on every change of their mark (see connectToolBars).
     const std::tuple<QAction*, std::function<bool()>, Handler> checks[] = {
-        {N29, [] { return Settings.ShowTime != 0; }, &TMainForm::N29Click},
-        {ShowRxTx2, [] { return Settings.ShowRxTx != 0; }, &TMainForm::ShowRxTx2Click},
-        {N49, [] { return Settings.WordWrap != 0; }, &TMainForm::N49Click},
-        {N30, [] { return Settings.ShowSending != 0; }, &TMainForm::N30Click},
-        {N38, [] { return Settings.FilterEnabled != 0; }, &TMainForm::N38Click},
-        {N8, [] { return Settings.SendWindowVisible != 0; }, &TMainForm::N8Click},
-        {N12, [] { return Settings.FindWindowVisible != 0; }, &TMainForm::N12Click},
-        {N37, [this] { return Paused; }, &TMainForm::N37Click},
-        {MenuReconnect, [this] { return ReconnectAutomatically; }, &TMainForm::MenuReconnectClick},
-        {N40, [] { return Settings.AsciiReceive != 0; }, &TMainForm::N40Click},
-        {N41, [] { return Settings.AsciiSend != 0; }, &TMainForm::N41Click},
-        {N44, [] { return Settings.PeriodicEnabled != 0; }, &TMainForm::N44Click},
+        {N29, [] { return Settings.ShowTime != 0; }, &MainWindow::N29Click},
+        {ShowRxTx2, [] { return Settings.ShowRxTx != 0; }, &MainWindow::ShowRxTx2Click},
+        {N49, [] { return Settings.WordWrap != 0; }, &MainWindow::N49Click},
+        {N30, [] { return Settings.ShowSending != 0; }, &MainWindow::N30Click},
+        {N38, [] { return Settings.FilterEnabled != 0; }, &MainWindow::N38Click},
+        {N8, [] { return Settings.SendWindowVisible != 0; }, &MainWindow::N8Click},
+        {N12, [] { return Settings.FindWindowVisible != 0; }, &MainWindow::N12Click},
+        {N37, [this] { return Paused; }, &MainWindow::N37Click},
+        {MenuReconnect, [this] { return ReconnectAutomatically; }, &MainWindow::MenuReconnectClick},
+        {N40, [] { return Settings.AsciiReceive != 0; }, &MainWindow::N40Click},
+        {N41, [] { return Settings.AsciiSend != 0; }, &MainWindow::N41Click},
+        {N44, [] { return Settings.PeriodicEnabled != 0; }, &MainWindow::N44Click},
         {N45, [] { return Settings.TimingTriggerEnabled || Settings.ReceiveTriggerEnabled; },
-         &TMainForm::N45Click},
+         &MainWindow::N45Click},
         {N59, [this] { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); },
-         &TMainForm::N59Click},
-        {showtime1, [] { return Settings.ShowTime != 0; }, &TMainForm::showtime1Click},
-        {showRxTx1, [] { return Settings.ShowRxTx != 0; }, &TMainForm::showRxTx1Click},
+         &MainWindow::N59Click},
+        {showtime1, [] { return Settings.ShowTime != 0; }, &MainWindow::showtime1Click},
+        {showRxTx1, [] { return Settings.ShowRxTx != 0; }, &MainWindow::showRxTx1Click},
         {MenuItem2, [] { return !(Settings.ShowTime || Settings.ShowRxTx); },
-         &TMainForm::MenuItem2Click},
+         &MainWindow::MenuItem2Click},
     };
     for (const auto& [item, shows, handler] : checks)
         ConnectCheck(item, this, shows, [this, handler = handler] { (this->*handler)(); });

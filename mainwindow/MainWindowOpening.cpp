@@ -7,14 +7,14 @@
 // is on closes, says in the status bar that it waits for the device, and opens again with the
 // same settings once the device is back; "Start" ends the wait.
 
+#include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "mainwindow/MainStatusBar.h"
 #include "platform/MessageBox.h"
 #include "platform/net/NetAddress.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,8 +29,8 @@ QString Q(const std::string& text) {
 
 } // namespace
 
-void TMainForm::TogglePort() {
-    if (!DataRT || !Engine)
+void MainWindow::TogglePort() {
+    if (!Traffic || !Engine)
         return;
     if (Engine->IsOpen() || Engine->Opening())
         ClosePort();
@@ -38,7 +38,7 @@ void TMainForm::TogglePort() {
         OpenPort();
 }
 
-void TMainForm::OpenPort() {
+void MainWindow::OpenPort() {
     // The stored custom rate itself is raised, so the dialog shows what the port got.
     Settings.CustomBaudRate =
         int32_t(platform::UsableCustomBaudRate(uint32_t(Settings.CustomBaudRate)));
@@ -58,7 +58,7 @@ void TMainForm::OpenPort() {
                                 "Press Start again to give the opening up.");
 }
 
-void TMainForm::FinishOpening() {
+void MainWindow::FinishOpening() {
     if (!Engine || !Engine->OpenMade())
         return; // given up, or finished already
     const bool back = waitingForDevice_;
@@ -68,16 +68,16 @@ void TMainForm::FinishOpening() {
             EndOpening();
             return;
         }
-    } catch (const serial::ECom& e) {
+    } catch (const serial::ConnectionError& e) {
         EndOpening();
         platform::ShowMessage(e.Text);
         return;
     }
-    serial::TKivScomm& comm = Engine->CommObject();
+    serial::Connection& comm = Engine->Link();
     // Time-outs saved while the port was opening or waiting apply now.
     comm.Port.SetCommTimeouts(SettingsTimeouts());
-    DataRT->PeriodicCursor = Settings.PeriodicRangeFrom;
-    DataRT->TimingCursor = Settings.TimingRangeFrom;
+    Traffic->PeriodicCursor = Settings.PeriodicRangeFrom;
+    Traffic->TimingCursor = Settings.TimingRangeFrom;
     // The port's own settings: a USB adapter may be back at a new node.
     const platform::LineSettings& line = comm.Port.Line();
     setWindowTitle(QString(AppCaption) + "  " + Q(line.Description()));
@@ -105,13 +105,13 @@ void TMainForm::FinishOpening() {
     });
 }
 
-void TMainForm::EndOpening() {
+void MainWindow::EndOpening() {
     waitingForDevice_ = false;
     SetPortElements(false);
     StatusBarMY1->ShowPortState({});
 }
 
-void TMainForm::ClosePort() {
+void MainWindow::ClosePort() {
     try {
         Engine->Close(); // gives up an opening or a wait too
     } catch (const std::exception& e) {
@@ -123,15 +123,15 @@ void TMainForm::ClosePort() {
 // An unplugged adapter: the receive thread has noticed and stopped touching the device. The
 // port is closed so it can be opened again once the device is back, and the user is told once;
 // with "Reconnect automatically" on, the window opens it again by itself.
-void TMainForm::ReportDeviceLost() {
-    if (deviceLostReported_ || !Engine || !Engine->CommObject().DeviceLost.load())
+void MainWindow::ReportDeviceLost() {
+    if (deviceLostReported_ || !Engine || !Engine->Link().DeviceLost.load())
         return;
     deviceLostReported_ = true;
     if (ReconnectAutomatically && Engine->IsOpen()) {
         WaitForDevice();
         return;
     }
-    const std::string name = Engine->CommObject().Port.DeviceName();
+    const std::string name = Engine->Link().Port.DeviceName();
     if (Engine->IsOpen())
         ClosePort();
     const char* why = platform::net::IsNetworkName(name) ? "the server closed the connection"
@@ -143,8 +143,8 @@ void TMainForm::ReportDeviceLost() {
                               platform::MsgIcon::Warning, platform::MsgButtons::Ok});
 }
 
-void TMainForm::WaitForDevice() {
-    const QString name = Q(Engine->CommObject().Port.DeviceName());
+void MainWindow::WaitForDevice() {
+    const QString name = Q(Engine->Link().Port.DeviceName());
     try {
         Engine->Close();
     } catch (const std::exception&) {
@@ -162,7 +162,7 @@ void TMainForm::WaitForDevice() {
                                     "soon as it is back; press Start to stop waiting.");
 }
 
-void TMainForm::SwitchReconnect() {
+void MainWindow::SwitchReconnect() {
     ReconnectAutomatically = !ReconnectAutomatically;
     // Switched off while waiting: the port stays closed, as it would have without the switch.
     if (!ReconnectAutomatically && waitingForDevice_)

@@ -7,8 +7,8 @@
 #include "platform/LineSettings.h"
 #include "platform/MessageBox.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,35 +23,35 @@ template <typename T> T Chosen(const QComboBox* list, T fallback) {
 
 } // namespace
 
-void TMainForm::FillPortList() {
+void MainWindow::FillPortList() {
     CBoxPort->Refill(CommandLinePorts);
 }
 
-void TMainForm::ShowCustomBaudRateWhenChosen() {
-    if (CBoxBaudRate->currentIndex() == int(platform::TBaudRate::Custom))
+void MainWindow::ShowCustomBaudRateWhenChosen() {
+    if (CBoxBaudRate->currentIndex() == int(platform::BaudRateChoice::Custom))
         ShowCustomBaudRateSettings();
 }
 
-platform::LineSettings TMainForm::ChosenLineSettings() const {
+platform::LineSettings MainWindow::ChosenLineSettings() const {
     platform::LineSettings line;
     line.DeviceName = CBoxPort->currentText().toStdString();
     line.CustomBaudRate = uint32_t(Settings.CustomBaudRate);
-    line.BaudRate = Chosen(CBoxBaudRate, platform::TBaudRate::br9600);
-    line.Parity = Chosen(CBoxParityBits, platform::TParity::None);
+    line.BaudRate = Chosen(CBoxBaudRate, platform::BaudRateChoice::br9600);
+    line.Parity = Chosen(CBoxParityBits, platform::ParityMode::None);
     line.DataBits =
         uint8_t(platform::FewestDataBits + Chosen(CBoxDataBits, 8 - platform::FewestDataBits));
-    line.StopBits = Chosen(CBoxStopBits, platform::TStopBits::One);
+    line.StopBits = Chosen(CBoxStopBits, platform::StopBitCount::One);
     line.Timeouts = SettingsTimeouts();
     return line;
 }
 
-platform::CommTimeouts TMainForm::SettingsTimeouts() {
+platform::CommTimeouts MainWindow::SettingsTimeouts() {
     return {LoadShared(Settings.ReadInterval), LoadShared(Settings.ReadTotalMultiplier),
             LoadShared(Settings.ReadTotalConstant), Settings.WriteTotalMultiplier,
             Settings.WriteTotalConstant};
 }
 
-void TMainForm::SetPortElements(bool open) {
+void MainWindow::SetPortElements(bool open) {
     ShowStartImage(open);
     N33->setText(open ? "Close Port" : "Open Port");
     for (QComboBox* list : {static_cast<QComboBox*>(CBoxPort), CBoxBaudRate, CBoxParityBits,
@@ -61,41 +61,41 @@ void TMainForm::SetPortElements(bool open) {
     ToolButton29->setEnabled(open);
 }
 
-void TMainForm::TogglePause() {
+void MainWindow::TogglePause() {
     Paused = !Paused;
     ApplyPause();
 }
 
-void TMainForm::ApplyPause() {
-    if (!DataRT || !Engine)
+void MainWindow::ApplyPause() {
+    if (!Traffic || !Engine)
         return;
     if (Paused) {
-        Engine->CommObject().Monitoring = 0;
-        DataRT->ShowReceiving = 0;
+        Engine->Link().Monitoring = 0;
+        Traffic->ShowReceiving = 0;
     } else {
-        Engine->CommObject().Monitoring = 1;
-        DataRT->ShowReceiving = Settings.ShowReceiving == 1 ? 1 : 0;
-        DataRT->WakePump(); // armed triggers step again
+        Engine->Link().Monitoring = 1;
+        Traffic->ShowReceiving = Settings.ShowReceiving == 1 ? 1 : 0;
+        Traffic->WakePump(); // armed triggers step again
     }
     ToolButton2->setChecked(Paused);
     N37->setCheckable(true);
     N37->setChecked(Paused);
 }
 
-void TMainForm::SwitchDtr() {
+void MainWindow::SwitchDtr() {
     FlipSetting(Settings.DTREnabled);
 }
-void TMainForm::SwitchRts() {
+void MainWindow::SwitchRts() {
     FlipSetting(Settings.RTSEnabled);
 }
 
 // The send window's send command: the caret line of the send editor, or its selection.
-void TMainForm::SendCursorLine() {
-    if (DataRT)
-        DataRT->SendCursorLine();
+void MainWindow::SendCursorLine() {
+    if (Traffic)
+        Traffic->SendCursorLine();
 }
 
-void TMainForm::ResetCounters() {
-    if (DataRT)
+void MainWindow::ResetCounters() {
+    if (Traffic)
         Engine->ResetCounters();
 }

@@ -8,62 +8,62 @@
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 #include "tools/FindDialog.h"
 #include "tools/SearchOutputWindow.h"
 
-void TMainForm::WireSendForm() {
-    TSendForm* send = Forms.SendForm;
+void MainWindow::WireSendForm() {
+    SendWindow* send = Windows.sendWindow;
     send->OnSendCursorLine = [this] { SendCursorLine(); };
     send->OnAsciiSwitch = [this] { SwitchAsciiSend(); };
     send->OnPeriodicSettings = [this] { ShowPeriodicSendSettings(); };
     send->OnTriggerSettings = [this] { ShowTriggerSendSettings(); };
     send->OnHide = [this] { HideSendWindow(); };
-    Forms.FindForm->OnHide = [this] { HideFindWindow(); };
+    Windows.searchOutput->OnHide = [this] { HideFindWindow(); };
 }
 
 // The find dialog searches the receive view and fills the search output through the traffic
 // pump, in the received-data colour.
-void TMainForm::WireFindDialog() {
-    TFindDialog* dialog = Forms.FindDialog;
-    platform::TrafficView* output = Forms.FindForm->RichFind;
+void MainWindow::WireFindDialog() {
+    FindDialog* dialog = Windows.findDialog;
+    platform::TrafficView* output = Windows.searchOutput->RichFind;
     dialog->ReceiveView = RichShow;
     dialog->SearchOutput = output;
     dialog->OnApplyViewState = [this] { ApplyViewState(); };
     dialog->OnAppendFoundLine = [this, output](std::u16string_view prefix,
                                                std::u16string_view text) {
-        if (DataRT)
-            DataRT->AppendLine(*output, prefix, Settings.ReceiveFontColor, text);
+        if (Traffic)
+            Traffic->AppendLine(*output, prefix, Settings.ReceiveFontColor, text);
     };
 }
 
-void TMainForm::WireSetForm() {
-    TSetForm* dialog = Forms.SetForm;
+void MainWindow::WireSetForm() {
+    TimingDialog* dialog = Windows.timingDialog;
     dialog->OnApplyViewState = [this] { ApplyViewState(); };
     dialog->OnRestartPeriodic = [this] { RestartPeriodicSending(); };
     dialog->OnRestartTimingTrigger = [this] { RestartTimingTrigger(); };
     dialog->OnApplyTimeouts = [this](const platform::CommTimeouts& t) { ApplyTimeoutsToPort(t); };
 }
 
-void TMainForm::RestartPeriodicSending() {
-    if (!DataRT)
+void MainWindow::RestartPeriodicSending() {
+    if (!Traffic)
         return;
-    DataRT->PeriodicCursor = Settings.PeriodicRangeFrom;
-    Engine->SendQueue().Clear();
+    Traffic->PeriodicCursor = Settings.PeriodicRangeFrom;
+    Engine->Queue().Clear();
 }
 
-void TMainForm::RestartTimingTrigger() {
-    if (DataRT)
-        DataRT->TimingCursor = Settings.TimingRangeFrom;
+void MainWindow::RestartTimingTrigger() {
+    if (Traffic)
+        Traffic->TimingCursor = Settings.TimingRangeFrom;
 }
 
 // A closed port refuses the call: the values wait for the next opening, which takes them from
 // the settings.
-void TMainForm::ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts) {
+void MainWindow::ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts) {
     if (!Engine)
         return;
-    Engine->CommObject().Port.SetCommTimeouts(timeouts);
+    Engine->Link().Port.SetCommTimeouts(timeouts);
     // The receive thread may be asleep until a moment computed from the old values.
-    Engine->ReceiveThread().Wake();
+    Engine->Receiver().Wake();
 }

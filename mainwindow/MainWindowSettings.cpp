@@ -10,46 +10,46 @@
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
-#include "settings/PortAndColourDialog.h"
-#include "settings/FilterDialog.h"
+#include "serial/TrafficEngine.h"
 #include "settings/AutoSaveDialog.h"
+#include "settings/FilterDialog.h"
+#include "settings/PortAndColourDialog.h"
 #include "tools/SearchOutputWindow.h"
 
 #include <QTimer>
 
 #include <cstdio>
 
-void TMainForm::WireSettingsForms() {
-    if (Forms.BColorSetForm)
-        Forms.BColorSetForm->OnColoursApplied = [this] { ApplyBackgroundColours(); };
-    if (Forms.FilterForm) {
-        Forms.FilterForm->OnApplyViewState = [this] { ApplyViewState(); };
-        Forms.FilterForm->OnFilterClosed = [this] { ShowFilterMark(); };
+void MainWindow::WireSettingsForms() {
+    if (Windows.portAndColourDialog)
+        Windows.portAndColourDialog->OnColoursApplied = [this] { ApplyBackgroundColours(); };
+    if (Windows.filterDialog) {
+        Windows.filterDialog->OnApplyViewState = [this] { ApplyViewState(); };
+        Windows.filterDialog->OnFilterClosed = [this] { ShowFilterMark(); };
     }
-    if (Forms.TimeSaveForm)
-        Forms.TimeSaveForm->OnOpenFile = [this](const QString& start) {
-            LogFiles.Open(RichShow, start);
+    if (Windows.autoSaveDialog)
+        Windows.autoSaveDialog->OnOpenFile = [this](const QString& start) {
+            Logs.Open(RichShow, start);
         };
 }
 
-void TMainForm::WireSettingsToEngine() {
-    if (Forms.BColorSetForm)
-        Forms.BColorSetForm->Engine = Engine.get();
-    if (Forms.TimeSaveForm)
-        Forms.TimeSaveForm->Engine = DataRT.get();
+void MainWindow::WireSettingsToEngine() {
+    if (Windows.portAndColourDialog)
+        Windows.portAndColourDialog->Engine = Engine.get();
+    if (Windows.autoSaveDialog)
+        Windows.autoSaveDialog->Engine = Traffic.get();
 }
 
-void TMainForm::ApplyBackgroundColours() {
+void MainWindow::ApplyBackgroundColours() {
     RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
-    Forms.SendForm->RichSend->SetBackgroundColor(Settings.SendWindowColor);
-    Forms.FindForm->RichFind->SetBackgroundColor(Settings.SearchWindowColor);
+    Windows.sendWindow->RichSend->SetBackgroundColor(Settings.SendWindowColor);
+    Windows.searchOutput->RichFind->SetBackgroundColor(Settings.SearchWindowColor);
 }
 
 // One box at a time, in order: a report that comes while a box is open waits for it to close.
-void TMainForm::ReportAutoSave() {
-    for (serial::AutoSaveReport& report : DataRT->AutoSaveWriter->TakeReports())
+void MainWindow::ReportAutoSave() {
+    for (serial::AutoSaveReport& report : Traffic->AutoSaveWriter->TakeReports())
         AutoSaveNotices.emplace_back(report.trouble, std::move(report.text));
     if (AutoSaveNotices.empty() || AutoSaveNoticeOpen)
         return;
@@ -69,10 +69,10 @@ void TMainForm::ReportAutoSave() {
 
 // "Yes" keeps the program running; a box that ends without an answer (the program ending on a
 // termination signal) says "No", and the program ends as it was told to.
-bool TMainForm::ConfirmAutoSaveAtExit() {
-    if (!DataRT)
+bool MainWindow::ConfirmAutoSaveAtExit() {
+    if (!Traffic)
         return true;
-    const serial::AutoSaver::Left left = DataRT->WriteAutoSaveAtExit();
+    const serial::AutoSaver::Left left = Traffic->WriteAutoSaveAtExit();
     if (left.lines == 0)
         return true;
     const std::string lines = platform::Counted(left.lines, "line", "lines");

@@ -2,22 +2,22 @@
 // objects, the window bounds and the send editor's file.
 
 #include "mainwindow/ActiveEditTracker.h"
-#include "mainwindow/DockLayout.h"
-#include "mainwindow/MainWindow.h"
 #include "mainwindow/ColourButton.h"
-#include "mainwindow/PortListBox.h"
+#include "mainwindow/DockLayout.h"
 #include "mainwindow/MainStatusBar.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PortListBox.h"
 #include "mainwindow/WindowBounds.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
-#include "record/SettingsFile.h"
 #include "record/SendFile.h"
+#include "record/SettingsFile.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 #include "tools/SearchOutputWindow.h"
 #include "tools/ToolButtons.h"
 
@@ -45,7 +45,7 @@ void SelectStored(QComboBox* list, int index) {
 
 } // namespace
 
-void TMainForm::LoadSettingsAtCreation() {
+void MainWindow::LoadSettingsAtCreation() {
     LayoutReady = false;
     platform::FileStatus loaded = LoadSettingsRecord();
     if (loaded.kind == platform::FileStatus::Failed)
@@ -56,7 +56,7 @@ void TMainForm::LoadSettingsAtCreation() {
     QApplication::setApplicationName(AppCaption);
 }
 
-void TMainForm::FirstShowSetup() {
+void MainWindow::FirstShowSetup() {
     CreateEngine();
 
     ToolButton28->setEnabled(false);
@@ -70,8 +70,8 @@ void TMainForm::FirstShowSetup() {
     RestoreListChoices();
     TIColorButton1->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
 
-    platform::RichEdit* richSend = Forms.SendForm->RichSend;
-    platform::TrafficView* richFind = Forms.FindForm->RichFind;
+    platform::RichEdit* richSend = Windows.sendWindow->RichSend;
+    platform::TrafficView* richFind = Windows.searchOutput->RichFind;
     if (RichShow->TextLength() == 0)
         RichShow->SetInsertionColor(0);
     richSend->SetInsertionColor(0);
@@ -89,7 +89,7 @@ void TMainForm::FirstShowSetup() {
 
     LoadSendFileAtStart();
     // The status bar shows where the caret of the receive view is from the first tick on.
-    DataRT->UpdateCaretInfo();
+    Traffic->UpdateCaretInfo();
     // Qt lays the window out once it is on screen, after this set-up: the dock sizes of that
     // first layout are the restored ones, and only the resizes after it are the user's.
     QTimer::singleShot(0, this, [this] { LayoutReady = true; });
@@ -100,8 +100,8 @@ void TMainForm::FirstShowSetup() {
 
 // No file, or one that cannot be read, leaves the editor empty without a word. A damaged one
 // loads what can be read; its original is kept aside, and the user is told where.
-void TMainForm::LoadSendFileAtStart() {
-    const TSendFileLoad loaded = LoadSendFile(*Forms.SendForm->RichSend, SendFilePath());
+void MainWindow::LoadSendFileAtStart() {
+    const SendFileLoad loaded = LoadSendFile(*Windows.sendWindow->RichSend, SendFilePath());
     if (loaded.status.ok() || loaded.status.kind == platform::FileStatus::Missing)
         return;
     if (loaded.damagedCopy.empty()) {
@@ -116,43 +116,43 @@ void TMainForm::LoadSendFileAtStart() {
 
 // In the order they depend on one another: the session (send queue, connection, send thread,
 // receive thread), then the send engine on the three views.
-void TMainForm::CreateEngine() {
+void MainWindow::CreateEngine() {
     platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
     platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
-    platform::RichEdit* richSend = Forms.SendForm->RichSend;
-    platform::TrafficView* richFind = Forms.FindForm->RichFind;
+    platform::RichEdit* richSend = Windows.sendWindow->RichSend;
+    platform::TrafficView* richFind = Windows.searchOutput->RichFind;
 
     Engine = std::make_unique<serial::Session>(EngineDevices, clock,
                                                serial::ReceiveTiming{Settings.ReadInterval,
                                                                      Settings.ReadTotalMultiplier,
                                                                      Settings.ReadTotalConstant},
                                                PortSettleMs);
-    DataRT = std::make_unique<serial::TDataRT>(Settings, *richSend, *richFind, *RichShow,
-                                               Engine->CommObject(), timers, clock);
-    DataRT->DrawPaceMs = platform::TrafficView::PaintIntervalMs;
+    Traffic = std::make_unique<serial::TrafficEngine>(Settings, *richSend, *richFind, *RichShow,
+                                                      Engine->Link(), timers, clock);
+    Traffic->DrawPaceMs = platform::TrafficView::PaintIntervalMs;
     // The connection reports news on a worker thread; the pump runs on this one. A queued call
     // posted to this window is dropped with it, so a report at closing time reaches nothing.
-    Engine->CommObject().OnNews = [this] {
+    Engine->Link().OnNews = [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (DataRT)
-                    DataRT->WakePump();
+                if (Traffic)
+                    Traffic->WakePump();
             },
             Qt::QueuedConnection);
     };
-    DataRT->SendWindowOwner = Forms.SendForm;
-    DataRT->OnValuePopup = [this](uint32_t value, const std::string& binaryText) {
+    Traffic->SendWindowOwner = Windows.sendWindow;
+    Traffic->OnValuePopup = [this](uint32_t value, const std::string& binaryText) {
         ShowValuePopup(value, binaryText);
     };
-    EditTracker = std::make_unique<TActiveEditTracker>(*DataRT);
+    EditTracker = std::make_unique<ActiveEditTracker>(*Traffic);
     EditTracker->Follow(RichShow);
     EditTracker->Follow(richSend);
     EditTracker->Follow(richFind);
     WireSettingsToEngine();
 }
 
-void TMainForm::RestoreListChoices() {
+void MainWindow::RestoreListChoices() {
     FillPortList();
     // A port given on the command line is the one the user means to open now; the stored index
     // names whatever stood at that place in the list of another day.
@@ -171,9 +171,9 @@ void TMainForm::RestoreListChoices() {
 }
 
 // The stored bounds, fitted to the screens present now (kept exactly when they already fit).
-void TMainForm::RestoreBounds() {
-    const TStoredBounds stored{Settings.MainLeft, Settings.MainTop, Settings.MainWidth,
-                               Settings.MainHeight};
+void MainWindow::RestoreBounds() {
+    const StoredBounds stored{Settings.MainLeft, Settings.MainTop, Settings.MainWidth,
+                              Settings.MainHeight};
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         QList<QRect> areas;
         for (const QScreen* screen : QGuiApplication::screens())
@@ -191,14 +191,14 @@ void TMainForm::RestoreBounds() {
 }
 
 // Once the window shows, so the box has a window to stand in front of.
-void TMainForm::ReportOnceShown(const std::string& caption, const std::string& text) {
+void MainWindow::ReportOnceShown(const std::string& caption, const std::string& text) {
     QTimer::singleShot(0, this, [caption, text] {
         platform::ShowMessageBox(
             {caption, text, platform::MsgIcon::Warning, platform::MsgButtons::Ok});
     });
 }
 
-platform::FileStatus TMainForm::SaveSettings() {
+platform::FileStatus MainWindow::SaveSettings() {
     Settings.PortIndex = uint8_t(CBoxPort->currentIndex());
     Settings.BaudIndex = uint8_t(CBoxBaudRate->currentIndex());
     Settings.ParityIndex = uint8_t(CBoxParityBits->currentIndex());
@@ -222,7 +222,7 @@ platform::FileStatus TMainForm::SaveSettings() {
 // The settings and the send editor are stored, then every timer stops. A file that could not be
 // written keeps its old content; the user is told which and why before the program ends (a
 // closing that a signal asked for does not wait for the answer).
-void TMainForm::StoreSettingsAtClose() {
+void MainWindow::StoreSettingsAtClose() {
     std::string failures;
     auto note = [&failures](const char* what, const platform::FileStatus& status) {
         if (status.ok())
@@ -232,11 +232,12 @@ void TMainForm::StoreSettingsAtClose() {
         failures += std::string("\n\n") + what + ": " + status.error;
     };
     note("The settings", SaveSettings());
-    note("The text of the send window", StoreSendFile(*Forms.SendForm->RichSend, SendFilePath()));
+    note("The text of the send window",
+         StoreSendFile(*Windows.sendWindow->RichSend, SendFilePath()));
     StatusBarMY1->StopTicking();
-    if (DataRT) {
-        DataRT->PeriodicTimer->SetEnabled(false);
-        DataRT->SetPumpRunning(false);
+    if (Traffic) {
+        Traffic->PeriodicTimer->SetEnabled(false);
+        Traffic->SetPumpRunning(false);
     }
     hide();
     if (!failures.empty())

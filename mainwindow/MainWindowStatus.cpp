@@ -4,15 +4,15 @@
 // of the receive view and the search output.
 
 #include "mainwindow/DockLayout.h"
+#include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "mainwindow/MainStatusBar.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 #include "tools/DockTitlePanel.h"
 #include "tools/SearchOutputWindow.h"
 
@@ -20,10 +20,10 @@
 #include <QDockWidget>
 #include <QToolButton>
 
-void TMainForm::RefreshStatus() {
+void MainWindow::RefreshStatus() {
     RepaintAfterActivation();
     SelectFirstPortWhenNoneSelected();
-    if (DataRT) {
+    if (Traffic) {
         ReportDeviceLost();
         StatusBarMY1->ShowEngine(Engine->Status());
         ShowCaretFigures();
@@ -34,7 +34,7 @@ void TMainForm::RefreshStatus() {
 }
 
 // On the two ticks after the window came back to the front the receive view is repainted.
-void TMainForm::RepaintAfterActivation() {
+void MainWindow::RepaintAfterActivation() {
     if (isActiveWindow()) {
         if (FocusRepaintTicks > 0) {
             --FocusRepaintTicks;
@@ -45,7 +45,7 @@ void TMainForm::RepaintAfterActivation() {
     }
 }
 
-void TMainForm::SelectFirstPortWhenNoneSelected() {
+void MainWindow::SelectFirstPortWhenNoneSelected() {
     if (CBoxPort->currentIndex() >= 0)
         return;
     FillPortList();
@@ -54,40 +54,40 @@ void TMainForm::SelectFirstPortWhenNoneSelected() {
 }
 
 // The send editor's figures go into the send window's caption, the others into panel 3.
-void TMainForm::ShowCaretFigures() {
-    if (DataRT->ActiveEdit != Forms.SendForm->RichSend) {
-        StatusBarMY1->ShowCaret(DataRT->ActiveIsHex, DataRT->CaretLine, DataRT->CaretColumn,
-                                DataRT->SelectionCount);
+void MainWindow::ShowCaretFigures() {
+    if (Traffic->ActiveEdit != Windows.sendWindow->RichSend) {
+        StatusBarMY1->ShowCaret(Traffic->ActiveIsHex, Traffic->CaretLine, Traffic->CaretColumn,
+                                Traffic->SelectionCount);
         return;
     }
     const QString caption = QString("Send [%1: Ln:%2 Col:%3 Sel:%4]")
-                                .arg(DataRT->ActiveIsHex ? "Hex" : "Asc")
-                                .arg(DataRT->CaretLine)
-                                .arg(DataRT->CaretColumn)
-                                .arg(DataRT->SelectionCount);
-    Forms.SendForm->setWindowTitle(caption);
-    Forms.SendForm->Panel1->SetCaption(caption);
+                                .arg(Traffic->ActiveIsHex ? "Hex" : "Asc")
+                                .arg(Traffic->CaretLine)
+                                .arg(Traffic->CaretColumn)
+                                .arg(Traffic->SelectionCount);
+    Windows.sendWindow->setWindowTitle(caption);
+    Windows.sendWindow->Panel1->SetCaption(caption);
     Docks->SendDock->setWindowTitle(caption);
 }
 
 // The marks only ever go off here: the send engine stops periodic and triggered sending by
 // itself, and this tick notices.
-void TMainForm::MarkEndedSending() {
-    if (!DataRT->PeriodicTimer->Enabled()) {
+void MainWindow::MarkEndedSending() {
+    if (!Traffic->PeriodicTimer->Enabled()) {
         Settings.PeriodicEnabled = 0;
-        Forms.SendForm->ToolButton2->setChecked(false);
+        Windows.sendWindow->ToolButton2->setChecked(false);
         N44->setChecked(false);
     }
-    if (!DataRT->TriggersArmed) {
+    if (!Traffic->TriggersArmed) {
         Settings.TimingTriggerEnabled = 0;
         Settings.ReceiveTriggerEnabled = 0;
-        Forms.SendForm->ToolButton3->setChecked(false);
+        Windows.sendWindow->ToolButton3->setChecked(false);
         N45->setChecked(false);
     }
 }
 
-void TMainForm::LimitViewLines() {
-    for (platform::TrafficView* view : {RichShow, Forms.FindForm->RichFind}) {
+void MainWindow::LimitViewLines() {
+    for (platform::TrafficView* view : {RichShow, Windows.searchOutput->RichFind}) {
         if (serial::ContentLineCount(*view) > ViewLineLimit)
             serial::KeepLastLines(*view, ViewLinesKept);
     }

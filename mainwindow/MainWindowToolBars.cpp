@@ -42,7 +42,7 @@ QComboBox* AddList(QToolBar* bar, QComboBox* list, const char* name, const QStri
 
 } // namespace
 
-void TMainForm::buildMainToolBar() {
+void MainWindow::buildMainToolBar() {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setWindowTitle("ToolBar1");
@@ -59,7 +59,7 @@ void TMainForm::buildMainToolBar() {
     AddSeparator(ToolBar1);
 
     // The port list is filled from the system's ports when the window is first shown.
-    CBoxPort = new TPortList(ToolBar1);
+    CBoxPort = new PortListBox(ToolBar1);
     CBoxPort->OnDropDown = [this] { CBoxPortDropDown(); };
     AddList(ToolBar1, CBoxPort, "CBoxPort", "Port", 59, {}, {});
     CBoxBaudRate = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxBaudRate", "Baud rate", 58,
@@ -86,7 +86,7 @@ void TMainForm::buildMainToolBar() {
     AddSeparator(ToolBar1);
     ToolButton16 = AddToolButton(ToolBar1, "ToolButton16", "HexDecBin Converter", Img::Converter);
 
-    TIColorButton1 = new TTIColorButton(ToolBar1);
+    TIColorButton1 = new ColourButton(ToolBar1);
     TIColorButton1->setObjectName("TIColorButton1");
     TIColorButton1->setToolTip("Color Setting");
     TIColorButton1->setAccessibleName("Color Setting");
@@ -102,7 +102,7 @@ void TMainForm::buildMainToolBar() {
     ToolBar1->addWidget(SpeedButton1);
 }
 
-void TMainForm::buildReceiveBar() {
+void MainWindow::buildReceiveBar() {
     ReceBar = new QToolBar(Panel1);
     ReceBar->setObjectName("ReceBar");
     ReceBar->setIconSize(QSize(16, 16));
@@ -132,20 +132,20 @@ void TMainForm::buildReceiveBar() {
     ToolButton21 = AddToolButton(ReceBar, "ToolButton21", "Clear Screen", Img::ClearScreen);
 }
 
-void TMainForm::connectToolBars() {
-    using Handler = void (TMainForm::*)();
+void MainWindow::connectToolBars() {
+    using Handler = void (MainWindow::*)();
     const std::pair<QToolButton*, Handler> clicks[] = {
-        {ToolButton25, &TMainForm::ToolButton25Click},
-        {ToolButton18, &TMainForm::ToolButton18Click},
-        {startButton, &TMainForm::TogglePort},
-        {ToolButton10, &TMainForm::ToolButton10Click},
-        {ToolButton11, &TMainForm::ToolButton11Click},
-        {ToolButton16, &TMainForm::ToolButton16Click},
-        {TIColorButton1, &TMainForm::TIColorButton1Click},
-        {SpeedButton1, &TMainForm::SpeedButton1Click},
-        {ReadOutTime, &TMainForm::ReadOutTimeClick},
-        {ToolButton12, &TMainForm::ToolButton12Click},
-        {ToolButton21, &TMainForm::ToolButton21Click},
+        {ToolButton25, &MainWindow::ToolButton25Click},
+        {ToolButton18, &MainWindow::ToolButton18Click},
+        {startButton, &MainWindow::TogglePort},
+        {ToolButton10, &MainWindow::ToolButton10Click},
+        {ToolButton11, &MainWindow::ToolButton11Click},
+        {ToolButton16, &MainWindow::ToolButton16Click},
+        {TIColorButton1, &MainWindow::TIColorButton1Click},
+        {SpeedButton1, &MainWindow::SpeedButton1Click},
+        {ReadOutTime, &MainWindow::ReadOutTimeClick},
+        {ToolButton12, &MainWindow::ToolButton12Click},
+        {ToolButton21, &MainWindow::ToolButton21Click},
     };
     for (const auto& [button, handler] : clicks)
         platform::ConnectHandler(button, &QToolButton::clicked, this, handler);
@@ -153,18 +153,18 @@ void TMainForm::connectToolBars() {
     // The check buttons run their command on every change of their state, not only on a click:
     // a key, a screen reader's "toggle" action and a program change the state without one.
     const std::tuple<QToolButton*, std::function<bool()>, Handler> checks[] = {
-        {ToolButton2, [this] { return Paused; }, &TMainForm::ToolButton2Click},
-        {ToolButton28, [] { return Settings.DTREnabled != 0; }, &TMainForm::ToolButton28Click},
-        {ToolButton29, [] { return Settings.RTSEnabled != 0; }, &TMainForm::ToolButton29Click},
-        {ToolButton15, [] { return Settings.ShowSending != 0; }, &TMainForm::ToolButton15Click},
-        {ToolButton22, [] { return Settings.WordWrap != 0; }, &TMainForm::ToolButton22Click},
-        {ToolButton17, [] { return Settings.FilterEnabled != 0; }, &TMainForm::ToolButton17Click},
-        {ToolButton26, [] { return Settings.AsciiReceive != 0; }, &TMainForm::ToolButton26Click},
+        {ToolButton2, [this] { return Paused; }, &MainWindow::ToolButton2Click},
+        {ToolButton28, [] { return Settings.DTREnabled != 0; }, &MainWindow::ToolButton28Click},
+        {ToolButton29, [] { return Settings.RTSEnabled != 0; }, &MainWindow::ToolButton29Click},
+        {ToolButton15, [] { return Settings.ShowSending != 0; }, &MainWindow::ToolButton15Click},
+        {ToolButton22, [] { return Settings.WordWrap != 0; }, &MainWindow::ToolButton22Click},
+        {ToolButton17, [] { return Settings.FilterEnabled != 0; }, &MainWindow::ToolButton17Click},
+        {ToolButton26, [] { return Settings.AsciiReceive != 0; }, &MainWindow::ToolButton26Click},
     };
     for (const auto& [button, shows, handler] : checks)
         ConnectCheck(button, this, shows, [this, handler = handler] { (this->*handler)(); });
 
     ToolButton14->setMenu(PopupMenu2);
     platform::ConnectHandler(CBoxBaudRate, &QComboBox::activated, this,
-                             &TMainForm::CBoxBaudRateChange);
+                             &MainWindow::CBoxBaudRateChange);
 }

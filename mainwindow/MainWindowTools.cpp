@@ -7,64 +7,64 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
 #include "serial/TextCodec.h"
+#include "serial/TrafficEngine.h"
 #include "tools/Conversions.h"
 #include "tools/DriverReportWindow.h"
-#include "tools/ValuePopup.h"
 #include "tools/PrintPreviewWindow.h"
+#include "tools/ValuePopup.h"
 #include "tools/WebLinks.h"
 
-void TMainForm::WireToolForms() {
-    if (Forms.PrintForm)
-        Forms.PrintForm->Source = RichShow;
+void MainWindow::WireToolForms() {
+    if (Windows.printPreview)
+        Windows.printPreview->Source = RichShow;
 }
 
 // --- number conversions of the selection in the view the user last pressed ---
 
-std::string TMainForm::SelectedBytes() const {
-    if (!DataRT)
+std::string MainWindow::SelectedBytes() const {
+    if (!Traffic)
         return {};
-    return serial::FromDisplayText(DataRT->ActiveEdit->SelectedText());
+    return serial::FromDisplayText(Traffic->ActiveEdit->SelectedText());
 }
 
-void TMainForm::ShowSelectionDecBin() {
+void MainWindow::ShowSelectionDecBin() {
     const auto value = conversions::HexToDecBin(SelectedBytes());
     if (const auto* message = std::get_if<std::string>(&value))
         return platform::ShowMessage(*message);
-    Forms.PopForm->ShowDecBin(std::get<conversions::DecBin>(value));
+    Windows.valuePopup->ShowDecBin(std::get<conversions::DecBin>(value));
 }
 
-void TMainForm::ShowSelectionChars() {
+void MainWindow::ShowSelectionChars() {
     const std::optional<std::string> chars = conversions::HexToChar(SelectedBytes());
     if (!chars)
         return platform::ShowMessage(conversions::NotHexMessage);
-    Forms.PopForm->ShowText(*chars);
+    Windows.valuePopup->ShowText(*chars);
 }
 
-void TMainForm::ShowSelectionHex() {
-    Forms.PopForm->ShowText(conversions::CharToHex(SelectedBytes()));
+void MainWindow::ShowSelectionHex() {
+    Windows.valuePopup->ShowText(conversions::CharToHex(SelectedBytes()));
 }
 
-void TMainForm::ShowValuePopup(uint32_t value, const std::string& binaryText) {
-    Forms.PopForm->ShowDecBin(conversions::DecBinOf(value, binaryText));
+void MainWindow::ShowValuePopup(uint32_t value, const std::string& binaryText) {
+    Windows.valuePopup->ShowDecBin(conversions::DecBinOf(value, binaryText));
 }
 
 // --- printing ---
 
-void TMainForm::PrintReceiveView() {
-    Forms.PrintForm->DirectPrint(this);
+void MainWindow::PrintReceiveView() {
+    Windows.printPreview->DirectPrint(this);
 }
 
-void TMainForm::ShowPrintPreview() {
-    Forms.PrintForm->ShowPreview();
+void MainWindow::ShowPrintPreview() {
+    Windows.printPreview->ShowPreview();
 }
 
 // --- the driver report: what the system holds for the open port at this moment ---
 
-void TMainForm::ShowDriverReport() {
-    platform::TComPort* port = Engine ? &Engine->CommObject().Port : nullptr;
+void MainWindow::ShowDriverReport() {
+    platform::SerialPort* port = Engine ? &Engine->Link().Port : nullptr;
     if (!port || !port->Connected())
         return platform::ShowMessage(
             "There is not DCB and CommTimeouts message.\rYou need to open serial port firstly.");
@@ -72,7 +72,7 @@ void TMainForm::ShowDriverReport() {
     if (!port->ReadDriverState(state))
         return platform::ShowMessage(
             "The device did not report its settings: it may have gone away.");
-    auto* report = new TDcbReportForm(state, this);
+    auto* report = new DriverReportWindow(state, this);
     report->show();
     report->raise();
     report->activateWindow();
@@ -80,12 +80,12 @@ void TMainForm::ShowDriverReport() {
 
 // --- Help ---
 
-void TMainForm::OpenUserGuide() {
+void MainWindow::OpenUserGuide() {
     OpenWebPage(HelpPage);
 }
-void TMainForm::OpenUpdatesPage() {
+void MainWindow::OpenUpdatesPage() {
     OpenWebPage(UpdatesPage);
 }
-void TMainForm::OpenFeedbackPage() {
+void MainWindow::OpenFeedbackPage() {
     OpenWebPage(FeedbackPage);
 }

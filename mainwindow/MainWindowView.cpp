@@ -2,16 +2,16 @@
 // then runs ApplyViewState, which brings check marks, pressed buttons, window visibility and the
 // send engine's copies in line with the record.
 
+#include "mainwindow/ColourButton.h"
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/ColourButton.h"
 #include "platform/qt/ColorDialog.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 #include "tools/SearchOutputWindow.h"
 
 #include <QAction>
@@ -36,12 +36,12 @@ void SetMark(QAction* item, bool on) {
 
 } // namespace
 
-void TMainForm::ApplyViewState() {
+void MainWindow::ApplyViewState() {
     ShowSwitches(Settings);
     // Window visibility: a hidden window keeps its dock side and size and comes back there.
     Docks->ShowWindows(Settings.SendWindowVisible, Settings.FindWindowVisible);
     try {
-        if (DataRT)
+        if (Traffic)
             ApplySwitchesToEngine(Settings);
         RichShow->setFocus();
     } catch (const std::exception&) {
@@ -50,7 +50,7 @@ void TMainForm::ApplyViewState() {
 }
 
 // Check marks and pressed buttons; the armed triggers reach the send engine here too.
-void TMainForm::ShowSwitches(const TSettingsRecord& s) {
+void MainWindow::ShowSwitches(const SettingsRecord& s) {
     SetDown(ToolButton28, s.DTREnabled);
     SetDown(ToolButton29, s.RTSEnabled);
 
@@ -66,8 +66,8 @@ void TMainForm::ShowSwitches(const TSettingsRecord& s) {
     SetDown(ToolButton17, s.FilterEnabled);
     SetDown(ToolButton12, false);
 
-    SetDown(Forms.SendForm->ToolButton2, s.PeriodicEnabled);
-    SetDown(Forms.SendForm->ToolButton8, s.AsciiSend);
+    SetDown(Windows.sendWindow->ToolButton2, s.PeriodicEnabled);
+    SetDown(Windows.sendWindow->ToolButton8, s.AsciiSend);
 
     SetMark(N29, s.ShowTime);
     SetMark(N30, s.ShowSending);
@@ -83,79 +83,77 @@ void TMainForm::ShowSwitches(const TSettingsRecord& s) {
     SetMark(N41, s.AsciiSend);
     SetMark(N44, s.PeriodicEnabled);
 
-    if (DataRT) {
+    if (Traffic) {
         const bool armed = s.TimingTriggerEnabled || s.ReceiveTriggerEnabled;
-        DataRT->TriggersArmed = armed;
-        DataRT->WakePump(); // armed triggers count time on the pump's ticks
-        SetDown(Forms.SendForm->ToolButton3, armed);
+        Traffic->TriggersArmed = armed;
+        Traffic->WakePump(); // armed triggers count time on the pump's ticks
+        SetDown(Windows.sendWindow->ToolButton3, armed);
         SetMark(N45, armed);
     }
 }
 
 // The modem lines, the display switches and the periodic sending as the engine uses them. A
 // device that refuses the modem lines raises, and the rest is left as it was.
-void TMainForm::ApplySwitchesToEngine(const TSettingsRecord& s) {
-    serial::TKivScomm& comm = Engine->CommObject();
-    comm.Port.SetDtrControl(s.DTREnabled ? platform::TDTRFlowControl::Enable
-                                         : platform::TDTRFlowControl::Disable);
-    comm.Port.SetRtsControl(s.RTSEnabled ? platform::TRTSFlowControl::Enable
-                                         : platform::TRTSFlowControl::Disable);
-    DataRT->ShowTime = s.ShowTime;
-    DataRT->ShowRxTx = s.ShowRxTx;
-    DataRT->ShowSending = s.ShowSending;
-    DataRT->ShowReceiving = Paused ? 0 : s.ShowReceiving;
+void MainWindow::ApplySwitchesToEngine(const SettingsRecord& s) {
+    serial::Connection& comm = Engine->Link();
+    comm.Port.SetDtrControl(s.DTREnabled ? platform::DtrMode::Enable : platform::DtrMode::Disable);
+    comm.Port.SetRtsControl(s.RTSEnabled ? platform::RtsMode::Enable : platform::RtsMode::Disable);
+    Traffic->ShowTime = s.ShowTime;
+    Traffic->ShowRxTx = s.ShowRxTx;
+    Traffic->ShowSending = s.ShowSending;
+    Traffic->ShowReceiving = Paused ? 0 : s.ShowReceiving;
     comm.HexReceive = s.AsciiReceive == 1 ? 0 : 1;
     if (s.PeriodicEnabled) {
-        DataRT->PeriodicTimer->SetInterval(uint32_t(s.PeriodicInterval));
-        DataRT->PeriodicTimer->SetEnabled(true);
+        Traffic->PeriodicTimer->SetInterval(uint32_t(s.PeriodicInterval));
+        Traffic->PeriodicTimer->SetEnabled(true);
     } else {
-        DataRT->PeriodicTimer->SetEnabled(false);
+        Traffic->PeriodicTimer->SetEnabled(false);
     }
-    DataRT->ApplyPeriodicSettings();
-    DataRT->ApplyTriggerSettings();
-    DataRT->WakePump();
+    Traffic->ApplyPeriodicSettings();
+    Traffic->ApplyTriggerSettings();
+    Traffic->WakePump();
     comm.HexSend = s.AsciiSend == 1 ? 0 : 1;
 }
 
-void TMainForm::ShowFilterMark() {
+void MainWindow::ShowFilterMark() {
     SetDown(ToolButton17, Settings.FilterEnabled);
 }
 
-void TMainForm::ApplyWordWrap(platform::IRichEdit* editor, bool wrap) {
+void MainWindow::ApplyWordWrap(platform::IRichEdit* editor, bool wrap) {
     Settings.WordWrap = wrap ? 1 : 0;
     // The view re-wraps in place: text, colours, caret and selection stay as they are.
     editor->SetWordWrap(wrap);
     if (editor == RichShow)
         editor->SetBackgroundColor(Settings.ReceiveWindowColor);
-    else if (editor == Forms.FindForm->RichFind)
+    else if (editor == Windows.searchOutput->RichFind)
         editor->SetBackgroundColor(Settings.SearchWindowColor);
     ApplyViewState();
 }
 
 // Plain (terminal) display wraps, tagged display does not; the receive view's real wrap decides.
-void TMainForm::SetWrapFor(bool tagsShown) {
+void MainWindow::SetWrapFor(bool tagsShown) {
     if (!tagsShown && !RichShow->WordWrap()) {
         ApplyWordWrap(RichShow, true);
-        ApplyWordWrap(Forms.FindForm->RichFind, true);
+        ApplyWordWrap(Windows.searchOutput->RichFind, true);
     } else if (tagsShown && RichShow->WordWrap()) {
         ApplyWordWrap(RichShow, false);
-        ApplyWordWrap(Forms.FindForm->RichFind, false);
+        ApplyWordWrap(Windows.searchOutput->RichFind, false);
     }
 }
 
-void TMainForm::ToggleShowTime() {
+void MainWindow::ToggleShowTime() {
     Settings.ShowTime = Settings.ShowTime ? 0 : 1;
     SetWrapFor(Settings.ShowTime || Settings.ShowRxTx);
     ApplyViewState();
 }
 
-void TMainForm::ToggleShowRxTx() {
+void MainWindow::ToggleShowRxTx() {
     Settings.ShowRxTx = Settings.ShowRxTx ? 0 : 1;
     SetWrapFor(Settings.ShowTime || Settings.ShowRxTx);
     ApplyViewState();
 }
 
-void TMainForm::FlipSetting(uint8_t& flag) {
+void MainWindow::FlipSetting(uint8_t& flag) {
     flag = flag ? 0 : 1;
     ApplyViewState();
 }
@@ -163,66 +161,66 @@ void TMainForm::FlipSetting(uint8_t& flag) {
 // --- the switch commands ---
 
 // Terminal: neither time stamps nor tags, so received data flows as the device sends it.
-void TMainForm::ShowTerminalStyle() {
+void MainWindow::ShowTerminalStyle() {
     Settings.ShowRxTx = 0;
     Settings.ShowTime = 0;
     if (!RichShow->WordWrap()) {
         ApplyWordWrap(RichShow, true);
-        ApplyWordWrap(Forms.FindForm->RichFind, true);
+        ApplyWordWrap(Windows.searchOutput->RichFind, true);
     }
     ApplyViewState();
 }
 
-void TMainForm::SwitchShowSending() {
+void MainWindow::SwitchShowSending() {
     FlipSetting(Settings.ShowSending);
 }
-void TMainForm::SwitchWordWrap() {
+void MainWindow::SwitchWordWrap() {
     ApplyWordWrap(RichShow, !Settings.WordWrap);
 }
-void TMainForm::SwitchAsciiReceive() {
+void MainWindow::SwitchAsciiReceive() {
     FlipSetting(Settings.AsciiReceive);
 }
-void TMainForm::SwitchAsciiSend() {
+void MainWindow::SwitchAsciiSend() {
     FlipSetting(Settings.AsciiSend);
 }
-void TMainForm::SwitchSendWindow() {
+void MainWindow::SwitchSendWindow() {
     FlipSetting(Settings.SendWindowVisible);
 }
-void TMainForm::SwitchFindWindow() {
+void MainWindow::SwitchFindWindow() {
     FlipSetting(Settings.FindWindowVisible);
 }
-void TMainForm::HideSendWindow() {
+void MainWindow::HideSendWindow() {
     Settings.SendWindowVisible = 0;
     ApplyViewState();
 }
-void TMainForm::HideFindWindow() {
+void MainWindow::HideFindWindow() {
     Settings.FindWindowVisible = 0;
     ApplyViewState();
 }
 
-void TMainForm::ClearReceiveView() {
-    if (DataRT)
+void MainWindow::ClearReceiveView() {
+    if (Traffic)
         RichShow->Clear();
 }
 
 // --- log files ---
 
-void TMainForm::OpenReceiveLog() {
-    LogFiles.Open(RichShow);
+void MainWindow::OpenReceiveLog() {
+    Logs.Open(RichShow);
 }
-void TMainForm::SaveReceiveLog() {
-    LogFiles.Save(RichShow);
+void MainWindow::SaveReceiveLog() {
+    Logs.Save(RichShow);
 }
-void TMainForm::OpenSendLog() {
-    LogFiles.Open(Forms.SendForm->RichSend);
+void MainWindow::OpenSendLog() {
+    Logs.Open(Windows.sendWindow->RichSend);
 }
-void TMainForm::SaveSendLog() {
-    LogFiles.Save(Forms.SendForm->RichSend);
+void MainWindow::SaveSendLog() {
+    Logs.Save(Windows.sendWindow->RichSend);
 }
 
 // --- text colour ---
 
-std::optional<QColor> TMainForm::ChooseColor() {
+std::optional<QColor> MainWindow::ChooseColor() {
     if (ColorChooser)
         return ColorChooser();
     return platform::RunColorDialog(Qt::black, this);
@@ -230,7 +228,7 @@ std::optional<QColor> TMainForm::ChooseColor() {
 
 // The arrow beside the colour button: a colour chosen there goes onto the button and at once
 // onto the selected text.
-void TMainForm::ChooseTextColour() {
+void MainWindow::ChooseTextColour() {
     if (std::optional<QColor> chosen = ChooseColor()) {
         TIColorButton1->SetButtonColor(*chosen);
         ColourSelection();
@@ -238,10 +236,10 @@ void TMainForm::ChooseTextColour() {
 }
 
 // The colour button: its colour goes onto the selection of the view the user works in.
-void TMainForm::ColourSelection() {
-    if (!DataRT)
+void MainWindow::ColourSelection() {
+    if (!Traffic)
         return;
-    platform::IRichEdit* editor = DataRT->ActiveEdit;
+    platform::IRichEdit* editor = Traffic->ActiveEdit;
     editor->SetSelectionColor(platform::RichEdit::ToColorRef(TIColorButton1->ButtonColor()));
     if (editor->HasSelection())
         editor->SetCaretPosition(editor->SelectionStart());

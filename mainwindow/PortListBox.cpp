@@ -13,7 +13,7 @@
 namespace {
 
 // Draws an item of the open list as two columns: the path, then the description, dimmed.
-class TPortItemDelegate : public QStyledItemDelegate {
+class PortItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -37,7 +37,7 @@ public:
         painter->save();
         painter->setPen(plain);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, path);
-        const QString description = index.data(TPortList::DescriptionRole).toString();
+        const QString description = index.data(PortListBox::DescriptionRole).toString();
         const QRect column = text.adjusted(pathWidth + Gap(item.fontMetrics), 0, 0, 0);
         if (!description.isEmpty() && column.width() > 0) {
             painter->setPen(selected ? plain : item.palette.color(QPalette::PlaceholderText));
@@ -50,7 +50,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const QString description = index.data(TPortList::DescriptionRole).toString();
+        const QString description = index.data(PortListBox::DescriptionRole).toString();
         if (!description.isEmpty()) {
             const QFontMetrics& metrics = option.fontMetrics;
             const int path = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
@@ -63,11 +63,11 @@ public:
 
 } // namespace
 
-TPortList::TPortList(QWidget* parent) : QComboBox(parent) {
-    setItemDelegate(new TPortItemDelegate(this));
+PortListBox::PortListBox(QWidget* parent) : QComboBox(parent) {
+    setItemDelegate(new PortItemDelegate(this));
 }
 
-void TPortList::Refill(const QStringList& extraPorts) {
+void PortListBox::Refill(const QStringList& extraPorts) {
     const platform::SystemPortList system = SystemPorts();
     std::vector<std::string> extra;
     for (const QString& path : extraPorts)
@@ -99,7 +99,7 @@ void TPortList::Refill(const QStringList& extraPorts) {
     FitPopup();
 }
 
-void TPortList::FitPopup() {
+void PortListBox::FitPopup() {
     const QFontMetrics metrics = view()->fontMetrics();
     int path = 0;
     int description = 0;
@@ -108,12 +108,12 @@ void TPortList::FitPopup() {
         description = std::max(description,
                                metrics.horizontalAdvance(itemData(i, DescriptionRole).toString()));
     }
-    auto* delegate = static_cast<TPortItemDelegate*>(itemDelegate());
+    auto* delegate = static_cast<PortItemDelegate*>(itemDelegate());
     delegate->pathWidth = path;
     // The popup takes the list's width unless its view needs more; margins, frame and a scroll
     // bar come on top of the two columns.
     const int margins = 4 * metrics.averageCharWidth() + 2 * view()->frameWidth() +
                         view()->verticalScrollBar()->sizeHint().width();
-    view()->setMinimumWidth(path + (description > 0 ? TPortItemDelegate::Gap(metrics) : 0) +
+    view()->setMinimumWidth(path + (description > 0 ? PortItemDelegate::Gap(metrics) : 0) +
                             description + margins);
 }

@@ -13,12 +13,12 @@
 
 #include <functional>
 
-class TPortList : public QComboBox {
+class PortListBox : public QComboBox {
 public:
     // The item role that holds a port's description (also its tooltip).
     static constexpr int DescriptionRole = Qt::UserRole + 1;
 
-    explicit TPortList(QWidget* parent = nullptr);
+    explicit PortListBox(QWidget* parent = nullptr);
 
     std::function<void()> OnDropDown;
     // Where the system's ports come from; tests give a list of their own.

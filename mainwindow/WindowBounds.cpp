@@ -36,7 +36,7 @@ QRect Within(const QPoint& at, const QSize& wanted, const QSize& minimum, const 
 
 } // namespace
 
-QRect FitToScreens(const TStoredBounds& stored, const QSize& minimum, const QList<QRect>& areas,
+QRect FitToScreens(const StoredBounds& stored, const QSize& minimum, const QList<QRect>& areas,
                    const QRect& primary) {
     const QSize wanted(Bounded(stored.Width), Bounded(stored.Height));
     const QPoint at(Bounded(stored.Left), Bounded(stored.Top));

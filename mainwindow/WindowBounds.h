@@ -15,7 +15,7 @@
 #include <optional>
 
 // The bounds as the settings record holds them: any 32-bit values, a damaged record included.
-struct TStoredBounds {
+struct StoredBounds {
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
@@ -27,7 +27,7 @@ inline constexpr int ReachableEdge = 100;
 // smaller than `minimum`. Otherwise the size is clamped to the area (at least `minimum`) and the
 // window is moved the least that puts it inside the area; a window reachable on no screen goes
 // onto the primary screen's area.
-QRect FitToScreens(const TStoredBounds& stored, const QSize& minimum, const QList<QRect>& areas,
+QRect FitToScreens(const StoredBounds& stored, const QSize& minimum, const QList<QRect>& areas,
                    const QRect& primary);
 
 // A floating window wholly inside the available area of one screen: the one under `grip` (the

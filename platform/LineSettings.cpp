@@ -11,10 +11,10 @@ std::string_view ItemAt(const std::array<std::string_view, N>& items, std::size_
 
 } // namespace
 
-std::optional<TBaudRate> FindBaudRate(std::string_view text) {
+std::optional<BaudRateChoice> FindBaudRate(std::string_view text) {
     for (std::size_t i = 0; i < BaudRateTable.size(); ++i) {
         if (BaudRateTable[i].Text == text) {
-            return static_cast<TBaudRate>(i);
+            return static_cast<BaudRateChoice>(i);
         }
     }
     return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<TBaudRate> FindBaudRate(std::string_view text) {
 
 uint32_t LineSettings::BaudRateValue() const {
     const auto index = static_cast<std::size_t>(BaudRate);
-    if (BaudRate == TBaudRate::Custom || index >= BaudRateTable.size()) {
+    if (BaudRate == BaudRateChoice::Custom || index >= BaudRateTable.size()) {
         return CustomBaudRate;
     }
     return BaudRateTable[index].Value;

@@ -16,7 +16,7 @@
 namespace platform {
 
 // A baud-rate list entry; Custom stands for the custom rate.
-enum class TBaudRate : uint8_t {
+enum class BaudRateChoice : uint8_t {
     Custom,
     br110,
     br300,
@@ -40,7 +40,7 @@ struct BaudRateEntry {
     uint32_t Value; // 0 for "Custom": the custom rate applies
 };
 
-// Index = TBaudRate value.
+// Index = BaudRateChoice value.
 inline constexpr std::array<BaudRateEntry, 16> BaudRateTable = {{
     {"Custom", 0},
     {"110", 110},
@@ -60,7 +60,8 @@ inline constexpr std::array<BaudRateEntry, 16> BaudRateTable = {{
     {"256000", 256000},
 }};
 
-// The texts of the lists, in list order. Index = TBaudRate, TParity, data bits - 5, TStopBits.
+// The texts of the lists, in list order. Index = BaudRateChoice, ParityMode, data bits - 5,
+// StopBitCount.
 inline constexpr std::array<std::string_view, 16> BaudRateItems = [] {
     std::array<std::string_view, 16> texts{};
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -74,7 +75,7 @@ inline constexpr std::array<std::string_view, 3> StopBitsItems = {"1", "1.5", "2
 inline constexpr uint8_t FewestDataBits = 5;
 
 // The list entry with this text; nullopt for a text the list does not have.
-std::optional<TBaudRate> FindBaudRate(std::string_view text);
+std::optional<BaudRateChoice> FindBaudRate(std::string_view text);
 
 // A custom rate below 50 baud (compared unsigned) opens the port at 50.
 inline constexpr uint32_t LowestCustomBaudRate = 50;
@@ -86,11 +87,11 @@ constexpr uint32_t UsableCustomBaudRate(uint32_t rate) {
 // The defaults are those of a port component just made.
 struct LineSettings {
     std::string DeviceName = "Com1";
-    TBaudRate BaudRate = TBaudRate::br9600;
+    BaudRateChoice BaudRate = BaudRateChoice::br9600;
     uint32_t CustomBaudRate = 9600;
-    TParity Parity = TParity::None;
+    ParityMode Parity = ParityMode::None;
     uint8_t DataBits = 8;
-    TStopBits StopBits = TStopBits::One;
+    StopBitCount StopBits = StopBitCount::One;
     CommTimeouts Timeouts;
 
     // The rate in baud: the list entry's, or the custom rate for "Custom".

@@ -13,8 +13,8 @@ bool LoopbackDevice::BytesWaiting(uint32_t& count) {
 ModemReport LoopbackDevice::ModemStatus(uint32_t& status) {
     const DeviceControlBlock dcb = KeptState();
     // Handshake and toggle modes are driven by the driver on real hardware; idle, they assert.
-    bool dtr = dcb.fDtrControl != TDTRFlowControl::Disable;
-    bool rts = dcb.fRtsControl != TRTSFlowControl::Disable;
+    bool dtr = dcb.fDtrControl != DtrMode::Disable;
+    bool rts = dcb.fRtsControl != RtsMode::Disable;
     status = (dtr ? MS_DSR_ON | MS_RLSD_ON : 0) | (rts ? MS_CTS_ON : 0);
     return ModemReport::Lines;
 }

@@ -2,13 +2,13 @@
 
 namespace platform {
 
-TComPort::TComPort(DeviceFactory factory) : factory_(std::move(factory)) {}
+SerialPort::SerialPort(DeviceFactory factory) : factory_(std::move(factory)) {}
 
-TComPort::~TComPort() {
+SerialPort::~SerialPort() {
     Close();
 }
 
-template <typename T> void TComPort::Change(T& field, T value) {
+template <typename T> void SerialPort::Change(T& field, T value) {
     if (field == value) {
         return;
     }
@@ -16,22 +16,22 @@ template <typename T> void TComPort::Change(T& field, T value) {
     Reapply();
 }
 
-void TComPort::SetBaudRate(TBaudRate rate) {
+void SerialPort::SetBaudRate(BaudRateChoice rate) {
     Change(line_.BaudRate, rate);
 }
-void TComPort::SetCustomBaudRate(uint32_t rate) {
+void SerialPort::SetCustomBaudRate(uint32_t rate) {
     Change(line_.CustomBaudRate, rate);
 }
-void TComPort::SetParity(TParity parity) {
+void SerialPort::SetParity(ParityMode parity) {
     Change(line_.Parity, parity);
 }
-void TComPort::SetDataBits(uint8_t bits) {
+void SerialPort::SetDataBits(uint8_t bits) {
     Change(line_.DataBits, bits);
 }
-void TComPort::SetStopBits(TStopBits bits) {
+void SerialPort::SetStopBits(StopBitCount bits) {
     Change(line_.StopBits, bits);
 }
-void TComPort::SetLineSettings(const LineSettings& line) {
+void SerialPort::SetLineSettings(const LineSettings& line) {
     SetDeviceName(line.DeviceName);
     SetCustomBaudRate(line.CustomBaudRate);
     SetBaudRate(line.BaudRate);
@@ -41,64 +41,64 @@ void TComPort::SetLineSettings(const LineSettings& line) {
     SetTimeouts(line.Timeouts);
 }
 
-void TComPort::SetDsrSensitivity(bool on) {
+void SerialPort::SetDsrSensitivity(bool on) {
     Change(dsrSensitivity_, on);
 }
-void TComPort::SetOutDsrFlow(bool on) {
+void SerialPort::SetOutDsrFlow(bool on) {
     Change(outDsrFlow_, on);
 }
-void TComPort::SetOutCtsFlow(bool on) {
+void SerialPort::SetOutCtsFlow(bool on) {
     Change(outCtsFlow_, on);
 }
-void TComPort::SetXonXoffIn(bool on) {
+void SerialPort::SetXonXoffIn(bool on) {
     Change(xonXoffIn_, on);
 }
-void TComPort::SetXonXoffOut(bool on) {
+void SerialPort::SetXonXoffOut(bool on) {
     Change(xonXoffOut_, on);
 }
-void TComPort::SetTxContinueOnXoff(bool on) {
+void SerialPort::SetTxContinueOnXoff(bool on) {
     Change(txContinueOnXoff_, on);
 }
-void TComPort::SetDtrControl(TDTRFlowControl control) {
+void SerialPort::SetDtrControl(DtrMode control) {
     Change(dtrControl_, control);
 }
-void TComPort::SetRtsControl(TRTSFlowControl control) {
+void SerialPort::SetRtsControl(RtsMode control) {
     Change(rtsControl_, control);
 }
-void TComPort::SetXonChar(uint8_t c) {
+void SerialPort::SetXonChar(uint8_t c) {
     Change(xonChar_, c);
 }
-void TComPort::SetXoffChar(uint8_t c) {
+void SerialPort::SetXoffChar(uint8_t c) {
     Change(xoffChar_, c);
 }
 
-void TComPort::SetQueueSizes(uint32_t input, uint32_t output) {
+void SerialPort::SetQueueSizes(uint32_t input, uint32_t output) {
     inputQueueSize_ = input;
     outputQueueSize_ = output;
 }
 
-TFlowControlKind FlowControlKindOf(TRTSFlowControl rtsControl, bool outCtsFlow, bool xonXoffIn,
-                                   bool xonXoffOut) {
-    if (rtsControl == TRTSFlowControl::Handshake && outCtsFlow && !xonXoffIn && !xonXoffOut) {
-        return TFlowControlKind::Hardware;
+FlowControlType FlowControlKindOf(RtsMode rtsControl, bool outCtsFlow, bool xonXoffIn,
+                                  bool xonXoffOut) {
+    if (rtsControl == RtsMode::Handshake && outCtsFlow && !xonXoffIn && !xonXoffOut) {
+        return FlowControlType::Hardware;
     }
-    if (rtsControl == TRTSFlowControl::Disable && !outCtsFlow && xonXoffIn && xonXoffOut) {
-        return TFlowControlKind::Software;
+    if (rtsControl == RtsMode::Disable && !outCtsFlow && xonXoffIn && xonXoffOut) {
+        return FlowControlType::Software;
     }
-    if (rtsControl == TRTSFlowControl::Disable && !outCtsFlow && !xonXoffIn && !xonXoffOut) {
-        return TFlowControlKind::None;
+    if (rtsControl == RtsMode::Disable && !outCtsFlow && !xonXoffIn && !xonXoffOut) {
+        return FlowControlType::None;
     }
-    return TFlowControlKind::Custom;
+    return FlowControlType::Custom;
 }
 
-TFlowControlKind TComPort::FlowControlKind() const {
+FlowControlType SerialPort::FlowControlKind() const {
     return FlowControlKindOf(rtsControl_, outCtsFlow_, xonXoffIn_, xonXoffOut_);
 }
 
-DeviceControlBlock TComPort::BuildDcb() const {
+DeviceControlBlock SerialPort::BuildDcb() const {
     DeviceControlBlock dcb;
     dcb.BaudRate = BaudRateValue();
-    dcb.fParity = line_.Parity != TParity::None;
+    dcb.fParity = line_.Parity != ParityMode::None;
     dcb.fOutxCtsFlow = outCtsFlow_;
     dcb.fOutxDsrFlow = outDsrFlow_;
     dcb.fDtrControl = dtrControl_;
@@ -117,12 +117,12 @@ DeviceControlBlock TComPort::BuildDcb() const {
     return dcb;
 }
 
-std::shared_ptr<SerialDevice> TComPort::Device() const {
+std::shared_ptr<SerialDevice> SerialPort::Device() const {
     std::lock_guard lock(deviceMutex_);
     return device_;
 }
 
-std::shared_ptr<SerialDevice> TComPort::OpenDevice() const {
+std::shared_ptr<SerialDevice> SerialPort::OpenDevice() const {
     auto device = Device();
     if (!device) {
         throw SerialError("The port is not open.");
@@ -130,7 +130,7 @@ std::shared_ptr<SerialDevice> TComPort::OpenDevice() const {
     return device;
 }
 
-void TComPort::Reapply() {
+void SerialPort::Reapply() {
     auto device = Device();
     if (device && !device->SetState(BuildDcb())) {
         throw SerialError("The device refused the line settings.");
@@ -147,12 +147,12 @@ std::shared_ptr<SerialDevice> DeviceRecipe::Make() const {
     return device;
 }
 
-DeviceRecipe TComPort::Recipe() const {
+DeviceRecipe SerialPort::Recipe() const {
     return {factory_,         line_.DeviceName, inputQueueSize_,
             outputQueueSize_, BuildDcb(),       line_.Timeouts};
 }
 
-void TComPort::Open() {
+void SerialPort::Open() {
     if (Connected()) {
         return;
     }
@@ -160,7 +160,7 @@ void TComPort::Open() {
     Attach(recipe.Make(), recipe);
 }
 
-void TComPort::Attach(std::shared_ptr<SerialDevice> device, const DeviceRecipe& recipe) {
+void SerialPort::Attach(std::shared_ptr<SerialDevice> device, const DeviceRecipe& recipe) {
     if (Connected()) {
         return;
     }
@@ -180,7 +180,7 @@ void TComPort::Attach(std::shared_ptr<SerialDevice> device, const DeviceRecipe& 
     connected_.store(true);
 }
 
-void TComPort::Close() {
+void SerialPort::Close() {
     std::shared_ptr<SerialDevice> device;
     {
         std::lock_guard lock(deviceMutex_);
@@ -192,29 +192,29 @@ void TComPort::Close() {
     }
 }
 
-bool TComPort::Lost() const {
+bool SerialPort::Lost() const {
     auto device = Device();
     return device && device->Lost();
 }
 
-bool TComPort::GetCommState(DeviceControlBlock& dcb) {
+bool SerialPort::GetCommState(DeviceControlBlock& dcb) {
     auto device = Device();
     return device && device->GetState(dcb);
 }
 
-bool TComPort::SetCommState(const DeviceControlBlock& dcb) {
+bool SerialPort::SetCommState(const DeviceControlBlock& dcb) {
     auto device = Device();
     return device && device->SetState(dcb);
 }
 
-bool TComPort::GetCommTimeouts(CommTimeouts& timeouts) {
+bool SerialPort::GetCommTimeouts(CommTimeouts& timeouts) {
     auto device = Device();
     return device && device->GetTimeouts(timeouts);
 }
 
 // What was asked for is this component's configuration: the device's own copy may have been
 // overwritten with what the driver made of it (ResyncPort writes back what it reads).
-bool TComPort::ReadDriverState(DriverState& state) {
+bool SerialPort::ReadDriverState(DriverState& state) {
     auto device = Device();
     if (!device || !device->ReadDriverState(state)) {
         return false;
@@ -223,36 +223,36 @@ bool TComPort::ReadDriverState(DriverState& state) {
     return true;
 }
 
-bool TComPort::SetCommTimeouts(const CommTimeouts& timeouts) {
+bool SerialPort::SetCommTimeouts(const CommTimeouts& timeouts) {
     auto device = Device();
     return device && device->SetTimeouts(timeouts);
 }
 
-bool TComPort::BytesWaiting(uint32_t& count) {
+bool SerialPort::BytesWaiting(uint32_t& count) {
     auto device = Device();
     return device && device->BytesWaiting(count);
 }
 
-WaitEnd TComPort::WaitForInput(WakeEvent& wake, uint32_t timeoutMs) {
+WaitEnd SerialPort::WaitForInput(WakeEvent& wake, uint32_t timeoutMs) {
     auto device = Device();
     return device ? device->WaitForInput(wake, timeoutMs) : wake.Wait(timeoutMs);
 }
 
-ModemReport TComPort::ModemStatus(uint32_t& status) {
+ModemReport SerialPort::ModemStatus(uint32_t& status) {
     auto device = Device();
     return device ? device->ModemStatus(status) : ModemReport::Failed;
 }
 
-bool TComPort::ClearBuffers(bool input, bool output) {
+bool SerialPort::ClearBuffers(bool input, bool output) {
     auto device = Device();
     return device && device->Purge(input, output);
 }
 
-size_t TComPort::Read(uint8_t* buffer, size_t count) {
+size_t SerialPort::Read(uint8_t* buffer, size_t count) {
     return OpenDevice()->Read(buffer, count);
 }
 
-size_t TComPort::Write(const uint8_t* bytes, size_t count) {
+size_t SerialPort::Write(const uint8_t* bytes, size_t count) {
     return OpenDevice()->Write(bytes, count);
 }
 

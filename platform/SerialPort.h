@@ -1,5 +1,5 @@
 #pragma once
-// TComPort: the serial port component. It holds the configuration (device name, baud rate from
+// SerialPort: the serial port component. It holds the configuration (device name, baud rate from
 // the 16-entry list or a custom rate, parity, data bits, stop bits, the ten flow-control
 // properties, the five time-outs, queue sizes) and the open device.
 //
@@ -40,42 +40,42 @@ struct DeviceRecipe {
 
 // The derived flow-control kind of the four properties RTS control, output CTS flow and
 // XON/XOFF in and out.
-enum class TFlowControlKind : uint8_t { Hardware, Software, None, Custom };
+enum class FlowControlType : uint8_t { Hardware, Software, None, Custom };
 
 // The kind these four properties form.
-TFlowControlKind FlowControlKindOf(TRTSFlowControl rtsControl, bool outCtsFlow, bool xonXoffIn,
-                                   bool xonXoffOut);
+FlowControlType FlowControlKindOf(RtsMode rtsControl, bool outCtsFlow, bool xonXoffIn,
+                                  bool xonXoffOut);
 
-class TComPort {
+class SerialPort {
 public:
-    // The list texts, index = TBaudRate value: "Custom", "110", ... "256000" (BaudRateItems).
+    // The list texts, index = BaudRateChoice value: "Custom", "110", ... "256000" (BaudRateItems).
     static const std::array<std::string_view, 16>& BaudRateTexts() { return BaudRateItems; }
     // The list entry for a text; the component takes a text that matches none as 9600.
-    static TBaudRate BaudRateFromText(std::string_view text) {
-        return FindBaudRate(text).value_or(TBaudRate::br9600);
+    static BaudRateChoice BaudRateFromText(std::string_view text) {
+        return FindBaudRate(text).value_or(BaudRateChoice::br9600);
     }
 
-    explicit TComPort(DeviceFactory factory = OpenSystemDevice);
-    ~TComPort();
-    TComPort(const TComPort&) = delete;
-    TComPort& operator=(const TComPort&) = delete;
+    explicit SerialPort(DeviceFactory factory = OpenSystemDevice);
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
 
     // Line settings. A change made while the port is open is applied to the device at once;
     // when the device refuses it, SerialError is raised.
     void SetDeviceName(std::string name) { line_.DeviceName = std::move(name); }
     const std::string& DeviceName() const { return line_.DeviceName; }
-    void SetBaudRate(TBaudRate rate);
-    TBaudRate BaudRate() const { return line_.BaudRate; }
+    void SetBaudRate(BaudRateChoice rate);
+    BaudRateChoice BaudRate() const { return line_.BaudRate; }
     void SetCustomBaudRate(uint32_t rate);
     uint32_t CustomBaudRate() const { return line_.CustomBaudRate; }
     // The rate in baud that the device gets: the list entry's value or the custom rate.
     uint32_t BaudRateValue() const { return line_.BaudRateValue(); }
-    void SetParity(TParity parity);
-    TParity Parity() const { return line_.Parity; }
+    void SetParity(ParityMode parity);
+    ParityMode Parity() const { return line_.Parity; }
     void SetDataBits(uint8_t bits); // 5 to 8
     uint8_t DataBits() const { return line_.DataBits; }
-    void SetStopBits(TStopBits bits);
-    TStopBits StopBits() const { return line_.StopBits; }
+    void SetStopBits(StopBitCount bits);
+    StopBitCount StopBits() const { return line_.StopBits; }
     // All of them at once, in the order an opening sets them: device name, custom rate, list
     // entry, parity, data bits, stop bits, time-outs.
     void SetLineSettings(const LineSettings& line);
@@ -94,15 +94,15 @@ public:
     bool XonXoffOut() const { return xonXoffOut_; }
     void SetTxContinueOnXoff(bool on);
     bool TxContinueOnXoff() const { return txContinueOnXoff_; }
-    void SetDtrControl(TDTRFlowControl control);
-    TDTRFlowControl DtrControl() const { return dtrControl_; }
-    void SetRtsControl(TRTSFlowControl control);
-    TRTSFlowControl RtsControl() const { return rtsControl_; }
+    void SetDtrControl(DtrMode control);
+    DtrMode DtrControl() const { return dtrControl_; }
+    void SetRtsControl(RtsMode control);
+    RtsMode RtsControl() const { return rtsControl_; }
     void SetXonChar(uint8_t c);
     uint8_t XonChar() const { return xonChar_; }
     void SetXoffChar(uint8_t c);
     uint8_t XoffChar() const { return xoffChar_; }
-    TFlowControlKind FlowControlKind() const;
+    FlowControlType FlowControlKind() const;
 
     // The time-outs the device gets at open (a change while open is applied with SetCommTimeouts).
     void SetTimeouts(const CommTimeouts& timeouts) { line_.Timeouts = timeouts; }
@@ -162,8 +162,8 @@ private:
     bool xonXoffIn_ = false;
     bool xonXoffOut_ = false;
     bool txContinueOnXoff_ = false;
-    TDTRFlowControl dtrControl_ = TDTRFlowControl::Enable;
-    TRTSFlowControl rtsControl_ = TRTSFlowControl::Enable;
+    DtrMode dtrControl_ = DtrMode::Enable;
+    RtsMode rtsControl_ = RtsMode::Enable;
     uint8_t xonChar_ = 17;
     uint8_t xoffChar_ = 19;
     uint32_t inputQueueSize_ = 4096;

@@ -9,10 +9,10 @@
 
 namespace platform {
 
-enum class TParity : uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
-enum class TStopBits : uint8_t { One = 0, OneAndHalf = 1, Two = 2 };
-enum class TDTRFlowControl : uint8_t { Disable = 0, Enable = 1, Handshake = 2 };
-enum class TRTSFlowControl : uint8_t { Disable = 0, Enable = 1, Handshake = 2, Toggle = 3 };
+enum class ParityMode : uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
+enum class StopBitCount : uint8_t { One = 0, OneAndHalf = 1, Two = 2 };
+enum class DtrMode : uint8_t { Disable = 0, Enable = 1, Handshake = 2 };
+enum class RtsMode : uint8_t { Disable = 0, Enable = 1, Handshake = 2, Toggle = 3 };
 
 // Modem-status bits as the Win32 GetCommModemStatus reports them.
 inline constexpr uint32_t MS_CTS_ON = 0x10;
@@ -27,21 +27,21 @@ struct DeviceControlBlock {
     bool fParity = false;
     bool fOutxCtsFlow = false;
     bool fOutxDsrFlow = false;
-    TDTRFlowControl fDtrControl = TDTRFlowControl::Enable;
+    DtrMode fDtrControl = DtrMode::Enable;
     bool fDsrSensitivity = false;
     bool fTXContinueOnXoff = false;
     bool fOutX = false;
     bool fInX = false;
     bool fErrorChar = false;
     bool fNull = false;
-    TRTSFlowControl fRtsControl = TRTSFlowControl::Enable;
+    RtsMode fRtsControl = RtsMode::Enable;
     bool fAbortOnError = false;
     uint16_t wReserved = 0;
     uint16_t XonLim = 1024;
     uint16_t XoffLim = 1024;
     uint8_t ByteSize = 8;
-    uint8_t Parity = 0;   // TParity value
-    uint8_t StopBits = 0; // TStopBits value
+    uint8_t Parity = 0;   // ParityMode value
+    uint8_t StopBits = 0; // StopBitCount value
     uint8_t XonChar = 17;
     uint8_t XoffChar = 19;
     uint8_t ErrorChar = 0;

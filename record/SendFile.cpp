@@ -10,8 +10,8 @@ using platform::FileStatus;
 namespace {
 
 // Keeps the damaged original aside; the status says what was wrong with it.
-TSendFileLoad KeptAside(const std::filesystem::path& file, FileStatus damage) {
-    TSendFileLoad result{std::move(damage), {}};
+SendFileLoad KeptAside(const std::filesystem::path& file, FileStatus damage) {
+    SendFileLoad result{std::move(damage), {}};
     FileStatus moved = platform::MoveAside(file, DamagedSuffix, result.damagedCopy);
     if (!moved.ok())
         result.status.error += "\n" + moved.error;
@@ -20,7 +20,7 @@ TSendFileLoad KeptAside(const std::filesystem::path& file, FileStatus damage) {
 
 } // namespace
 
-TSendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file) {
+SendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file) {
     std::string bytes;
     FileStatus status = platform::ReadWholeFile(file, bytes);
     if (status.kind == FileStatus::Missing)

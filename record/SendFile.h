@@ -9,7 +9,7 @@
 #include <filesystem>
 
 // What loading "send" found.
-struct TSendFileLoad {
+struct SendFileLoad {
     // Ok: read whole. Missing: there is none. Failed: it could not be read whole; error says why.
     platform::FileStatus status;
     // Not empty: the file could not be read whole and was kept aside under this name, one that no
@@ -27,7 +27,7 @@ inline constexpr std::string_view DamagedSuffix = ".damaged";
 // whole (damaged RTF, plain text that is not UTF-8, or a file that cannot be read at all) is
 // moved aside; one that could not be read leaves the editor as it was. A folder or a device in its
 // place is left where it is.
-TSendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file);
+SendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file);
 // RTF, or plain text while the editor is in plain-text mode.
 platform::FileStatus StoreSendFile(const platform::IRichEdit& editor,
                                    const std::filesystem::path& file);

@@ -45,7 +45,7 @@ FileStatus LoadSettingsRecord() {
     std::error_code folderError;
     fs::create_directories(FolderPath(), folderError);
 
-    TSettingsRecord record{};
+    SettingsRecord record{};
     FileStatus status = LoadSettings(&record, sizeof record, DataFilePath());
     // A file that exists but cannot be read gives the same usable start as no file at all;
     // the caller reports it.

@@ -2,10 +2,10 @@
 
 #include "platform/LineSettings.h"
 
-alignas(8) TSettingsRecord Settings{};
+alignas(8) SettingsRecord Settings{};
 
-void ApplyFreshSettings(TSettingsRecord& r) {
-    r.BaudIndex = uint8_t(platform::TBaudRate::br9600);
+void ApplyFreshSettings(SettingsRecord& r) {
+    r.BaudIndex = uint8_t(platform::BaudRateChoice::br9600);
     r.DataBitsIndex = 8 - platform::FewestDataBits;
     r.TextColor = 0x008000;
     r.ShowTime = 1;
@@ -37,7 +37,7 @@ void ApplyFreshSettings(TSettingsRecord& r) {
     r.AutoClearKeepLines = 1000;
 }
 
-void CorrectTimeouts(TSettingsRecord& r) {
+void CorrectTimeouts(SettingsRecord& r) {
     // Unsigned comparisons: a negative value stored by an older dialog counts as huge.
     auto limit = [](uint32_t& field, uint32_t maximum, uint32_t replacement) {
         if (LoadShared(field) > maximum)

@@ -1,5 +1,5 @@
 #pragma once
-// TSettingsRecord: the program's settings, one plain record of 1640 bytes that is also the file
+// SettingsRecord: the program's settings, one plain record of 1640 bytes that is also the file
 // "data" byte for byte (record/SettingsFile.h reads and writes it). Its index fields point
 // into the lists of platform/LineSettings.h: BaudIndex into BaudRateItems, ParityIndex into
 // ParityItems, DataBitsIndex into DataBitsItems, StopBitsIndex into StopBitsItems (PortIndex into
@@ -22,7 +22,7 @@ static_assert(std::endian::native == std::endian::little,
 
 // A length byte followed by up to Capacity bytes of UTF-8; the bytes after the text are
 // undefined in a file. Get never trusts the length byte beyond Capacity.
-template <std::size_t Capacity> struct TShortString {
+template <std::size_t Capacity> struct ShortString {
     static_assert(Capacity <= 255);
     uint8_t Length;
     char Chars[Capacity];
@@ -41,23 +41,23 @@ template <std::size_t Capacity> struct TShortString {
             Chars[i] = i < n ? text[i] : '\0';
     }
 };
-static_assert(sizeof(TShortString<2>) == 3 && sizeof(TShortString<255>) == 256);
+static_assert(sizeof(ShortString<2>) == 3 && sizeof(ShortString<255>) == 256);
 
-struct TTriggerRow {
+struct TriggerRow {
     int32_t RecLine;
     int32_t TrigLine;
 };
 
-struct TFilterRow {
+struct FilterRow {
     int32_t ByteNumber;
-    TShortString<2> ByteValue;
+    ShortString<2> ByteValue;
     uint8_t Reserved;
 };
 
 // Colours are Windows colour values (0x00BBGGRR); byte flags hold 0 or 1; a date-time counts days
 // since 30 December 1899. Natural alignment gives the file layout without packing, so the 32-bit
 // fields can be reached through std::atomic_ref.
-struct TSettingsRecord {
+struct SettingsRecord {
     uint8_t PeriodicLineMode;
     uint8_t Reserved1[3];
     int32_t PeriodicFixedLine;
@@ -76,11 +76,11 @@ struct TSettingsRecord {
     int32_t TimingInterval;
     uint8_t ReceiveTriggerEnabled;
     uint8_t Reserved61[3];
-    TTriggerRow TriggerList[10];
+    TriggerRow TriggerList[10];
     int32_t TriggerDelay;
     uint8_t Reserved148[4];
     uint32_t ChecksumKind;
-    TFilterRow FilterList[5];
+    FilterRow FilterList[5];
     uint8_t FilterEnabled;
     uint8_t Reserved197[3];
     uint8_t PortIndex;
@@ -120,9 +120,9 @@ struct TSettingsRecord {
     uint8_t Reserved272[16];
     int32_t AutoSaveLines;
     uint8_t Reserved292[256];
-    TShortString<255> LastFilePath;
-    TShortString<255> ProgramPath;
-    TShortString<255> AutoSaveFolder;
+    ShortString<255> LastFilePath;
+    ShortString<255> ProgramPath;
+    ShortString<255> AutoSaveFolder;
     uint8_t Reserved1316[256];
     int32_t SendDockSide;
     int32_t SendDockWidth;
@@ -142,7 +142,7 @@ struct TSettingsRecord {
     int32_t AutoClearKeepLines;
 };
 
-#define OMBRIXA_AT(field, offset) static_assert(offsetof(TSettingsRecord, field) == offset, #field)
+#define OMBRIXA_AT(field, offset) static_assert(offsetof(SettingsRecord, field) == offset, #field)
 OMBRIXA_AT(PeriodicLineMode, 0);
 OMBRIXA_AT(PeriodicFixedLine, 4);
 OMBRIXA_AT(PeriodicRangeFrom, 8);
@@ -213,13 +213,13 @@ OMBRIXA_AT(AutoClearKeepLines, 1636);
 #undef OMBRIXA_AT
 
 inline constexpr std::size_t SettingsRecordSize = 1640;
-static_assert(sizeof(TSettingsRecord) == SettingsRecordSize);
-static_assert(std::is_trivially_copyable_v<TSettingsRecord> &&
-              std::is_standard_layout_v<TSettingsRecord>);
-static_assert(alignof(TSettingsRecord) >= std::atomic_ref<uint32_t>::required_alignment);
+static_assert(sizeof(SettingsRecord) == SettingsRecordSize);
+static_assert(std::is_trivially_copyable_v<SettingsRecord> &&
+              std::is_standard_layout_v<SettingsRecord>);
+static_assert(alignof(SettingsRecord) >= std::atomic_ref<uint32_t>::required_alignment);
 
 // The one settings record of the process: all zero until LoadSettingsRecord fills it.
-alignas(8) extern TSettingsRecord Settings;
+alignas(8) extern SettingsRecord Settings;
 
 // For the 32-bit fields that another thread reads while the GUI thread may change them
 // (ReadInterval, ReadTotalMultiplier, ReadTotalConstant).
@@ -230,5 +230,5 @@ inline void StoreShared(uint32_t& field, uint32_t value) {
     std::atomic_ref<uint32_t>(field).store(value, std::memory_order_relaxed);
 }
 
-void ApplyFreshSettings(TSettingsRecord& record); // the values of a first start
-void CorrectTimeouts(TSettingsRecord& record);    // out-of-range time-outs back to usable values
+void ApplyFreshSettings(SettingsRecord& record); // the values of a first start
+void CorrectTimeouts(SettingsRecord& record);    // out-of-range time-outs back to usable values

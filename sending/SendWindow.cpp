@@ -20,12 +20,12 @@
 
 #include <utility>
 
-TSendForm::TSendForm(QWidget* parent) : QWidget(parent) {
+SendWindow::SendWindow(QWidget* parent) : QWidget(parent) {
     buildUi();
 }
 
-void TSendForm::buildUi() {
-    setObjectName("SendForm");
+void SendWindow::buildUi() {
+    setObjectName("sendWindow");
     setWindowTitle("Send");
     resize(250, 596);
 
@@ -34,7 +34,7 @@ void TSendForm::buildUi() {
     RichSend->setAccessibleName("Send editor");
     RichSend->SetWordWrap(false);
 
-    Panel1 = new TDockTitlePanel(windowTitle(), this);
+    Panel1 = new DockTitlePanel(windowTitle(), this);
     Panel1->hide();
     SpeedButton1 = Panel1->SpeedButton1;
 
@@ -47,11 +47,11 @@ void TSendForm::buildUi() {
     column->addWidget(SendBar);
 
     platform::ConnectHandler(SpeedButton1, &QToolButton::clicked, this,
-                             &TSendForm::SpeedButton1Click);
-    platform::ConnectHandler(Panel1, &TDockTitlePanel::pressed, this, &TSendForm::Panel1Click);
+                             &SendWindow::SpeedButton1Click);
+    platform::ConnectHandler(Panel1, &DockTitlePanel::pressed, this, &SendWindow::Panel1Click);
 }
 
-void TSendForm::buildSendBar() {
+void SendWindow::buildSendBar() {
     SendBar = new QToolBar(this);
     SendBar->setObjectName("SendBar");
     SendBar->setIconSize(QSize(16, 16));
@@ -84,10 +84,10 @@ void TSendForm::buildSendBar() {
     ToolButton8 =
         AddToolButton(SendBar, "ToolButton8", "ASCII Send", Img::AsciiSend, ButtonKind::Check);
 
-    using Handler = void (TSendForm::*)();
+    using Handler = void (SendWindow::*)();
     const std::pair<QToolButton*, Handler> clicks[] = {
-        {ToolButton1, &TSendForm::ToolButton1Click},
-        {ToolButton7, &TSendForm::ToolButton7Click},
+        {ToolButton1, &SendWindow::ToolButton1Click},
+        {ToolButton7, &SendWindow::ToolButton7Click},
     };
     for (const auto& [button, handler] : clicks)
         platform::ConnectHandler(button, &QToolButton::clicked, this, handler);
@@ -102,10 +102,10 @@ void TSendForm::buildSendBar() {
         [this] { ToolButton3Click(); });
     ConnectCheck(
         ToolButton8, this, [] { return Settings.AsciiSend != 0; }, [this] { ToolButton8Click(); });
-    platform::ConnectHandler(PopupMenu1, &QMenu::aboutToShow, this, &TSendForm::PopupMenu1Popup);
+    platform::ConnectHandler(PopupMenu1, &QMenu::aboutToShow, this, &SendWindow::PopupMenu1Popup);
 }
 
-void TSendForm::buildChecksumMenu() {
+void SendWindow::buildChecksumMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     ChecksumGroup = new QActionGroup(PopupMenu1);
@@ -127,17 +127,17 @@ void TSendForm::buildChecksumMenu() {
     ChecksumItem(0)->setChecked(true);
 }
 
-QAction* TSendForm::ChecksumItem(int kind) const {
+QAction* SendWindow::ChecksumItem(int kind) const {
     const auto items = PopupMenu1->actions();
     return kind >= 0 && kind < items.size() ? items[kind] : nullptr;
 }
 
-void TSendForm::showEvent(QShowEvent* event) {
+void SendWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     platform::RunHandler([this] { FormShow(); }, this);
 }
 
-void TSendForm::Panel1Click() {
+void SendWindow::Panel1Click() {
     RichSend->setFocus(Qt::MouseFocusReason);
 }
 
@@ -150,44 +150,44 @@ void Run(const std::function<void()>& command) {
 }
 } // namespace
 
-void TSendForm::ToolButton1Click() {
+void SendWindow::ToolButton1Click() {
     Run(OnSendCursorLine);
 }
-void TSendForm::ToolButton2Click() {
+void SendWindow::ToolButton2Click() {
     Run(OnPeriodicSettings);
 }
-void TSendForm::ToolButton3Click() {
+void SendWindow::ToolButton3Click() {
     Run(OnTriggerSettings);
 }
-void TSendForm::ToolButton7Click() {
+void SendWindow::ToolButton7Click() {
     if (!ApplyChecksum(*RichSend, Settings.ChecksumKind))
         platform::ShowMessageBox({"Check", ChecksumNotHexText, platform::MsgIcon::Warning,
                                   platform::MsgButtons::Ok, this});
 }
-void TSendForm::ToolButton8Click() {
+void SendWindow::ToolButton8Click() {
     Run(OnAsciiSwitch);
 }
-void TSendForm::PopupMenu1Popup() {
+void SendWindow::PopupMenu1Popup() {
     for (QAction* item : ChecksumGroup->actions())
         item->setChecked(false);
     if (QAction* item = ChecksumItem(int(Settings.ChecksumKind)); item && item->isCheckable())
         item->setChecked(true);
 }
-void TSendForm::ChecksumItemClick(int kind) {
+void SendWindow::ChecksumItemClick(int kind) {
     Settings.ChecksumKind = uint32_t(kind);
     ShowChecksumCaption();
     ToolButton7Click();
 }
-void TSendForm::SpeedButton1Click() {
+void SendWindow::SpeedButton1Click() {
     Run(OnHide);
 }
-void TSendForm::FormShow() {
+void SendWindow::FormShow() {
     if (Settings.ChecksumKind > kLastChecksumKind)
         Settings.ChecksumKind = kLastChecksumKind;
     ShowChecksumCaption();
 }
 // A separator kind keeps the caption the button has.
-void TSendForm::ShowChecksumCaption() {
+void SendWindow::ShowChecksumCaption() {
     if (const std::optional<std::string> caption = ChecksumButtonCaption(Settings.ChecksumKind))
         checksumCaption_ = QString::fromStdString(*caption);
     ToolButton7->setToolTip(checksumCaption_);
@@ -198,7 +198,7 @@ void TSendForm::ShowChecksumCaption() {
 // The room is what the bar's width leaves after its margins, the other visible controls with
 // their spacing and the button's own frame and arrow; the caption is cut with an ellipsis to fit
 // it, and shown whole again once the window is wide enough.
-void TSendForm::FitChecksumCaption() {
+void SendWindow::FitChecksumCaption() {
     const QFontMetrics metrics = ToolButton7->fontMetrics();
     const int spacing = SendBar->layout()->spacing();
     const int chrome =
@@ -216,10 +216,10 @@ void TSendForm::FitChecksumCaption() {
     ToolButton7->setText(metrics.elidedText(checksumCaption_, Qt::ElideRight, std::max(room, 0)));
 }
 
-void TSendForm::resizeEvent(QResizeEvent* event) {
+void SendWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FitChecksumCaption();
 }
-void TSendForm::FormClose() {
+void SendWindow::FormClose() {
     Run(OnHide);
 }

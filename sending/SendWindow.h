@@ -16,12 +16,12 @@ class QActionGroup;
 class QMenu;
 class QToolBar;
 class QToolButton;
-class TDockTitlePanel;
+class DockTitlePanel;
 
-class TSendForm : public QWidget {
+class SendWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TSendForm(QWidget* parent = nullptr);
+    explicit SendWindow(QWidget* parent = nullptr);
 
     platform::RichEdit* RichSend = nullptr;
     QToolBar* SendBar = nullptr;
@@ -33,7 +33,7 @@ public:
     QMenu* PopupMenu1 = nullptr;        // the checksum kinds, one radio group
     QActionGroup* ChecksumGroup = nullptr;
     // The title panel lives in the dock that holds this window once the main window docks it.
-    TDockTitlePanel* Panel1 = nullptr;
+    DockTitlePanel* Panel1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
 
     // The checksum menu item at a position of the kinds table (separators included), or null.

@@ -107,8 +107,8 @@ QString CellText(const QTableWidget* grid, int row, int column) {
 
 } // namespace
 
-TSetForm::TSetForm(QWidget* parent) : QDialog(parent) {
-    setObjectName("SetForm");
+TimingDialog::TimingDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("timingDialog");
     setWindowTitle("Settings");
     buildPanel1();
     buildPanel2();
@@ -121,12 +121,15 @@ TSetForm::TSetForm(QWidget* parent) : QDialog(parent) {
     ShowOnly(Panel1);
 }
 
-void TSetForm::connectHandlers() {
+void TimingDialog::connectHandlers() {
     // Radio buttons act on being chosen, however that happens (click, keys, a program).
-    const std::pair<QRadioButton*, void (TSetForm::*)()> modes[] = {
-        {RadioButton1, &TSetForm::RadioButton1Click}, {RadioButton5, &TSetForm::RadioButton5Click},
-        {RadioButton2, &TSetForm::RadioButton2Click}, {RadioButton3, &TSetForm::RadioButton3Click},
-        {RadioButton7, &TSetForm::RadioButton7Click}, {RadioButton8, &TSetForm::RadioButton8Click},
+    const std::pair<QRadioButton*, void (TimingDialog::*)()> modes[] = {
+        {RadioButton1, &TimingDialog::RadioButton1Click},
+        {RadioButton5, &TimingDialog::RadioButton5Click},
+        {RadioButton2, &TimingDialog::RadioButton2Click},
+        {RadioButton3, &TimingDialog::RadioButton3Click},
+        {RadioButton7, &TimingDialog::RadioButton7Click},
+        {RadioButton8, &TimingDialog::RadioButton8Click},
     };
     for (const auto& [button, handler] : modes)
         platform::ConnectHandler(button, &QRadioButton::toggled, this,
@@ -134,10 +137,10 @@ void TSetForm::connectHandlers() {
                                      if (chosen)
                                          (this->*handler)();
                                  });
-    const std::pair<QPushButton*, void (TSetForm::*)()> buttons[] = {
-        {Button1, &TSetForm::Button1Click}, {Button2, &TSetForm::Button2Click},
-        {Button3, &TSetForm::Button3Click}, {Button4, &TSetForm::Button4Click},
-        {Button5, &TSetForm::Button5Click}, {Button6, &TSetForm::Button6Click},
+    const std::pair<QPushButton*, void (TimingDialog::*)()> buttons[] = {
+        {Button1, &TimingDialog::Button1Click}, {Button2, &TimingDialog::Button2Click},
+        {Button3, &TimingDialog::Button3Click}, {Button4, &TimingDialog::Button4Click},
+        {Button5, &TimingDialog::Button5Click}, {Button6, &TimingDialog::Button6Click},
     };
     for (const auto& [button, handler] : buttons)
         platform::ConnectHandler(button, &QPushButton::clicked, this, handler);
@@ -146,7 +149,7 @@ void TSetForm::connectHandlers() {
     Edit5->installEventFilter(this);
 }
 
-void TSetForm::Open(QFrame* panel, const QString& caption, Placement where) {
+void TimingDialog::Open(QFrame* panel, const QString& caption, Placement where) {
     hide();
     setWindowTitle(caption);
     ShowOnly(panel);
@@ -156,7 +159,7 @@ void TSetForm::Open(QFrame* panel, const QString& caption, Placement where) {
     activateWindow();
 }
 
-void TSetForm::ShowOnly(QFrame* panel) {
+void TimingDialog::ShowOnly(QFrame* panel) {
     for (QFrame* each : {Panel1, Panel2, Panel3})
         each->setVisible(each == panel);
     const QSize designed = panel == Panel1   ? PeriodicSize
@@ -165,12 +168,12 @@ void TSetForm::ShowOnly(QFrame* panel) {
     setFixedSize(designed.expandedTo(panel->minimumSizeHint()));
 }
 
-void TSetForm::showEvent(QShowEvent* event) {
+void TimingDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::RunHandler([this] { FormShow(); }, this);
 }
 
-bool TSetForm::eventFilter(QObject* watched, QEvent* event) {
+bool TimingDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit5 && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         platform::RunHandler([this, key] { Edit5KeyUp(key); }, this);
@@ -178,7 +181,7 @@ bool TSetForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TSetForm::FormShow() {
+void TimingDialog::FormShow() {
     Place();
     FillTimeoutsPanel();
     FillPeriodicPanel();
@@ -186,7 +189,7 @@ void TSetForm::FormShow() {
 }
 
 // At the mouse pointer, above it, kept on the pointer's screen; or by the main window.
-void TSetForm::Place() {
+void TimingDialog::Place() {
     if (placement_ == Placement::ByOwner && parentWidget()) {
         move(parentWidget()->frameGeometry().topLeft() + QPoint(50, 100));
         return;
@@ -202,7 +205,7 @@ void TSetForm::Place() {
     move(left, top);
 }
 
-void TSetForm::FillPeriodicPanel() {
+void TimingDialog::FillPeriodicPanel() {
     SelectMode(periodicModes_, Settings.PeriodicLineMode);
     if (Settings.PeriodicLineMode <= 2)
         EnablePeriodicEdits(Settings.PeriodicLineMode);
@@ -213,7 +216,7 @@ void TSetForm::FillPeriodicPanel() {
     Edit10->setText(QString::number(Settings.PeriodicInterval));
 }
 
-void TSetForm::FillTriggerPanel() {
+void TimingDialog::FillTriggerPanel() {
     CheckBox2->setChecked(Settings.TimingTriggerEnabled);
     const platform::TimeOfDay time = serial::TimeOfDayOfDateTime(Settings.TriggerTime);
     DateTimePicker1->setTime(QTime(time.Hour, time.Minute, time.Second));
@@ -230,7 +233,7 @@ void TSetForm::FillTriggerPanel() {
         StringGrid2->setItem(0, column, FixedCell(GridHeaders[column], colours));
     for (int row = 1; row <= 10; ++row) {
         StringGrid2->setItem(row, 0, FixedCell(QString::number(row), colours));
-        const TTriggerRow& entry = Settings.TriggerList[row - 1];
+        const TriggerRow& entry = Settings.TriggerList[row - 1];
         const bool used = entry.RecLine != 0;
         StringGrid2->setItem(
             row, 1, new QTableWidgetItem(used ? QString::number(entry.RecLine) : QString()));
@@ -240,7 +243,7 @@ void TSetForm::FillTriggerPanel() {
     Edit1->setText(QString::number(Settings.TriggerDelay));
 }
 
-void TSetForm::FillTimeoutsPanel() {
+void TimingDialog::FillTimeoutsPanel() {
     Edit5->setText(QString::number(Settings.ReadInterval));
     Edit11->setText(QString::number(Settings.ReadTotalMultiplier));
     Edit12->setText(QString::number(Settings.ReadTotalConstant));
@@ -248,32 +251,32 @@ void TSetForm::FillTimeoutsPanel() {
     Edit14->setText(QString::number(Settings.WriteTotalConstant));
 }
 
-void TSetForm::EnablePeriodicEdits(int mode) {
+void TimingDialog::EnablePeriodicEdits(int mode) {
     Edit2->setEnabled(mode == 1);
     Edit3->setEnabled(mode == 2);
     Edit4->setEnabled(mode == 2);
 }
 
-void TSetForm::EnableTimingEdits(int mode) {
+void TimingDialog::EnableTimingEdits(int mode) {
     Edit6->setEnabled(mode == 1);
     Edit7->setEnabled(mode == 2);
     Edit8->setEnabled(mode == 2);
 }
 
 // "Ok" restarts the range and drops what still waits to be sent, also when a field was refused.
-void TSetForm::ApplyPeriodicPanel() {
+void TimingDialog::ApplyPeriodicPanel() {
     ApplySendSettings();
     if (OnRestartPeriodic)
         OnRestartPeriodic();
 }
 
-void TSetForm::ApplyTriggerPanel() {
+void TimingDialog::ApplyTriggerPanel() {
     ApplySendSettings();
     if (OnRestartTimingTrigger)
         OnRestartTimingTrigger();
 }
 
-void TSetForm::ApplySendSettings() {
+void TimingDialog::ApplySendSettings() {
     try {
         ReadPeriodicPanel();
         ReadTriggerPanel();
@@ -291,7 +294,7 @@ void TSetForm::ApplySendSettings() {
         platform::ShowMessage(stored.error);
 }
 
-void TSetForm::ReadPeriodicPanel() {
+void TimingDialog::ReadPeriodicPanel() {
     Settings.PeriodicEnabled = CheckBox1->isChecked() ? 1 : 0;
     ReadLineChoice(periodicModes_, {Edit2, Edit3, Edit4, Edit10},
                    {Settings.PeriodicLineMode, Settings.PeriodicFixedLine,
@@ -299,7 +302,7 @@ void TSetForm::ReadPeriodicPanel() {
                     Settings.PeriodicInterval});
 }
 
-void TSetForm::ReadTriggerPanel() {
+void TimingDialog::ReadTriggerPanel() {
     Settings.TimingTriggerEnabled = CheckBox2->isChecked() ? 1 : 0;
     const QTime time = DateTimePicker1->time();
     Settings.TriggerTime =
@@ -310,7 +313,7 @@ void TSetForm::ReadTriggerPanel() {
     Settings.ReceiveTriggerEnabled = CheckBox3->isChecked() ? 1 : 0;
     // A row needs both lines; one without the line to send is emptied.
     for (int row = 1; row <= 10; ++row) {
-        TTriggerRow& entry = Settings.TriggerList[row - 1];
+        TriggerRow& entry = Settings.TriggerList[row - 1];
         const QString received = CellText(StringGrid2, row, 1);
         entry.RecLine = received.isEmpty() ? 0 : serial::DecimalToInt32(received.toStdString());
         const QString answer = CellText(StringGrid2, row, 2);
@@ -324,7 +327,7 @@ void TSetForm::ReadTriggerPanel() {
     Settings.TriggerDelay = serial::DecimalToInt32(TextOf(Edit1));
 }
 
-void TSetForm::ShowDefaultTimeouts() {
+void TimingDialog::ShowDefaultTimeouts() {
     const char* defaults[5] = {"20", "0", "0", "100", "1000"};
     QLineEdit* edits[5] = {Edit5, Edit11, Edit12, Edit13, Edit14};
     for (int i = 0; i < 5; ++i)
@@ -334,7 +337,7 @@ void TSetForm::ShowDefaultTimeouts() {
 // Each value is stored as soon as it is read; a text that is no number stops there, and the
 // port is then left as it was. ReadInterval takes the low 32 bits of a 64-bit number, so
 // 4294967295 and -1 both mean FFFFFFFF.
-void TSetForm::SaveTimeouts() {
+void TimingDialog::SaveTimeouts() {
     try {
         StoreShared(Settings.ReadInterval, uint32_t(serial::DecimalToInt64(Trimmed(Edit5))));
         StoreShared(Settings.ReadTotalMultiplier,
@@ -354,7 +357,7 @@ void TSetForm::SaveTimeouts() {
 
 // The arrow keys step the read interval by one and save at once. A text that is no number goes
 // to the default error report (the caller's RunHandler).
-void TSetForm::StepReadInterval(int key) {
+void TimingDialog::StepReadInterval(int key) {
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return;
     int64_t value = int64_t(serial::DecimalToInt32(TextOf(Edit5))) + (key == Qt::Key_Up ? 1 : -1);

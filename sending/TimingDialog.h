@@ -25,13 +25,13 @@ class QRadioButton;
 class QTableWidget;
 class QTimeEdit;
 
-class TSetForm : public QDialog {
+class TimingDialog : public QDialog {
     Q_OBJECT
 public:
     // A toolbar button opens the dialog at the mouse pointer, a menu item by the main window.
     enum class Placement { AtPointer, ByOwner };
 
-    explicit TSetForm(QWidget* parent = nullptr);
+    explicit TimingDialog(QWidget* parent = nullptr);
 
     // Shows only `panel` under `caption`, sized to it and placed as `where` says; an open dialog
     // is closed first, so every opening places it and fills it anew.

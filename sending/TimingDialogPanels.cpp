@@ -78,7 +78,7 @@ QHBoxLayout* ButtonRow(QPushButton* a, QPushButton* b) {
 
 } // namespace
 
-void TSetForm::buildPanel1() {
+void TimingDialog::buildPanel1() {
     Panel1 = Panel(this, "Panel1");
     RadioButton1 = Named(new QRadioButton("Cursor Line", Panel1), "RadioButton1");
     RadioButton5 = Named(new QRadioButton("Fixed Line:", Panel1), "RadioButton5");
@@ -112,7 +112,7 @@ void TSetForm::buildPanel1() {
     grid->setColumnStretch(1, 1);
 }
 
-void TSetForm::buildPanel3() {
+void TimingDialog::buildPanel3() {
     Panel3 = Panel(this, "Panel3");
 
     GroupBox4 = Named(new QGroupBox("Timing Trigger", Panel3), "GroupBox4");
@@ -206,7 +206,7 @@ void TSetForm::buildPanel3() {
     column->addLayout(ButtonRow(Button1, Button2));
 }
 
-void TSetForm::buildPanel2() {
+void TimingDialog::buildPanel2() {
     Panel2 = Panel(this, "Panel2");
     auto* grid = new QGridLayout(Panel2);
     struct Row {

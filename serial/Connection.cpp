@@ -5,24 +5,24 @@
 
 namespace serial {
 
-TKivScomm::TKivScomm(TSendQueue& sendQueue, platform::DeviceFactory factory)
+Connection::Connection(SendQueue& sendQueue, platform::DeviceFactory factory)
     : Port(std::move(factory)), sendQueue_(sendQueue) {
     Port.SetDeviceName("Com1");
-    Port.SetBaudRate(platform::TBaudRate::br9600);
+    Port.SetBaudRate(platform::BaudRateChoice::br9600);
     Port.SetDataBits(8);
-    Port.SetStopBits(platform::TStopBits::One);
-    Port.SetParity(platform::TParity::None);
+    Port.SetStopBits(platform::StopBitCount::One);
+    Port.SetParity(platform::ParityMode::None);
     Port.SetOutCtsFlow(false);
     Port.SetOutDsrFlow(false);
     Port.SetXonXoffIn(false);
     Port.SetXonXoffOut(false);
-    Port.SetDtrControl(platform::TDTRFlowControl::Enable);
-    Port.SetRtsControl(platform::TRTSFlowControl::Enable);
+    Port.SetDtrControl(platform::DtrMode::Enable);
+    Port.SetRtsControl(platform::RtsMode::Enable);
     Port.SetTimeouts({20, 0, 0, 100, 1000});
     Port.SetQueueSizes(4096, 4096);
 }
 
-TKivScomm::~TKivScomm() {
+Connection::~Connection() {
     Port.Close();
 }
 
@@ -30,7 +30,7 @@ namespace {
 
 // The connection's error for a failed opening: the texts of Win32 errors 5 and 2, or the
 // component's own message; what the device adds (who holds it) goes on a line of its own.
-ECom OpenFailure(const std::exception& error) {
+ConnectionError OpenFailure(const std::exception& error) {
     std::string digits = DigitsOf(error.what());
     std::string text = digits == "5"   ? TextPortInUse
                        : digits == "2" ? TextPortMissing
@@ -39,12 +39,12 @@ ECom OpenFailure(const std::exception& error) {
     if (serialError && !serialError->Detail().empty()) {
         text += "\n" + serialError->Detail();
     }
-    return ECom(1, text);
+    return ConnectionError(1, text);
 }
 
 } // namespace
 
-void TKivScomm::OpenPort() {
+void Connection::OpenPort() {
     if (Port.Connected()) {
         return;
     }
@@ -56,7 +56,7 @@ void TKivScomm::OpenPort() {
     Opened();
 }
 
-void TKivScomm::AttachPort(const OpenAttempt::Outcome& outcome) {
+void Connection::AttachPort(const OpenAttempt::Outcome& outcome) {
     if (Port.Connected()) {
         return;
     }
@@ -72,7 +72,7 @@ void TKivScomm::AttachPort(const OpenAttempt::Outcome& outcome) {
 }
 
 // The lines read from the previous device say nothing of this one.
-void TKivScomm::Opened() {
+void Connection::Opened() {
     DeviceLost.store(false);
     ModemKnown.store(false);
     CtsOn.store(0);
@@ -80,21 +80,21 @@ void TKivScomm::Opened() {
     RlsdOn.store(0);
 }
 
-void TKivScomm::ClosePort() {
+void Connection::ClosePort() {
     Port.Close();
 }
 
-void TKivScomm::SendText(std::string_view text) {
+void Connection::SendText(std::string_view text) {
     if (Monitoring.load() == 0 || text.empty()) {
         return;
     }
     if (HexSend.load() != 0 && !IsHexText(NormalizeHex(text))) {
-        throw ECom(1, TextNotHex);
+        throw ConnectionError(1, TextNotHex);
     }
     sendQueue_.Add(std::string(text));
 }
 
-bool TKivScomm::TakeLines(std::vector<TQueuedLine>& dest) {
+bool Connection::TakeLines(std::vector<QueuedLine>& dest) {
     std::unique_lock lock(QueueMutex, QueueWait);
     if (!lock.owns_lock()) {
         // The lines stay, and no new line will tell of them while they do: the front end is
@@ -118,13 +118,13 @@ bool TKivScomm::TakeLines(std::vector<TQueuedLine>& dest) {
     return true;
 }
 
-bool TKivScomm::TakeLines(std::vector<std::string>& dest) {
-    std::vector<TQueuedLine> taken;
+bool Connection::TakeLines(std::vector<std::string>& dest) {
+    std::vector<QueuedLine> taken;
     if (!TakeLines(taken)) {
         return false;
     }
     dest.reserve(dest.size() + taken.size());
-    for (TQueuedLine& line : taken) {
+    for (QueuedLine& line : taken) {
         if (!line.Gap) {
             dest.push_back(std::move(line.Text));
         }
@@ -132,7 +132,7 @@ bool TKivScomm::TakeLines(std::vector<std::string>& dest) {
     return true;
 }
 
-bool TKivScomm::QueueLine(std::string line, uint32_t byteCount) {
+bool Connection::QueueLine(std::string line, uint32_t byteCount) {
     std::unique_lock lock(QueueMutex, QueueWait);
     if (!lock.owns_lock()) {
         return false;
@@ -155,16 +155,16 @@ bool TKivScomm::QueueLine(std::string line, uint32_t byteCount) {
     return true;
 }
 
-void TKivScomm::DropOldest(std::size_t limit) {
+void Connection::DropOldest(std::size_t limit) {
     while (queuedTextBytes_ > limit && LineQueue.size() > 1) {
-        const TQueuedLine& oldest = LineQueue.front();
+        const QueuedLine& oldest = LineQueue.front();
         (oldest.Text.starts_with('R') ? droppedRx_ : droppedTx_) += oldest.Bytes;
         queuedTextBytes_ -= oldest.Text.size();
         LineQueue.pop_front();
     }
 }
 
-void TKivScomm::NoteUnsent(const TUnsentText& text) {
+void Connection::NoteUnsent(const UnsentText& text) {
     UnsentTexts.fetch_add(1);
     UnsentBytes.fetch_add(text.Bytes - text.Taken);
     if (OnUnsent) {
@@ -172,11 +172,11 @@ void TKivScomm::NoteUnsent(const TUnsentText& text) {
     }
 }
 
-std::unique_lock<TimedMutex> TKivScomm::HoldLineQueue() {
+std::unique_lock<TimedMutex> Connection::HoldLineQueue() {
     return std::unique_lock(QueueMutex);
 }
 
-void ResyncPort(TKivScomm& comm, TKivComThread& receiveThread) {
+void ResyncPort(Connection& comm, ReceiveThread& receiveThread) {
     platform::DeviceControlBlock dcb;
     // Without a state read back there is nothing to write back.
     if (comm.Port.GetCommState(dcb)) {

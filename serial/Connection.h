@@ -1,5 +1,5 @@
 #pragma once
-// TKivScomm: the program's one connection to a serial device. It owns the port component
+// Connection: the program's one connection to a serial device. It owns the port component
 // (Port), the queue of finished traffic lines (LineQueue, guarded by QueueMutex; both private)
 // and the flags and counters the worker threads and the windows share.
 //
@@ -46,12 +46,12 @@ inline constexpr const char* TextNotHex = "The sending data is not hexadecimal f
 inline constexpr const char* TextWriteTimedOut =
     "the device took no more within the write time-out";
 
-class TKivComThread;
+class ReceiveThread;
 
 // One entry of the connection's LineQueue as the front end takes it: a finished traffic line
 // with the number of data bytes it carries (its text may show them as hex pairs), or a gap that
 // stands for lines the queue dropped unseen because it was full.
-struct TQueuedLine {
+struct QueuedLine {
     // "R[hh:nn:ss.zzz]data" or "T[...]data"; for a gap only the direction letter.
     std::string Text;
     // Data bytes of the line, or of every line the gap stands for.
@@ -61,28 +61,28 @@ struct TQueuedLine {
 
 // A send text the device did not take whole: its write time-out ended the write, or the write
 // failed.
-struct TUnsentText {
+struct UnsentText {
     std::string Shown;  // the text as an echo line shows it
     uint64_t Bytes = 0; // the bytes it stands for
     uint64_t Taken = 0; // of them, those the device took (0 for a failed write: none is known)
     std::string Reason; // TextWriteTimedOut, or what the failed write said
 };
 
-class TKivScomm {
+class Connection {
 public:
     static constexpr std::chrono::milliseconds QueueWait{200};
 
     // sendQueue must outlive the connection; it is the queue SendText appends to and the send
     // thread takes from.
-    explicit TKivScomm(TSendQueue& sendQueue,
-                       platform::DeviceFactory factory = platform::OpenSystemDevice);
-    ~TKivScomm();
-    TKivScomm(const TKivScomm&) = delete;
-    TKivScomm& operator=(const TKivScomm&) = delete;
+    explicit Connection(SendQueue& sendQueue,
+                        platform::DeviceFactory factory = platform::OpenSystemDevice);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
-    // Opens Port with the settings the caller put on it; nothing when already open. Raises ECom:
-    // TextPortInUse, TextPortMissing, or the component's own message; the component's detail
-    // (such as who holds the device) follows on a line of its own.
+    // Opens Port with the settings the caller put on it; nothing when already open. Raises
+    // ConnectionError: TextPortInUse, TextPortMissing, or the component's own message; the
+    // component's detail (such as who holds the device) follows on a line of its own.
     void OpenPort();
     // The same for a device made elsewhere (an OpenAttempt): its failure, or a refusal of the
     // settings changed meanwhile, is raised as OpenPort raises it.
@@ -90,13 +90,14 @@ public:
     // Closes Port when open.
     void ClosePort();
     // Queues one send text (nothing when Monitoring is 0 or the text is empty). In hex mode a
-    // text that is not hex pair text raises ECom(TextNotHex). A full queue drops the text.
+    // text that is not hex pair text raises ConnectionError(TextNotHex). A full queue drops the
+    // text.
     void SendText(std::string_view text);
     // Moves every queued entry, oldest first, to the end of dest; true when at least one moved.
     // Lines the queue dropped since the last call come first, as one gap per direction (they
     // are older than every line still queued). False, moving nothing, when QueueMutex cannot be
     // had within QueueWait (OnNews is then called, so that a front end woken by it tries again).
-    bool TakeLines(std::vector<TQueuedLine>& dest);
+    bool TakeLines(std::vector<QueuedLine>& dest);
     // The same for a front end that sets no LineQueueLimit: the line texts alone.
     bool TakeLines(std::vector<std::string>& dest);
     // Queues one finished traffic line and adds byteCount to RxCount for a received
@@ -108,7 +109,7 @@ public:
     // the queue then skip their work after QueueWait. For tests of that rule.
     [[nodiscard]] std::unique_lock<TimedMutex> HoldLineQueue();
 
-    TSendQueue& SendQueue() { return sendQueue_; }
+    SendQueue& Queue() { return sendQueue_; }
 
     // Tells the front end that it has something to look at: a line went into an empty LineQueue
     // (the first since the last TakeLines), the device went away, or a TakeLines could not have
@@ -124,8 +125,8 @@ public:
     }
     // Tells the front end of a send text the device did not take whole (the send thread, once
     // per such text; the same rules as OnNews), after counting it in UnsentTexts and UnsentBytes.
-    std::function<void(const TUnsentText&)> OnUnsent;
-    void NoteUnsent(const TUnsentText& text);
+    std::function<void(const UnsentText&)> OnUnsent;
+    void NoteUnsent(const UnsentText& text);
 
     const std::string HexSeparator = " ";
     std::atomic<uint8_t> HexReceive{1};
@@ -154,10 +155,10 @@ public:
     // successful OpenPort. The window tells the user once and offers to close the port.
     std::atomic<bool> DeviceLost{false};
 
-    platform::TComPort Port;
+    platform::SerialPort Port;
 
 private:
-    TSendQueue& sendQueue_;
+    SendQueue& sendQueue_;
     // What a successful opening starts with: the device present and its modem lines unknown.
     void Opened();
     // Drops the oldest lines until the text held is within limit, never the newest one.
@@ -167,7 +168,7 @@ private:
     TimedMutex QueueMutex;
     // Guarded by QueueMutex: the waiting lines, the bytes of their texts, and the data bytes of
     // the lines dropped since the last TakeLines, received and sent.
-    std::deque<TQueuedLine> LineQueue;
+    std::deque<QueuedLine> LineQueue;
     std::size_t queuedTextBytes_ = 0;
     uint64_t droppedRx_ = 0;
     uint64_t droppedTx_ = 0;
@@ -177,6 +178,6 @@ private:
 // device state to re-sync the driver, purges both driver queues and has the receive thread drop
 // the line it is gathering and read the modem lines (at its next pass). Errors are swallowed.
 // Main thread.
-void ResyncPort(TKivScomm& comm, TKivComThread& receiveThread);
+void ResyncPort(Connection& comm, ReceiveThread& receiveThread);
 
 } // namespace serial

@@ -7,9 +7,9 @@
 
 namespace serial {
 
-class ECom : public std::exception {
+class ConnectionError : public std::exception {
 public:
-    ECom(int32_t code, std::string text) : Code(code), Text(std::move(text)) {}
+    ConnectionError(int32_t code, std::string text) : Code(code), Text(std::move(text)) {}
     const char* what() const noexcept override { return Text.c_str(); }
 
     int32_t Code;

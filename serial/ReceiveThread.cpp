@@ -14,13 +14,13 @@ uint32_t Load(uint32_t& value) {
 
 } // namespace
 
-TKivComThread::TKivComThread(TKivScomm& comm, platform::Clock& clock, uint32_t& readInterval,
+ReceiveThread::ReceiveThread(Connection& comm, platform::Clock& clock, uint32_t& readInterval,
                              uint32_t& readTotalMultiplier, uint32_t& readTotalConstant)
     : Comm(comm), clock_(clock), readInterval_(readInterval),
       readTotalMultiplier_(readTotalMultiplier), readTotalConstant_(readTotalConstant),
       LastByteTime(clock.TickCount()) {}
 
-void TKivComThread::PollModem() {
+void ReceiveThread::PollModem() {
     if (modemPollRequested_.exchange(false)) {
         PollCounter = ModemPollPasses;
     }
@@ -43,13 +43,13 @@ void TKivComThread::PollModem() {
     }
 }
 
-void TKivComThread::Pass() {
+void ReceiveThread::Pass() {
     PollModem();
     clock_.Sleep(1);
     Gather();
 }
 
-uint32_t TKivComThread::NextWait() {
+uint32_t ReceiveThread::NextWait() {
     if (Ahead() != 0) {
         return 0; // input has come already: it waits in the read-ahead
     }
@@ -76,7 +76,7 @@ uint32_t TKivComThread::NextWait() {
     return wait;
 }
 
-void TKivComThread::WaitingPass() {
+void ReceiveThread::WaitingPass() {
     PollModem();
     if (Comm.DeviceLost.load()) {
         // A vanished device polls ready for ever: only closing the port ends this.
@@ -111,7 +111,7 @@ void TKivComThread::WaitingPass() {
     Gather();
 }
 
-void TKivComThread::Gather() {
+void ReceiveThread::Gather() {
     try {
         // Only this thread touches the line being gathered: a resync asks, and the line is
         // dropped here, never between a read into RxBuffer and the count that follows it.
@@ -174,7 +174,7 @@ void TKivComThread::Gather() {
     }
 }
 
-size_t TKivComThread::Fetch(uint8_t* to, size_t room) {
+size_t ReceiveThread::Fetch(uint8_t* to, size_t room) {
     if (Ahead() == 0) {
         aheadAt_ = 0;
         aheadEnd_ = Comm.Port.Read(ahead_.data(), ahead_.size());
@@ -185,16 +185,16 @@ size_t TKivComThread::Fetch(uint8_t* to, size_t room) {
     return count;
 }
 
-void TKivComThread::DiscardPendingLine() {
+void ReceiveThread::DiscardPendingLine() {
     discardRequested_.store(true);
 }
 
-void TKivComThread::ReadModemLinesSoon() {
+void ReceiveThread::ReadModemLinesSoon() {
     modemPollRequested_.store(true);
     Wake();
 }
 
-void TKivComThread::Emit() {
+void ReceiveThread::Emit() {
     uint32_t count = Pending.exchange(0);
     if (count == 0 || Comm.Monitoring.load() == 0) {
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// TKivComThread: the receive thread. Each pass polls the modem lines (every 201st pass, and on
+// ReceiveThread: the receive thread. Each pass polls the modem lines (every 201st pass, and on
 // the first pass after ReadModemLinesSoon), sleeps
 // 1 ms, reads what the driver holds and closes the line being gathered when the read interval
 // or the read total time-out has passed or 4096 bytes are gathered; a closed line goes to the
@@ -34,8 +34,8 @@
 
 #include "platform/Clock.h"
 #include "platform/WakeEvent.h"
-#include "serial/PassLoop.h"
 #include "serial/Connection.h"
+#include "serial/PassLoop.h"
 
 #include <array>
 #include <atomic>
@@ -45,7 +45,7 @@
 
 namespace serial {
 
-class TKivComThread {
+class ReceiveThread {
 public:
     static constexpr uint32_t MaxLine = 4096;
     static constexpr uint32_t NoGrouping = 0xFFFFFFFFu;
@@ -54,7 +54,7 @@ public:
     static constexpr uint32_t ReadAhead = 64 * 1024;
 
     // The three references must stay valid and 4-byte aligned while the thread exists.
-    TKivComThread(TKivScomm& comm, platform::Clock& clock, uint32_t& readInterval,
+    ReceiveThread(Connection& comm, platform::Clock& clock, uint32_t& readInterval,
                   uint32_t& readTotalMultiplier, uint32_t& readTotalConstant);
 
     void Start() { loop_.Start(); }
@@ -85,7 +85,7 @@ private:
     size_t Fetch(uint8_t* to, size_t room);
     size_t Ahead() const { return aheadEnd_ - aheadAt_; }
 
-    TKivScomm& Comm;
+    Connection& Comm;
     platform::Clock& clock_;
     uint32_t& readInterval_;
     uint32_t& readTotalMultiplier_;

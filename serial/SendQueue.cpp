@@ -2,34 +2,34 @@
 
 namespace serial {
 
-bool TSendQueue::Add(std::string text) {
+bool SendQueue::Add(std::string text) {
     std::lock_guard lock(SendQueueLock);
-    if (SendQueue.size() >= Capacity) {
+    if (Queue.size() >= Capacity) {
         return false;
     }
-    SendQueue.push_back(std::move(text));
+    Queue.push_back(std::move(text));
     changed_.notify_one();
     return true;
 }
 
-std::optional<std::string> TSendQueue::Take() {
+std::optional<std::string> SendQueue::Take() {
     std::lock_guard lock(SendQueueLock);
-    if (SendQueue.empty()) {
+    if (Queue.empty()) {
         return std::nullopt;
     }
-    std::string text = std::move(SendQueue.front());
-    SendQueue.pop_front();
+    std::string text = std::move(Queue.front());
+    Queue.pop_front();
     return text;
 }
 
-void TSendQueue::Clear() {
+void SendQueue::Clear() {
     std::lock_guard lock(SendQueueLock);
-    SendQueue.clear();
+    Queue.clear();
 }
 
-void TSendQueue::Wait(bool forText, std::chrono::milliseconds limit) {
+void SendQueue::Wait(bool forText, std::chrono::milliseconds limit) {
     std::unique_lock lock(SendQueueLock);
-    auto ready = [&] { return woken_ || (forText && !SendQueue.empty()); };
+    auto ready = [&] { return woken_ || (forText && !Queue.empty()); };
     if (limit == Forever) {
         changed_.wait(lock, ready);
     } else {
@@ -38,7 +38,7 @@ void TSendQueue::Wait(bool forText, std::chrono::milliseconds limit) {
     woken_ = false;
 }
 
-void TSendQueue::Wake() {
+void SendQueue::Wake() {
     {
         std::lock_guard lock(SendQueueLock);
         woken_ = true;
@@ -46,9 +46,9 @@ void TSendQueue::Wake() {
     changed_.notify_all();
 }
 
-size_t TSendQueue::Size() const {
+size_t SendQueue::Size() const {
     std::lock_guard lock(SendQueueLock);
-    return SendQueue.size();
+    return Queue.size();
 }
 
 } // namespace serial

@@ -1,5 +1,5 @@
 #pragma once
-// SendQueue: the send texts waiting for the send thread, oldest first, at most 10000, guarded by
+// Queue: the send texts waiting for the send thread, oldest first, at most 10000, guarded by
 // SendQueueLock; and SendErrorCount, the number of consecutive failed sends. The send thread
 // waits on the queue for its next text (Wait); Wake ends such a wait.
 // Any thread may call any member. SendErrorCount is written by the send thread and the open
@@ -17,7 +17,7 @@
 
 namespace serial {
 
-class TSendQueue {
+class SendQueue {
 public:
     static constexpr size_t Capacity = 10000;
 
@@ -39,7 +39,7 @@ private:
     mutable std::mutex SendQueueLock;
     std::condition_variable changed_; // a text was added or Wake called
     bool woken_ = false;              // guarded by SendQueueLock
-    std::deque<std::string> SendQueue;
+    std::deque<std::string> Queue;
 };
 
 } // namespace serial

@@ -4,19 +4,19 @@
 
 namespace serial {
 
-TSendThread::TSendThread(TKivScomm& comm, platform::Clock& clock) : Comm(comm), clock_(clock) {}
+SendThread::SendThread(Connection& comm, platform::Clock& clock) : Comm(comm), clock_(clock) {}
 
-void TSendThread::Pass() {
+void SendThread::Pass() {
     clock_.Sleep(1);
     SendOne();
 }
 
-void TSendThread::WaitingPass() {
-    TSendQueue& queue = Comm.SendQueue();
+void SendThread::WaitingPass() {
+    SendQueue& queue = Comm.Queue();
     if (Comm.Monitoring.load() == 0 && queue.Size() != 0) {
         queue.Wait(false, PausedLook); // nothing wakes the thread when monitoring resumes
     } else {
-        queue.Wait(true, TSendQueue::Forever);
+        queue.Wait(true, SendQueue::Forever);
     }
     SendOne();
 }
@@ -43,11 +43,11 @@ std::string_view ShownPart(std::string_view shown, bool hex, size_t bytes) {
 
 } // namespace
 
-void TSendThread::SendOne() {
+void SendThread::SendOne() {
     if (Comm.Monitoring.load() == 0) {
         return; // texts stay queued while monitoring is paused
     }
-    TSendQueue& queue = Comm.SendQueue();
+    SendQueue& queue = Comm.Queue();
     std::optional<std::string> text = queue.Take();
     if (!text) {
         return;

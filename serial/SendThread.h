@@ -1,9 +1,9 @@
 #pragma once
-// TSendThread: the send thread. Each pass sleeps 1 ms and, while monitoring, takes one text from
+// SendThread: the send thread. Each pass sleeps 1 ms and, while monitoring, takes one text from
 // the connection's send queue, converts it (hex pair text or character text with "\r" and "\n"),
 // writes the bytes and queues the "T[hh:nn:ss.zzz]text" echo line of what the device took,
 // counted in TxCount. A write the device does not take whole (its write time-out ended it, or
-// it failed) adds 1 to SendErrorCount and is told to the front end (TKivScomm::NoteUnsent); a
+// it failed) adds 1 to SendErrorCount and is told to the front end (Connection::NoteUnsent); a
 // good write resets SendErrorCount.
 //
 // The running thread does not sleep 1 ms: it waits on the send queue until a text is there, so
@@ -18,16 +18,16 @@
 //    pass with its 1 ms sleep on the clock; the running thread's passes wait on the queue.
 
 #include "platform/Clock.h"
-#include "serial/PassLoop.h"
 #include "serial/Connection.h"
+#include "serial/PassLoop.h"
 
 #include <chrono>
 
 namespace serial {
 
-class TSendThread {
+class SendThread {
 public:
-    TSendThread(TKivScomm& comm, platform::Clock& clock);
+    SendThread(Connection& comm, platform::Clock& clock);
 
     void Start() { loop_.Start(); }
     void Stop() { loop_.Stop(); }
@@ -45,10 +45,10 @@ private:
     // The running thread's pass: the sleep is a wait for a text.
     void WaitingPass();
 
-    TKivScomm& Comm;
+    Connection& Comm;
     platform::Clock& clock_;
     // last: joined before the members above go
-    PassLoop loop_{[this] { WaitingPass(); }, [this] { Comm.SendQueue().Wake(); }};
+    PassLoop loop_{[this] { WaitingPass(); }, [this] { Comm.Queue().Wake(); }};
 };
 
 } // namespace serial

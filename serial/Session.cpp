@@ -132,7 +132,7 @@ void Session::ResetCounters() {
 }
 
 SessionStatus Session::Status() const {
-    const platform::TComPort& port = comm_.Port;
+    const platform::SerialPort& port = comm_.Port;
     SessionStatus status;
     status.Open = port.Connected();
     status.SendErrorCount = sendQueue_.SendErrorCount.load();

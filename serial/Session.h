@@ -6,16 +6,16 @@
 //
 // Threads: every member on the main thread (the callback of BeginOpen and BeginReopen runs on
 // the opening's worker, see OpenAttempt.h).
-// The parts it hands out keep their own rules (Connection.h, SendQueue.h, ReceiveThread.h,
+// The parts it hands out keep their own rules (Connection.h, Queue.h, Receiver.h,
 // SendThread.h).
 
 #include "platform/Clock.h"
 #include "platform/LineSettings.h"
 #include "platform/SerialDevice.h"
 #include "platform/SerialPorts.h"
+#include "serial/Connection.h"
 #include "serial/OpenAttempt.h"
 #include "serial/ReceiveThread.h"
-#include "serial/Connection.h"
 #include "serial/SendQueue.h"
 #include "serial/SendThread.h"
 
@@ -46,8 +46,8 @@ struct SessionStatus {
     uint64_t UnsentTexts = 0;
     uint64_t UnsentBytes = 0;
     std::size_t Waiting = 0; // texts in the send queue
-    platform::TDTRFlowControl DtrControl = platform::TDTRFlowControl::Enable;
-    platform::TRTSFlowControl RtsControl = platform::TRTSFlowControl::Enable;
+    platform::DtrMode DtrControl = platform::DtrMode::Enable;
+    platform::RtsMode RtsControl = platform::RtsMode::Enable;
     bool CtsOn = false;
     bool DsrOn = false;
     bool RlsdOn = false;
@@ -66,9 +66,9 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Gives the port the line settings and opens it; then the send errors count 0, the driver
-    // settles, the port is re-synced, the byte counters start at 0 and both threads run. ECom
-    // from the opening passes through with nothing started. False, with nothing started, when
-    // the port is not open after the settling.
+    // settles, the port is re-synced, the byte counters start at 0 and both threads run.
+    // ConnectionError from the opening passes through with nothing started. False, with nothing
+    // started, when the port is not open after the settling.
     bool Open(const platform::LineSettings& line);
 
     // Opening in two steps, for a front end that goes on serving its events while a slow device
@@ -87,9 +87,9 @@ public:
     bool Opening() const { return attempt_ != nullptr; }
     // True once the opening under way has its outcome; waits for it at most `within`.
     bool OpenMade(std::chrono::milliseconds within = {}) const;
-    // Finishes the opening whose outcome is there as Open finishes: ECom for a device that did
-    // not open, false when the port is not open after the settling, true when it runs. False
-    // when no outcome is there.
+    // Finishes the opening whose outcome is there as Open finishes: ConnectionError for a device
+    // that did not open, false when the port is not open after the settling, true when it runs.
+    // False when no outcome is there.
     bool FinishOpen();
     // Gives up the opening under way, if any; its callback is not called after this.
     void CancelOpen();
@@ -116,10 +116,10 @@ public:
     void ResetCounters();
     SessionStatus Status() const;
 
-    TSendQueue& SendQueue() { return sendQueue_; }
-    TKivScomm& CommObject() { return comm_; }
-    TSendThread& SendThreadObject() { return sendThread_; }
-    TKivComThread& ReceiveThread() { return receiveThread_; }
+    SendQueue& Queue() { return sendQueue_; }
+    Connection& Link() { return comm_; }
+    SendThread& Sender() { return sendThread_; }
+    ReceiveThread& Receiver() { return receiveThread_; }
 
 private:
     // What follows a successful opening of the device; reopened for a device that came back.
@@ -130,10 +130,10 @@ private:
     platform::Clock& clock_;
     uint32_t settleMs_;
     // In this order: the connection appends to the send queue, the threads use the connection.
-    TSendQueue sendQueue_;
-    TKivScomm comm_;
-    TSendThread sendThread_;
-    TKivComThread receiveThread_;
+    SendQueue sendQueue_;
+    Connection comm_;
+    SendThread sendThread_;
+    ReceiveThread receiveThread_;
     std::unique_ptr<OpenAttempt> attempt_;
     // The opening under way is a BeginReopen.
     bool reopening_ = false;

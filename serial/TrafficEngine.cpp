@@ -32,10 +32,10 @@ std::string_view WithoutFinalBreak(std::string_view data) {
 
 } // namespace
 
-bool PassesFilter(const TSettingsRecord& settings, std::string_view data) {
+bool PassesFilter(const SettingsRecord& settings, std::string_view data) {
     if (!settings.FilterEnabled)
         return true;
-    for (const TFilterRow& row : settings.FilterList) {
+    for (const FilterRow& row : settings.FilterList) {
         std::string value = row.ByteValue.Get();
         if (row.ByteNumber == 0 || value.empty())
             continue;
@@ -77,9 +77,10 @@ void KeepLastLines(platform::IRichEdit& edit, int keep) {
     edit.MoveCaretToEnd();
 }
 
-TDataRT::TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit,
-                 platform::IRichEdit& findEdit, platform::IRichEdit& showEdit, TKivScomm& comm,
-                 platform::ITimerFactory& timers, platform::Clock& clock)
+TrafficEngine::TrafficEngine(SettingsRecord& settings, platform::IRichEdit& sendEdit,
+                             platform::IRichEdit& findEdit, platform::IRichEdit& showEdit,
+                             Connection& comm, platform::ITimerFactory& timers,
+                             platform::Clock& clock)
     : SendEdit(sendEdit), ShowEdit(showEdit), FindEdit(findEdit), ActiveEdit(&showEdit), Comm(comm),
       Triggers(*this, clock), settings_(settings), clock_(clock) {
     AutoSaveWriter = std::make_unique<AutoSaver>(clock);
@@ -96,11 +97,11 @@ TDataRT::TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit,
     PeriodicTimer->SetEnabled(false);
 }
 
-TDataRT::~TDataRT() {
+TrafficEngine::~TrafficEngine() {
     FindEdit.SetChangeObserver({});
 }
 
-void TDataRT::SendLine(int n) {
+void TrafficEngine::SendLine(int n) {
     if (!Comm.Port.Connected())
         return;
     std::string text;
@@ -112,7 +113,7 @@ void TDataRT::SendLine(int n) {
     Comm.SendText(text);
 }
 
-TDataRT::TimedSend TDataRT::SendTimedLine(int n) {
+TrafficEngine::TimedSend TrafficEngine::SendTimedLine(int n) {
     if (!Comm.Port.Connected())
         return TimedSend::Done;
     const bool selectionSent = settings_.AsciiSend && SendEdit.HasSelection();
@@ -122,23 +123,23 @@ TDataRT::TimedSend TDataRT::SendTimedLine(int n) {
     return TimedSend::Done;
 }
 
-void TDataRT::ShowSendWarning(const std::string& text) {
+void TrafficEngine::ShowSendWarning(const std::string& text) {
     platform::ShowMessageBox(
         {"Send", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, SendWindowOwner});
 }
 
-void TDataRT::SendCursorLine() {
+void TrafficEngine::SendCursorLine() {
     int n = SendEdit.CaretLine();
     try {
         SendLine(n);
-    } catch (const ECom&) {
+    } catch (const ConnectionError&) {
         ShowSendWarning(HexFormatMessage(n + 1));
     }
 }
 
 // A line that cannot be sent ends periodic sending: the timer stops before the message shows,
 // so no tick fires under the message box, and the status refresh releases the buttons.
-void TDataRT::PeriodicTick() {
+void TrafficEngine::PeriodicTick() {
     if (!Comm.Monitoring.load())
         return;
     int32_t number = 0; // counted from 1
@@ -164,7 +165,7 @@ void TDataRT::PeriodicTick() {
             failure = MissingLineMessage(number);
         else if (PeriodicSettings.LineMode == 2)
             ++PeriodicCursor;
-    } catch (const ECom&) {
+    } catch (const ConnectionError&) {
         failure = HexFormatMessage(number);
     }
     if (!failure.empty()) {
@@ -175,11 +176,11 @@ void TDataRT::PeriodicTick() {
 
 // The connection drops what would only be passed over here, unless auto save still needs every
 // line: then the lines come here, and auto save takes the ones the view passes over.
-void TDataRT::HoldLineQueueToView() {
+void TrafficEngine::HoldLineQueueToView() {
     Comm.LineQueueLimit = AutoSaveEnabled ? 0 : ViewBacklogLimit;
 }
 
-void TDataRT::PumpTick() {
+void TrafficEngine::PumpTick() {
     HoldLineQueueToView();
     // Lines not shown by the previous tick come first; new lines queue up behind them.
     if (PumpNext >= PumpBatch.size()) {
@@ -209,7 +210,7 @@ void TDataRT::PumpTick() {
         const double endCost = double(drawn) * endBatchMsPerLine_;
         if (double(uint32_t(clock_.TickCount() - start)) + endCost >= PumpBudgetMs)
             break;
-        const TQueuedLine& queued = PumpBatch[PumpNext++];
+        const QueuedLine& queued = PumpBatch[PumpNext++];
         const std::string& line = queued.Text;
         backlogBytes_ -= line.size();
         if (queued.Gap) {
@@ -253,14 +254,14 @@ void TDataRT::PumpTick() {
         PumpTimer->SetEnabled(false);
 }
 
-bool TDataRT::DrawNow(uint32_t now) const {
+bool TrafficEngine::DrawNow(uint32_t now) const {
     if (DrawPaceMs == 0 || !lastDrawStart_ || uint32_t(now - *lastDrawStart_) >= DrawPaceMs)
         return true;
     return Comm.Monitoring.load() && TriggersArmed && ReceiveTriggerEnabledCopy();
 }
 
-std::optional<platform::ColorRef> TDataRT::ShownColor(std::string_view line,
-                                                      std::string_view data) const {
+std::optional<platform::ColorRef> TrafficEngine::ShownColor(std::string_view line,
+                                                            std::string_view data) const {
     const bool received = line.starts_with('R');
     if (!(received ? ShowReceiving : ShowSending) || !PassesFilter(settings_, data))
         return std::nullopt;
@@ -271,7 +272,7 @@ std::optional<platform::ColorRef> TDataRT::ShownColor(std::string_view line,
 // backlog without end. Past ViewBacklogLimit the oldest lines not shown yet are passed over, down
 // to half the limit: the view stays current and marks the gap, and every line passed over still
 // goes to auto save (the engine counted it in RX when it was queued).
-void TDataRT::PassOverBacklog() {
+void TrafficEngine::PassOverBacklog() {
     if (backlogBytes_ <= ViewBacklogLimit)
         return;
     // The newest line always stays, so the mark has a line to stand before.
@@ -279,7 +280,7 @@ void TDataRT::PassOverBacklog() {
         PassOver(std::move(PumpBatch[PumpNext++]));
 }
 
-void TDataRT::TakeQueuedLines() {
+void TrafficEngine::TakeQueuedLines() {
     const std::size_t taken = PumpBatch.size();
     Comm.TakeLines(PumpBatch);
     for (std::size_t i = taken; i < PumpBatch.size(); ++i)
@@ -287,7 +288,7 @@ void TDataRT::TakeQueuedLines() {
 }
 
 // Taken by value: a long backlog frees each line as it is passed over.
-void TDataRT::PassOver(TQueuedLine queued) {
+void TrafficEngine::PassOver(QueuedLine queued) {
     backlogBytes_ -= queued.Text.size();
     if (queued.Gap) {
         CountGap(queued);
@@ -309,7 +310,7 @@ void TDataRT::PassOver(TQueuedLine queued) {
 // Lines the connection dropped before the pump took them: the view marks them when their
 // direction is shown. Their data is gone, so the receive filter cannot be asked; they count
 // as not shown whether or not it would have let them through.
-void TDataRT::CountGap(const TQueuedLine& gap) {
+void TrafficEngine::CountGap(const QueuedLine& gap) {
     if (!(gap.Text.starts_with('R') ? ShowReceiving : ShowSending))
         return;
     unshownBytes_ += gap.Bytes;
@@ -317,7 +318,7 @@ void TDataRT::CountGap(const TQueuedLine& gap) {
 }
 
 // "... N bytes not shown ..." on a line of its own, in the prefix colour.
-void TDataRT::ShowUnshownMark() {
+void TrafficEngine::ShowUnshownMark() {
     std::u16string mark = AsciiToUtf16("... " + platform::Counted(unshownBytes_, "byte", "bytes") +
                                        " not shown ...\n");
     unshownBytes_ = 0;
@@ -332,29 +333,30 @@ void TDataRT::ShowUnshownMark() {
 
 // The triggers count time (the trigger second, the send interval, the receive delay) on the
 // pump's ticks, so the pump keeps its pace while they are armed.
-bool TDataRT::PumpHasWork() const {
+bool TrafficEngine::PumpHasWork() const {
     if (PumpNext < PumpBatch.size())
         return true;
     return Comm.Monitoring.load() && TriggersArmed &&
            (TimingTriggerEnabledCopy() || ReceiveTriggerEnabledCopy());
 }
 
-void TDataRT::WakePump() {
+void TrafficEngine::WakePump() {
     if (pumpRunning_ && !PumpTimer->Enabled())
         PumpTimer->SetEnabled(true);
 }
 
-void TDataRT::SetPumpRunning(bool running) {
+void TrafficEngine::SetPumpRunning(bool running) {
     pumpRunning_ = running;
     PumpTimer->SetEnabled(running);
 }
 
-TDataRT::TrafficText TDataRT::ViewText(std::string_view prefix, std::string_view data) {
+TrafficEngine::TrafficText TrafficEngine::ViewText(std::string_view prefix, std::string_view data) {
     const bool tagged = settings_.ShowRxTx || settings_.ShowTime;
     return tagged ? TaggedText(prefix, data) : TerminalText(data);
 }
 
-TDataRT::TrafficText TDataRT::TaggedText(std::string_view prefix, std::string_view data) {
+TrafficEngine::TrafficText TrafficEngine::TaggedText(std::string_view prefix,
+                                                     std::string_view data) {
     std::u16string text = ToDisplayText(WithoutFinalBreak(data));
     text += u'\n';
     return {AsciiToUtf16(prefix), std::move(text)};
@@ -362,7 +364,7 @@ TDataRT::TrafficText TDataRT::TaggedText(std::string_view prefix, std::string_vi
 
 // Terminal display: lines flow into one another, hex bytes kept apart by one space, and a CR
 // ending one line with the LF starting the next make one break.
-TDataRT::TrafficText TDataRT::TerminalText(std::string_view data) {
+TrafficEngine::TrafficText TrafficEngine::TerminalText(std::string_view data) {
     std::string_view shown = data;
     if (showEndsWithCR_ && shown.starts_with('\n'))
         shown.remove_prefix(1);
@@ -374,8 +376,8 @@ TDataRT::TrafficText TDataRT::TerminalText(std::string_view data) {
     return {{}, std::move(text)};
 }
 
-void TDataRT::InsertTraffic(platform::IRichEdit& editor, const TrafficText& text,
-                            platform::ColorRef color) {
+void TrafficEngine::InsertTraffic(platform::IRichEdit& editor, const TrafficText& text,
+                                  platform::ColorRef color) {
     editor.MoveCaretToEnd();
     editor.SetInsertionFont(TrafficFont, false, false, false);
     if (!text.prefix.empty()) {
@@ -389,8 +391,8 @@ void TDataRT::InsertTraffic(platform::IRichEdit& editor, const TrafficText& text
 // The view keeps the keyboard focus while lines arrive: taking it away on every line (to a
 // hidden edit box, as a workaround for a caret that fights the appends elsewhere) would stop the
 // user from selecting and copying traffic while a device talks.
-void TDataRT::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
-                         platform::ColorRef color, std::string_view data) {
+void TrafficEngine::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
+                               platform::ColorRef color, std::string_view data) {
     if (&editor == &ShowEdit) {
         // Made once: the auto-save copy gets exactly what the view shows.
         TrafficText text = ViewText(prefix, data);
@@ -402,8 +404,8 @@ void TDataRT::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
     }
 }
 
-void TDataRT::AppendLine(platform::IRichEdit& editor, std::u16string_view prefix,
-                         platform::ColorRef color, std::u16string_view text) {
+void TrafficEngine::AppendLine(platform::IRichEdit& editor, std::u16string_view prefix,
+                               platform::ColorRef color, std::u16string_view text) {
     if (&editor != &FindEdit)
         return;
     std::u16string line(text);
@@ -411,14 +413,14 @@ void TDataRT::AppendLine(platform::IRichEdit& editor, std::u16string_view prefix
     InsertTraffic(FindEdit, {std::u16string(prefix), std::move(line)}, color);
 }
 
-void TDataRT::AutoClear() {
+void TrafficEngine::AutoClear() {
     if (settings_.AutoClearEnabled != 1)
         return;
     if (ContentLineCount(ShowEdit) > settings_.AutoClearLines)
         KeepLastLines(ShowEdit, settings_.AutoClearKeepLines);
 }
 
-void TDataRT::ApplyPeriodicSettings() {
+void TrafficEngine::ApplyPeriodicSettings() {
     PeriodicSettings.LineMode = settings_.PeriodicLineMode;
     PeriodicSettings.FixedLine = settings_.PeriodicFixedLine;
     PeriodicSettings.RangeFrom = settings_.PeriodicRangeFrom;
@@ -426,27 +428,27 @@ void TDataRT::ApplyPeriodicSettings() {
     PeriodicSettings.Interval = settings_.PeriodicInterval;
 }
 
-void TDataRT::ApplyTriggerSettings() {
-    static_assert(offsetof(TSettingsRecord, ChecksumKind) -
-                      offsetof(TSettingsRecord, TimingTriggerEnabled) ==
+void TrafficEngine::ApplyTriggerSettings() {
+    static_assert(offsetof(SettingsRecord, ChecksumKind) -
+                      offsetof(SettingsRecord, TimingTriggerEnabled) ==
                   sizeof(TriggerSettings));
     std::memcpy(TriggerSettings.data(),
                 reinterpret_cast<const unsigned char*>(&settings_) +
-                    offsetof(TSettingsRecord, TimingTriggerEnabled),
+                    offsetof(SettingsRecord, TimingTriggerEnabled),
                 sizeof(TriggerSettings));
 }
 
-bool TDataRT::TimingTriggerEnabledCopy() const {
+bool TrafficEngine::TimingTriggerEnabledCopy() const {
     return (TriggerSettings[0] & 0xFF) != 0;
 }
 
-bool TDataRT::ReceiveTriggerEnabledCopy() const {
-    constexpr std::size_t at = offsetof(TSettingsRecord, ReceiveTriggerEnabled) -
-                               offsetof(TSettingsRecord, TimingTriggerEnabled);
+bool TrafficEngine::ReceiveTriggerEnabledCopy() const {
+    constexpr std::size_t at = offsetof(SettingsRecord, ReceiveTriggerEnabled) -
+                               offsetof(SettingsRecord, TimingTriggerEnabled);
     return (TriggerSettings[at / 4] & 0xFF) != 0;
 }
 
-void TDataRT::UpdateCaretInfo() {
+void TrafficEngine::UpdateCaretInfo() {
     ActiveIsHex = ActiveEdit == &SendEdit ? Comm.HexSend.load() : Comm.HexReceive.load();
     int line = ActiveEdit->CaretLine();
     int column = ActiveEdit->CaretColumn();
@@ -461,7 +463,7 @@ void TDataRT::UpdateCaretInfo() {
     SelectionCount = 0;
 }
 
-void TDataRT::UpdateSelectionInfo() {
+void TrafficEngine::UpdateSelectionInfo() {
     if (!ActiveEdit->HasSelection())
         return;
     std::u16string selected = ActiveEdit->SelectedText();
@@ -469,7 +471,7 @@ void TDataRT::UpdateSelectionInfo() {
         ActiveIsHex ? CountHexBytes(TrimControls(ViewBytes(selected)), 2) : int(selected.size());
 }
 
-void TDataRT::ValuePopupHook(bool ctrlHeld) {
+void TrafficEngine::ValuePopupHook(bool ctrlHeld) {
     if (!ctrlHeld || !ActiveEdit->HasSelection() || !OnValuePopup)
         return;
     std::string selected = ViewBytes(ActiveEdit->SelectedText());
@@ -482,16 +484,16 @@ void TDataRT::ValuePopupHook(bool ctrlHeld) {
     OnValuePopup(uint32_t(std::stoul(digits, nullptr, 16)), HexToBinaryText(digits));
 }
 
-void TDataRT::EditorPressed(platform::IRichEdit& editor) {
+void TrafficEngine::EditorPressed(platform::IRichEdit& editor) {
     ActiveEdit = &editor;
     UpdateCaretInfo();
 }
 
-void TDataRT::TimingTriggerStep() {
+void TrafficEngine::TimingTriggerStep() {
     Triggers.TimingStep();
 }
 
-void TDataRT::ReceiveTriggerStep(const std::string& text) {
+void TrafficEngine::ReceiveTriggerStep(const std::string& text) {
     Triggers.ReceiveStep(text);
 }
 

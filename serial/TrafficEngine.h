@@ -1,5 +1,5 @@
 #pragma once
-// TDataRT: the send engine and the traffic view pump. It ties the three rich-text views (send
+// TrafficEngine: the send engine and the traffic view pump. It ties the three rich-text views (send
 // editor, search output, receive view) to the port connection: it turns a line of the send
 // editor into a queued send text, sends lines periodically, drains the connection's LineQueue
 // into the receive view with display prefixes and colours (after the receive filter), keeps the
@@ -46,7 +46,7 @@ inline constexpr std::string_view TrafficFont = "Courier New";
 
 // The receive filter: true when every filled row (ByteNumber not 0, ByteValue not empty) finds its
 // value, case included, at byte ByteNumber of the data text (character 3 * ByteNumber - 2).
-bool PassesFilter(const TSettingsRecord& settings, std::string_view data);
+bool PassesFilter(const SettingsRecord& settings, std::string_view data);
 
 // "Line " n " is not the right Hex format." and the hint to switch to ASCII mode.
 std::string HexFormatMessage(int lineNumber);
@@ -65,9 +65,9 @@ int ContentLineCount(const platform::IRichEdit& edit);
 // ends at the end of the text.
 void KeepLastLines(platform::IRichEdit& edit, int keep);
 
-class TDataRT {
+class TrafficEngine {
 public:
-    struct TPeriodicSettings {
+    struct PeriodicSendSettings {
         uint32_t LineMode = 0;
         int32_t FixedLine = 0;
         int32_t RangeFrom = 0;
@@ -75,21 +75,22 @@ public:
         int32_t Interval = 0;
     };
 
-    TDataRT(TSettingsRecord& settings, platform::IRichEdit& sendEdit, platform::IRichEdit& findEdit,
-            platform::IRichEdit& showEdit, TKivScomm& comm, platform::ITimerFactory& timers,
-            platform::Clock& clock);
-    ~TDataRT();
-    TDataRT(const TDataRT&) = delete;
-    TDataRT& operator=(const TDataRT&) = delete;
+    TrafficEngine(SettingsRecord& settings, platform::IRichEdit& sendEdit,
+                  platform::IRichEdit& findEdit, platform::IRichEdit& showEdit, Connection& comm,
+                  platform::ITimerFactory& timers, platform::Clock& clock);
+    ~TrafficEngine();
+    TrafficEngine(const TrafficEngine&) = delete;
+    TrafficEngine& operator=(const TrafficEngine&) = delete;
 
     // Queues line n (0-based) of the send editor, or in character mode the selection. Nothing when
-    // the port is closed. ECom from SendText passes through.
+    // the port is closed. ConnectionError from SendText passes through.
     void SendLine(int n);
     // Sends the caret line; a hex format error is reported in a message box captioned "Send".
     void SendCursorLine();
     // A line sent by the periodic timer or a trigger: as SendLine, but a line the send editor
     // does not have (with no ASCII selection standing in for it) is reported instead of sent
-    // as nothing, so the caller can stop rather than fire on it for ever. ECom passes through.
+    // as nothing, so the caller can stop rather than fire on it for ever. ConnectionError passes
+    // through.
     enum class TimedSend { Done, NoSuchLine };
     TimedSend SendTimedLine(int n);
     // A warning box captioned "Send", owned by the send window.
@@ -144,9 +145,9 @@ public:
     platform::IRichEdit& ShowEdit;
     platform::IRichEdit& FindEdit;
     platform::IRichEdit* ActiveEdit;
-    TKivScomm& Comm;
+    Connection& Comm;
     int32_t PeriodicCursor = 0;
-    TPeriodicSettings PeriodicSettings;
+    PeriodicSendSettings PeriodicSettings;
     // The 128 settings bytes from TimingTriggerEnabled up to the spare word after TriggerDelay.
     std::array<uint32_t, 32> TriggerSettings{};
     bool TriggersArmed = false;
@@ -188,7 +189,7 @@ public:
     int ReceiveTriggerState = 0;
     std::string TriggerText;
     // The timing and receive triggers' state machines.
-    TTriggerSend Triggers;
+    TriggerSend Triggers;
 
     // Hooks the window layer sets.
     void* SendWindowOwner = nullptr; // owner of the format message box
@@ -228,10 +229,10 @@ private:
     void TimingTriggerStep();
     void ReceiveTriggerStep(const std::string& text);
 
-    TSettingsRecord& settings_;
+    SettingsRecord& settings_;
     platform::Clock& clock_;
     // The lines taken from the connection; PumpNext is the first one not shown yet.
-    std::vector<TQueuedLine> PumpBatch;
+    std::vector<QueuedLine> PumpBatch;
     std::size_t PumpNext = 0;
     // What ending a batch (the views' layout of the added lines) cost per line at the last tick.
     double endBatchMsPerLine_ = 0;
@@ -246,8 +247,8 @@ private:
     void TakeQueuedLines();
     // A line the view does not draw: counted as not shown when its direction is, and still
     // auto-saved as the view would have shown it.
-    void PassOver(TQueuedLine queued);
-    void CountGap(const TQueuedLine& gap);
+    void PassOver(QueuedLine queued);
+    void CountGap(const QueuedLine& gap);
     void HoldLineQueueToView();
     void ShowUnshownMark();
     // Bytes of the lines from PumpNext on, and of the lines passed over since the view last

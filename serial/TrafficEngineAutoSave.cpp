@@ -9,24 +9,24 @@
 
 namespace serial {
 
-void TDataRT::SetAutoSave(bool on) {
+void TrafficEngine::SetAutoSave(bool on) {
     AutoSaveEnabled = on;
     HoldLineQueueToView();
 }
 
-std::string TDataRT::AutoSaveFolder() const {
+std::string TrafficEngine::AutoSaveFolder() const {
     const std::string stored = settings_.AutoSaveFolder.Get();
     if (autoSaveFolder_.size() > stored.size() && autoSaveFolder_.starts_with(stored))
         return autoSaveFolder_;
     return stored;
 }
 
-void TDataRT::SetAutoSaveFolder(const std::string& folder) {
+void TrafficEngine::SetAutoSaveFolder(const std::string& folder) {
     settings_.AutoSaveFolder.Set(folder);
     autoSaveFolder_ = folder;
 }
 
-void TDataRT::AutoSave(const TrafficText& text, platform::ColorRef color) {
+void TrafficEngine::AutoSave(const TrafficText& text, platform::ColorRef color) {
     if (!AutoSaveEnabled)
         return;
     stagingToSearchOutput_ = true;
@@ -37,7 +37,7 @@ void TDataRT::AutoSave(const TrafficText& text, platform::ColorRef color) {
 
 // The file is written by the writer's thread, so the window never waits for a disk. The search
 // output shows the lines collected since the last hand-over, so they leave it with the stage.
-void TDataRT::CollectForAutoSave(const TrafficText& text, platform::ColorRef color) {
+void TrafficEngine::CollectForAutoSave(const TrafficText& text, platform::ColorRef color) {
     AutoSaveWriter->Stage(text.prefix, PrefixColor);
     AutoSaveWriter->Stage(text.data, color);
     if (AutoSaveWriter->StagedLines() < std::size_t(std::max(settings_.AutoSaveLines, 1)))
@@ -48,7 +48,7 @@ void TDataRT::CollectForAutoSave(const TrafficText& text, platform::ColorRef col
 
 // Only auto save's own text leaves: what Find All (or the user) put into the search output is
 // in no file. The last range goes first, so the positions of the ones before it hold.
-void TDataRT::RemoveAutoSaveLines() {
+void TrafficEngine::RemoveAutoSaveLines() {
     if (!searchOutput_.AnyUnowned()) {
         FindEdit.Clear();
         return;
@@ -61,18 +61,18 @@ void TDataRT::RemoveAutoSaveLines() {
     FindEdit.MoveCaretToEnd();
 }
 
-bool TDataRT::AutoSavePending() const {
+bool TrafficEngine::AutoSavePending() const {
     return AutoSaveWriter->HasStaged() || AutoSaveWriter->WaitingLines() > 0;
 }
 
-void TDataRT::SaveRemaining() {
+void TrafficEngine::SaveRemaining() {
     const std::string folder = AutoSaveFolder();
     AutoSaveWriter->HandOver(folder);
     AutoSaveWriter->RetryNow(folder);
     RemoveAutoSaveLines();
 }
 
-AutoSaver::Left TDataRT::WriteAutoSaveAtExit() {
+AutoSaver::Left TrafficEngine::WriteAutoSaveAtExit() {
     if (AutoSaveEnabled) {
         TakeQueuedLines();
         while (PumpNext < PumpBatch.size())

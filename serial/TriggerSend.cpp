@@ -1,7 +1,7 @@
 #include "serial/TriggerSend.h"
 
-#include "serial/TrafficEngine.h"
 #include "serial/TextCodec.h"
+#include "serial/TrafficEngine.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,8 +18,8 @@ bool SameSecond(const platform::TimeOfDay& a, const platform::TimeOfDay& b) {
 
 } // namespace
 
-TTriggerFields TriggerFieldsOf(const std::array<uint32_t, 32>& copy) {
-    TTriggerFields fields;
+TriggerFields TriggerFieldsOf(const std::array<uint32_t, 32>& copy) {
+    TriggerFields fields;
     static_assert(sizeof fields == sizeof copy);
     std::memcpy(&fields, copy.data(), sizeof fields);
     return fields;
@@ -44,11 +44,11 @@ std::string TriggerFormatMessage(int lineNumber) {
     return "Line " + std::to_string(lineNumber) + " is not the right format.";
 }
 
-TTriggerSend::TTriggerSend(TDataRT& engine, platform::Clock& clock)
+TriggerSend::TriggerSend(TrafficEngine& engine, platform::Clock& clock)
     : engine_(engine), clock_(clock) {}
 
-void TTriggerSend::TimingStep() {
-    const TTriggerFields fields = TriggerFieldsOf(engine_.TriggerSettings);
+void TriggerSend::TimingStep() {
+    const TriggerFields fields = TriggerFieldsOf(engine_.TriggerSettings);
     // Compared to the second, so the trigger second is met whenever in it the tick comes.
     const bool atTriggerTime =
         SameSecond(clock_.LocalTimeOfDay(), TimeOfDayOfDateTime(fields.TriggerTime));
@@ -98,11 +98,11 @@ void TTriggerSend::TimingStep() {
     }
 }
 
-void TTriggerSend::ReceiveStep(const std::string& lastReceived) {
+void TriggerSend::ReceiveStep(const std::string& lastReceived) {
     // A failed send of the timing trigger in this same tick has disarmed both.
     if (!engine_.TriggersArmed)
         return;
-    const TTriggerFields fields = TriggerFieldsOf(engine_.TriggerSettings);
+    const TriggerFields fields = TriggerFieldsOf(engine_.TriggerSettings);
     int& state = engine_.ReceiveTriggerState;
     if (state == 1 && !lastReceived.empty()) {
         // NormalizeHex upper-cases and regroups in pairs: "0103", "01  03" and "01 03" match.
@@ -128,12 +128,12 @@ void TTriggerSend::ReceiveStep(const std::string& lastReceived) {
     }
 }
 
-bool TTriggerSend::Send(int32_t lineNumber) {
+bool TriggerSend::Send(int32_t lineNumber) {
     std::string failure;
     try {
-        if (engine_.SendTimedLine(LineIndexOf(lineNumber)) == TDataRT::TimedSend::NoSuchLine)
+        if (engine_.SendTimedLine(LineIndexOf(lineNumber)) == TrafficEngine::TimedSend::NoSuchLine)
             failure = MissingLineMessage(lineNumber);
-    } catch (const ECom&) {
+    } catch (const ConnectionError&) {
         failure = TriggerFormatMessage(lineNumber);
     }
     if (failure.empty())

@@ -3,10 +3,10 @@
 // the caret line, a fixed line or a range of lines of the send editor, one interval apart. The
 // receive trigger compares the last received line of each pump tick with up to ten lines of the
 // send editor and, after a delay, sends the line paired with the first that matches. Both run
-// inside the traffic view pump (TDataRT::PumpTick), after the tick's lines were shown, on the
+// inside the traffic view pump (TrafficEngine::PumpTick), after the tick's lines were shown, on the
 // engine's copy of the trigger settings.
 //
-// Threads: GUI thread only, like TDataRT.
+// Threads: GUI thread only, like TrafficEngine.
 
 #include "platform/Clock.h"
 #include "record/SettingsRecord.h"
@@ -17,11 +17,11 @@
 
 namespace serial {
 
-class TDataRT;
+class TrafficEngine;
 
 // The engine's copy of the trigger settings: the record's bytes from TimingTriggerEnabled up to
 // the spare word after TriggerDelay, laid out as in the record.
-struct TTriggerFields {
+struct TriggerFields {
     uint8_t TimingTriggerEnabled;
     uint8_t Reserved1[7];
     double TriggerTime;
@@ -33,19 +33,19 @@ struct TTriggerFields {
     int32_t TimingInterval;
     uint8_t ReceiveTriggerEnabled;
     uint8_t Reserved37[3];
-    TTriggerRow TriggerList[10];
+    TriggerRow TriggerList[10];
     int32_t TriggerDelay;
     uint8_t Reserved124[4];
 };
-static_assert(sizeof(TTriggerFields) == 128);
-static_assert(offsetof(TTriggerFields, TriggerTime) ==
-              offsetof(TSettingsRecord, TriggerTime) -
-                  offsetof(TSettingsRecord, TimingTriggerEnabled));
-static_assert(offsetof(TTriggerFields, TriggerDelay) ==
-              offsetof(TSettingsRecord, TriggerDelay) -
-                  offsetof(TSettingsRecord, TimingTriggerEnabled));
+static_assert(sizeof(TriggerFields) == 128);
+static_assert(offsetof(TriggerFields, TriggerTime) ==
+              offsetof(SettingsRecord, TriggerTime) -
+                  offsetof(SettingsRecord, TimingTriggerEnabled));
+static_assert(offsetof(TriggerFields, TriggerDelay) ==
+              offsetof(SettingsRecord, TriggerDelay) -
+                  offsetof(SettingsRecord, TimingTriggerEnabled));
 
-TTriggerFields TriggerFieldsOf(const std::array<uint32_t, 32>& copy);
+TriggerFields TriggerFieldsOf(const std::array<uint32_t, 32>& copy);
 
 // Hours, minutes and seconds of a date-time (days since 30 December 1899; the fraction is the
 // time of day, also for dates before that day). A value that is no number gives midnight.
@@ -56,9 +56,9 @@ double DateTimeWithTime(double dateTime, int hour, int minute, int second);
 // "Line " n " is not the right format."
 std::string TriggerFormatMessage(int lineNumber);
 
-class TTriggerSend {
+class TriggerSend {
 public:
-    TTriggerSend(TDataRT& engine, platform::Clock& clock);
+    TriggerSend(TrafficEngine& engine, platform::Clock& clock);
 
     // One step of each state machine; the pump runs them while monitoring and armed.
     void TimingStep();
@@ -69,8 +69,8 @@ public:
     // 1 waiting for the trigger second, 2 sending.
     int TimingTriggerState = 1;
     uint32_t TimingStartTick = 0;
-    // Receive trigger (its state is TDataRT::ReceiveTriggerState, which the pump sets): the row
-    // that matched and when.
+    // Receive trigger (its state is TrafficEngine::ReceiveTriggerState, which the pump sets): the
+    // row that matched and when.
     int MatchedRow = 0;
     uint32_t ReceiveStartTick = 0;
 
@@ -80,7 +80,7 @@ private:
     // and gives false.
     bool Send(int32_t lineNumber);
 
-    TDataRT& engine_;
+    TrafficEngine& engine_;
     platform::Clock& clock_;
 };
 

@@ -3,8 +3,8 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/Handlers.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/TextCodec.h"
+#include "serial/TrafficEngine.h"
 #include "settings/DirectoryEdit.h"
 #include "settings/Placement.h"
 
@@ -71,8 +71,8 @@ bool IsFolder(const std::string& path) {
 
 } // namespace
 
-TTimeSaveForm::TTimeSaveForm(QWidget* parent) : QDialog(parent) {
-    setObjectName("TimeSaveForm");
+AutoSaveDialog::AutoSaveDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("autoSaveDialog");
     setWindowTitle("Auto Save");
     buildAutoSavePanel();
     buildAutoClearPanel();
@@ -83,13 +83,13 @@ TTimeSaveForm::TTimeSaveForm(QWidget* parent) : QDialog(parent) {
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TTimeSaveForm::buildAutoSavePanel() {
+void AutoSaveDialog::buildAutoSavePanel() {
     autoSavePanel = new QFrame(this);
     autoSavePanel->setObjectName("autoSavePanel");
     saveLinesEdit = NumberEdit("saveLinesEdit", autoSavePanel);
     saveLinesLabel = Caption("saveLinesLabel", "Receiving Lines", saveLinesEdit, autoSavePanel);
     autoSaveCheck = Switch("autoSaveCheck", " Auto To Save", autoSavePanel);
-    saveFolderEdit = new TDirectoryEdit("saveFolderEdit", "Set save folder", autoSavePanel);
+    saveFolderEdit = new DirectoryEdit("saveFolderEdit", "Set save folder", autoSavePanel);
     saveFolderLabel = Caption("saveFolderLabel", "Set save folder", saveFolderEdit, autoSavePanel);
     saveRemainingButton = Button("saveRemainingButton", "Save Remaining", autoSavePanel);
     openFileButton = Button("openFileButton", "Open File", autoSavePanel);
@@ -109,17 +109,17 @@ void TTimeSaveForm::buildAutoSavePanel() {
     saveFolderEdit->setMinimumWidth(260);
 
     platform::ConnectHandler(saveOkButton, &QPushButton::clicked, this,
-                             &TTimeSaveForm::StoreAutoSave);
+                             &AutoSaveDialog::StoreAutoSave);
     platform::ConnectHandler(saveDefaultButton, &QPushButton::clicked, this,
-                             &TTimeSaveForm::ShowDefaultSaveLines);
+                             &AutoSaveDialog::ShowDefaultSaveLines);
     platform::ConnectHandler(saveRemainingButton, &QPushButton::clicked, this,
-                             &TTimeSaveForm::SaveRemaining);
+                             &AutoSaveDialog::SaveRemaining);
     platform::ConnectHandler(openFileButton, &QPushButton::clicked, this,
-                             &TTimeSaveForm::OpenSavedFile);
+                             &AutoSaveDialog::OpenSavedFile);
     platform::ConnectHandler(saveCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TTimeSaveForm::buildAutoClearPanel() {
+void AutoSaveDialog::buildAutoClearPanel() {
     autoClearPanel = new QFrame(this);
     autoClearPanel->setObjectName("autoClearPanel");
     autoClearCheck = Switch("autoClearCheck", " Auto To Clear", autoClearPanel);
@@ -140,25 +140,25 @@ void TTimeSaveForm::buildAutoClearPanel() {
     grid->addLayout(ButtonRow({clearDefaultButton, clearOkButton, clearCancelButton}), 3, 0, 1, 2);
 
     platform::ConnectHandler(clearOkButton, &QPushButton::clicked, this,
-                             &TTimeSaveForm::StoreAutoClear);
+                             &AutoSaveDialog::StoreAutoClear);
     platform::ConnectHandler(clearDefaultButton, &QPushButton::clicked, this,
-                             &TTimeSaveForm::ShowDefaultClear);
+                             &AutoSaveDialog::ShowDefaultClear);
     platform::ConnectHandler(clearCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TTimeSaveForm::showEvent(QShowEvent* event) {
+void AutoSaveDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::RunHandler([this] { FormShow(); }, this);
 }
 
-void TTimeSaveForm::FormShow() {
+void AutoSaveDialog::FormShow() {
     if (Tag == 0)
         ShowAutoSavePanel();
     else
         ShowAutoClearPanel();
 }
 
-void TTimeSaveForm::ShowAutoSavePanel() {
+void AutoSaveDialog::ShowAutoSavePanel() {
     autoClearPanel->hide();
     autoSavePanel->show();
     adjustSize();
@@ -169,7 +169,7 @@ void TTimeSaveForm::ShowAutoSavePanel() {
     saveFolderEdit->setText(QString::fromStdString(AutoSaveFolder()));
 }
 
-void TTimeSaveForm::ShowAutoClearPanel() {
+void AutoSaveDialog::ShowAutoClearPanel() {
     autoSavePanel->hide();
     autoClearPanel->show();
     adjustSize();
@@ -182,7 +182,7 @@ void TTimeSaveForm::ShowAutoClearPanel() {
 
 // The switch first: a line count that is no number stops the rest (the default error report
 // says why). A missing folder keeps the dialog open, auto save switched on.
-void TTimeSaveForm::StoreAutoSave() {
+void AutoSaveDialog::StoreAutoSave() {
     if (Engine)
         Engine->SetAutoSave(autoSaveCheck->isChecked());
     const int32_t lines = serial::DecimalToInt32(saveLinesEdit->text().toStdString());
@@ -203,15 +203,15 @@ void TTimeSaveForm::StoreAutoSave() {
     close();
 }
 
-std::string TTimeSaveForm::AutoSaveFolder() const {
+std::string AutoSaveDialog::AutoSaveFolder() const {
     return Engine ? Engine->AutoSaveFolder() : Settings.AutoSaveFolder.Get();
 }
 
-void TTimeSaveForm::ShowDefaultSaveLines() {
+void AutoSaveDialog::ShowDefaultSaveLines() {
     saveLinesEdit->setText("10000");
 }
 
-void TTimeSaveForm::SaveRemaining() {
+void AutoSaveDialog::SaveRemaining() {
     if (!Engine || !Engine->AutoSavePending()) {
         platform::ShowMessageBox({"", "There is not receiving data.", platform::MsgIcon::None,
                                   platform::MsgButtons::Ok, this});
@@ -221,14 +221,14 @@ void TTimeSaveForm::SaveRemaining() {
         Engine->SaveRemaining();
 }
 
-void TTimeSaveForm::OpenSavedFile() {
+void AutoSaveDialog::OpenSavedFile() {
     if (OnOpenFile)
         OnOpenFile(QString::fromStdString(AutoSaveFolder()) + "/");
 }
 
 // Each number is stored as it is read; one that is no number stops the rest (the default error
 // report says why). There is no lower limit.
-void TTimeSaveForm::StoreAutoClear() {
+void AutoSaveDialog::StoreAutoClear() {
     Settings.AutoClearEnabled = autoClearCheck->isChecked() ? 1 : 0;
     Settings.AutoClearLines =
         AtMostMaxLines(serial::DecimalToInt32(clearLinesEdit->text().toStdString()));
@@ -239,7 +239,7 @@ void TTimeSaveForm::StoreAutoClear() {
     close();
 }
 
-void TTimeSaveForm::ShowDefaultClear() {
+void AutoSaveDialog::ShowDefaultClear() {
     clearLinesEdit->setText("2000");
     keepLinesEdit->setText("1000");
     autoClearCheck->setChecked(true);

@@ -10,24 +10,24 @@
 #include <string>
 
 namespace serial {
-class TDataRT;
+class TrafficEngine;
 }
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TDirectoryEdit;
+class DirectoryEdit;
 
-class TTimeSaveForm : public QDialog {
+class AutoSaveDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TTimeSaveForm(QWidget* parent = nullptr);
+    explicit AutoSaveDialog(QWidget* parent = nullptr);
 
     // Which panel the next opening shows: 0 auto save, 1 auto clear.
     int Tag = 0;
     // The send engine that stages and writes auto save's lines; set once it exists.
-    serial::TDataRT* Engine = nullptr;
+    serial::TrafficEngine* Engine = nullptr;
     // Opens a file into the receive view, the file dialog starting at the given path.
     std::function<void(const QString& start)> OnOpenFile;
 
@@ -37,7 +37,7 @@ public:
     QLineEdit* saveLinesEdit = nullptr; // "Receiving Lines": AutoSaveLines
     QCheckBox* autoSaveCheck = nullptr; // " Auto To Save"
     QLabel* saveFolderLabel = nullptr;
-    TDirectoryEdit* saveFolderEdit = nullptr;   // "Set save folder"
+    DirectoryEdit* saveFolderEdit = nullptr;    // "Set save folder"
     QPushButton* saveRemainingButton = nullptr; // "Save Remaining"
     QPushButton* openFileButton = nullptr;      // "Open File"
     QPushButton* saveDefaultButton = nullptr;   // "Default"

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
-TColorSwatch::TColorSwatch(const QString& name, const QString& label, QWidget* parent)
+ColorSwatch::ColorSwatch(const QString& name, const QString& label, QWidget* parent)
     : QAbstractButton(parent) {
     setObjectName(name);
     setAccessibleName(label);
@@ -14,13 +14,13 @@ TColorSwatch::TColorSwatch(const QString& name, const QString& label, QWidget* p
     setCursor(Qt::PointingHandCursor);
 }
 
-void TColorSwatch::SetColor(platform::ColorRef color) {
+void ColorSwatch::SetColor(platform::ColorRef color) {
     color_ = color;
     setToolTip(platform::RichEdit::ToQColor(color).name(QColor::HexRgb).toUpper());
     update();
 }
 
-void TColorSwatch::paintEvent(QPaintEvent*) {
+void ColorSwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QBrush fill(platform::RichEdit::ToQColor(color_));
     qDrawShadePanel(&painter, rect(), palette(), true, 1, &fill);

@@ -6,11 +6,11 @@
 
 #include <QAbstractButton>
 
-class TColorSwatch : public QAbstractButton {
+class ColorSwatch : public QAbstractButton {
     Q_OBJECT
 public:
     // name: the object name; label: the label text beside it, which names it for screen readers.
-    TColorSwatch(const QString& name, const QString& label, QWidget* parent);
+    ColorSwatch(const QString& name, const QString& label, QWidget* parent);
 
     void SetColor(platform::ColorRef color);
     platform::ColorRef Color() const { return color_; }

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-TDirectoryEdit::TDirectoryEdit(const QString& name, const QString& label, QWidget* parent)
+DirectoryEdit::DirectoryEdit(const QString& name, const QString& label, QWidget* parent)
     : QWidget(parent) {
     setObjectName(name);
     Edit = new QLineEdit(this);
@@ -23,18 +23,18 @@ TDirectoryEdit::TDirectoryEdit(const QString& name, const QString& label, QWidge
     row->addWidget(BrowseButton);
     setFocusProxy(Edit);
     platform::ConnectHandler(BrowseButton, &QToolButton::clicked, this,
-                             &TDirectoryEdit::BrowseButtonClick);
+                             &DirectoryEdit::BrowseButtonClick);
 }
 
-QString TDirectoryEdit::text() const {
+QString DirectoryEdit::text() const {
     return Edit->text();
 }
 
-void TDirectoryEdit::setText(const QString& text) {
+void DirectoryEdit::setText(const QString& text) {
     Edit->setText(text);
 }
 
-void TDirectoryEdit::ChooseFolder() {
+void DirectoryEdit::ChooseFolder() {
     const QString start = Edit->text().trimmed();
     const QString chosen = FolderChooser
                                ? FolderChooser(start)

@@ -9,12 +9,12 @@
 class QLineEdit;
 class QToolButton;
 
-class TDirectoryEdit : public QWidget {
+class DirectoryEdit : public QWidget {
     Q_OBJECT
 public:
     // name: the object name; label: the label text beside it, which names the edit for screen
     // readers.
-    TDirectoryEdit(const QString& name, const QString& label, QWidget* parent);
+    DirectoryEdit(const QString& name, const QString& label, QWidget* parent);
 
     QString text() const;
     void setText(const QString& text);

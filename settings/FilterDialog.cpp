@@ -36,13 +36,13 @@ public:
 
 } // namespace
 
-TFilterForm::TFilterForm(QWidget* parent) : QDialog(parent) {
-    setObjectName("FilterForm");
+FilterDialog::FilterDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("filterDialog");
     setWindowTitle("Receiving Filter");
     buildUi();
 }
 
-void TFilterForm::buildUi() {
+void FilterDialog::buildUi() {
     StringGrid1 = new QTableWidget(Rows, 3, this);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->setAccessibleName("Receiving Filter");
@@ -91,36 +91,36 @@ void TFilterForm::buildUi() {
     column->addLayout(row);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    platform::ConnectHandler(Button1, &QPushButton::clicked, this, &TFilterForm::Button1Click);
-    platform::ConnectHandler(Button2, &QPushButton::clicked, this, &TFilterForm::Button2Click);
+    platform::ConnectHandler(Button1, &QPushButton::clicked, this, &FilterDialog::Button1Click);
+    platform::ConnectHandler(Button2, &QPushButton::clicked, this, &FilterDialog::Button2Click);
 }
 
-void TFilterForm::showEvent(QShowEvent* event) {
+void FilterDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::RunHandler([this] { FormShow(); }, this);
 }
 
-void TFilterForm::hideEvent(QHideEvent* event) {
+void FilterDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
         platform::RunHandler([this] { FormClose(); }, this);
 }
 
-void TFilterForm::FormShow() {
+void FilterDialog::FormShow() {
     PlaceAtPointer(this, QCursor::pos());
     StringGrid1->setHorizontalHeaderLabels(Headers);
     ShowRows();
     CheckBox1->setChecked(Settings.FilterEnabled == 1);
 }
 
-void TFilterForm::FormClose() {
+void FilterDialog::FormClose() {
     if (OnFilterClosed)
         OnFilterClosed();
 }
 
-void TFilterForm::ShowRows() {
+void FilterDialog::ShowRows() {
     for (int r = 0; r < Rows; ++r) {
-        const TFilterRow& stored = Settings.FilterList[r];
+        const FilterRow& stored = Settings.FilterList[r];
         const bool filled = stored.ByteNumber != 0;
         StringGrid1->item(r, 1)->setText(filled ? QString::number(stored.ByteNumber) : QString());
         StringGrid1->item(r, 2)->setText(filled ? QString::fromStdString(stored.ByteValue.Get())
@@ -128,7 +128,7 @@ void TFilterForm::ShowRows() {
     }
 }
 
-void TFilterForm::RejectCell(int row, int column, const char* text) {
+void FilterDialog::RejectCell(int row, int column, const char* text) {
     StringGrid1->setCurrentCell(row, column);
     StringGrid1->setFocus();
     platform::ShowMessageBox(
@@ -137,9 +137,9 @@ void TFilterForm::RejectCell(int row, int column, const char* text) {
 
 // Row by row; a row that fails stops the rest, and the rows before it keep what they got. The
 // byte number is stored as soon as it is read, even when its value then fails.
-void TFilterForm::StoreRows() {
+void FilterDialog::StoreRows() {
     for (int r = 0; r < Rows; ++r) {
-        TFilterRow& stored = Settings.FilterList[r];
+        FilterRow& stored = Settings.FilterList[r];
         const std::string number = StringGrid1->item(r, 1)->text().toStdString();
         if (number.empty()) {
             stored.ByteNumber = 0;

@@ -11,10 +11,10 @@ class QCheckBox;
 class QPushButton;
 class QTableWidget;
 
-class TFilterForm : public QDialog {
+class FilterDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFilterForm(QWidget* parent = nullptr);
+    explicit FilterDialog(QWidget* parent = nullptr);
 
     QTableWidget* StringGrid1 = nullptr; // columns "Items", "Byte N", "Value(Hex)"; rows 1 to 5
     QCheckBox* CheckBox1 = nullptr;      // "Enable"

@@ -19,16 +19,16 @@
 namespace {
 
 // The swatches' fields, in the order Panel1 to Panel5.
-constexpr uint32_t TSettingsRecord::*ColourFields[5] = {
-    &TSettingsRecord::ReceiveWindowColor, &TSettingsRecord::SendWindowColor,
-    &TSettingsRecord::SearchWindowColor, &TSettingsRecord::ReceiveFontColor,
-    &TSettingsRecord::SendFontColor};
+constexpr uint32_t SettingsRecord::*ColourFields[5] = {
+    &SettingsRecord::ReceiveWindowColor, &SettingsRecord::SendWindowColor,
+    &SettingsRecord::SearchWindowColor, &SettingsRecord::ReceiveFontColor,
+    &SettingsRecord::SendFontColor};
 constexpr platform::ColorRef DefaultColours[5] = {0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 0xC80000, 0x0000C8};
 
 } // namespace
 
-TBColorSetForm::TBColorSetForm(QWidget* parent) : QDialog(parent) {
-    setObjectName("BColorSetForm");
+PortAndColourDialog::PortAndColourDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("portAndColourDialog");
     setWindowTitle("Color Settings");
     buildPanel6();
     buildPanel7();
@@ -41,20 +41,21 @@ TBColorSetForm::TBColorSetForm(QWidget* parent) : QDialog(parent) {
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TBColorSetForm::buildPanel6() {
+void PortAndColourDialog::buildPanel6() {
     Panel6 = new QFrame(this);
     Panel6->setObjectName("Panel6");
     auto* grid = new QGridLayout(Panel6);
     const char* labels[5] = {"Receive Window:", "Send Window:", "Search Window:",
                              "Receive Message Font:", "Send Message Font:"};
-    TColorSwatch** swatches[5] = {&Panel1, &Panel2, &Panel3, &Panel4, &Panel5};
-    void (TBColorSetForm::*clicks[5])() = {
-        &TBColorSetForm::Panel1Click, &TBColorSetForm::Panel2Click, &TBColorSetForm::Panel3Click,
-        &TBColorSetForm::Panel4Click, &TBColorSetForm::Panel5Click};
+    ColorSwatch** swatches[5] = {&Panel1, &Panel2, &Panel3, &Panel4, &Panel5};
+    void (PortAndColourDialog::*clicks[5])() = {
+        &PortAndColourDialog::Panel1Click, &PortAndColourDialog::Panel2Click,
+        &PortAndColourDialog::Panel3Click, &PortAndColourDialog::Panel4Click,
+        &PortAndColourDialog::Panel5Click};
     for (int i = 0; i < 5; ++i) {
         const QString label = labels[i];
         auto* caption = new QLabel(label, Panel6);
-        auto* swatch = new TColorSwatch(QString("Panel%1").arg(i + 1), label.chopped(1), Panel6);
+        auto* swatch = new ColorSwatch(QString("Panel%1").arg(i + 1), label.chopped(1), Panel6);
         caption->setBuddy(swatch);
         grid->addWidget(caption, i, 0);
         grid->addWidget(swatch, i, 1);
@@ -71,12 +72,15 @@ void TBColorSetForm::buildPanel6() {
     for (QPushButton* button : {Button1, Button2, Button3})
         buttons->addWidget(button);
     grid->addLayout(buttons, 5, 0, 1, 2);
-    platform::ConnectHandler(Button1, &QPushButton::clicked, this, &TBColorSetForm::Button1Click);
-    platform::ConnectHandler(Button2, &QPushButton::clicked, this, &TBColorSetForm::Button2Click);
-    platform::ConnectHandler(Button3, &QPushButton::clicked, this, &TBColorSetForm::Button3Click);
+    platform::ConnectHandler(Button1, &QPushButton::clicked, this,
+                             &PortAndColourDialog::Button1Click);
+    platform::ConnectHandler(Button2, &QPushButton::clicked, this,
+                             &PortAndColourDialog::Button2Click);
+    platform::ConnectHandler(Button3, &QPushButton::clicked, this,
+                             &PortAndColourDialog::Button3Click);
 }
 
-void TBColorSetForm::buildPanel7() {
+void PortAndColourDialog::buildPanel7() {
     Panel7 = new QFrame(this);
     Panel7->setObjectName("Panel7");
 
@@ -94,15 +98,16 @@ void TBColorSetForm::buildPanel7() {
     row->addWidget(Edit1, 1);
     row->addWidget(Button4);
 
-    platform::ConnectHandler(Button4, &QPushButton::clicked, this, &TBColorSetForm::Button4Click);
+    platform::ConnectHandler(Button4, &QPushButton::clicked, this,
+                             &PortAndColourDialog::Button4Click);
 }
 
-void TBColorSetForm::showEvent(QShowEvent* event) {
+void PortAndColourDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::RunHandler([this] { FormShow(); }, this);
 }
 
-void TBColorSetForm::FormShow() {
+void PortAndColourDialog::FormShow() {
     PlaceBelowOwner(this);
     ShowStoredColours();
     Edit1->setText(QString::number(Settings.CustomBaudRate));
@@ -111,19 +116,19 @@ void TBColorSetForm::FormShow() {
 
 // The rate is only stored: the port gets it at its next opening with "Custom" chosen. A text
 // that is no number raises the conversion error before anything changes.
-void TBColorSetForm::Button4Click() {
+void PortAndColourDialog::Button4Click() {
     Settings.CustomBaudRate = serial::DecimalToInt32(Edit1->text().toStdString());
     close();
 }
 
 // --- colours ---
 
-void TBColorSetForm::ShowStoredColours() {
+void PortAndColourDialog::ShowStoredColours() {
     for (int i = 0; i < 5; ++i)
         Swatches()[std::size_t(i)]->SetColor(Settings.*ColourFields[i]);
 }
 
-void TBColorSetForm::ChooseSwatchColour(TColorSwatch* swatch) {
+void PortAndColourDialog::ChooseSwatchColour(ColorSwatch* swatch) {
     const std::optional<QColor> chosen =
         ColorChooser ? ColorChooser(lastChosen_) : platform::RunColorDialog(lastChosen_, this);
     if (!chosen)
@@ -132,13 +137,13 @@ void TBColorSetForm::ChooseSwatchColour(TColorSwatch* swatch) {
     swatch->SetColor(platform::RichEdit::ToColorRef(*chosen));
 }
 
-void TBColorSetForm::ShowDefaultColours() {
+void PortAndColourDialog::ShowDefaultColours() {
     for (int i = 0; i < 5; ++i)
         Swatches()[std::size_t(i)]->SetColor(DefaultColours[i]);
 }
 
 // New lines take the text colours from now on; lines shown already keep theirs.
-void TBColorSetForm::StoreColours() {
+void PortAndColourDialog::StoreColours() {
     for (int i = 0; i < 5; ++i)
         Settings.*ColourFields[i] = Swatches()[std::size_t(i)]->Color();
     if (OnColoursApplied)

@@ -23,12 +23,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TColorSwatch;
+class ColorSwatch;
 
-class TBColorSetForm : public QDialog {
+class PortAndColourDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TBColorSetForm(QWidget* parent = nullptr);
+    explicit PortAndColourDialog(QWidget* parent = nullptr);
 
     // The engine whose port the flow-control panel shows and changes; set once it exists.
     serial::Session* Engine = nullptr;
@@ -39,11 +39,11 @@ public:
 
     // --- Panel6: colours ---
     QFrame* Panel6 = nullptr;
-    TColorSwatch* Panel1 = nullptr; // "Receive Window:"
-    TColorSwatch* Panel2 = nullptr; // "Send Window:"
-    TColorSwatch* Panel3 = nullptr; // "Search Window:"
-    TColorSwatch* Panel4 = nullptr; // "Receive Message Font:"
-    TColorSwatch* Panel5 = nullptr; // "Send Message Font:"
+    ColorSwatch* Panel1 = nullptr;  // "Receive Window:"
+    ColorSwatch* Panel2 = nullptr;  // "Send Window:"
+    ColorSwatch* Panel3 = nullptr;  // "Search Window:"
+    ColorSwatch* Panel4 = nullptr;  // "Receive Message Font:"
+    ColorSwatch* Panel5 = nullptr;  // "Send Message Font:"
     QPushButton* Button1 = nullptr; // "Default"
     QPushButton* Button2 = nullptr; // "Ok"
     QPushButton* Button3 = nullptr; // "Cancel"
@@ -97,13 +97,13 @@ private:
     void buildPanel6();
     void buildPanel7();
     void buildPanel8();
-    std::array<TColorSwatch*, 5> Swatches() const {
+    std::array<ColorSwatch*, 5> Swatches() const {
         return {Panel1, Panel2, Panel3, Panel4, Panel5};
     }
 
     // Colours.
     void ShowStoredColours();
-    void ChooseSwatchColour(TColorSwatch* swatch);
+    void ChooseSwatchColour(ColorSwatch* swatch);
     void ShowDefaultColours();
     void StoreColours();
 

@@ -1,4 +1,4 @@
-// The flow-control panel of TBColorSetForm: shows the ten flow-control properties of the port
+// The flow-control panel of PortAndColourDialog: shows the ten flow-control properties of the port
 // component and hands them back with "Save", which the component applies to an open device at
 // once; the port is then re-synced.
 
@@ -19,9 +19,9 @@
 
 namespace {
 
-using platform::TDTRFlowControl;
-using platform::TFlowControlKind;
-using platform::TRTSFlowControl;
+using platform::DtrMode;
+using platform::FlowControlType;
+using platform::RtsMode;
 
 const QStringList KindNames = {"Hardware", "Software", "None", "Custom"};
 const QStringList DtrNames = {"dtrDisable", "dtrEnable", "dtrHandshake"};
@@ -70,7 +70,7 @@ uint8_t CharacterCode(const QLineEdit* edit) {
 
 } // namespace
 
-void TBColorSetForm::buildPanel8() {
+void PortAndColourDialog::buildPanel8() {
     Panel8 = new QFrame(this);
     Panel8->setObjectName("Panel8");
     auto* grid = new QGridLayout(Panel8);
@@ -115,8 +115,8 @@ void TBColorSetForm::buildPanel8() {
     for (QWidget* control : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
                              static_cast<QWidget*>(CheckBox6)})
         control->setToolTip(NotApplied);
-    ComboBox1->setItemData(int(TDTRFlowControl::Handshake), NotApplied, Qt::ToolTipRole);
-    ComboBox2->setItemData(int(TRTSFlowControl::Toggle), NotApplied, Qt::ToolTipRole);
+    ComboBox1->setItemData(int(DtrMode::Handshake), NotApplied, Qt::ToolTipRole);
+    ComboBox2->setItemData(int(RtsMode::Toggle), NotApplied, Qt::ToolTipRole);
 
     Button5 = new QPushButton("Default", Panel8);
     Button5->setObjectName("Button5");
@@ -130,20 +130,23 @@ void TBColorSetForm::buildPanel8() {
     grid->addLayout(buttons, 9, 0, 1, 2);
 
     platform::ConnectHandler(ComComboBox1, &QComboBox::currentIndexChanged, this,
-                             &TBColorSetForm::ComComboBox1Change);
-    platform::ConnectHandler(Button5, &QPushButton::clicked, this, &TBColorSetForm::Button5Click);
-    platform::ConnectHandler(Button6, &QPushButton::clicked, this, &TBColorSetForm::Button6Click);
-    platform::ConnectHandler(Button7, &QPushButton::clicked, this, &TBColorSetForm::Button7Click);
+                             &PortAndColourDialog::ComComboBox1Change);
+    platform::ConnectHandler(Button5, &QPushButton::clicked, this,
+                             &PortAndColourDialog::Button5Click);
+    platform::ConnectHandler(Button6, &QPushButton::clicked, this,
+                             &PortAndColourDialog::Button6Click);
+    platform::ConnectHandler(Button7, &QPushButton::clicked, this,
+                             &PortAndColourDialog::Button7Click);
     for (QCheckBox* box : {CheckBox3, CheckBox4, CheckBox5})
-        platform::ConnectHandler(box, &QCheckBox::toggled, this, &TBColorSetForm::FollowKind);
+        platform::ConnectHandler(box, &QCheckBox::toggled, this, &PortAndColourDialog::FollowKind);
     platform::ConnectHandler(ComboBox2, &QComboBox::currentTextChanged, this,
-                             &TBColorSetForm::FollowKind);
+                             &PortAndColourDialog::FollowKind);
 }
 
-void TBColorSetForm::RefreshFlowControl() {
+void PortAndColourDialog::RefreshFlowControl() {
     if (!Engine)
         return;
-    const platform::TComPort& port = Engine->CommObject().Port;
+    const platform::SerialPort& port = Engine->Link().Port;
     const QSignalBlocker kindQuiet(ComComboBox1);
     ComComboBox1->setCurrentIndex(int(port.FlowControlKind()));
     applyingKind_ = true; // the boxes come from the port; the kind is the port's already
@@ -162,12 +165,12 @@ void TBColorSetForm::RefreshFlowControl() {
 
 // Only the dialog's controls change; the port is touched at "Save". DTR control, the DSR boxes,
 // the transmit-continues box and the characters stay as they are.
-void TBColorSetForm::ApplyChosenKind() {
+void PortAndColourDialog::ApplyChosenKind() {
     const int kind = ComComboBox1->currentIndex();
-    if (kind < 0 || kind == int(TFlowControlKind::Custom))
+    if (kind < 0 || kind == int(FlowControlType::Custom))
         return;
-    const bool hardware = kind == int(TFlowControlKind::Hardware);
-    const bool software = kind == int(TFlowControlKind::Software);
+    const bool hardware = kind == int(FlowControlType::Hardware);
+    const bool software = kind == int(FlowControlType::Software);
     applyingKind_ = true;
     CheckBox3->setChecked(hardware);
     CheckBox4->setChecked(software);
@@ -176,17 +179,17 @@ void TBColorSetForm::ApplyChosenKind() {
     applyingKind_ = false;
 }
 
-void TBColorSetForm::FollowKind() {
+void PortAndColourDialog::FollowKind() {
     if (applyingKind_)
         return;
-    const TFlowControlKind kind = platform::FlowControlKindOf(
-        TRTSFlowControl(IndexOf(RtsNames, ComboBox2->currentText())), CheckBox3->isChecked(),
+    const FlowControlType kind = platform::FlowControlKindOf(
+        RtsMode(IndexOf(RtsNames, ComboBox2->currentText())), CheckBox3->isChecked(),
         CheckBox4->isChecked(), CheckBox5->isChecked());
     const QSignalBlocker quiet(ComComboBox1);
     ComComboBox1->setCurrentIndex(int(kind));
 }
 
-void TBColorSetForm::ShowDefaultFlowCharacters() {
+void PortAndColourDialog::ShowDefaultFlowCharacters() {
     LabeledEdit1->setText("17");
     LabeledEdit2->setText("19");
 }
@@ -195,21 +198,21 @@ void TBColorSetForm::ShowDefaultFlowCharacters() {
 // refuses ends the step there, and a character code that is no number ends it before either
 // character is written (the default error report says why); what was written before keeps its
 // new value.
-void TBColorSetForm::SaveFlowControl() {
+void PortAndColourDialog::SaveFlowControl() {
     if (!Engine)
         return;
-    platform::TComPort& port = Engine->CommObject().Port;
+    platform::SerialPort& port = Engine->Link().Port;
     port.SetDsrSensitivity(CheckBox1->isChecked());
     port.SetOutDsrFlow(CheckBox2->isChecked());
     port.SetOutCtsFlow(CheckBox3->isChecked());
     port.SetXonXoffIn(CheckBox4->isChecked());
     port.SetXonXoffOut(CheckBox5->isChecked());
     port.SetTxContinueOnXoff(CheckBox6->isChecked());
-    port.SetDtrControl(TDTRFlowControl(IndexOf(DtrNames, ComboBox1->currentText())));
-    port.SetRtsControl(TRTSFlowControl(IndexOf(RtsNames, ComboBox2->currentText())));
+    port.SetDtrControl(DtrMode(IndexOf(DtrNames, ComboBox1->currentText())));
+    port.SetRtsControl(RtsMode(IndexOf(RtsNames, ComboBox2->currentText())));
     const uint8_t xon = CharacterCode(LabeledEdit1);
     const uint8_t xoff = CharacterCode(LabeledEdit2);
     port.SetXonChar(xon);
     port.SetXoffChar(xoff);
-    serial::ResyncPort(Engine->CommObject(), Engine->ReceiveThread());
+    serial::ResyncPort(Engine->Link(), Engine->Receiver());
 }

@@ -13,12 +13,12 @@
 
 #include <algorithm>
 
-TaboutForm::TaboutForm(QWidget* parent) : QDialog(parent) {
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     buildUi();
 }
 
-void TaboutForm::buildUi() {
-    setObjectName("aboutForm");
+void AboutWindow::buildUi() {
+    setObjectName("aboutWindow");
     setWindowTitle("About");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(373, 176);
@@ -52,12 +52,12 @@ void TaboutForm::buildUi() {
     Label9->setBuddy(Label7);
 }
 
-void TaboutForm::showEvent(QShowEvent* event) {
+void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::RunHandler([this] { FormShow(); }, this);
 }
 
-void TaboutForm::FormShow() {
+void AboutWindow::FormShow() {
     Label7->setText(WebSiteAddress());
     Label7->adjustSize();
     // Beside "Web Site:", wherever the font ends it.
@@ -71,7 +71,7 @@ void TaboutForm::FormShow() {
     Label4->adjustSize();
 }
 
-bool TaboutForm::eventFilter(QObject* watched, QEvent* event) {
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label7) {
         const auto* key =
             event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
@@ -86,6 +86,6 @@ bool TaboutForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TaboutForm::Label7Click() {
+void AboutWindow::Label7Click() {
     OpenAddress(WebSiteAddress());
 }

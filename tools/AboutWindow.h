@@ -6,10 +6,10 @@
 
 class QLabel;
 
-class TaboutForm : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TaboutForm(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;
     QLabel* Label3 = nullptr; // the program's title

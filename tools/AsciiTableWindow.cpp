@@ -40,12 +40,12 @@ QString AsciiCharText(int code) {
     return QString(QChar(char16_t(code)));
 }
 
-TAscForm::TAscForm(QWidget* parent) : QDialog(parent) {
+AsciiTableWindow::AsciiTableWindow(QWidget* parent) : QDialog(parent) {
     buildUi();
 }
 
-void TAscForm::buildUi() {
-    setObjectName("AscForm");
+void AsciiTableWindow::buildUi() {
+    setObjectName("asciiTable");
     setWindowTitle("ASCII");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(615, 591);

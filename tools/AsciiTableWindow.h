@@ -14,10 +14,10 @@ class QTableWidget;
 // control names for 128 to 159, "NBSP" for 160, "SHY" for 173, else the Latin-1 character.
 QString AsciiCharText(int code);
 
-class TAscForm : public QDialog {
+class AsciiTableWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TAscForm(QWidget* parent = nullptr);
+    explicit AsciiTableWindow(QWidget* parent = nullptr);
 
     QLabel* Title = nullptr;
     // The table (named as the picture it replaces); it only shows, clicking it does nothing.

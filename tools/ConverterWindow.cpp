@@ -33,13 +33,13 @@ QString Text(const std::optional<std::string>& text) {
 
 } // namespace
 
-THexDecForm::THexDecForm(QWidget* parent) : QDialog(parent) {
+ConverterWindow::ConverterWindow(QWidget* parent) : QDialog(parent) {
     buildUi();
     Beep = [] { QApplication::beep(); };
 }
 
-void THexDecForm::buildUi() {
-    setObjectName("HexDecForm");
+void ConverterWindow::buildUi() {
+    setObjectName("converter");
     setWindowTitle("HexDecBin Converter");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(342, 163);
@@ -85,13 +85,13 @@ void THexDecForm::buildUi() {
 
     buildEditMenu();
 
-    platform::ConnectHandler(Edit1, &QLineEdit::textChanged, this, &THexDecForm::Edit1Change);
-    platform::ConnectHandler(Edit2, &QLineEdit::textChanged, this, &THexDecForm::Edit2Change);
-    platform::ConnectHandler(Edit3, &QLineEdit::textChanged, this, &THexDecForm::Edit3Change);
-    platform::ConnectHandler(Button1, &QPushButton::clicked, this, &THexDecForm::Button1Click);
+    platform::ConnectHandler(Edit1, &QLineEdit::textChanged, this, &ConverterWindow::Edit1Change);
+    platform::ConnectHandler(Edit2, &QLineEdit::textChanged, this, &ConverterWindow::Edit2Change);
+    platform::ConnectHandler(Edit3, &QLineEdit::textChanged, this, &ConverterWindow::Edit3Change);
+    platform::ConnectHandler(Button1, &QPushButton::clicked, this, &ConverterWindow::Button1Click);
 }
 
-void THexDecForm::buildEditMenu() {
+void ConverterWindow::buildEditMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     const struct {
@@ -119,20 +119,20 @@ void THexDecForm::buildEditMenu() {
     }
 }
 
-QLineEdit* THexDecForm::FocusedField() const {
+QLineEdit* ConverterWindow::FocusedField() const {
     for (QLineEdit* field : {Edit1, Edit2, Edit3})
         if (field->hasFocus())
             return field;
     return nullptr;
 }
 
-void THexDecForm::showEvent(QShowEvent* event) {
+void ConverterWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::RunHandler([this] { FormShow(); }, this);
 }
 
 // At the mouse pointer, 20 px below it, kept from running off the right of the screen.
-void THexDecForm::FormShow() {
+void ConverterWindow::FormShow() {
     const QPoint pointer = QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(pointer);
     if (!screen)
@@ -144,7 +144,7 @@ void THexDecForm::FormShow() {
     move(left, pointer.y() + 20);
 }
 
-bool THexDecForm::eventFilter(QObject* watched, QEvent* event) {
+bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         for (QLineEdit* field : {Edit1, Edit2, Edit3}) {
             if (watched != field)
@@ -160,7 +160,7 @@ bool THexDecForm::eventFilter(QObject* watched, QEvent* event) {
 
 // Only keys that type a character are checked; moving the caret or deleting to the right is no
 // character and always allowed. Hex letters go in as capitals.
-bool THexDecForm::FieldKeyPress(QLineEdit* field, const QKeyEvent& key) {
+bool ConverterWindow::FieldKeyPress(QLineEdit* field, const QKeyEvent& key) {
     const Qt::KeyboardModifiers mods = key.modifiers();
     if (mods & Qt::ControlModifier) {
         const int k = key.key();
@@ -191,20 +191,20 @@ bool THexDecForm::FieldKeyPress(QLineEdit* field, const QKeyEvent& key) {
     return false;
 }
 
-void THexDecForm::RefuseText(QLineEdit* field, const char* message) {
+void ConverterWindow::RefuseText(QLineEdit* field, const char* message) {
     Beep();
     platform::ShowMessageBox(
         {"HexDecBin", message, platform::MsgIcon::Warning, platform::MsgButtons::Ok, this});
     field->clear();
 }
 
-int THexDecForm::FieldIndex(const QLineEdit* field) const {
+int ConverterWindow::FieldIndex(const QLineEdit* field) const {
     return field == Edit1 ? 0 : field == Edit2 ? 1 : 2;
 }
 
 // Pasted text beyond the field's length is cut off; true when it was (the field then changes
 // once more and converts then).
-bool THexDecForm::CutToLength(QLineEdit* field) {
+bool ConverterWindow::CutToLength(QLineEdit* field) {
     const int maxLength = Rules[FieldIndex(field)].maxLength;
     if (field->text().size() <= maxLength)
         return false;
@@ -212,7 +212,7 @@ bool THexDecForm::CutToLength(QLineEdit* field) {
     return true;
 }
 
-void THexDecForm::Edit1Change() {
+void ConverterWindow::Edit1Change() {
     if (!Edit1->hasFocus() || Edit1->text().isEmpty() || CutToLength(Edit1))
         return;
     const QString upper = Edit1->text().toUpper();
@@ -229,7 +229,7 @@ void THexDecForm::Edit1Change() {
     Edit3->setText(Text(fields->bin));
 }
 
-void THexDecForm::Edit2Change() {
+void ConverterWindow::Edit2Change() {
     if (!Edit2->hasFocus() || Edit2->text().isEmpty() || CutToLength(Edit2))
         return;
     const auto fields = conversions::FromDecField(Edit2->text().toStdString());
@@ -241,7 +241,7 @@ void THexDecForm::Edit2Change() {
     }
 }
 
-void THexDecForm::Edit3Change() {
+void ConverterWindow::Edit3Change() {
     if (!Edit3->hasFocus() || Edit3->text().isEmpty() || CutToLength(Edit3))
         return;
     const auto fields = conversions::FromBinField(Edit3->text().toStdString());
@@ -251,6 +251,6 @@ void THexDecForm::Edit3Change() {
     Edit1->setText(Text(fields->hex));
 }
 
-void THexDecForm::Button1Click() {
+void ConverterWindow::Button1Click() {
     close();
 }

@@ -13,10 +13,10 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-class THexDecForm : public QDialog {
+class ConverterWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit THexDecForm(QWidget* parent = nullptr);
+    explicit ConverterWindow(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr; // Hex

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-TDockTitlePanel::TDockTitlePanel(const QString& caption, QWidget* parent) : QFrame(parent) {
+DockTitlePanel::DockTitlePanel(const QString& caption, QWidget* parent) : QFrame(parent) {
     setObjectName("Panel1");
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
@@ -36,15 +36,15 @@ TDockTitlePanel::TDockTitlePanel(const QString& caption, QWidget* parent) : QFra
     row->addWidget(SpeedButton1);
 }
 
-void TDockTitlePanel::SetCaption(const QString& caption) {
+void DockTitlePanel::SetCaption(const QString& caption) {
     caption_->setText(caption);
 }
 
-QString TDockTitlePanel::Caption() const {
+QString DockTitlePanel::Caption() const {
     return caption_->text();
 }
 
-void TDockTitlePanel::mousePressEvent(QMouseEvent* event) {
+void DockTitlePanel::mousePressEvent(QMouseEvent* event) {
     emit pressed();
     // Left unhandled on purpose: the dock that shows this panel as its title bar starts a
     // drag from the presses its title bar ignores.

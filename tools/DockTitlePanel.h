@@ -8,11 +8,11 @@
 class QLabel;
 class QToolButton;
 
-class TDockTitlePanel : public QFrame {
+class DockTitlePanel : public QFrame {
     Q_OBJECT
 public:
     // Named "Panel1" with its close button "SpeedButton1", as in both dockable windows.
-    TDockTitlePanel(const QString& caption, QWidget* parent);
+    DockTitlePanel(const QString& caption, QWidget* parent);
 
     void SetCaption(const QString& caption);
     QString Caption() const;

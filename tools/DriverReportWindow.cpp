@@ -126,7 +126,7 @@ std::string DriverReportNote(const DriverState& s) {
     return note;
 }
 
-TDcbReportForm::TDcbReportForm(const DriverState& state, QWidget* owner) : QDialog(owner) {
+DriverReportWindow::DriverReportWindow(const DriverState& state, QWidget* owner) : QDialog(owner) {
     setObjectName("DcbReportForm");
     setWindowTitle("DCB and CommTimeouts Value");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

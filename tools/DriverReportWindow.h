@@ -20,11 +20,11 @@ std::string TimeoutsReportText(const platform::DriverState& state);
 // What "*" and "(set n)" mean, as far as the report uses them; empty when it uses neither.
 std::string DriverReportNote(const platform::DriverState& state);
 
-class TDcbReportForm : public QDialog {
+class DriverReportWindow : public QDialog {
     Q_OBJECT
 public:
     // Placed at the owner's left + 80 and top + 80.
-    TDcbReportForm(const platform::DriverState& state, QWidget* owner);
+    DriverReportWindow(const platform::DriverState& state, QWidget* owner);
 
     QLabel* DcbLabel = nullptr;
     QLabel* TimeoutsLabel = nullptr;

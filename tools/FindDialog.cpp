@@ -36,16 +36,16 @@ std::u16string_view View(const QString& text) {
 
 } // namespace
 
-TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
+FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     buildUi();
     slices_ = new QTimer(this);
     slices_->setSingleShot(true);
     slices_->setInterval(0);
-    connect(slices_, &QTimer::timeout, this, &TFindDialog::FindAllSlice);
+    connect(slices_, &QTimer::timeout, this, &FindDialog::FindAllSlice);
 }
 
-void TFindDialog::buildUi() {
-    setObjectName("FindDialog");
+void FindDialog::buildUi() {
+    setObjectName("findDialog");
     setWindowTitle("Find");
     // Stays above the main window while the user goes on reading the view.
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -80,19 +80,19 @@ void TFindDialog::buildUi() {
     // A fixed dialog border: the dialog keeps the size its controls need.
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(FindNext, &QPushButton::clicked, this, &TFindDialog::FindNextClick);
-    connect(Button2, &QPushButton::clicked, this, &TFindDialog::Button2Click);
-    connect(FindText, &QLineEdit::textChanged, this, &TFindDialog::FindTextChange);
+    connect(FindNext, &QPushButton::clicked, this, &FindDialog::FindNextClick);
+    connect(Button2, &QPushButton::clicked, this, &FindDialog::Button2Click);
+    connect(FindText, &QLineEdit::textChanged, this, &FindDialog::FindTextChange);
     FindTextChange();
 }
 
-void TFindDialog::showEvent(QShowEvent* event) {
+void FindDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TFindDialog::hideEvent(QHideEvent* event) {
+void FindDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
         FormClose();
@@ -100,7 +100,7 @@ void TFindDialog::hideEvent(QHideEvent* event) {
 
 // Opens on the selection of the receive view: its text becomes the search text and the first
 // search starts right after it; with nothing selected the search starts at the caret.
-void TFindDialog::FormShow() {
+void FindDialog::FormShow() {
     searching_ = false;
     if (ReceiveView) {
         foundAt_ = ReceiveView->SelectionStart();
@@ -116,7 +116,7 @@ void TFindDialog::FormShow() {
 }
 
 // A running Find All stops after its current line: Find All is between two slices here.
-void TFindDialog::FormClose() {
+void FindDialog::FormClose() {
     searching_ = false;
     if (slices_->isActive()) {
         slices_->stop();
@@ -124,11 +124,11 @@ void TFindDialog::FormClose() {
     }
 }
 
-void TFindDialog::FindTextChange() {
+void FindDialog::FindTextChange() {
     FindNext->setEnabled(!FindText->text().isEmpty());
 }
 
-void TFindDialog::Search() {
+void FindDialog::Search() {
     if (searching_ || !ReceiveView || ReceiveView->TextLength() == 0 || FindText->text().isEmpty())
         return;
     if (FindAll->isChecked())
@@ -137,7 +137,7 @@ void TFindDialog::Search() {
         FindOnce();
 }
 
-void TFindDialog::FindOnce() {
+void FindDialog::FindOnce() {
     searching_ = true;
     const QString what = FindText->text();
     const bool matchCase = UpLowCase->isChecked();
@@ -162,7 +162,7 @@ void TFindDialog::FindOnce() {
 }
 
 // The search output is hidden while it fills and shown again when the search ends.
-void TFindDialog::StartFindAll() {
+void FindDialog::StartFindAll() {
     Settings.FindWindowVisible = 0;
     if (OnApplyViewState)
         OnApplyViewState();
@@ -180,7 +180,7 @@ void TFindDialog::StartFindAll() {
 // first "]", and one space) in grey and the rest, without blanks around it, in the received-data
 // colour. Between two slices the receive view may have changed; the next slice goes on at the
 // same line number.
-void TFindDialog::FindAllSlice() {
+void FindDialog::FindAllSlice() {
     QElapsedTimer clock;
     clock.start();
     const QStringMatcher matcher(allText_, allMatchCase_ ? Qt::CaseSensitive : Qt::CaseInsensitive);
@@ -207,7 +207,7 @@ void TFindDialog::FindAllSlice() {
         EndFindAll();
 }
 
-void TFindDialog::EndFindAll() {
+void FindDialog::EndFindAll() {
     SearchOutput->SetCaretPosition(0);
     Settings.FindWindowVisible = 1;
     if (OnApplyViewState)
@@ -215,7 +215,7 @@ void TFindDialog::EndFindAll() {
     EndSearch();
 }
 
-void TFindDialog::EndSearch() {
+void FindDialog::EndSearch() {
     setWindowTitle("Find");
     searching_ = false;
 }

@@ -21,13 +21,13 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-class TFindDialog : public QDialog {
+class FindDialog : public QDialog {
     Q_OBJECT
 public:
     // Longest time one slice of Find All keeps the GUI thread before the event loop runs again.
     static constexpr int FindAllSliceMs = 40;
 
-    explicit TFindDialog(QWidget* parent = nullptr);
+    explicit FindDialog(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* FindText = nullptr;

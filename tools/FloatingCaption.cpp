@@ -8,7 +8,7 @@
 #include <QStyleOptionTitleBar>
 #include <QToolButton>
 
-TFloatingCaption::TFloatingCaption(QWidget* window) : QWidget(window), window_(window) {
+FloatingCaption::FloatingCaption(QWidget* window) : QWidget(window), window_(window) {
     setObjectName("FloatingCaption");
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -24,12 +24,12 @@ TFloatingCaption::TFloatingCaption(QWidget* window) : QWidget(window), window_(w
     window_->installEventFilter(this);
 }
 
-QSize TFloatingCaption::sizeHint() const {
+QSize FloatingCaption::sizeHint() const {
     const int height = std::max(22, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
     return {100, height};
 }
 
-void TFloatingCaption::paintEvent(QPaintEvent*) {
+void FloatingCaption::paintEvent(QPaintEvent*) {
     QStyleOptionTitleBar option;
     option.initFrom(this);
     option.rect = rect();
@@ -43,20 +43,20 @@ void TFloatingCaption::paintEvent(QPaintEvent*) {
     style()->drawComplexControl(QStyle::CC_TitleBar, &option, &painter, this);
 }
 
-void TFloatingCaption::resizeEvent(QResizeEvent*) {
+void FloatingCaption::resizeEvent(QResizeEvent*) {
     const int side = height() - 4;
     CloseButton->setGeometry(width() - side - 2, 2, side, side);
 }
 
-void TFloatingCaption::mousePressEvent(QMouseEvent* event) {
+void FloatingCaption::mousePressEvent(QMouseEvent* event) {
     event->ignore(); // the window moves itself from here
 }
 
-void TFloatingCaption::mouseDoubleClickEvent(QMouseEvent* event) {
+void FloatingCaption::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-bool TFloatingCaption::eventFilter(QObject* watched, QEvent* event) {
+bool FloatingCaption::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ &&
         (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ActivationChange))
         update();

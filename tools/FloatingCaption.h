@@ -10,11 +10,11 @@
 
 class QToolButton;
 
-class TFloatingCaption : public QWidget {
+class FloatingCaption : public QWidget {
     Q_OBJECT
 public:
     // `window` is the floating window whose title the bar shows; it becomes the parent.
-    explicit TFloatingCaption(QWidget* window);
+    explicit FloatingCaption(QWidget* window);
 
     QToolButton* CloseButton = nullptr;
 

@@ -14,7 +14,7 @@ namespace {
 const QPaintDevice* LayoutDevice() {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
-        const int dotsPerMeter = qRound(TPageBuilder::UnitsPerInch / 0.0254);
+        const int dotsPerMeter = qRound(PageBuilder::UnitsPerInch / 0.0254);
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
@@ -24,19 +24,19 @@ const QPaintDevice* LayoutDevice() {
 
 } // namespace
 
-QRectF TPageBuilder::ContentRect(const QPageLayout& paper) {
+QRectF PageBuilder::ContentRect(const QPageLayout& paper) {
     const qreal border = 30 / UnitsPerInch;
     return paper.fullRect(QPageLayout::Inch)
         .marginsRemoved(paper.margins(QPageLayout::Inch))
         .adjusted(border, border, -border, -border);
 }
 
-void TPageBuilder::Clear() {
+void PageBuilder::Clear() {
     blocks_.clear();
     pages_.clear();
 }
 
-void TPageBuilder::LayOut(const Block& block, QTextLayout& layout) const {
+void PageBuilder::LayOut(const Block& block, QTextLayout& layout) const {
     layout.setFont(font_);
     layout.setText(block.text);
     layout.setFormats(block.formats);
@@ -56,7 +56,7 @@ void TPageBuilder::LayOut(const Block& block, QTextLayout& layout) const {
     layout.endLayout();
 }
 
-qreal TPageBuilder::SingleLineHeight(const Block& block) const {
+qreal PageBuilder::SingleLineHeight(const Block& block) const {
     if (fixedAdvance_ <= 0 || (block.text.size() + 1) * fixedAdvance_ > SurfaceWidth)
         return 0;
     for (QChar c : block.text)
@@ -68,7 +68,7 @@ qreal TPageBuilder::SingleLineHeight(const Block& block) const {
     return plainLineHeight_;
 }
 
-void TPageBuilder::Build(const platform::LineStore& lines, const QFont& font) {
+void PageBuilder::Build(const platform::LineStore& lines, const QFont& font) {
     Clear();
     font_ = font;
     const int textEnd = lines.TextLength();
@@ -84,7 +84,7 @@ void TPageBuilder::Build(const platform::LineStore& lines, const QFont& font) {
     Paginate(textEnd);
 }
 
-void TPageBuilder::Paginate(int textEnd) {
+void PageBuilder::Paginate(int textEnd) {
     QTextLayout layout(QString(), font_, LayoutDevice());
     // Measure the font once: is every ASCII character as wide as the others, and how tall is a
     // line?
@@ -129,7 +129,7 @@ void TPageBuilder::Paginate(int textEnd) {
     pages_.push_back(page);
 }
 
-void TPageBuilder::PaintPage(QPainter& painter, int index, const QRectF& target) const {
+void PageBuilder::PaintPage(QPainter& painter, int index, const QRectF& target) const {
     const Page& page = pages_.at(std::size_t(index));
     const qreal scale = std::min(target.width() / SurfaceWidth, target.height() / SurfaceHeight);
     painter.save();

@@ -26,7 +26,7 @@ namespace platform {
 class LineStore;
 }
 
-class TPageBuilder {
+class PageBuilder {
 public:
     // Layout units per inch: the display's 96, so a font sizes as it does on the screen.
     static constexpr qreal UnitsPerInch = 96;

@@ -18,7 +18,7 @@ constexpr qreal ViewDotsPerInch = 96;
 
 } // namespace
 
-TPreviewPanel::TPreviewPanel(QWidget* parent) : QAbstractScrollArea(parent) {
+PreviewPanel::PreviewPanel(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName("NicePreview1");
     setAccessibleName("Print preview");
     setFocusPolicy(Qt::StrongFocus);
@@ -26,7 +26,7 @@ TPreviewPanel::TPreviewPanel(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
 }
 
-void TPreviewPanel::SetPages(const TPageBuilder* pages, const QPageLayout& paper) {
+void PreviewPanel::SetPages(const PageBuilder* pages, const QPageLayout& paper) {
     pages_ = pages;
     paper_ = paper;
     UpdateScrollBars();
@@ -36,15 +36,15 @@ void TPreviewPanel::SetPages(const TPageBuilder* pages, const QPageLayout& paper
     emit Changed(); // the page count may be new even where the current page is not
 }
 
-int TPreviewPanel::PageCount() const {
+int PreviewPanel::PageCount() const {
     return pages_ ? pages_->PageCount() : 0;
 }
 
-QSizeF TPreviewPanel::SheetSize() const {
+QSizeF PreviewPanel::SheetSize() const {
     return paper_.fullRect(QPageLayout::Inch).size() * ViewDotsPerInch * zoom_;
 }
 
-QPointF TPreviewPanel::SheetOrigin(int page) const {
+QPointF PreviewPanel::SheetOrigin(int page) const {
     const QSizeF sheet = SheetSize();
     const qreal contentWidth = sheet.width() + 2 * Gap;
     const qreal left = std::max<qreal>(Gap, (viewport()->width() - sheet.width()) / 2);
@@ -53,7 +53,7 @@ QPointF TPreviewPanel::SheetOrigin(int page) const {
     return {x, Gap + page * (sheet.height() + Gap) - verticalScrollBar()->value()};
 }
 
-void TPreviewPanel::UpdateScrollBars() {
+void PreviewPanel::UpdateScrollBars() {
     const QSizeF sheet = SheetSize();
     const int width = int(std::ceil(sheet.width())) + 2 * Gap;
     const int height = PageCount() * (int(std::ceil(sheet.height())) + Gap) + Gap;
@@ -66,7 +66,7 @@ void TPreviewPanel::UpdateScrollBars() {
 
 // The current page is the one at the top of the view; at the end of the scroll range, where
 // the last pages cannot reach the top, the last one.
-void TPreviewPanel::UpdateCurrentPage() {
+void PreviewPanel::UpdateCurrentPage() {
     int page = -1;
     if (PageCount() > 0) {
         const QScrollBar* bar = verticalScrollBar();
@@ -82,7 +82,7 @@ void TPreviewPanel::UpdateCurrentPage() {
 }
 
 // A page asked for is the current page even where the view cannot scroll it to the top.
-void TPreviewPanel::SetCurrentPage(int page) {
+void PreviewPanel::SetCurrentPage(int page) {
     if (PageCount() == 0)
         return;
     page = std::clamp(page, 0, PageCount() - 1);
@@ -93,7 +93,7 @@ void TPreviewPanel::SetCurrentPage(int page) {
     }
 }
 
-void TPreviewPanel::SetZoom(qreal zoom) {
+void PreviewPanel::SetZoom(qreal zoom) {
     const int page = std::max(current_, 0);
     zoom_ = std::clamp(zoom, MinZoom, MaxZoom);
     UpdateScrollBars();
@@ -101,11 +101,11 @@ void TPreviewPanel::SetZoom(qreal zoom) {
     viewport()->update();
 }
 
-void TPreviewPanel::ActualSize() {
+void PreviewPanel::ActualSize() {
     SetZoom(1);
 }
 
-void TPreviewPanel::FullPage() {
+void PreviewPanel::FullPage() {
     const QSizeF sheet = paper_.fullRect(QPageLayout::Inch).size() * ViewDotsPerInch;
     if (sheet.isEmpty())
         return;
@@ -113,15 +113,15 @@ void TPreviewPanel::FullPage() {
                      (viewport()->height() - 2.0 * Gap) / sheet.height()));
 }
 
-void TPreviewPanel::ZoomIn() {
+void PreviewPanel::ZoomIn() {
     SetZoom(zoom_ * ZoomStep);
 }
 
-void TPreviewPanel::ZoomOut() {
+void PreviewPanel::ZoomOut() {
     SetZoom(zoom_ / ZoomStep);
 }
 
-void TPreviewPanel::paintEvent(QPaintEvent*) {
+void PreviewPanel::paintEvent(QPaintEvent*) {
     if (PageCount() == 0)
         return;
     QPainter painter(viewport());
@@ -138,7 +138,7 @@ void TPreviewPanel::paintEvent(QPaintEvent*) {
         const QRectF paper(origin, sheet);
         painter.fillRect(paper.translated(3, 3), palette().color(QPalette::Shadow));
         painter.fillRect(paper, Qt::white);
-        const QRectF inches = TPageBuilder::ContentRect(paper_);
+        const QRectF inches = PageBuilder::ContentRect(paper_);
         const QRectF target(origin + inches.topLeft() * scale, inches.size() * scale);
         painter.save();
         painter.setClipRect(paper);
@@ -147,19 +147,19 @@ void TPreviewPanel::paintEvent(QPaintEvent*) {
     }
 }
 
-void TPreviewPanel::resizeEvent(QResizeEvent* event) {
+void PreviewPanel::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
     UpdateCurrentPage();
 }
 
-void TPreviewPanel::scrollContentsBy(int, int) {
+void PreviewPanel::scrollContentsBy(int, int) {
     viewport()->update();
     UpdateCurrentPage();
 }
 
 // Home and End go to the first and the last page; the other keys scroll as in any view.
-void TPreviewPanel::keyPressEvent(QKeyEvent* event) {
+void PreviewPanel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Home) {
         SetCurrentPage(0);
     } else if (event->key() == Qt::Key_End) {
@@ -170,7 +170,7 @@ void TPreviewPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 // Ctrl and the wheel zoom, as in other viewers.
-void TPreviewPanel::wheelEvent(QWheelEvent* event) {
+void PreviewPanel::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
         const int delta = event->angleDelta().y();
         if (delta > 0)

@@ -7,16 +7,16 @@
 #include <QAbstractScrollArea>
 #include <QPageLayout>
 
-class TPageBuilder;
+class PageBuilder;
 
-class TPreviewPanel : public QAbstractScrollArea {
+class PreviewPanel : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit TPreviewPanel(QWidget* parent = nullptr);
+    explicit PreviewPanel(QWidget* parent = nullptr);
 
     // The pages to show, on sheets of the given paper; null shows none. The builder must stay
     // alive and unchanged while it is shown (call again after a new build).
-    void SetPages(const TPageBuilder* pages, const QPageLayout& paper);
+    void SetPages(const PageBuilder* pages, const QPageLayout& paper);
     int PageCount() const;
     // 0-based: the page in the middle of the view; -1 without pages.
     int CurrentPage() const { return current_; }
@@ -55,7 +55,7 @@ private:
     void UpdateScrollBars();
     void UpdateCurrentPage();
 
-    const TPageBuilder* pages_ = nullptr;
+    const PageBuilder* pages_ = nullptr;
     QPageLayout paper_;
     qreal zoom_ = 1;
     int current_ = -1;

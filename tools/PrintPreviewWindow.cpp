@@ -48,7 +48,7 @@ QString DefaultPdfName() {
 
 } // namespace
 
-TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
+PrintPreviewWindow::PrintPreviewWindow(QWidget* parent) : QDialog(parent) {
     buildUi();
     HasPrinter = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     RunPrintDialog = [this](QPrinter& printer, int pageCount) {
@@ -58,19 +58,19 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
 
 // Made when first needed: asking the system for its printers may take a while (a print server
 // on the network), which the program's start should not wait for.
-QPrinter& TPrintForm::Printer() {
+QPrinter& PrintPreviewWindow::Printer() {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setDocName("Printing ...");
-        // The pages keep the margins themselves (TPageBuilder::ContentRect).
+        // The pages keep the margins themselves (PageBuilder::ContentRect).
         printer_->setFullPage(true);
         printer_->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     }
     return *printer_;
 }
 
-void TPrintForm::buildUi() {
-    setObjectName("PrintForm");
+void PrintPreviewWindow::buildUi() {
+    setObjectName("printPreview");
     setWindowTitle("Print Preview");
     setWindowFlags(Qt::Window);
     resize(800, 600);
@@ -82,14 +82,14 @@ void TPrintForm::buildUi() {
         QPushButton*& button;
         const char* name;
         const char* caption;
-        void (TPrintForm::*handler)();
+        void (PrintPreviewWindow::*handler)();
     } buttons[] = {
-        {Button1, "Button1", "Print", &TPrintForm::Button1Click},
-        {Button4, "Button4", "Actual Size", &TPrintForm::Button4Click},
-        {Button5, "Button5", "Full Page", &TPrintForm::Button5Click},
-        {Button2, "Button2", "Zoom In", &TPrintForm::Button2Click},
-        {Button3, "Button3", "Zoom Out", &TPrintForm::Button3Click},
-        {Button8, "Button8", "Cancel", &TPrintForm::Button8Click},
+        {Button1, "Button1", "Print", &PrintPreviewWindow::Button1Click},
+        {Button4, "Button4", "Actual Size", &PrintPreviewWindow::Button4Click},
+        {Button5, "Button5", "Full Page", &PrintPreviewWindow::Button5Click},
+        {Button2, "Button2", "Zoom In", &PrintPreviewWindow::Button2Click},
+        {Button3, "Button3", "Zoom Out", &PrintPreviewWindow::Button3Click},
+        {Button8, "Button8", "Cancel", &PrintPreviewWindow::Button8Click},
     };
     for (const auto& b : buttons) {
         b.button = new QPushButton(b.caption, this);
@@ -101,7 +101,7 @@ void TPrintForm::buildUi() {
     }
     bar->addStretch(1);
 
-    NicePreview1 = new TPreviewPanel(this);
+    NicePreview1 = new PreviewPanel(this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
@@ -117,11 +117,11 @@ void TPrintForm::buildUi() {
     column->addWidget(NicePreview1, 1);
     column->addWidget(StatusBar1);
 
-    platform::ConnectHandler(NicePreview1, &TPreviewPanel::Changed, this,
-                             &TPrintForm::NicePreview1Change);
+    platform::ConnectHandler(NicePreview1, &PreviewPanel::Changed, this,
+                             &PrintPreviewWindow::NicePreview1Change);
 }
 
-void TPrintForm::ShowPreview() {
+void PrintPreviewWindow::ShowPreview() {
     // The whole screen also where no window manager maximises windows.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
@@ -131,18 +131,18 @@ void TPrintForm::ShowPreview() {
     activateWindow();
 }
 
-void TPrintForm::showEvent(QShowEvent* event) {
+void PrintPreviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::RunHandler([this] { FormShow(); }, this);
 }
 
-void TPrintForm::FormShow() {
+void PrintPreviewWindow::FormShow() {
     NicePreview1->ActualSize();
     BuildPages();
     ShowStatus(Pages.PageCount() > 0 ? 1 : 0, Pages.PageCount());
 }
 
-void TPrintForm::BuildPages() {
+void PrintPreviewWindow::BuildPages() {
     if (!Source)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -151,34 +151,34 @@ void TPrintForm::BuildPages() {
     NicePreview1->SetPages(&Pages, Printer().pageLayout());
 }
 
-void TPrintForm::ShowStatus(int page, int total) {
+void PrintPreviewWindow::ShowStatus(int page, int total) {
     StatusPanel->setText(QString("    Page %1    Total %2").arg(page).arg(total));
 }
 
-void TPrintForm::NicePreview1Change() {
+void PrintPreviewWindow::NicePreview1Change() {
     if (NicePreview1->CurrentPage() >= 0)
         ShowStatus(NicePreview1->CurrentPage() + 1, NicePreview1->PageCount());
 }
 
-void TPrintForm::DirectPrint(QWidget* owner) {
+void PrintPreviewWindow::DirectPrint(QWidget* owner) {
     const bool toPdf = WarnWithoutPrinter(owner);
     NicePreview1->ActualSize();
     BuildPages();
     PrintBuiltPages(toPdf, owner);
 }
 
-void TPrintForm::Button1Click() {
+void PrintPreviewWindow::Button1Click() {
     PrintBuiltPages(WarnWithoutPrinter(this), this);
 }
 
-bool TPrintForm::WarnWithoutPrinter(QWidget* owner) {
+bool PrintPreviewWindow::WarnWithoutPrinter(QWidget* owner) {
     if (HasPrinter())
         return false;
     Warn("Printers have not yet installed.", owner);
     return true;
 }
 
-void TPrintForm::PrintBuiltPages(bool toPdf, QWidget* owner) {
+void PrintPreviewWindow::PrintBuiltPages(bool toPdf, QWidget* owner) {
     if (Pages.PageCount() == 0) {
         Warn("There is not content to print.", owner);
         return;
@@ -199,7 +199,7 @@ void TPrintForm::PrintBuiltPages(bool toPdf, QWidget* owner) {
 
 // All pages or the range asked for, once per copy (page 2, 3, 2, 3 for pages 2 to 3 twice) where
 // the printer does not make the copies itself. A selection is no range of pages: nothing.
-std::vector<int> TPrintForm::PagesToPrint() {
+std::vector<int> PrintPreviewWindow::PagesToPrint() {
     const QPrinter& printer = Printer();
     int first = 0, last = Pages.PageCount() - 1;
     switch (printer.printRange()) {
@@ -224,7 +224,7 @@ std::vector<int> TPrintForm::PagesToPrint() {
 }
 
 // One job; a long one shows its progress and can be cancelled.
-void TPrintForm::PrintPages(const std::vector<int>& pages, QWidget* owner) {
+void PrintPreviewWindow::PrintPages(const std::vector<int>& pages, QWidget* owner) {
     QPrinter& printer = Printer();
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -240,7 +240,7 @@ void TPrintForm::PrintPages(const std::vector<int>& pages, QWidget* owner) {
     progress.setWindowTitle("Print");
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(1000);
-    const QRectF inches = TPageBuilder::ContentRect(printer.pageLayout());
+    const QRectF inches = PageBuilder::ContentRect(printer.pageLayout());
     const qreal dpi = printer.resolution();
     const QRectF target(inches.topLeft() * dpi, inches.size() * dpi);
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -256,18 +256,18 @@ void TPrintForm::PrintPages(const std::vector<int>& pages, QWidget* owner) {
     painter.end();
 }
 
-void TPrintForm::Button4Click() {
+void PrintPreviewWindow::Button4Click() {
     NicePreview1->ActualSize();
 }
-void TPrintForm::Button5Click() {
+void PrintPreviewWindow::Button5Click() {
     NicePreview1->FullPage();
 }
-void TPrintForm::Button2Click() {
+void PrintPreviewWindow::Button2Click() {
     NicePreview1->ZoomIn();
 }
-void TPrintForm::Button3Click() {
+void PrintPreviewWindow::Button3Click() {
     NicePreview1->ZoomOut();
 }
-void TPrintForm::Button8Click() {
+void PrintPreviewWindow::Button8Click() {
     close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Print preview and printing of the receive view. Showing the window lays the view's text out
-// in pages (TPageBuilder) and shows them; its Print button prints those very pages, and the
+// in pages (PageBuilder) and shows them; its Print button prints those very pages, and the
 // File menu's "Print" builds them afresh and prints without showing the window. Without a
 // printer, the pages go to a PDF file. GUI thread only.
 
@@ -19,12 +19,12 @@ class TrafficView;
 class QLabel;
 class QPushButton;
 class QStatusBar;
-class TPreviewPanel;
+class PreviewPanel;
 
-class TPrintForm : public QDialog {
+class PrintPreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TPrintForm(QWidget* parent = nullptr);
+    explicit PrintPreviewWindow(QWidget* parent = nullptr);
 
     QPushButton* Button1 = nullptr; // Print
     QPushButton* Button4 = nullptr; // Actual Size
@@ -32,14 +32,14 @@ public:
     QPushButton* Button2 = nullptr; // Zoom In
     QPushButton* Button3 = nullptr; // Zoom Out
     QPushButton* Button8 = nullptr; // Cancel
-    TPreviewPanel* NicePreview1 = nullptr;
+    PreviewPanel* NicePreview1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel = nullptr; // "    Page n    Total m"
 
     // The view printed (the receive view); set by the main window.
     platform::TrafficView* Source = nullptr;
     // The pages last built, kept until the next build.
-    TPageBuilder Pages;
+    PageBuilder Pages;
     // Printer, paper and PDF file chosen last; the preview shows its paper.
     QPrinter& Printer();
 

@@ -7,12 +7,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFindForm::TFindForm(QWidget* parent) : QWidget(parent) {
+SearchOutputWindow::SearchOutputWindow(QWidget* parent) : QWidget(parent) {
     buildUi();
 }
 
-void TFindForm::buildUi() {
-    setObjectName("FindForm");
+void SearchOutputWindow::buildUi() {
+    setObjectName("searchOutput");
     setWindowTitle("Search Output");
     resize(411, 311);
 
@@ -22,7 +22,7 @@ void TFindForm::buildUi() {
     RichFind->SetPaintPacing(true);
     RichFind->SetWordWrap(false);
 
-    Panel1 = new TDockTitlePanel(windowTitle(), this);
+    Panel1 = new DockTitlePanel(windowTitle(), this);
     Panel1->hide();
     SpeedButton1 = Panel1->SpeedButton1;
 
@@ -32,20 +32,21 @@ void TFindForm::buildUi() {
     column->addWidget(RichFind);
 
     platform::ConnectHandler(SpeedButton1, &QToolButton::clicked, this,
-                             &TFindForm::SpeedButton1Click);
-    platform::ConnectHandler(Panel1, &TDockTitlePanel::pressed, this, &TFindForm::Panel1Click);
+                             &SearchOutputWindow::SpeedButton1Click);
+    platform::ConnectHandler(Panel1, &DockTitlePanel::pressed, this,
+                             &SearchOutputWindow::Panel1Click);
 }
 
-void TFindForm::Panel1Click() {
+void SearchOutputWindow::Panel1Click() {
     RichFind->setFocus(Qt::MouseFocusReason);
 }
 
 // Hiding the window is a change of the stored layout, which the main window's docking rules own.
-void TFindForm::SpeedButton1Click() {
+void SearchOutputWindow::SpeedButton1Click() {
     if (OnHide)
         OnHide();
 }
-void TFindForm::FormClose() {
+void SearchOutputWindow::FormClose() {
     if (OnHide)
         OnHide();
 }

@@ -10,17 +10,17 @@
 namespace platform {
 class TrafficView;
 }
-class TDockTitlePanel;
+class DockTitlePanel;
 class QToolButton;
 
-class TFindForm : public QWidget {
+class SearchOutputWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFindForm(QWidget* parent = nullptr);
+    explicit SearchOutputWindow(QWidget* parent = nullptr);
 
     platform::TrafficView* RichFind = nullptr;
     // The title panel lives in the dock that holds this window once the main window docks it.
-    TDockTitlePanel* Panel1 = nullptr;
+    DockTitlePanel* Panel1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
 
     // Handlers of the docking and closing events; the docking rules fill them in.

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TShellDialog::TShellDialog(const QString& objectName, const QString& caption, QSize size,
-                           QWidget* parent)
+ShellDialog::ShellDialog(const QString& objectName, const QString& caption, QSize size,
+                         QWidget* parent)
     : QDialog(parent) {
     setObjectName(objectName);
     setWindowTitle(caption);

@@ -7,10 +7,10 @@
 class QPushButton;
 class QVBoxLayout;
 
-class TShellDialog : public QDialog {
+class ShellDialog : public QDialog {
     Q_OBJECT
 public:
-    TShellDialog(const QString& objectName, const QString& caption, QSize size, QWidget* parent);
+    ShellDialog(const QString& objectName, const QString& caption, QSize size, QWidget* parent);
 
     QPushButton* CloseButton = nullptr;
 

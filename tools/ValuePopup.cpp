@@ -30,12 +30,12 @@ constexpr int ValueHeight = 16;
 
 } // namespace
 
-TPopForm::TPopForm(QWidget* parent) : QDialog(parent) {
+ValuePopup::ValuePopup(QWidget* parent) : QDialog(parent) {
     buildUi();
 }
 
-void TPopForm::buildUi() {
-    setObjectName("PopForm");
+void ValuePopup::buildUi() {
+    setObjectName("valuePopup");
     setAccessibleName("Value popup");
     // A popup: no frame, and it goes away as soon as the user clicks elsewhere.
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
@@ -50,7 +50,7 @@ void TPopForm::buildUi() {
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TPopForm::buildValuePanel() {
+void ValuePopup::buildValuePanel() {
     valuePanel = new QFrame(this);
     valuePanel->setObjectName("valuePanel");
     valuePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -84,7 +84,7 @@ void TPopForm::buildValuePanel() {
     focusTaker->setGeometry(0, 0, 0, 0);
 }
 
-void TPopForm::buildTextPanel() {
+void ValuePopup::buildTextPanel() {
     textPanel = new QFrame(this);
     textPanel->setObjectName("textPanel");
     textPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -109,7 +109,7 @@ void TPopForm::buildTextPanel() {
 
 // The labels are 22 px wide and each byte of the value takes 54 px of its fields, or more where
 // the font needs more room than that for "Bin:" or for eight bits and their blanks.
-void TPopForm::ShowDecBin(const conversions::DecBin& value) {
+void ValuePopup::ShowDecBin(const conversions::DecBin& value) {
     decEdit->setText(QString::number(value.dec));
     binEdit->setText(QString::fromStdString(value.bin));
     const int labelWidth = std::max({22, Advance(decLabel, "Dec:"), Advance(binLabel, "Bin:")});
@@ -129,7 +129,7 @@ void TPopForm::ShowDecBin(const conversions::DecBin& value) {
                   binEdit->text().trimmed());
 }
 
-void TPopForm::ShowText(const std::string& bytes) {
+void ValuePopup::ShowText(const std::string& bytes) {
     textMemo->setPlainText(QString::fromStdU16String(serial::ToDisplayText(bytes)));
     valuePanel->hide();
     textPanel->show();
@@ -141,7 +141,7 @@ void TPopForm::ShowText(const std::string& bytes) {
 // said also where the focus stays put (the popup shown again while it is open). Qt 6.4 offers
 // no announcement event of its own: Alert is the one event that asks the reader to present an
 // object unasked.
-void TPopForm::ShowAtPointer(const QString& shown) {
+void ValuePopup::ShowAtPointer(const QString& shown) {
     setAccessibleDescription(shown);
     focusTaker->setAccessibleDescription(shown);
     adjustSize();
@@ -166,7 +166,7 @@ void TPopForm::ShowAtPointer(const QString& shown) {
     platform::SendAccessibleEvent(&alert);
 }
 
-bool TPopForm::eventFilter(QObject* watched, QEvent* event) {
+bool ValuePopup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == decEdit || watched == binEdit)) {
         ValueDblClick(static_cast<QLineEdit*>(watched));
@@ -175,6 +175,6 @@ bool TPopForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TPopForm::ValueDblClick(QLineEdit* field) {
+void ValuePopup::ValueDblClick(QLineEdit* field) {
     field->selectAll();
 }

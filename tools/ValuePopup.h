@@ -12,10 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-class TPopForm : public QDialog {
+class ValuePopup : public QDialog {
     Q_OBJECT
 public:
-    explicit TPopForm(QWidget* parent = nullptr);
+    explicit ValuePopup(QWidget* parent = nullptr);
 
     // Dec/Bin panel.
     QFrame* valuePanel = nullptr;

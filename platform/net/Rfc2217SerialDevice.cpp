@@ -24,18 +24,18 @@ uint8_t OutboundFlow(const DeviceControlBlock& dcb) {
 
 uint8_t InboundFlow(const DeviceControlBlock& dcb) {
     using namespace comport;
-    return dcb.fRtsControl == TRTSFlowControl::Handshake ? InboundFlowHardware
-           : dcb.fInX                                    ? InboundFlowXonXoff
-                                                         : InboundFlowNone;
+    return dcb.fRtsControl == RtsMode::Handshake ? InboundFlowHardware
+           : dcb.fInX                            ? InboundFlowXonXoff
+                                                 : InboundFlowNone;
 }
 
 // DTR and RTS are set only in the modes that hold them steady; handshake and toggle modes are
 // the port's own business (or unsupported), as on a local port.
 std::optional<uint8_t> DtrCommand(const DeviceControlBlock& dcb) {
     switch (dcb.fDtrControl) {
-    case TDTRFlowControl::Enable:
+    case DtrMode::Enable:
         return comport::DtrOn;
-    case TDTRFlowControl::Disable:
+    case DtrMode::Disable:
         return comport::DtrOff;
     default:
         return std::nullopt;
@@ -44,9 +44,9 @@ std::optional<uint8_t> DtrCommand(const DeviceControlBlock& dcb) {
 
 std::optional<uint8_t> RtsCommand(const DeviceControlBlock& dcb) {
     switch (dcb.fRtsControl) {
-    case TRTSFlowControl::Enable:
+    case RtsMode::Enable:
         return comport::RtsOn;
-    case TRTSFlowControl::Disable:
+    case RtsMode::Disable:
         return comport::RtsOff;
     default:
         return std::nullopt;
@@ -54,10 +54,10 @@ std::optional<uint8_t> RtsCommand(const DeviceControlBlock& dcb) {
 }
 
 uint8_t StopSize(uint8_t stopBits) {
-    switch (static_cast<TStopBits>(stopBits)) {
-    case TStopBits::Two:
+    switch (static_cast<StopBitCount>(stopBits)) {
+    case StopBitCount::Two:
         return 2;
-    case TStopBits::OneAndHalf:
+    case StopBitCount::OneAndHalf:
         return 3;
     default:
         return 1;

@@ -68,26 +68,26 @@ void ApplyDcb(termios2& t, const DeviceControlBlock& dcb) {
     MakeRaw(t);
     t.c_cflag &= ~CSIZE;
     t.c_cflag |= SizeFlag(dcb.ByteSize);
-    switch (static_cast<TParity>(dcb.Parity)) {
-    case TParity::Odd:
+    switch (static_cast<ParityMode>(dcb.Parity)) {
+    case ParityMode::Odd:
         t.c_cflag |= PARENB | PARODD;
         break;
-    case TParity::Even:
+    case ParityMode::Even:
         t.c_cflag |= PARENB;
         break;
-    case TParity::Mark:
+    case ParityMode::Mark:
         t.c_cflag |= PARENB | CMSPAR | PARODD;
         break;
-    case TParity::Space:
+    case ParityMode::Space:
         t.c_cflag |= PARENB | CMSPAR;
         break;
-    case TParity::None:
+    case ParityMode::None:
         break;
     }
     if (dcb.StopBits != 0) {
         t.c_cflag |= CSTOPB; // 1.5 stop bits exist only with 5 data bits; CSTOPB gives them
     }
-    if (dcb.fOutxCtsFlow || dcb.fRtsControl == TRTSFlowControl::Handshake) {
+    if (dcb.fOutxCtsFlow || dcb.fRtsControl == RtsMode::Handshake) {
         t.c_cflag |= CRTSCTS;
     }
     if (dcb.fOutX) {
@@ -110,17 +110,17 @@ DeviceControlBlock ReadDcb(const termios2& t, const DeviceControlBlock& kept) {
     DeviceControlBlock dcb = kept;
     dcb.BaudRate = t.c_ospeed;
     dcb.ByteSize = ByteSizeOf(t.c_cflag);
-    TParity parity = TParity::None;
+    ParityMode parity = ParityMode::None;
     if (t.c_cflag & PARENB) {
         bool odd = t.c_cflag & PARODD;
         if (t.c_cflag & CMSPAR) {
-            parity = odd ? TParity::Mark : TParity::Space;
+            parity = odd ? ParityMode::Mark : ParityMode::Space;
         } else {
-            parity = odd ? TParity::Odd : TParity::Even;
+            parity = odd ? ParityMode::Odd : ParityMode::Even;
         }
     }
     dcb.Parity = static_cast<uint8_t>(parity);
-    dcb.fParity = parity != TParity::None;
+    dcb.fParity = parity != ParityMode::None;
     if (t.c_cflag & CSTOPB) {
         dcb.StopBits = kept.StopBits == 1 ? 1 : 2;
     } else {
@@ -175,12 +175,11 @@ public:
             return NoteFailure();
         }
         // Handshake and toggle modes are the driver's business (or unsupported): left alone.
-        if (dcb.fDtrControl != TDTRFlowControl::Handshake) {
-            SetModemLine(fd_, TIOCM_DTR, dcb.fDtrControl == TDTRFlowControl::Enable);
+        if (dcb.fDtrControl != DtrMode::Handshake) {
+            SetModemLine(fd_, TIOCM_DTR, dcb.fDtrControl == DtrMode::Enable);
         }
-        if (dcb.fRtsControl == TRTSFlowControl::Enable ||
-            dcb.fRtsControl == TRTSFlowControl::Disable) {
-            SetModemLine(fd_, TIOCM_RTS, dcb.fRtsControl == TRTSFlowControl::Enable);
+        if (dcb.fRtsControl == RtsMode::Enable || dcb.fRtsControl == RtsMode::Disable) {
+            SetModemLine(fd_, TIOCM_RTS, dcb.fRtsControl == RtsMode::Enable);
         }
         std::lock_guard lock(mutex_);
         dcb_ = dcb;
@@ -219,19 +218,17 @@ public:
         dcb.fOutxCtsFlow = handshake;
         uint32_t flagBits = FlagBit(1) | FlagBit(2) | FlagBit(8) | FlagBit(9);
         if (handshake) {
-            dcb.fRtsControl = TRTSFlowControl::Handshake;
+            dcb.fRtsControl = RtsMode::Handshake;
             flagBits |= FlagBit(12) | FlagBit(13);
         }
         int lines = 0;
         if (ioctl(fd_, TIOCMGET, &lines) == 0) { // pseudo-terminals have no modem lines
-            if (state.Requested.fDtrControl != TDTRFlowControl::Handshake) {
-                dcb.fDtrControl =
-                    (lines & TIOCM_DTR) ? TDTRFlowControl::Enable : TDTRFlowControl::Disable;
+            if (state.Requested.fDtrControl != DtrMode::Handshake) {
+                dcb.fDtrControl = (lines & TIOCM_DTR) ? DtrMode::Enable : DtrMode::Disable;
                 flagBits |= FlagBit(4) | FlagBit(5);
             }
-            if (!handshake && state.Requested.fRtsControl != TRTSFlowControl::Toggle) {
-                dcb.fRtsControl =
-                    (lines & TIOCM_RTS) ? TRTSFlowControl::Enable : TRTSFlowControl::Disable;
+            if (!handshake && state.Requested.fRtsControl != RtsMode::Toggle) {
+                dcb.fRtsControl = (lines & TIOCM_RTS) ? RtsMode::Enable : RtsMode::Disable;
                 flagBits |= FlagBit(12) | FlagBit(13);
             }
         }

@@ -466,14 +466,14 @@ DeviceControlBlock FromWin32(const DCB& state) {
     dcb.fParity = state.fParity;
     dcb.fOutxCtsFlow = state.fOutxCtsFlow;
     dcb.fOutxDsrFlow = state.fOutxDsrFlow;
-    dcb.fDtrControl = TDTRFlowControl(state.fDtrControl);
+    dcb.fDtrControl = DtrMode(state.fDtrControl);
     dcb.fDsrSensitivity = state.fDsrSensitivity;
     dcb.fTXContinueOnXoff = state.fTXContinueOnXoff;
     dcb.fOutX = state.fOutX;
     dcb.fInX = state.fInX;
     dcb.fErrorChar = state.fErrorChar;
     dcb.fNull = state.fNull;
-    dcb.fRtsControl = TRTSFlowControl(state.fRtsControl);
+    dcb.fRtsControl = RtsMode(state.fRtsControl);
     dcb.fAbortOnError = state.fAbortOnError;
     dcb.XonLim = state.XonLim;
     dcb.XoffLim = state.XoffLim;

@@ -10,20 +10,20 @@
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "settings/PortAndColourDialog.h"
-#include "settings/FilterDialog.h"
 #include "settings/AutoSaveDialog.h"
+#include "settings/FilterDialog.h"
+#include "settings/PortAndColourDialog.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDataHome.h"
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
+#include "tools/ConverterWindow.h"
 #include "tools/DockTitlePanel.h"
 #include "tools/FindDialog.h"
-#include "tools/SearchOutputWindow.h"
-#include "tools/ConverterWindow.h"
-#include "tools/ValuePopup.h"
 #include "tools/PrintPreviewWindow.h"
+#include "tools/SearchOutputWindow.h"
+#include "tools/ValuePopup.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
@@ -70,19 +70,19 @@ TEST_F(AppTest, WindowsAreCreatedOnceInOrderWithTheirCaptions) {
         created.push_back({w->metaObject()->className(), w->objectName(), w->windowTitle()});
     });
     const std::vector<std::array<const char*, 3>> expected = {
-        {"TMainForm", "MainForm", "Kestrova Ombrixa"},
-        {"TSendForm", "SendForm", "Send"},
-        {"TSetForm", "SetForm", "Settings"},
-        {"TPopForm", "PopForm", ""},
-        {"TFindForm", "FindForm", "Search Output"},
-        {"TFilterForm", "FilterForm", "Receiving Filter"},
-        {"TFindDialog", "FindDialog", "Find"},
-        {"TBColorSetForm", "BColorSetForm", "Color Settings"},
-        {"TTimeSaveForm", "TimeSaveForm", "Auto Save"},
-        {"TPrintForm", "PrintForm", "Print Preview"},
-        {"THexDecForm", "HexDecForm", "HexDecBin Converter"},
-        {"TAscForm", "AscForm", "ASCII"},
-        {"TaboutForm", "aboutForm", "About"},
+        {"MainWindow", "mainWindow", "Kestrova Ombrixa"},
+        {"SendWindow", "sendWindow", "Send"},
+        {"TimingDialog", "timingDialog", "Settings"},
+        {"ValuePopup", "valuePopup", ""},
+        {"SearchOutputWindow", "searchOutput", "Search Output"},
+        {"FilterDialog", "filterDialog", "Receiving Filter"},
+        {"FindDialog", "findDialog", "Find"},
+        {"PortAndColourDialog", "portAndColourDialog", "Color Settings"},
+        {"AutoSaveDialog", "autoSaveDialog", "Auto Save"},
+        {"PrintPreviewWindow", "printPreview", "Print Preview"},
+        {"ConverterWindow", "converter", "HexDecBin Converter"},
+        {"AsciiTableWindow", "asciiTable", "ASCII"},
+        {"AboutWindow", "aboutWindow", "About"},
     };
     ASSERT_EQ(created.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -91,10 +91,11 @@ TEST_F(AppTest, WindowsAreCreatedOnceInOrderWithTheirCaptions) {
         EXPECT_EQ(created[i].caption, expected[i][2]) << i;
     }
     // The main window keeps every other window.
-    const TForms& f = main->Forms;
-    const QWidget* kept[] = {f.SendForm,   f.SetForm,    f.PopForm,       f.FindForm,
-                             f.FilterForm, f.FindDialog, f.BColorSetForm, f.TimeSaveForm,
-                             f.PrintForm,  f.HexDecForm, f.AscForm,       f.aboutForm};
+    const OtherWindows& f = main->Windows;
+    const QWidget* kept[] = {f.sendWindow,          f.timingDialog,   f.valuePopup,
+                             f.searchOutput,        f.filterDialog,   f.findDialog,
+                             f.portAndColourDialog, f.autoSaveDialog, f.printPreview,
+                             f.converter,           f.asciiTable,     f.aboutWindow};
     for (size_t i = 0; i < std::size(kept); ++i) {
         ASSERT_NE(kept[i], nullptr) << i;
         EXPECT_EQ(kept[i]->objectName(), expected[i + 1][1]);
@@ -104,19 +105,19 @@ TEST_F(AppTest, WindowsAreCreatedOnceInOrderWithTheirCaptions) {
 TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
     auto main = CreateWindows();
     main->show();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return main->Forms.SendForm->isVisible(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return main->Windows.sendWindow->isVisible(); }));
 
     struct DockCase {
         QDockWidget* dock;
         QWidget* form;
-        TDockTitlePanel* title;
+        DockTitlePanel* title;
         Qt::DockWidgetArea area;
         const char* caption;
     };
     const DockCase docks[] = {
-        {main->Docks->SendDock, main->Forms.SendForm, main->Forms.SendForm->Panel1,
+        {main->Docks->SendDock, main->Windows.sendWindow, main->Windows.sendWindow->Panel1,
          Qt::LeftDockWidgetArea, "Send"},
-        {main->Docks->FindDock, main->Forms.FindForm, main->Forms.FindForm->Panel1,
+        {main->Docks->FindDock, main->Windows.searchOutput, main->Windows.searchOutput->Panel1,
          Qt::BottomDockWidgetArea, "Search Output"},
     };
     for (const DockCase& c : docks) {
@@ -138,7 +139,7 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
     EXPECT_LE(send.right(), view.left());
     EXPECT_LE(view.bottom(), find.top());
     EXPECT_LE(send.bottom(), find.top());
-    EXPECT_EQ(main->Forms.FindForm->RichFind->accessibleName(), "Search output");
+    EXPECT_EQ(main->Windows.searchOutput->RichFind->accessibleName(), "Search output");
 }
 
 TEST_F(AppTest, MessageBoxesCarryCaptionIconAndButtons) {
@@ -208,7 +209,7 @@ TEST_F(AppTest, MessageBoxesCarryCaptionIconAndButtons) {
 TEST_F(AppTest, ANonIntegerInADialogShowsAModalErrorBoxAndTheProgramGoesOn) {
     auto main = CreateWindows();
     main->show();
-    TBColorSetForm* dialog = main->Forms.BColorSetForm;
+    PortAndColourDialog* dialog = main->Windows.portAndColourDialog;
     Settings.CustomBaudRate = 4800;
     dialog->show();
     dialog->Edit1->setText("12a");

@@ -16,9 +16,9 @@ extern char** environ;
 
 namespace {
 
-using Action = TCommandLine::Action;
+using Action = CommandLine::Action;
 
-TCommandLine Parse(std::vector<const char*> words) {
+CommandLine Parse(std::vector<const char*> words) {
     words.insert(words.begin(), "ombrixa");
     return ParseCommandLine(int(words.size()), words.data());
 }
@@ -44,7 +44,7 @@ TEST(CommandLine, PortsQtOptionsAndTheReasonsForWrongWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
-        const TCommandLine line = Parse(c.words);
+        const CommandLine line = Parse(c.words);
         EXPECT_EQ(line.Ports, c.ports);
         EXPECT_EQ(line.Error, c.error);
         EXPECT_EQ(line.action, Action::Run);
@@ -61,7 +61,7 @@ TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
         {{"--port", "P", "--version", "--bogus"}, Action::Version},
     };
     for (const auto& [words, action] : cases) {
-        const TCommandLine line = Parse(words);
+        const CommandLine line = Parse(words);
         EXPECT_EQ(line.action, action);
         EXPECT_TRUE(line.Error.isEmpty());
     }

@@ -8,7 +8,7 @@
 
 TEST(UnsentReport, TheMessageSaysHowMuchOfWhichLineWasNotSentAndWhy) {
     struct Case {
-        serial::TUnsentText text;
+        serial::UnsentText text;
         std::string message;
     };
     const std::string longLine(70, 'x');

@@ -8,8 +8,8 @@
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "serial/Session.h"
 #include "serial/Connection.h"
+#include "serial/Session.h"
 #include "settings/FilterDialog.h"
 #include "support/AppHarness.h"
 
@@ -88,15 +88,15 @@ struct SwitchCase {
 
 TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
     AppHarness app;
-    TMainForm& m = *app.main;
-    serial::TKivScomm& comm = m.Engine->CommObject();
+    MainWindow& m = *app.main;
+    serial::Connection& comm = m.Engine->Link();
     const std::vector<SwitchCase> cases = {
         {"Pause", m.ToolButton2, m.N37, [&] { return m.Paused; },
          [&] { return comm.Monitoring.load() == 0; }},
         {"ASCII Receive", m.ToolButton26, m.N40, [] { return Settings.AsciiReceive == 1; },
          [&] { return comm.HexReceive.load() == 0; }},
-        {"ASCII Send", m.Forms.SendForm->ToolButton8, m.N41, [] { return Settings.AsciiSend == 1; },
-         [&] { return comm.HexSend.load() == 0; }},
+        {"ASCII Send", m.Windows.sendWindow->ToolButton8, m.N41,
+         [] { return Settings.AsciiSend == 1; }, [&] { return comm.HexSend.load() == 0; }},
         {"Display Sending Message",
          m.ToolButton15,
          m.N30,
@@ -107,7 +107,7 @@ TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
         {"Show Time", nullptr, m.N29, [] { return Settings.ShowTime == 1; }, {}},
         {"Show RxTx", nullptr, m.showRxTx1, [] { return Settings.ShowRxTx == 1; }, {}},
         {"Send Window", nullptr, m.N8, [] { return Settings.SendWindowVisible == 1; },
-         [&] { return m.Forms.SendForm->isVisibleTo(&m); }},
+         [&] { return m.Windows.sendWindow->isVisibleTo(&m); }},
     };
     for (const SwitchCase& c : cases) {
         for (Way way : {Way::Click, Way::Key, Way::Accessibility, Way::State}) {
@@ -135,16 +135,16 @@ TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
 // pressed, the dialog shows and the button goes back to showing the setting.
 TEST(CheckControls, ButtonsThatOpenTheirSettingsShowTheSettingAgain) {
     AppHarness app;
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     struct Case {
         const char* what;
         QToolButton* button;
         QWidget* dialog;
     };
     const Case cases[] = {
-        {"Filter Settings", m.ToolButton17, m.Forms.FilterForm},
-        {"Period To Send", m.Forms.SendForm->ToolButton2, m.Forms.SetForm},
-        {"Trigger Send", m.Forms.SendForm->ToolButton3, m.Forms.SetForm},
+        {"Filter Settings", m.ToolButton17, m.Windows.filterDialog},
+        {"Period To Send", m.Windows.sendWindow->ToolButton2, m.Windows.timingDialog},
+        {"Trigger Send", m.Windows.sendWindow->ToolButton3, m.Windows.timingDialog},
     };
     for (const Case& c : cases) {
         for (Way way : {Way::Click, Way::Key, Way::Accessibility, Way::State}) {
@@ -161,7 +161,7 @@ TEST(CheckControls, ButtonsThatOpenTheirSettingsShowTheSettingAgain) {
 // types a tab), Tab goes from control to control, and the round comes back to where it began.
 TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
     AppHarness app;
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     // DTR and RTS take commands while a port is open.
     m.CBoxPort->setCurrentIndex(m.CBoxPort->findText("LOOPBACK"));
     app.ClickStart();
@@ -183,7 +183,7 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
         QTest::keyClick(at, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
     }
     ASSERT_EQ(QApplication::focusWidget(), m.RichShow) << "the Tab round does not come back";
-    TSendForm& send = *m.Forms.SendForm;
+    SendWindow& send = *m.Windows.sendWindow;
     for (QToolButton* button :
          {m.ToolButton2, m.ToolButton28, m.ToolButton29, m.ToolButton15, m.ToolButton22,
           m.ToolButton17, m.ToolButton26, send.ToolButton2, send.ToolButton3, send.ToolButton8}) {

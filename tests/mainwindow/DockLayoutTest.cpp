@@ -12,8 +12,8 @@
 #include "support/PortWindow.h"
 #include "support/RecordFile.h"
 #include "tools/DockTitlePanel.h"
-#include "tools/SearchOutputWindow.h"
 #include "tools/FloatingCaption.h"
+#include "tools/SearchOutputWindow.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -48,37 +48,37 @@ bool Across(int32_t side) {
 struct Dockable {
     const char* name;
     QDockWidget* dock;
-    TDockTitlePanel* panel;
-    TFloatingCaption* caption;
+    DockTitlePanel* panel;
+    FloatingCaption* caption;
     QToolButton* showButton;
-    int32_t TSettingsRecord::*side;
-    int32_t TSettingsRecord::*width;
-    int32_t TSettingsRecord::*height;
-    uint8_t TSettingsRecord::*visible;
+    int32_t SettingsRecord::*side;
+    int32_t SettingsRecord::*width;
+    int32_t SettingsRecord::*height;
+    uint8_t SettingsRecord::*visible;
 };
 
-Dockable Window(TMainForm& m, bool send) {
+Dockable Window(MainWindow& m, bool send) {
     QDockWidget* dock = send ? m.Docks->SendDock : m.Docks->FindDock;
     return {send ? "Send" : "Search Output",
             dock,
-            send ? m.Forms.SendForm->Panel1 : m.Forms.FindForm->Panel1,
-            m.Docks->FloatingCaption(dock),
+            send ? m.Windows.sendWindow->Panel1 : m.Windows.searchOutput->Panel1,
+            m.Docks->CaptionOf(dock),
             send ? m.ToolButton10 : m.ToolButton11,
-            send ? &TSettingsRecord::SendDockSide : &TSettingsRecord::FindDockSide,
-            send ? &TSettingsRecord::SendDockWidth : &TSettingsRecord::FindDockWidth,
-            send ? &TSettingsRecord::SendDockHeight : &TSettingsRecord::FindDockHeight,
-            send ? &TSettingsRecord::SendWindowVisible : &TSettingsRecord::FindWindowVisible};
+            send ? &SettingsRecord::SendDockSide : &SettingsRecord::FindDockSide,
+            send ? &SettingsRecord::SendDockWidth : &SettingsRecord::FindDockWidth,
+            send ? &SettingsRecord::SendDockHeight : &SettingsRecord::FindDockHeight,
+            send ? &SettingsRecord::SendWindowVisible : &SettingsRecord::FindWindowVisible};
 }
-Dockable SendWindow(TMainForm& m) {
+Dockable SendWindow(MainWindow& m) {
     return Window(m, true);
 }
-Dockable FindWindow(TMainForm& m) {
+Dockable FindWindow(MainWindow& m) {
     return Window(m, false);
 }
 
 // A point just inside one edge of the part of the main window that the sites and the receive
 // view share (between the toolbar and the status bar): where a user lets go to dock there.
-QPoint SitePoint(TMainForm& m, int32_t side) {
+QPoint SitePoint(MainWindow& m, int32_t side) {
     const int top = m.ToolBar1->geometry().bottom() + 1;
     const int bottom = m.statusBar()->geometry().top() - 1;
     const int middleX = m.width() / 2, middleY = (top + bottom) / 2;
@@ -96,7 +96,7 @@ QPoint SitePoint(TMainForm& m, int32_t side) {
 
 // Presses the left button on a title bar, moves the mouse in steps to `to` (a point of the main
 // window, or beside it) and lets go there.
-void Drag(TMainForm& m, QWidget* grip, QPoint to) {
+void Drag(MainWindow& m, QWidget* grip, QPoint to) {
     QWindow* window = grip->window()->windowHandle();
     ASSERT_NE(window, nullptr);
     const QPoint from = grip->mapToGlobal(QPoint(30, grip->height() / 2));
@@ -118,7 +118,7 @@ void Drag(TMainForm& m, QWidget* grip, QPoint to) {
 }
 
 // The window is docked at the site (its settings side too) and Qt has finished laying it out.
-bool DockedAt(TMainForm& m, const Dockable& w, int32_t side) {
+bool DockedAt(MainWindow& m, const Dockable& w, int32_t side) {
     return !w.dock->isFloating() && m.dockWidgetArea(w.dock) == AreaOf(side) &&
            Settings.*w.side == side;
 }
@@ -152,12 +152,12 @@ TEST(DockLayout, DroppingOnEachSiteOpensItAtTheDropSizeAndTheFileKeepsIt) {
                          std::to_string(site));
             const int32_t elsewhere = site == Top ? Bottom : Top;
             AppHarness app([&](const TempDataHome& home) {
-                WriteRecord(home, [&](TSettingsRecord& r) {
+                WriteRecord(home, [&](SettingsRecord& r) {
                     (sendMoves ? r.SendDockSide : r.FindDockSide) = Floating;
                     (sendMoves ? r.FindDockSide : r.SendDockSide) = elsewhere;
                 });
             });
-            TMainForm& m = *app.main;
+            MainWindow& m = *app.main;
             const Dockable w = sendMoves ? SendWindow(m) : FindWindow(m);
             const Dockable other = sendMoves ? FindWindow(m) : SendWindow(m);
             ASSERT_TRUE(Floats(w));
@@ -172,7 +172,7 @@ TEST(DockLayout, DroppingOnEachSiteOpensItAtTheDropSizeAndTheFileKeepsIt) {
             const QSize docked = w.dock->size();
 
             m.close();
-            const TSettingsRecord stored = ReadRecord(app.home);
+            const SettingsRecord stored = ReadRecord(app.home);
             EXPECT_EQ(stored.*w.side, site);
             EXPECT_EQ(QSize(stored.*w.width, stored.*w.height), docked);
             EXPECT_EQ(stored.*other.side, elsewhere);
@@ -184,7 +184,7 @@ TEST(DockLayout, DroppingOnEachSiteOpensItAtTheDropSizeAndTheFileKeepsIt) {
 // has landed somewhere else. A window let go off every site floats and closes its site.
 TEST(DockLayout, ASiteTakesOneWindowAndAWindowLetGoOffTheSitesFloats) {
     AppHarness app; // a first start: the send window at the left, the search output at the bottom
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     const Dockable send = SendWindow(m), find = FindWindow(m);
     ASSERT_TRUE(DockedAt(m, send, Left));
     ASSERT_TRUE(DockedAt(m, find, Bottom));
@@ -224,7 +224,7 @@ struct Layout {
 };
 
 // What the window shows of a stored layout, also after a restart from the file it left.
-void ExpectLayout(TMainForm& m, const Layout& l) {
+void ExpectLayout(MainWindow& m, const Layout& l) {
     const struct {
         Dockable w;
         int32_t side, width, height;
@@ -264,7 +264,7 @@ TEST(DockLayout, ARestartRestoresSidesSizesFloatingAndVisibility) {
     for (const Layout& l : layouts) {
         SCOPED_TRACE(std::to_string(l.sendSide) + "/" + std::to_string(l.findSide));
         AppHarness app([&](const TempDataHome& home) {
-            WriteRecord(home, [&](TSettingsRecord& r) {
+            WriteRecord(home, [&](SettingsRecord& r) {
                 r.SendDockSide = l.sendSide;
                 r.SendDockWidth = l.sendWidth;
                 r.SendDockHeight = l.sendHeight;
@@ -282,7 +282,7 @@ TEST(DockLayout, ARestartRestoresSidesSizesFloatingAndVisibility) {
             floatingAt = app.main->Docks->SendDock->pos();
         app.main->close();
 
-        std::unique_ptr<TMainForm> second = CreateWindows();
+        std::unique_ptr<MainWindow> second = CreateWindows();
         second->show();
         QApplication::processEvents();
         app.Spin(200);
@@ -298,13 +298,13 @@ TEST(DockLayout, ARestartRestoresSidesSizesFloatingAndVisibility) {
 // the stored size stays until the user changes it.
 TEST(DockLayout, AStoredSizeOutsideTheWindowOpensTheSiteAtItsLeast) {
     AppHarness app([](const TempDataHome& home) {
-        WriteRecord(home, [](TSettingsRecord& r) {
+        WriteRecord(home, [](SettingsRecord& r) {
             r.SendDockWidth = 5000;
             r.FindDockHeight = 0;
         });
     });
     app.Spin(200);
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     const Dockable send = SendWindow(m), find = FindWindow(m);
     EXPECT_TRUE(DockedAt(m, send, Left));
     EXPECT_TRUE(DockedAt(m, find, Bottom));
@@ -319,7 +319,7 @@ TEST(DockLayout, AStoredSizeOutsideTheWindowOpensTheSiteAtItsLeast) {
 TEST(DockLayout, SplittersAndWindowSizeReachTheFile) {
     AppHarness app;
     app.Spin(200);
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     const Dockable send = SendWindow(m);
     ASSERT_EQ(send.dock->width(), 250);
     EXPECT_NE(send.dock->height(), 596);
@@ -342,7 +342,7 @@ TEST(DockLayout, SplittersAndWindowSizeReachTheFile) {
     EXPECT_EQ(ReadRecord(app.home).SendDockWidth, 310);
     EXPECT_EQ(ReadRecord(app.home).SendDockHeight, height);
 
-    std::unique_ptr<TMainForm> second = CreateWindows();
+    std::unique_ptr<MainWindow> second = CreateWindows();
     second->show();
     app.Spin(200);
     EXPECT_EQ(second->Docks->SendDock->width(), 310);
@@ -355,7 +355,7 @@ TEST(DockLayout, SplittersAndWindowSizeReachTheFile) {
 TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
     AppHarness app;
     app.Spin(200);
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     const Dockable find = FindWindow(m), send = SendWindow(m);
     const int height = find.dock->height();
 
@@ -389,7 +389,7 @@ TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
     EXPECT_EQ(send.dock->pos(), floatingAt);
 
     m.close();
-    const TSettingsRecord stored = ReadRecord(app.home);
+    const SettingsRecord stored = ReadRecord(app.home);
     EXPECT_EQ(stored.SendWindowVisible, 1);
     EXPECT_EQ(stored.SendDockSide, Floating);
 }
@@ -397,9 +397,9 @@ TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
 // A view keeps its text, colours, caret and background when its window floats and docks again.
 TEST(DockLayout, AViewKeepsItsContentAcrossDockMoves) {
     AppHarness app;
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     const Dockable send = SendWindow(m);
-    platform::RichEdit* editor = m.Forms.SendForm->RichSend;
+    platform::RichEdit* editor = m.Windows.sendWindow->RichSend;
     editor->SetInsertionColor(0x0000FF);
     editor->InsertAtCaret(u"01 02 03\n");
     editor->SetInsertionColor(0x00FF00);
@@ -425,7 +425,7 @@ TEST(DockLayout, AViewKeepsItsContentAcrossDockMoves) {
 // floating window dragged past an edge.
 TEST(DockLayout, AFloatedWindowTakesItsOwnSizeAndLandsWhollyOnTheScreen) {
     AppHarness app;
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     const QRect screen = m.screen()->availableGeometry();
     // In the top left part of the screen, so the points below and right of it are no sites.
     m.setGeometry(QRect(screen.topLeft(), screen.size() / 2));

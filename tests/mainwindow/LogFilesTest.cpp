@@ -48,25 +48,25 @@ QString Q(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
 
-class LogFiles : public ::testing::Test {
+class Logs : public ::testing::Test {
 protected:
     testsupport::AppHarness app;
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     fs::path dir = app.home.Path() / "logs";
     std::vector<QString> proposed; // what the save dialog was offered
     std::vector<QString> started;  // where the open dialog started
 
-    LogFiles() { fs::create_directories(dir); }
+    Logs() { fs::create_directories(dir); }
 
     // The next save dialog answers `name` (empty: cancelled), the next open dialog `path`.
     void AnswerSave(const QString& name) {
-        m.LogFiles.SaveDialog = [this, name](const QString& offer) {
+        m.Logs.SaveDialog = [this, name](const QString& offer) {
             proposed.push_back(offer);
             return name;
         };
     }
     void AnswerOpen(const QString& path) {
-        m.LogFiles.OpenDialog = [this, path](const QString& start) {
+        m.Logs.OpenDialog = [this, path](const QString& start) {
             started.push_back(start);
             return path;
         };
@@ -74,14 +74,14 @@ protected:
     // Traffic lines in several colours, a byte above 127 among them.
     void FillReceiveView() {
         m.RichShow->Clear();
-        serial::TDataRT& rt = *m.DataRT;
+        serial::TrafficEngine& rt = *m.Traffic;
         rt.AppendLine(*m.RichShow, "[10:00:00.001]", Settings.ReceiveFontColor, "01 02 0A");
         rt.AppendLine(*m.RichShow, "[10:00:00.002]", Settings.SendFontColor, "caf\xE9 ok");
         rt.AppendLine(*m.RichShow, "[10:00:00.003]", 0x00A000, "FF");
     }
 };
 
-TEST_F(LogFiles, SavedReceiveViewOpensWithItsTextAndColours) {
+TEST_F(Logs, SavedReceiveViewOpensWithItsTextAndColours) {
     FillReceiveView();
     const testsupport::ColourRuns before = testsupport::Runs(m.RichShow);
     ASSERT_GE(before.size(), 4u); // grey prefixes between coloured data
@@ -115,7 +115,7 @@ TEST_F(LogFiles, SavedReceiveViewOpensWithItsTextAndColours) {
 }
 
 // The name the user typed gives the file written: its extension becomes ".rtf".
-TEST_F(LogFiles, SavedFileAlwaysGetsTheRtfExtension) {
+TEST_F(Logs, SavedFileAlwaysGetsTheRtfExtension) {
     const struct {
         const char* typed;
         const char* written;
@@ -133,7 +133,7 @@ TEST_F(LogFiles, SavedFileAlwaysGetsTheRtfExtension) {
     EXPECT_TRUE(app.messages.shown.empty());
 }
 
-TEST_F(LogFiles, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     const fs::path file = dir / "old.rtf";
     FillReceiveView();
     for (const platform::MsgAnswer answer : {platform::MsgAnswer::No, platform::MsgAnswer::Yes}) {
@@ -164,8 +164,8 @@ TEST_F(LogFiles, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
 
 // A plain-text file opens as lines and switches the editor to plain text, so saving writes plain
 // text again; RTF source in a file not named ".rtf" shows as text.
-TEST_F(LogFiles, PlainTextFileOpensAsTextAndIsSavedAsText) {
-    platform::RichEdit* editor = m.Forms.SendForm->RichSend;
+TEST_F(Logs, PlainTextFileOpensAsTextAndIsSavedAsText) {
+    platform::RichEdit* editor = m.Windows.sendWindow->RichSend;
     const fs::path notes = dir / "notes.txt";
     WriteFile(notes, "01 02 03\r\nhello\n");
     AnswerOpen(Q(notes));
@@ -196,7 +196,7 @@ TEST_F(LogFiles, PlainTextFileOpensAsTextAndIsSavedAsText) {
     EXPECT_TRUE(app.messages.shown.empty());
 }
 
-TEST_F(LogFiles, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
+TEST_F(Logs, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
     FillReceiveView();
     const std::string shown = ViewText(m.RichShow);
     for (const fs::path& chosen : {dir, dir / "missing.rtf"}) {
@@ -216,7 +216,7 @@ TEST_F(LogFiles, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
 // also with a name that just fits the system; nothing is written at the path cut to 255 bytes,
 // and a file there is neither replaced nor asked about. A name the system refuses is reported
 // and nothing is written.
-TEST_F(LogFiles, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
+TEST_F(Logs, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
     const std::string folderName(120, 'f');
     const fs::path deep = dir / folderName / folderName;
     fs::create_directories(deep);
@@ -232,7 +232,7 @@ TEST_F(LogFiles, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
         {dir / std::string(300, 'x'), {}, m.saveReceiveLogAction},
     };
     FillReceiveView();
-    m.Forms.SendForm->RichSend->setPlainText("01 02");
+    m.Windows.sendWindow->RichSend->setPlainText("01 02");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.string().substr(c.typed.string().size() - 20));
         const fs::path final =
@@ -261,7 +261,7 @@ TEST_F(LogFiles, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
 }
 
 // A device or a pipe exists but is not a file: refused, and said so in those words.
-TEST_F(LogFiles, OpeningADeviceOrAPipeSaysItIsNotAFile) {
+TEST_F(Logs, OpeningADeviceOrAPipeSaysItIsNotAFile) {
     const fs::path pipe = dir / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     FillReceiveView();
@@ -285,7 +285,7 @@ TEST_F(LogFiles, OpeningADeviceOrAPipeSaysItIsNotAFile) {
 
 // What the reader could not read is not passed over in silence: the view shows what was read
 // and the user hears why the rest is missing.
-TEST_F(LogFiles, FileReadOnlyInPartShowsWhatWasReadAndSaysSo) {
+TEST_F(Logs, FileReadOnlyInPartShowsWhatWasReadAndSaysSo) {
     const std::string deep = std::string(1000, '{') + "lost" + std::string(1000, '}');
     const struct {
         std::string bytes;
@@ -315,7 +315,7 @@ TEST_F(LogFiles, FileReadOnlyInPartShowsWhatWasReadAndSaysSo) {
 
 // A large file is read in pieces with a progress dialog between them; cancelling it leaves the
 // view as it was. Of a file beyond what the view keeps, its last lines are shown, and said so.
-TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
+TEST_F(Logs, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
     std::string lines; // 48 characters and a break each
     for (int n = 0; lines.size() < 3'000'000; ++n) {
         const std::string number = std::to_string(n);
@@ -328,7 +328,7 @@ TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
     const std::string shown = ViewText(m.RichShow);
 
     int steps = 0;
-    m.LogFiles.OnLoadProgress = [&](QProgressDialog& progress) {
+    m.Logs.OnLoadProgress = [&](QProgressDialog& progress) {
         EXPECT_EQ(progress.windowTitle(), "Open");
         if (++steps == 3)
             progress.cancel();
@@ -340,7 +340,7 @@ TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
     EXPECT_TRUE(app.messages.shown.empty());
 
     steps = 0;
-    m.LogFiles.OnLoadProgress = [&](QProgressDialog&) { ++steps; };
+    m.Logs.OnLoadProgress = [&](QProgressDialog&) { ++steps; };
     m.openReceiveLogAction->trigger();
     EXPECT_GE(steps, 10);
     EXPECT_EQ(ViewText(m.RichShow), lines);
@@ -353,8 +353,8 @@ TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
                   {platform::LogTextReader::DefaultLimit, 1000}};
     for (const auto& limit : limits) {
         app.messages.shown.clear();
-        m.LogFiles.LoadLimit = limit.limit;
-        m.LogFiles.LinesKept = limit.lines;
+        m.Logs.LoadLimit = limit.limit;
+        m.Logs.LinesKept = limit.lines;
         m.openReceiveLogAction->trigger();
         EXPECT_EQ(ViewText(m.RichShow), lines.substr(lines.size() - 1000 * 49));
         ASSERT_EQ(app.messages.shown.size(), 1u);
@@ -367,7 +367,7 @@ TEST_F(LogFiles, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
 
 // Losing a log without a word is a fault: a save that fails names the file and the reason.
 // Both targets fail for root too.
-TEST_F(LogFiles, FailedSaveTellsTheUser) {
+TEST_F(Logs, FailedSaveTellsTheUser) {
     const fs::path blocker = dir / "plain";
     WriteFile(blocker, "x");
     fs::create_directories(dir / "folder.rtf");

@@ -4,18 +4,18 @@
 // figures after a real mouse press, the send command's format message, the text colour and the
 // keyboard focus after a switch.
 
-#include "mainwindow/MainWindow.h"
 #include "mainwindow/ColourButton.h"
 #include "mainwindow/MainStatusBar.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsFile.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
-#include "serial/Session.h"
 #include "serial/Connection.h"
 #include "serial/SendThread.h"
+#include "serial/Session.h"
 #include "serial/TextCodec.h"
+#include "serial/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
 #include "support/RecordFile.h"
@@ -138,7 +138,7 @@ void ExpectRuns(const View* view, const std::vector<ExpectedRun>& expected) {
 // are loaded, before the first show.
 struct PtyApp {
     explicit PtyApp(const std::function<void()>& setup = {})
-        : app({}, [this, setup](TMainForm& main) {
+        : app({}, [this, setup](MainWindow& main) {
               main.CommandLinePorts << QString::fromStdString(pty.SlavePath());
               if (setup)
                   setup();
@@ -146,13 +146,13 @@ struct PtyApp {
 
     // Picks the pty in the port list and presses "Start".
     ::testing::AssertionResult OpenPort() {
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         const int at = main.CBoxPort->findText(QString::fromStdString(pty.SlavePath()));
         if (at < 0)
             return ::testing::AssertionFailure() << "pty not in the port list";
         main.CBoxPort->setCurrentIndex(at);
         app.ClickStart();
-        if (!main.Engine->CommObject().Port.Connected()) {
+        if (!main.Engine->Link().Port.Connected()) {
             auto failure = ::testing::AssertionFailure() << "port not open";
             for (const auto& box : app.messages.shown)
                 failure << ": " << box.text;
@@ -163,11 +163,10 @@ struct PtyApp {
 
     // The device sends one burst; returns once the receive thread has closed it as a line.
     ::testing::AssertionResult Receive(std::string_view bytes) {
-        const uint64_t before = app.main->Engine->CommObject().RxCount.load();
+        const uint64_t before = app.main->Engine->Link().RxCount.load();
         pty.Write(bytes);
-        if (app.WaitFor([&] {
-                return app.main->Engine->CommObject().RxCount.load() >= before + bytes.size();
-            }))
+        if (app.WaitFor(
+                [&] { return app.main->Engine->Link().RxCount.load() >= before + bytes.size(); }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "burst not received";
     }
@@ -175,7 +174,7 @@ struct PtyApp {
     // Sends the send editor's caret line with the menu command; returns once the device has the
     // bytes (the echo line is queued before the write).
     ::testing::AssertionResult SendLine(const QString& hexLine) {
-        platform::RichEdit* send = app.main->Forms.SendForm->RichSend;
+        platform::RichEdit* send = app.main->Windows.sendWindow->RichSend;
         send->setPlainText(hexLine);
         app.main->N36->trigger();
         const std::string want = serial::HexToBytes(hexLine.toStdString());
@@ -193,7 +192,7 @@ struct PtyApp {
     AppHarness app;
 };
 
-void Activate(TMainForm& main) {
+void Activate(MainWindow& main) {
     main.activateWindow();
     QApplication::setActiveWindow(&main);
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return main.isActiveWindow(); }));
@@ -218,8 +217,8 @@ template <typename View> void ClickAt(View* view, int position) {
 
 TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     AppHarness app;
-    TMainForm& main = *app.main;
-    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    MainWindow& main = *app.main;
+    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     EXPECT_TRUE(std::filesystem::is_directory(app.home.DataFolder()));
     EXPECT_EQ(DataFolder, app.home.DataFolder().string());
     EXPECT_TRUE(app.messages.shown.empty());
@@ -246,7 +245,7 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     EXPECT_TRUE(main.N30->isChecked());
     EXPECT_EQ(main.RichShow->palette().color(QPalette::Base), QColor(230, 230, 230));
     EXPECT_EQ(send->palette().color(QPalette::Base), QColor(240, 240, 240));
-    EXPECT_EQ(main.Forms.FindForm->RichFind->palette().color(QPalette::Base),
+    EXPECT_EQ(main.Windows.searchOutput->RichFind->palette().color(QPalette::Base),
               QColor(230, 230, 230));
     EXPECT_TRUE(send->toPlainText().isEmpty());
     EXPECT_EQ(main.focusWidget(), main.RichShow);
@@ -255,16 +254,16 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     main.N30->trigger(); // sent data no longer shown
     main.close();
     ASSERT_TRUE(std::filesystem::exists(app.home.DataFolder() / "send"));
-    const TSettingsRecord stored = ReadRecord(app.home);
+    const SettingsRecord stored = ReadRecord(app.home);
     EXPECT_EQ(stored.ShowSending, 0);
     EXPECT_EQ(stored.BaudIndex, 7);
     EXPECT_EQ(stored.MainMaximized, 0);
 
     // The next start reads both files back.
-    std::unique_ptr<TMainForm> second = CreateWindows();
+    std::unique_ptr<MainWindow> second = CreateWindows();
     second->show();
     QApplication::processEvents();
-    EXPECT_EQ(second->Forms.SendForm->RichSend->toPlainText(), "41 42");
+    EXPECT_EQ(second->Windows.sendWindow->RichSend->toPlainText(), "41 42");
     EXPECT_EQ(Settings.ShowSending, 0);
     EXPECT_FALSE(second->N30->isChecked());
     EXPECT_FALSE(second->ToolButton15->isChecked());
@@ -273,7 +272,7 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
 
 TEST(MainWindowEngine, SendingAndFilterSwitchesDoNotSurviveARestart) {
     AppHarness app([](const TempDataHome& home) {
-        WriteRecord(home, [](TSettingsRecord& r) {
+        WriteRecord(home, [](SettingsRecord& r) {
             r.PeriodicEnabled = 1;
             r.TimingTriggerEnabled = 1;
             r.ReceiveTriggerEnabled = 1;
@@ -282,23 +281,23 @@ TEST(MainWindowEngine, SendingAndFilterSwitchesDoNotSurviveARestart) {
             r.PeriodicInterval = 250;
         });
     });
-    TMainForm& main = *app.main;
+    MainWindow& main = *app.main;
     EXPECT_EQ(Settings.PeriodicEnabled, 0);
     EXPECT_EQ(Settings.TimingTriggerEnabled, 0);
     EXPECT_EQ(Settings.ReceiveTriggerEnabled, 0);
     EXPECT_EQ(Settings.FilterEnabled, 0);
-    EXPECT_FALSE(main.Forms.SendForm->ToolButton2->isChecked()); // "Period To Send" is up
-    EXPECT_FALSE(main.Forms.SendForm->ToolButton3->isChecked());
+    EXPECT_FALSE(main.Windows.sendWindow->ToolButton2->isChecked()); // "Period To Send" is up
+    EXPECT_FALSE(main.Windows.sendWindow->ToolButton3->isChecked());
     EXPECT_FALSE(main.N44->isChecked());
     EXPECT_FALSE(main.ToolButton17->isChecked());
-    EXPECT_FALSE(main.DataRT->PeriodicTimer->Enabled());
-    EXPECT_FALSE(main.DataRT->TriggersArmed);
+    EXPECT_FALSE(main.Traffic->PeriodicTimer->Enabled());
+    EXPECT_FALSE(main.Traffic->TriggersArmed);
     // Their parameters stay.
-    EXPECT_EQ(main.DataRT->PeriodicSettings.LineMode, 2u);
-    EXPECT_EQ(main.DataRT->PeriodicSettings.Interval, 250);
+    EXPECT_EQ(main.Traffic->PeriodicSettings.LineMode, 2u);
+    EXPECT_EQ(main.Traffic->PeriodicSettings.Interval, 250);
 
     main.close();
-    const TSettingsRecord stored = ReadRecord(app.home);
+    const SettingsRecord stored = ReadRecord(app.home);
     EXPECT_EQ(stored.PeriodicEnabled, 0);
     EXPECT_EQ(stored.PeriodicInterval, 250);
 }
@@ -316,14 +315,14 @@ TEST(MainWindowEngine, ClosingKeepsTheNormalBoundsOfAMaximisedWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maximise);
         AppHarness app([](const TempDataHome& home) {
-            WriteRecord(home, [](TSettingsRecord& r) {
+            WriteRecord(home, [](SettingsRecord& r) {
                 r.MainWidth = 800;
                 r.MainHeight = 500;
                 r.MainLeft = 40;
                 r.MainTop = 30;
             });
         });
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         EXPECT_EQ(main.size(), QSize(800, 500));
         EXPECT_EQ(main.pos(), QPoint(40, 30));
         main.resize(700, 450);
@@ -331,13 +330,13 @@ TEST(MainWindowEngine, ClosingKeepsTheNormalBoundsOfAMaximisedWindow) {
         if (c.maximise)
             main.showMaximized();
         main.close();
-        const TSettingsRecord stored = ReadRecord(app.home);
+        const SettingsRecord stored = ReadRecord(app.home);
         EXPECT_EQ(stored.MainMaximized, c.maximized);
         EXPECT_EQ(QRect(stored.MainLeft, stored.MainTop, stored.MainWidth, stored.MainHeight),
                   QRect(c.left, c.top, c.width, c.height));
 
         // The next start opens with those bounds, maximised when it was.
-        std::unique_ptr<TMainForm> second = CreateWindows();
+        std::unique_ptr<MainWindow> second = CreateWindows();
         second->show();
         QApplication::processEvents();
         EXPECT_EQ(second->isMaximized(), c.maximise);
@@ -400,7 +399,7 @@ TEST(MainWindowEngine, TrafficShowsWithPrefixesAndColours) {
 TEST(MainWindowEngine, TheViewPumpSleepsWhileThePortIsQuiet) {
     PtyApp t;
     ASSERT_TRUE(t.OpenPort());
-    serial::TDataRT& pump = *t.app.main->DataRT;
+    serial::TrafficEngine& pump = *t.app.main->Traffic;
     ASSERT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }))
         << "the pump goes on ticking with nothing to show";
     for (const char* burst : {"\x5A\x5B", "\x6C"}) {
@@ -419,7 +418,7 @@ TEST(MainWindowEngine, FilterHidesLinesWhoseByteDiffers) {
         Settings.ShowTime = 0;
         Settings.ShowRxTx = 1;
     });
-    TMainForm& main = *t.app.main;
+    MainWindow& main = *t.app.main;
     // Set after start, as the filter dialog does: byte 2 must be "0A"; unfilled rows do not count.
     Settings.FilterEnabled = 1;
     Settings.FilterList[0].ByteNumber = 2;
@@ -487,9 +486,9 @@ TEST(MainWindowEngine, AutoClearCutsTheViewBackToItsLastLines) {
 
 TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
     AppHarness app;
-    TMainForm& main = *app.main;
+    MainWindow& main = *app.main;
     auto* show = main.RichShow;
-    platform::TrafficView* find = main.Forms.FindForm->RichFind;
+    platform::TrafficView* find = main.Windows.searchOutput->RichFind;
     struct Case {
         const char* name;
         bool time, rxtx, showWrap, findWrap;
@@ -538,14 +537,14 @@ TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
 }
 
 TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
-    AppHarness app({}, [](TMainForm&) {
+    AppHarness app({}, [](MainWindow&) {
         Settings.ReceiveWindowColor = 0xD0E0F0;
         Settings.SearchWindowColor = 0xC0FFC0;
     });
-    TMainForm& main = *app.main;
+    MainWindow& main = *app.main;
     auto* show = main.RichShow;
-    platform::TrafficView* find = main.Forms.FindForm->RichFind;
-    serial::TDataRT& engine = *main.DataRT;
+    platform::TrafficView* find = main.Windows.searchOutput->RichFind;
+    serial::TrafficEngine& engine = *main.Traffic;
     engine.AppendLine(engine.ShowEdit, "[09:15:02.347] ", 0xC80000, "01 02");
     engine.AppendLine(engine.ShowEdit, "[09:15:02.351] ", 0x0000C8, "AA");
     engine.AppendLine(engine.FindEdit, "[09:15:02.351] ", 0x0000C8, "AA");
@@ -576,7 +575,7 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
 
 TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     AppHarness app;
-    TMainForm& main = *app.main;
+    MainWindow& main = *app.main;
     auto* show = main.RichShow;
     struct Case {
         const char* text;
@@ -599,8 +598,8 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
         main.ApplyViewState();
         show->setPlainText(c.text);
         // Another view first, so only the press on the receive view brings the figures back.
-        ClickAt(main.Forms.SendForm->RichSend, 0);
-        ASSERT_EQ(main.DataRT->ActiveEdit, main.Forms.SendForm->RichSend);
+        ClickAt(main.Windows.sendWindow->RichSend, 0);
+        ASSERT_EQ(main.Traffic->ActiveEdit, main.Windows.sendWindow->RichSend);
         ClickAt(show, c.position);
         ASSERT_EQ(show->CaretPosition(), c.position);
         main.Timer1Timer();
@@ -623,23 +622,23 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
 
 TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
     AppHarness app;
-    TMainForm& main = *app.main;
-    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    MainWindow& main = *app.main;
+    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     send->setFocus();
     QTest::keyClicks(send, "01 02 0");
     main.Timer1Timer();
-    EXPECT_EQ(main.DataRT->ActiveEdit, send);
-    EXPECT_EQ(main.Forms.SendForm->windowTitle(), "Send [Hex: Ln:1 Col:3 Sel:0]");
+    EXPECT_EQ(main.Traffic->ActiveEdit, send);
+    EXPECT_EQ(main.Windows.sendWindow->windowTitle(), "Send [Hex: Ln:1 Col:3 Sel:0]");
     for (int i = 0; i < 4; ++i) // selects "02 0": one whole byte
         QTest::keyClick(send, Qt::Key_Left, Qt::ShiftModifier);
     main.Timer1Timer();
-    EXPECT_EQ(main.Forms.SendForm->windowTitle(), "Send [Hex: Ln:1 Col:1 Sel:1]");
+    EXPECT_EQ(main.Windows.sendWindow->windowTitle(), "Send [Hex: Ln:1 Col:1 Sel:1]");
 }
 
 TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
     PtyApp t;
-    TMainForm& main = *t.app.main;
-    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    MainWindow& main = *t.app.main;
+    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     Activate(main);
     send->setPlainText("01\n02\n0D 0");
     send->setFocus();
@@ -664,14 +663,14 @@ TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
     EXPECT_EQ(box.icon, platform::MsgIcon::Warning);
     EXPECT_EQ(box.text, "Line 3 is not the right Hex format.\r\n\r\n"
                         "If send ASCII data, please switch to ASCII mode.");
-    EXPECT_EQ(box.owner, main.Forms.SendForm);
-    EXPECT_EQ(main.Engine->SendQueue().Size(), 0u);
+    EXPECT_EQ(box.owner, main.Windows.sendWindow);
+    EXPECT_EQ(main.Engine->Queue().Size(), 0u);
     EXPECT_EQ(t.pty.Read(1, 200ms), ""); // nothing was queued
 }
 
 TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
     AppHarness app;
-    TMainForm& main = *app.main;
+    MainWindow& main = *app.main;
     main.ColorChooser = [] { return QColor(Qt::red); };
     const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
     const auto recolour = [&](auto* editor) {
@@ -679,7 +678,7 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
         main.TIColorButton1->SetButtonColor(Qt::black);
         editor->setPlainText("abcdef");
         ClickAt(editor, 0);
-        ASSERT_EQ(main.DataRT->ActiveEdit, editor);
+        ASSERT_EQ(main.Traffic->ActiveEdit, editor);
         editor->Select(1, 3);
         main.SpeedButton1->click();
         ExpectRuns(editor, {{"a", black}, {"bcd", red}, {"ef", black}});
@@ -688,9 +687,9 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
         EXPECT_EQ(main.TIColorButton1->ButtonColor(), QColor(Qt::red));
     };
     recolour(main.RichShow);
-    recolour(main.Forms.SendForm->RichSend);
+    recolour(main.Windows.sendWindow->RichSend);
     // Without a selection only the text typed next takes the colour.
-    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     main.ColorChooser = [] { return QColor(Qt::blue); };
     send->SetCaretPosition(6);
     main.SpeedButton1->click();
@@ -703,9 +702,9 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
 
 TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
     AppHarness app;
-    TMainForm& main = *app.main;
+    MainWindow& main = *app.main;
     Activate(main);
-    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"View Show Time", [&] { main.N29->trigger(); }},
         {"View Show RxTx", [&] { main.ShowRxTx2->trigger(); }},
@@ -719,7 +718,7 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
         {"Display Sending Message", [&] { main.ToolButton15->click(); }},
         {"Word Wrap button", [&] { main.ToolButton22->click(); }},
         {"ASCII Receive button", [&] { main.ToolButton26->click(); }},
-        {"Send window ASCII Send", [&] { main.Forms.SendForm->ToolButton8->click(); }},
+        {"Send window ASCII Send", [&] { main.Windows.sendWindow->ToolButton8->click(); }},
     };
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);

@@ -161,7 +161,7 @@ protected:
     testsupport::WithGuiApp app_;
     testsupport::TempDataHome home_;
     testsupport::MessageRecorder messages_;
-    std::unique_ptr<TMainForm> form = CreateWindows();
+    std::unique_ptr<MainWindow> form = CreateWindows();
 
     // The controls of a toolbar in order, with separators, as name/hint/check/hidden rows.
     static void ExpectBar(QToolBar* bar, const std::vector<BarEntry>& expected) {
@@ -193,7 +193,7 @@ protected:
 };
 
 TEST_F(MainFormTest, WindowHasItsNameTitleAndViews) {
-    EXPECT_EQ(form->objectName(), "MainForm");
+    EXPECT_EQ(form->objectName(), "mainWindow");
     EXPECT_EQ(form->windowTitle(), "Kestrova Ombrixa");
     ASSERT_NE(form->findChild<platform::TrafficView*>("RichShow"), nullptr);
     EXPECT_EQ(form->RichShow->accessibleName(), "Receive view");
@@ -277,8 +277,8 @@ TEST_F(MainFormTest, ToolBarsHaveTheirControlsInOrder) {
     EXPECT_EQ(form->ToolButton14->popupMode(), QToolButton::InstantPopup);
     EXPECT_EQ(form->SpeedButton1->arrowType(), Qt::DownArrow);
 
-    TSendForm send;
-    EXPECT_EQ(send.objectName(), "SendForm");
+    SendWindow send;
+    EXPECT_EQ(send.objectName(), "sendWindow");
     EXPECT_EQ(send.windowTitle(), "Send");
     EXPECT_EQ(send.RichSend->accessibleName(), "Send editor");
     ExpectBar(send.SendBar, {NamedSeparator("ToolButton10"),
@@ -295,7 +295,7 @@ TEST_F(MainFormTest, ToolBarsHaveTheirControlsInOrder) {
 }
 
 TEST_F(MainFormTest, ChecksumMenuListsTheKindsAsOneRadioGroup) {
-    TSendForm send;
+    SendWindow send;
     const char* const expected[] = {"SUM (CS8)",
                                     "SUM - LH",
                                     "SUM - HL",
@@ -412,7 +412,7 @@ TEST_F(MainFormTest, ColourButtonShowsItsColour) {
 }
 
 TEST_F(MainFormTest, EditCommandsActOnTheFocusedEditor) {
-    TSendForm& send = *form->Forms.SendForm;
+    SendWindow& send = *form->Windows.sendWindow;
     form->show();
     form->activateWindow();
     QApplication::setActiveWindow(form.get());
@@ -477,7 +477,7 @@ TEST_F(MainFormTest, BarsAndDockTitlesOfferNoContextMenu) {
     form->show();
     QApplication::processEvents();
     EXPECT_EQ(form->createPopupMenu(), nullptr);
-    TSendForm& send = *form->Forms.SendForm;
+    SendWindow& send = *form->Windows.sendWindow;
     QWidget* const targets[] = {form->ToolBar1, form->menuBar(), form->ReceBar, send.Panel1,
                                 form->statusBar()};
     for (QWidget* target : targets) {

@@ -17,10 +17,10 @@
 TEST(NetworkPort, OpensShowsTrafficAndReportsTheServersClose) {
     testsupport::TcpPeer server;
     const QString name = QString::fromStdString(server.Name("tcp"));
-    testsupport::AppHarness app({}, [&](TMainForm& m) { m.CommandLinePorts = {name}; });
-    TMainForm& m = *app.main;
+    testsupport::AppHarness app({}, [&](MainWindow& m) { m.CommandLinePorts = {name}; });
+    MainWindow& m = *app.main;
     ASSERT_EQ(m.CBoxPort->currentText(), name);
-    EXPECT_EQ(m.CBoxPort->itemData(m.CBoxPort->currentIndex(), TPortList::DescriptionRole),
+    EXPECT_EQ(m.CBoxPort->itemData(m.CBoxPort->currentIndex(), PortListBox::DescriptionRole),
               "network port, raw TCP");
 
     m.startButton->click();

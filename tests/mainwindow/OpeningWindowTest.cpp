@@ -2,8 +2,8 @@
 // while the window goes on answering, and "Reconnect automatically" with a real
 // pseudo-terminal behind a link that vanishes and comes back.
 
-#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainStatusBar.h"
+#include "mainwindow/MainWindow.h"
 #include "serial/Session.h"
 #include "support/OpeningGate.h"
 #include "support/PortWindow.h"
@@ -28,11 +28,11 @@ using testsupport::PortWindow;
 
 namespace {
 
-QString PortState(TMainForm& m) {
+QString PortState(MainWindow& m) {
     return m.StatusBarMY1->PortState->isVisible() ? m.StatusBarMY1->PortState->text() : "";
 }
 
-void ExpectPortElements(TMainForm& m, bool open) {
+void ExpectPortElements(MainWindow& m, bool open) {
     EXPECT_EQ(m.N33->text(), open ? "Close Port" : "Open Port");
     EXPECT_EQ(m.CBoxPort->isEnabled(), !open);
     EXPECT_EQ(m.CBoxBaudRate->isEnabled(), !open);
@@ -43,7 +43,7 @@ void ExpectPortElements(TMainForm& m, bool open) {
 TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
     PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
     const QString caption = m.windowTitle();
 
@@ -84,7 +84,7 @@ TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
 TEST(OpeningWindow, ASlowOpeningThatFailsIsReportedAsAQuickOneIs) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
     PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
     m.startButton->click();
     ASSERT_TRUE(m.Engine->Opening());
@@ -102,7 +102,7 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     testsupport::VanishingPort port(folder.Path() / "board");
     const QString link = QString::fromStdString(port.Link());
     PortWindow w({link});
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     EXPECT_EQ(m.MenuReconnect->text(), "Reconnect automatically");
     EXPECT_TRUE(m.MenuReconnect->isCheckable());
     m.MenuReconnect->trigger();
@@ -111,7 +111,7 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     ASSERT_TRUE(Choose(m.CBoxParityBits, "Odd"));
     ASSERT_TRUE(w.Open(link));
     platform::DriverState first;
-    ASSERT_TRUE(m.Engine->CommObject().Port.ReadDriverState(first));
+    ASSERT_TRUE(m.Engine->Link().Port.ReadDriverState(first));
     const QString caption = m.windowTitle();
     EXPECT_EQ(caption, "Kestrova Ombrixa  [" + link + ",57600,Odd,8,1]");
     port.Pty().Write("\x01");
@@ -127,7 +127,7 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     EXPECT_EQ(PortState(m), "Reconnected to " + link);
     EXPECT_EQ(m.windowTitle(), caption);
     platform::DriverState again;
-    ASSERT_TRUE(m.Engine->CommObject().Port.ReadDriverState(again));
+    ASSERT_TRUE(m.Engine->Link().Port.ReadDriverState(again));
     EXPECT_EQ(again.Dcb.BaudRate, 57600u);
     EXPECT_EQ(again.Requested, first.Requested);
     EXPECT_EQ(again.Timeouts, first.Timeouts);
@@ -156,7 +156,7 @@ TEST(OpeningWindow, AReturningDeviceKeepsWhatItSentAndEachReturnIsNoticedForItsW
     testsupport::VanishingPort port(folder.Path() / "board");
     const QString link = QString::fromStdString(port.Link());
     PortWindow w({link});
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     m.MenuReconnect->trigger();
     constexpr int noticeMs = 1200;
     m.ReconnectNoticeMs = noticeMs;

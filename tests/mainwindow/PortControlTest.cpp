@@ -2,8 +2,8 @@
 // the chosen line settings, the failures a user meets, the custom baud rate, pausing, and a
 // device that goes away while open.
 
-#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainStatusBar.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
@@ -39,16 +39,16 @@ namespace {
 
 const QString kMissingPort = "/dev/ombrixa-no-such-port";
 
-QList<QComboBox*> Lists(TMainForm& m) {
+QList<QComboBox*> Lists(MainWindow& m) {
     return {m.CBoxPort, m.CBoxBaudRate, m.CBoxParityBits, m.CBoxDataBits, m.CBoxStopBits};
 }
 
-QImage StartLook(TMainForm& m) {
+QImage StartLook(MainWindow& m) {
     return m.startButton->icon().pixmap(16, 16).toImage();
 }
 
 // What a user sees of the port state besides the caption.
-void ExpectPortElements(TMainForm& m, bool open) {
+void ExpectPortElements(MainWindow& m, bool open) {
     EXPECT_EQ(m.N33->text(), open ? "Close Port" : "Open Port");
     for (QComboBox* list : Lists(m))
         EXPECT_EQ(list->isEnabled(), !open) << list->objectName().toStdString();
@@ -59,22 +59,24 @@ void ExpectPortElements(TMainForm& m, bool open) {
 struct OpenCase {
     const char *baud, *parity, *dataBits, *stopBits;
     uint32_t rate;
-    platform::TParity parityValue;
+    platform::ParityMode parityValue;
     uint8_t bits;
-    platform::TStopBits stops;
+    platform::StopBitCount stops;
 };
 
 } // namespace
 
 TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
     const std::vector<OpenCase> cases = {
-        {"9600", "None", "8", "1", 9600, platform::TParity::None, 8, platform::TStopBits::One},
-        {"115200", "Odd", "7", "2", 115200, platform::TParity::Odd, 7, platform::TStopBits::Two},
-        {"1200", "Space", "5", "1.5", 1200, platform::TParity::Space, 5,
-         platform::TStopBits::OneAndHalf},
+        {"9600", "None", "8", "1", 9600, platform::ParityMode::None, 8,
+         platform::StopBitCount::One},
+        {"115200", "Odd", "7", "2", 115200, platform::ParityMode::Odd, 7,
+         platform::StopBitCount::Two},
+        {"1200", "Space", "5", "1.5", 1200, platform::ParityMode::Space, 5,
+         platform::StopBitCount::OneAndHalf},
     };
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     const QString path = QString::fromStdString(w.pty.SlavePath());
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.baud);
@@ -82,8 +84,8 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
         ASSERT_TRUE(Choose(m.CBoxParityBits, c.parity));
         ASSERT_TRUE(Choose(m.CBoxDataBits, c.dataBits));
         ASSERT_TRUE(Choose(m.CBoxStopBits, c.stopBits));
-        m.Engine->CommObject().RxCount = 7;
-        m.Engine->CommObject().TxCount = 9;
+        m.Engine->Link().RxCount = 7;
+        m.Engine->Link().TxCount = 9;
         const QImage closedLook = StartLook(m);
 
         ASSERT_TRUE(w.OpenPty());
@@ -92,10 +94,10 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
         EXPECT_EQ(m.windowTitle(), caption);
         ExpectPortElements(m, true);
         EXPECT_NE(StartLook(m), closedLook);
-        EXPECT_EQ(m.Engine->CommObject().RxCount.load(), 0u);
-        EXPECT_EQ(m.Engine->CommObject().TxCount.load(), 0u);
+        EXPECT_EQ(m.Engine->Link().RxCount.load(), 0u);
+        EXPECT_EQ(m.Engine->Link().TxCount.load(), 0u);
         // The port got the chosen line settings.
-        const platform::TComPort& port = m.Engine->CommObject().Port;
+        const platform::SerialPort& port = m.Engine->Link().Port;
         EXPECT_EQ(port.DeviceName(), w.pty.SlavePath());
         EXPECT_EQ(port.BaudRateValue(), c.rate);
         EXPECT_EQ(port.Parity(), c.parityValue);
@@ -121,7 +123,7 @@ TEST(PortControl, MenuItemOpensAndClosesToo) {
 
 TEST(PortControl, FailedOpenShowsTheEngineTextAndChangesNothing) {
     PortWindow w({kMissingPort});
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     const QString ptyPath = QString::fromStdString(w.pty.SlavePath());
     // Another program holds the pseudo-terminal.
     const int holder = ::open(w.pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -149,8 +151,8 @@ TEST(PortControl, FailedOpenShowsTheEngineTextAndChangesNothing) {
 
 TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
     PortWindow w;
-    TMainForm& m = w.Main();
-    TBColorSetForm* dialog = m.Forms.BColorSetForm;
+    MainWindow& m = w.Main();
+    PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
     Settings.CustomBaudRate = 0;
 
     ASSERT_TRUE(Choose(m.CBoxBaudRate, "19200"));
@@ -165,7 +167,7 @@ TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
     dialog->close();
 
     ASSERT_TRUE(w.OpenPty());
-    EXPECT_EQ(m.Engine->CommObject().Port.BaudRateValue(), 50u);
+    EXPECT_EQ(m.Engine->Link().Port.BaudRateValue(), 50u);
     EXPECT_EQ(Settings.CustomBaudRate, 50);
     EXPECT_EQ(m.windowTitle(), QString("Kestrova Ombrixa  [%1,50,None,8,1]")
                                    .arg(QString::fromStdString(w.pty.SlavePath())));
@@ -184,8 +186,8 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
         {"2147483648", false, 4800, 4800},
     };
     PortWindow w;
-    TMainForm& m = w.Main();
-    TBColorSetForm* dialog = m.Forms.BColorSetForm;
+    MainWindow& m = w.Main();
+    PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Settings.CustomBaudRate = 4800;
@@ -209,7 +211,7 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
             dialog->close();
         }
         ASSERT_TRUE(w.OpenPty());
-        EXPECT_EQ(m.Engine->CommObject().Port.BaudRateValue(), c.openedAt);
+        EXPECT_EQ(m.Engine->Link().Port.BaudRateValue(), c.openedAt);
         ASSERT_TRUE(w.Close());
     }
 }
@@ -218,17 +220,17 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
 // outlives closing and reopening the port.
 TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
     m.ToolButton2->click();
     EXPECT_TRUE(m.Paused);
     EXPECT_TRUE(m.ToolButton2->isChecked());
     EXPECT_TRUE(m.N37->isChecked());
     for (const char* text : {"01", "02 03", "04"})
-        m.Engine->SendQueue().Add(text);
+        m.Engine->Queue().Add(text);
     w.app.Spin(300);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
-    EXPECT_EQ(m.Engine->SendQueue().Size(), 3u);
+    EXPECT_EQ(m.Engine->Queue().Size(), 3u);
 
     m.N37->trigger(); // resume through the menu twin
     EXPECT_FALSE(m.ToolButton2->isChecked());
@@ -244,16 +246,16 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     ASSERT_TRUE(w.OpenPty());
     EXPECT_TRUE(m.Paused);
     EXPECT_TRUE(m.ToolButton2->isChecked());
-    EXPECT_EQ(m.Engine->CommObject().Monitoring.load(), 0);
+    EXPECT_EQ(m.Engine->Link().Monitoring.load(), 0);
     // Paused: nothing received is shown, nothing typed is sent.
     const std::string before = testsupport::ViewText(m.RichShow);
     w.pty.Write("\x5A");
-    m.Forms.SendForm->RichSend->setPlainText("A5");
-    m.Forms.SendForm->ToolButton1->click();
+    m.Windows.sendWindow->RichSend->setPlainText("A5");
+    m.Windows.sendWindow->ToolButton1->click();
     w.app.Spin(400);
     EXPECT_EQ(testsupport::ViewText(m.RichShow), before);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
-    EXPECT_EQ(m.Engine->CommObject().RxCount.load(), 0u);
+    EXPECT_EQ(m.Engine->Link().RxCount.load(), 0u);
 
     m.ToolButton2->click();
     w.pty.Write("\x5B");
@@ -262,7 +264,7 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
 
 TEST(PortControl, VanishedPtyIsReportedOnceAndThePortCloses) {
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
     w.pty.CloseMaster();
     ASSERT_TRUE(w.app.WaitFor([&] { return !w.app.messages.shown.empty(); }, 1000));
@@ -277,7 +279,7 @@ TEST(PortControl, VanishedPtyIsReportedOnceAndThePortCloses) {
 TEST(PortControl, VanishedDeviceCanBeOpenedAgainOnceBack) {
     auto line = std::make_shared<testsupport::FakeLine>();
     PortWindow w({}, line->Factory());
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     for (int loss = 1; loss <= 2; ++loss) {
         SCOPED_TRACE(loss);
         ASSERT_TRUE(w.Open("LOOPBACK")); // every name opens the fake
@@ -303,12 +305,12 @@ TEST(PortControl, ClosingTheWindowEndsAWriteTheDeviceDoesNotTake) {
     Settings.WriteTotalMultiplier = 0;
     Settings.WriteTotalConstant = 0;
     ASSERT_TRUE(window->OpenPty());
-    TMainForm& main = window->Main();
+    MainWindow& main = window->Main();
     Settings.AsciiSend = 1;
     main.ApplyViewState();
-    main.Forms.SendForm->RichSend->setPlainText(QString(200000, 'A'));
-    main.Forms.SendForm->ToolButton1Click();
-    ASSERT_TRUE(window->app.WaitFor([&] { return main.Engine->SendQueue().Size() == 0; }));
+    main.Windows.sendWindow->RichSend->setPlainText(QString(200000, 'A'));
+    main.Windows.sendWindow->ToolButton1Click();
+    ASSERT_TRUE(window->app.WaitFor([&] { return main.Engine->Queue().Size() == 0; }));
     window->app.Spin(100); // the send thread is now inside the write
     window.reset();
     SUCCEED();

@@ -43,7 +43,7 @@ TEST(PortList, ItemsAreThePathsAndTheOpenListDescribesThem) {
     testsupport::GuiApp();
     testsupport::MessageRecorder messages;
     FakePortTree tree;
-    TPortList list;
+    PortListBox list;
     list.SystemPorts = [&] { return platform::ListSystemPorts(tree.Folders()); };
     list.Refill({"/dev/pts/77"});
 
@@ -62,7 +62,7 @@ TEST(PortList, ItemsAreThePathsAndTheOpenListDescribesThem) {
     for (int i = 0; i < list.count(); ++i) {
         const auto& [path, description] = expected[size_t(i)];
         EXPECT_EQ(list.itemText(i), path);
-        EXPECT_EQ(list.itemData(i, TPortList::DescriptionRole).toString(), description);
+        EXPECT_EQ(list.itemData(i, PortListBox::DescriptionRole).toString(), description);
         EXPECT_EQ(list.itemData(i, Qt::ToolTipRole).toString(), description);
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -89,7 +89,7 @@ TEST(PortList, ItemsAreThePathsAndTheOpenListDescribesThem) {
 TEST(PortList, AnUnreadableSystemListIsReportedOnce) {
     testsupport::GuiApp();
     testsupport::MessageRecorder messages;
-    TPortList list;
+    PortListBox list;
     list.SystemPorts = [] { return platform::SystemPortList{{}, false, "the registry"}; };
     list.Refill({"/dev/pts/77"});
     list.Refill({"/dev/pts/77"});
@@ -108,17 +108,17 @@ TEST(PortList, AStableNameOpensItsDevice) {
     FakePortTree tree;
     const std::filesystem::path link = tree.Dev() / "serial/by-id/usb-Board_E661-if00";
     std::filesystem::create_symlink(pty.SlavePath(), link);
-    testsupport::AppHarness app({}, [&](TMainForm& m) {
+    testsupport::AppHarness app({}, [&](MainWindow& m) {
         m.CBoxPort->SystemPorts = [&] { return platform::ListSystemPorts(tree.Folders()); };
     });
-    TMainForm& m = *app.main;
+    MainWindow& m = *app.main;
     const int at = m.CBoxPort->findText(Q(link.string()));
     ASSERT_GE(at, 0);
     EXPECT_EQ(m.CBoxPort->itemData(at, Qt::ToolTipRole).toString(),
               Q("same device as " + pty.SlavePath()));
     ASSERT_TRUE(testsupport::Choose(m.CBoxPort, Q(link.string())));
     app.ClickStart();
-    EXPECT_TRUE(m.Engine->CommObject().Port.Connected());
+    EXPECT_TRUE(m.Engine->Link().Port.Connected());
     EXPECT_EQ(m.windowTitle(), Q("Kestrova Ombrixa  [" + link.string() + ",9600,None,8,1]"));
     m.startButton->click();
 }

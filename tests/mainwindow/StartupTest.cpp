@@ -9,8 +9,8 @@
 #include "platform/rtf/Rtf.h"
 #include "record/SendFile.h"
 #include "sending/SendWindow.h"
-#include "serial/Session.h"
 #include "serial/Connection.h"
+#include "serial/Session.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
 #include "support/RecordFile.h"
@@ -55,7 +55,7 @@ TEST(WindowBounds, KeepsWhatFitsAndBringsTheRestOntoAScreen) {
     const QSize minimum(300, 200);
     struct Case {
         const char* what;
-        TStoredBounds stored;
+        StoredBounds stored;
         QRect expected;
     };
     const Case cases[] = {
@@ -130,7 +130,7 @@ TEST(Startup, StoredBoundsNoScreenHoldsGiveAWindowInsideTheScreen) {
     const QRect screen = testsupport::GuiApp().primaryScreen()->availableGeometry();
     struct Case {
         const char* what;
-        TStoredBounds stored;
+        StoredBounds stored;
         bool kept;
     };
     const Case cases[] = {
@@ -141,7 +141,7 @@ TEST(Startup, StoredBoundsNoScreenHoldsGiveAWindowInsideTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppHarness app([&](const TempDataHome& home) {
-            WriteRecord(home, [&](TSettingsRecord& r) {
+            WriteRecord(home, [&](SettingsRecord& r) {
                 r.MainLeft = c.stored.Left;
                 r.MainTop = c.stored.Top;
                 r.MainWidth = c.stored.Width;
@@ -156,7 +156,7 @@ TEST(Startup, StoredBoundsNoScreenHoldsGiveAWindowInsideTheScreen) {
                 << shown.x() << ',' << shown.y() << ' ' << shown.width() << 'x' << shown.height();
         // What the close stores is what was shown, so the next start is right from the outset.
         app.main->close();
-        const TSettingsRecord stored = ReadRecord(app.home);
+        const SettingsRecord stored = ReadRecord(app.home);
         EXPECT_EQ(QRect(stored.MainLeft, stored.MainTop, stored.MainWidth, stored.MainHeight),
                   shown);
     }
@@ -188,7 +188,7 @@ TEST(Startup, DamagedSendFileLoadsItsCompleteLinesAndIsKeptAside) {
     });
     const fs::path folder = app.home.DataFolder();
     const fs::path copy = folder / "send.damaged";
-    platform::RichEdit* richSend = app.main->Forms.SendForm->RichSend;
+    platform::RichEdit* richSend = app.main->Windows.sendWindow->RichSend;
     app.Spin(100);
     ASSERT_GE(richSend->LineCount(), complete);
     for (int i = 0; i < complete; ++i)
@@ -205,7 +205,7 @@ TEST(Startup, DamagedSendFileLoadsItsCompleteLinesAndIsKeptAside) {
     platform::RichEdit reread;
     ASSERT_TRUE(LoadSendFile(reread, folder / "send").status.ok());
     EXPECT_EQ(reread.Text(), richSend->Text());
-    std::unique_ptr<TMainForm> second = CreateWindows();
+    std::unique_ptr<MainWindow> second = CreateWindows();
     second->show();
     app.Spin(100);
     EXPECT_EQ(Shown(app, "Send"), 1);
@@ -231,7 +231,7 @@ TEST(Startup, FilesThatCannotBeWrittenAtCloseAreToldAndTheRestIsSaved) {
         SCOPED_TRACE(c.what);
         AppHarness app;
         const fs::path folder = app.home.DataFolder();
-        app.main->Forms.SendForm->RichSend->setPlainText("31 32 33");
+        app.main->Windows.sendWindow->RichSend->setPlainText("31 32 33");
         for (auto [blocked, name] : {std::pair{c.dataBlocked, "data"}, {c.sendBlocked, "send"}}) {
             fs::remove_all(folder / name);
             if (blocked)
@@ -274,22 +274,22 @@ TEST(Startup, ThePortGivenOnTheCommandLineIsSelectedAndOpened) {
     });
     AppHarness app(
         [](const TempDataHome& home) {
-            WriteRecord(home, [](TSettingsRecord& r) { r.PortIndex = 0; });
+            WriteRecord(home, [](SettingsRecord& r) { r.PortIndex = 0; });
         },
-        [&](TMainForm& m) { m.CommandLinePorts = given; });
-    TMainForm& m = *app.main;
+        [&](MainWindow& m) { m.CommandLinePorts = given; });
+    MainWindow& m = *app.main;
     ASSERT_GT(m.CBoxPort->findText(given.first()), 0);
     EXPECT_EQ(m.CBoxPort->currentText(), given.first());
     app.ClickStart();
-    ASSERT_TRUE(m.Engine->CommObject().Port.Connected());
-    EXPECT_EQ(QString::fromStdString(m.Engine->CommObject().Port.DeviceName()), given.first());
+    ASSERT_TRUE(m.Engine->Link().Port.Connected());
+    EXPECT_EQ(QString::fromStdString(m.Engine->Link().Port.DeviceName()), given.first());
     m.startButton->click();
     // A port that is not in the list (gone before the start) leaves the stored choice.
     AppHarness gone(
         [](const TempDataHome& home) {
-            WriteRecord(home, [](TSettingsRecord& r) { r.PortIndex = 0; });
+            WriteRecord(home, [](SettingsRecord& r) { r.PortIndex = 0; });
         },
-        [](TMainForm& m) { m.CommandLinePorts = {"/dev/ombrixa-no-such-port"}; });
+        [](MainWindow& m) { m.CommandLinePorts = {"/dev/ombrixa-no-such-port"}; });
     EXPECT_EQ(gone.main->CBoxPort->currentIndex(), 0);
 }
 

@@ -1,8 +1,8 @@
 // The status bar as the status tick keeps it: byte counters, the send backlog, the error texts
 // after failed writes, and the modem lamps.
 
-#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainStatusBar.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
@@ -36,8 +36,8 @@ void DoubleClick(QWidget* target) {
 }
 
 // Types one hex line into the send editor and sends it, as the user does with F5.
-void SendLine(TMainForm& m, const QString& line) {
-    m.Forms.SendForm->RichSend->setPlainText(line);
+void SendLine(MainWindow& m, const QString& line) {
+    m.Windows.sendWindow->RichSend->setPlainText(line);
     m.N36->trigger();
 }
 
@@ -45,7 +45,7 @@ void SendLine(TMainForm& m, const QString& line) {
 
 TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
     EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
     EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
@@ -64,10 +64,10 @@ TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
 // Past 4 GiB both ways the true figures show, from the engine's counts to the panels.
 TEST(StatusBar, CountersShowTheTrueFiguresPastFourGibibytes) {
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
-    m.Engine->CommObject().RxCount = 0xFFFFFFFFu;
-    m.Engine->CommObject().TxCount = 0xFFFFFFFEu;
+    m.Engine->Link().RxCount = 0xFFFFFFFFu;
+    m.Engine->Link().TxCount = 0xFFFFFFFEu;
     w.pty.Write("\x01\x02\x03\x04");
     EXPECT_TRUE(w.WaitPanel(2, "RX: 4294967299"));
     SendLine(m, "0A 0B 0C");
@@ -79,16 +79,16 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
     const std::vector<std::pair<int, QString>> cases = {
         {0, "Wait: 0"}, {1, "Wait: 0"}, {2, "Wait: 2"}, {7, "Wait: 7"}};
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
     m.ToolButton2->click(); // paused: the send thread leaves the queue alone
     for (const auto& [count, text] : cases) {
         SCOPED_TRACE(count);
-        m.Engine->SendQueue().Clear();
+        m.Engine->Queue().Clear();
         for (int i = 0; i < count; ++i)
-            m.Engine->SendQueue().Add("01");
+            m.Engine->Queue().Add("01");
         EXPECT_TRUE(w.WaitPanel(0, text));
-        EXPECT_EQ(m.Engine->SendQueue().Size(), size_t(count));
+        EXPECT_EQ(m.Engine->Queue().Size(), size_t(count));
     }
     // Resumed, the backlog drains and the panel follows.
     m.ToolButton2->click();
@@ -101,7 +101,7 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
 TEST(StatusBar, FiveFailedWritesShowErrorUntilAWriteSucceedsOrThePortReopens) {
     auto line = std::make_shared<testsupport::FakeLine>();
     PortWindow w({}, line->Factory());
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     ASSERT_TRUE(w.Open("LOOPBACK"));
     const auto failWrites = [&](int count) {
         line->FailWrites(count);
@@ -109,7 +109,7 @@ TEST(StatusBar, FiveFailedWritesShowErrorUntilAWriteSucceedsOrThePortReopens) {
             SendLine(m, "55");
         ASSERT_TRUE(w.app.WaitFor([&] {
             std::lock_guard lock(line->mutex);
-            return line->failWrites == 0 && m.Engine->SendQueue().Size() == 0;
+            return line->failWrites == 0 && m.Engine->Queue().Size() == 0;
         }));
     };
 
@@ -139,7 +139,7 @@ TEST(StatusBar, FiveFailedWritesShowErrorUntilAWriteSucceedsOrThePortReopens) {
 // arrived; the rest shows as not sent, and counts as a failed send.
 TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     Settings.WriteTotalMultiplier = 0;
     Settings.WriteTotalConstant = 200;
     Settings.AsciiSend = 1;
@@ -155,7 +155,7 @@ TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     EXPECT_EQ(m.StatusBarMY1->SendState->text(),
               QString("Not sent: %1 bytes").arg(length - arrived.size()));
     EXPECT_TRUE(m.StatusBarMY1->SendState->toolTip().startsWith("1 text did not go out whole"));
-    EXPECT_EQ(m.Engine->SendQueue().SendErrorCount.load(), 1);
+    EXPECT_EQ(m.Engine->Queue().SendErrorCount.load(), 1);
     EXPECT_TRUE(w.WaitShown("] " + std::string(arrived.size(), 'A') + "\n"));
 
     // Taken whole, the next text leaves the figure as it is, until the counters are cleared.
@@ -175,7 +175,7 @@ TEST(StatusBar, LampsFollowDtrAndRtsOnTheLoopbackPlug) {
     };
     const std::vector<Case> cases = {{false, false}, {true, false}, {true, true}, {false, true}};
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     Settings.DTREnabled = 0;
     Settings.RTSEnabled = 0;
     m.ApplyViewState();
@@ -206,11 +206,11 @@ TEST(StatusBar, LampsFollowDtrAndRtsOnTheLoopbackPlug) {
 // lights them again.
 TEST(StatusBar, ModemLampsAreReadAfreshAtEveryOpenAndSayWhenUnknown) {
     PortWindow w;
-    TMainForm& m = w.Main();
+    MainWindow& m = w.Main();
     Settings.DTREnabled = 1;
     Settings.RTSEnabled = 1;
     m.ApplyViewState();
-    TMainStatusBar& bar = *m.StatusBarMY1;
+    MainStatusBar& bar = *m.StatusBarMY1;
     // Enabled and accessible description of DSR, CTS and RLSD.
     const auto lamps = [&] {
         std::vector<std::pair<bool, QString>> seen;

@@ -18,10 +18,10 @@ TEST(NetSession, LinesPassBothWaysAndThePeersCloseIsAVanishedDevice) {
     uint32_t readInterval = 20, readTotalMultiplier = 0, readTotalConstant = 0;
     serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
                             {readInterval, readTotalMultiplier, readTotalConstant});
-    serial::TKivScomm& comm = session.CommObject();
+    serial::Connection& comm = session.Link();
     platform::LineSettings line;
     line.DeviceName = peer.Name("tcp");
-    line.BaudRate = platform::TBaudRate::br115200;
+    line.BaudRate = platform::BaudRateChoice::br115200;
     ASSERT_TRUE(session.Open(line));
     ASSERT_TRUE(peer.Accept());
 
@@ -59,7 +59,7 @@ TEST(NetSession, OpenAndCloseEndWhileTheServerStorms) {
                             {readInterval, readTotalMultiplier, readTotalConstant});
     platform::LineSettings line;
     line.DeviceName = server.Name();
-    line.BaudRate = platform::TBaudRate::br115200;
+    line.BaudRate = platform::BaudRateChoice::br115200;
     ASSERT_TRUE(session.Open(line));
     EXPECT_FALSE(server.RanOut()) << server.Sent() << " bytes sent";
     // The receive thread takes the storm in (and would answer it) for a while.

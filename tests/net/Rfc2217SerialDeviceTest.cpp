@@ -46,13 +46,13 @@ const std::string ClientMasks = Command(10, Bytes({0x1E})) + Command(11, Bytes({
 
 // 115200 baud, 7 data bits, even parity, 1 stop bit, RTS/CTS handshake, DTR on.
 platform::DeviceControlBlock Line115200_7E1_RtsCts() {
-    platform::TComPort port;
-    port.SetBaudRate(platform::TBaudRate::br115200);
+    platform::SerialPort port;
+    port.SetBaudRate(platform::BaudRateChoice::br115200);
     port.SetDataBits(7);
-    port.SetParity(platform::TParity::Even);
-    port.SetStopBits(platform::TStopBits::One);
+    port.SetParity(platform::ParityMode::Even);
+    port.SetStopBits(platform::StopBitCount::One);
     port.SetOutCtsFlow(true);
-    port.SetRtsControl(platform::TRTSFlowControl::Handshake);
+    port.SetRtsControl(platform::RtsMode::Handshake);
     return port.BuildDcb();
 }
 
@@ -165,7 +165,7 @@ TEST(Rfc2217SerialDevice, NegotiatesSettingsModemLinesAndEscapedDataWithAServer)
 
     // DTR off resends the controls only, at once; a purge asks the server to purge.
     platform::DeviceControlBlock dtrOff = Line115200_7E1_RtsCts();
-    dtrOff.fDtrControl = platform::TDTRFlowControl::Disable;
+    dtrOff.fDtrControl = platform::DtrMode::Disable;
     EXPECT_TRUE(device->SetState(dtrOff));
     EXPECT_TRUE(device->Purge(true, false));
     const std::string after = Command(5, Bytes({3})) + Command(5, Bytes({16})) +

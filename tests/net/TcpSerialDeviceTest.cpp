@@ -115,13 +115,13 @@ TEST(TcpSerialDevice, ConnectFailuresAreOpenFailuresWithTheirOwnTexts) {
     }
 
     // The engine's open failure shows the message and, on a line of its own, the detail.
-    serial::TSendQueue queue;
-    serial::TKivScomm comm(queue);
+    serial::SendQueue queue;
+    serial::Connection comm(queue);
     comm.Port.SetDeviceName(refused);
     try {
         comm.OpenPort();
         ADD_FAILURE() << "opened";
-    } catch (const serial::ECom& e) {
+    } catch (const serial::ConnectionError& e) {
         EXPECT_EQ(e.Text.substr(0, e.Text.find('\n')),
                   "Unable to open com port: the connection was refused.");
         EXPECT_NE(e.Text.find("\nNothing accepts connections at 127.0.0.1 port"),

@@ -86,7 +86,7 @@ TEST(TelnetReader, LineSettingsBecomeCommandsAndOnlyChangesAreSentAgain) {
         return bytes;
     };
     DeviceControlBlock plain; // 9600 8N1, no flow control, DTR and RTS on
-    plain.fRtsControl = platform::TRTSFlowControl::Enable;
+    plain.fRtsControl = platform::RtsMode::Enable;
     EXPECT_EQ(encode(comport::StateCommands(std::nullopt, plain)),
               command(5, Bytes({1})) + command(5, Bytes({14})) + command(5, Bytes({8})) +
                   command(5, Bytes({11})) + command(1, Bytes({0, 0, 0x25, 0x80})) +
@@ -99,10 +99,10 @@ TEST(TelnetReader, LineSettingsBecomeCommandsAndOnlyChangesAreSentAgain) {
               command(1, Bytes({0, 0, IAC, IAC, IAC, IAC})));
 
     DeviceControlBlock changed = plain;
-    changed.fDtrControl = platform::TDTRFlowControl::Disable;
+    changed.fDtrControl = platform::DtrMode::Disable;
     changed.fOutX = changed.fInX = true;
-    changed.Parity = uint8_t(platform::TParity::Space);
-    changed.StopBits = uint8_t(platform::TStopBits::OneAndHalf);
+    changed.Parity = uint8_t(platform::ParityMode::Space);
+    changed.StopBits = uint8_t(platform::StopBitCount::OneAndHalf);
     EXPECT_EQ(encode(comport::StateCommands(plain, changed)),
               command(5, Bytes({2})) + command(5, Bytes({15})) + command(5, Bytes({9})) +
                   command(5, Bytes({11})) + command(3, Bytes({5})) + command(4, Bytes({3})));

@@ -6,16 +6,21 @@
 
 #include <string>
 
-using platform::TBaudRate;
+using platform::BaudRateChoice;
 
 TEST(LineSettings, BaudRateTextsAreFoundOrNot) {
     const struct {
         const char* text;
-        std::optional<TBaudRate> found;
+        std::optional<BaudRateChoice> found;
     } cases[] = {
-        {"Custom", TBaudRate::Custom},   {"110", TBaudRate::br110}, {"115200", TBaudRate::br115200},
-        {"256000", TBaudRate::br256000}, {"12345", std::nullopt},   {"09600", std::nullopt},
-        {"9600 ", std::nullopt},         {"", std::nullopt},
+        {"Custom", BaudRateChoice::Custom},
+        {"110", BaudRateChoice::br110},
+        {"115200", BaudRateChoice::br115200},
+        {"256000", BaudRateChoice::br256000},
+        {"12345", std::nullopt},
+        {"09600", std::nullopt},
+        {"9600 ", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::FindBaudRate(c.text), c.found) << c.text;
@@ -33,19 +38,19 @@ TEST(LineSettings, RateAndDescriptionFollowTheListEntryOrTheCustomRate) {
     EXPECT_EQ(line.Description(), "[Com1,9600,None,8,1]");
 
     line.DeviceName = "/dev/ttyUSB0";
-    line.BaudRate = TBaudRate::Custom;
+    line.BaudRate = BaudRateChoice::Custom;
     line.CustomBaudRate = 31250;
-    line.Parity = platform::TParity::Space;
+    line.Parity = platform::ParityMode::Space;
     line.DataBits = 5;
-    line.StopBits = platform::TStopBits::OneAndHalf;
+    line.StopBits = platform::StopBitCount::OneAndHalf;
     EXPECT_EQ(line.BaudRateValue(), 31250u);
     EXPECT_EQ(line.Description(), "[/dev/ttyUSB0,31250,Space,5,1.5]");
 
     // The port component goes by the same table.
-    platform::TComPort port;
+    platform::SerialPort port;
     port.SetLineSettings(line);
     EXPECT_EQ(port.BaudRateValue(), 31250u);
-    port.SetBaudRate(TBaudRate::br57600);
+    port.SetBaudRate(BaudRateChoice::br57600);
     EXPECT_EQ(port.BaudRateValue(), 57600u);
 }
 

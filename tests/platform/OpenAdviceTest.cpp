@@ -35,12 +35,12 @@ AccountLookup Accounts(bool inSession, bool inAccount, bool knownUser = true) {
 }
 
 std::string OpenText(const std::string& path) {
-    serial::TSendQueue queue;
-    serial::TKivScomm comm(queue);
+    serial::SendQueue queue;
+    serial::Connection comm(queue);
     comm.Port.SetDeviceName(path);
     try {
         comm.OpenPort();
-    } catch (const serial::ECom& error) {
+    } catch (const serial::ConnectionError& error) {
         return error.Text;
     }
     return "";

@@ -34,14 +34,14 @@ protected:
 
     // Opens the pty as the engine does; the error text, or "" when it opened.
     std::string OpenText() {
-        serial::TSendQueue queue;
-        serial::TKivScomm comm(queue, [this](const std::string& name) {
+        serial::SendQueue queue;
+        serial::Connection comm(queue, [this](const std::string& name) {
             return platform::posix::OpenPosixDevice(name, search);
         });
         comm.Port.SetDeviceName(pty.SlavePath());
         try {
             comm.OpenPort();
-        } catch (const serial::ECom& error) {
+        } catch (const serial::ConnectionError& error) {
             return error.Text;
         }
         return "";
@@ -96,15 +96,15 @@ TEST_F(PortHolders, LockFileIsFoundThroughALinkToTheDevice) {
     std::ofstream(LockFile()) << holder.Pid() << "\n";
     const std::string link = search.lockFolder + "/ttyLINK";
     ASSERT_EQ(::symlink(pty.SlavePath().c_str(), link.c_str()), 0);
-    serial::TSendQueue queue;
-    serial::TKivScomm comm(queue, [this](const std::string& name) {
+    serial::SendQueue queue;
+    serial::Connection comm(queue, [this](const std::string& name) {
         return platform::posix::OpenPosixDevice(name, search);
     });
     comm.Port.SetDeviceName(link);
     try {
         comm.OpenPort();
         ADD_FAILURE() << "opened a device that a live lock file names";
-    } catch (const serial::ECom& error) {
+    } catch (const serial::ConnectionError& error) {
         EXPECT_EQ(error.Text, InUseBy(holder, "lockholder"));
     }
 }

@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-using platform::TComPort;
-using serial::ECom;
+using platform::SerialPort;
+using serial::ConnectionError;
 
 namespace {
 
-bool WaitForBytes(TComPort& port, uint32_t count) {
+bool WaitForBytes(SerialPort& port, uint32_t count) {
     uint32_t waiting = 0;
     for (int i = 0; i < 1000 && waiting < count; ++i) {
         if (!port.BytesWaiting(waiting)) {
@@ -29,11 +29,11 @@ bool WaitForBytes(TComPort& port, uint32_t count) {
     return waiting >= count;
 }
 
-std::string OpenText(serial::TKivScomm& comm, const std::string& path) {
+std::string OpenText(serial::Connection& comm, const std::string& path) {
     comm.Port.SetDeviceName(path);
     try {
         comm.OpenPort();
-    } catch (const ECom& error) {
+    } catch (const ConnectionError& error) {
         return error.Text;
     }
     return "";
@@ -43,9 +43,9 @@ std::string OpenText(serial::TKivScomm& comm, const std::string& path) {
 
 TEST(Port, OpenFailuresGiveTheEngineTexts) {
     testsupport::PtyPair pty;
-    serial::TSendQueue queue;
-    serial::TKivScomm first(queue);
-    serial::TKivScomm second(queue);
+    serial::SendQueue queue;
+    serial::Connection first(queue);
+    serial::Connection second(queue);
     EXPECT_EQ(OpenText(first, "/dev/ombrixa-no-such-port"), serial::TextPortMissing);
     EXPECT_EQ(OpenText(first, pty.SlavePath()), "");
     // Held by another open (root ignores TIOCEXCL: the lock decides).
@@ -57,7 +57,7 @@ TEST(Port, OpenFailuresGiveTheEngineTexts) {
     first.ClosePort();
     EXPECT_EQ(OpenText(second, pty.SlavePath()), "");
     // Not a terminal: the component's own message, shown unchanged.
-    serial::TKivScomm third(queue);
+    serial::Connection third(queue);
     std::string text = OpenText(third, "/dev/null");
     EXPECT_NE(text.find("not a serial port"), std::string::npos) << text;
 }
@@ -76,25 +76,25 @@ TEST(Port, OpenFailureMessagesCarryOnlyTheirErrorNumber) {
 TEST(Port, LineSettingsReachTheDevice) {
     testsupport::PtyPair pty;
     struct Case {
-        platform::TBaudRate rate;
+        platform::BaudRateChoice rate;
         uint32_t custom;
-        platform::TParity parity;
+        platform::ParityMode parity;
         uint8_t dataBits;
-        platform::TStopBits stopBits;
+        platform::StopBitCount stopBits;
         uint32_t expectedRate;
     };
-    using platform::TBaudRate;
-    using platform::TParity;
-    using platform::TStopBits;
+    using platform::BaudRateChoice;
+    using platform::ParityMode;
+    using platform::StopBitCount;
     const std::vector<Case> cases = {
-        {TBaudRate::br9600, 0, TParity::None, 8, TStopBits::One, 9600},
-        {TBaudRate::Custom, 50, TParity::Even, 7, TStopBits::Two, 50},
-        {TBaudRate::br14400, 0, TParity::Mark, 8, TStopBits::One, 14400},
-        {TBaudRate::br256000, 0, TParity::Space, 5, TStopBits::OneAndHalf, 256000},
-        {TBaudRate::Custom, 31250, TParity::Odd, 6, TStopBits::One, 31250},
+        {BaudRateChoice::br9600, 0, ParityMode::None, 8, StopBitCount::One, 9600},
+        {BaudRateChoice::Custom, 50, ParityMode::Even, 7, StopBitCount::Two, 50},
+        {BaudRateChoice::br14400, 0, ParityMode::Mark, 8, StopBitCount::One, 14400},
+        {BaudRateChoice::br256000, 0, ParityMode::Space, 5, StopBitCount::OneAndHalf, 256000},
+        {BaudRateChoice::Custom, 31250, ParityMode::Odd, 6, StopBitCount::One, 31250},
     };
     for (const auto& c : cases) {
-        TComPort port;
+        SerialPort port;
         port.SetDeviceName(pty.SlavePath());
         port.SetBaudRate(c.rate);
         port.SetCustomBaudRate(c.custom);
@@ -121,14 +121,14 @@ TEST(Port, LineSettingsReachTheDevice) {
 }
 
 TEST(Port, EveryFrameFormatSurvivesTheTermiosMapping) {
-    using platform::TParity;
-    for (TParity parity :
-         {TParity::None, TParity::Odd, TParity::Even, TParity::Mark, TParity::Space}) {
+    using platform::ParityMode;
+    for (ParityMode parity : {ParityMode::None, ParityMode::Odd, ParityMode::Even, ParityMode::Mark,
+                              ParityMode::Space}) {
         for (uint8_t bits = 5; bits <= 8; ++bits) {
             for (uint8_t stop = 0; stop <= 2; ++stop) {
                 platform::DeviceControlBlock dcb;
                 dcb.Parity = static_cast<uint8_t>(parity);
-                dcb.fParity = parity != TParity::None;
+                dcb.fParity = parity != ParityMode::None;
                 dcb.ByteSize = bits;
                 dcb.StopBits = stop;
                 dcb.BaudRate = 50u + bits * 1000u;
@@ -144,24 +144,24 @@ TEST(Port, EveryFrameFormatSurvivesTheTermiosMapping) {
 }
 
 TEST(Port, BaudListTexts) {
-    EXPECT_EQ(TComPort::BaudRateFromText("Custom"), platform::TBaudRate::Custom);
-    EXPECT_EQ(TComPort::BaudRateFromText("115200"), platform::TBaudRate::br115200);
-    EXPECT_EQ(TComPort::BaudRateFromText("12345"), platform::TBaudRate::br9600);
-    TComPort port;
-    for (size_t i = 1; i < TComPort::BaudRateTexts().size(); ++i) {
-        port.SetBaudRate(static_cast<platform::TBaudRate>(i));
-        EXPECT_EQ(std::to_string(port.BaudRateValue()), TComPort::BaudRateTexts()[i]);
+    EXPECT_EQ(SerialPort::BaudRateFromText("Custom"), platform::BaudRateChoice::Custom);
+    EXPECT_EQ(SerialPort::BaudRateFromText("115200"), platform::BaudRateChoice::br115200);
+    EXPECT_EQ(SerialPort::BaudRateFromText("12345"), platform::BaudRateChoice::br9600);
+    SerialPort port;
+    for (size_t i = 1; i < SerialPort::BaudRateTexts().size(); ++i) {
+        port.SetBaudRate(static_cast<platform::BaudRateChoice>(i));
+        EXPECT_EQ(std::to_string(port.BaudRateValue()), SerialPort::BaudRateTexts()[i]);
     }
 }
 
 TEST(Port, PseudoTerminalHasNoModemLinesAndSaysSoQuietly) {
     testsupport::PtyPair pty;
-    TComPort port;
+    SerialPort port;
     port.SetDeviceName(pty.SlavePath());
     port.Open();
     uint32_t status = 0;
     EXPECT_EQ(port.ModemStatus(status), platform::ModemReport::NotReported);
-    EXPECT_NO_THROW(port.SetDtrControl(platform::TDTRFlowControl::Disable));
+    EXPECT_NO_THROW(port.SetDtrControl(platform::DtrMode::Disable));
     uint32_t waiting = 99;
     EXPECT_TRUE(port.BytesWaiting(waiting));
     EXPECT_EQ(waiting, 0u);
@@ -169,7 +169,7 @@ TEST(Port, PseudoTerminalHasNoModemLinesAndSaysSoQuietly) {
 
 TEST(Port, VanishedDeviceIsLostNotSpinning) {
     testsupport::PtyPair pty;
-    TComPort port;
+    SerialPort port;
     port.SetDeviceName(pty.SlavePath());
     port.Open();
     pty.Write("ab");
@@ -195,7 +195,7 @@ TEST(Port, VanishedDeviceIsLostNotSpinning) {
 // terminal) may have taken them in between.
 TEST(Port, BytesTakenByAnotherReaderAreNotAHangUp) {
     testsupport::PtyPair pty;
-    TComPort port;
+    SerialPort port;
     port.SetDeviceName(pty.SlavePath());
     port.Open();
     uint8_t buffer[8];
@@ -233,10 +233,10 @@ TEST(Port, ClosingPutsTheTerminalSettingsBack) {
     ASSERT_EQ(::tcgetattr(tty, &before), 0);
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "component destroyed" : "Close");
-        auto port = std::make_unique<TComPort>();
+        auto port = std::make_unique<SerialPort>();
         port->SetDeviceName(pty.SlavePath());
-        port->SetBaudRate(platform::TBaudRate::br115200);
-        port->SetParity(platform::TParity::Even);
+        port->SetBaudRate(platform::BaudRateChoice::br115200);
+        port->SetParity(platform::ParityMode::Even);
         port->Open();
         port->SetXonXoffIn(true);
         termios open{};
@@ -261,7 +261,7 @@ TEST(Port, ClosingPutsTheTerminalSettingsBack) {
 
 TEST(Port, WriteEndsAtItsTimeoutOrWhenThePortCloses) {
     testsupport::PtyPair pty;
-    TComPort port;
+    SerialPort port;
     port.SetDeviceName(pty.SlavePath());
     port.SetTimeouts({20, 0, 0, 0, 50});
     port.Open();
@@ -287,9 +287,9 @@ TEST(Port, WriteEndsAtItsTimeoutOrWhenThePortCloses) {
 }
 
 TEST(Port, LoopbackEchoesAndWiresTheModemLines) {
-    TComPort port;
+    SerialPort port;
     port.SetDeviceName(platform::LoopbackDeviceName);
-    port.SetRtsControl(platform::TRTSFlowControl::Disable);
+    port.SetRtsControl(platform::RtsMode::Disable);
     port.Open();
     const uint8_t out[] = {1, 2, 3};
     EXPECT_EQ(port.Write(out, 3), 3u);
@@ -304,16 +304,15 @@ TEST(Port, LoopbackEchoesAndWiresTheModemLines) {
     EXPECT_EQ(waiting, 0u);
 
     struct Case {
-        platform::TDTRFlowControl dtr;
-        platform::TRTSFlowControl rts;
+        platform::DtrMode dtr;
+        platform::RtsMode rts;
         uint32_t status;
     };
     const std::vector<Case> cases = {
-        {platform::TDTRFlowControl::Enable, platform::TRTSFlowControl::Disable,
+        {platform::DtrMode::Enable, platform::RtsMode::Disable,
          platform::MS_DSR_ON | platform::MS_RLSD_ON},
-        {platform::TDTRFlowControl::Disable, platform::TRTSFlowControl::Enable,
-         platform::MS_CTS_ON},
-        {platform::TDTRFlowControl::Disable, platform::TRTSFlowControl::Disable, 0},
+        {platform::DtrMode::Disable, platform::RtsMode::Enable, platform::MS_CTS_ON},
+        {platform::DtrMode::Disable, platform::RtsMode::Disable, 0},
     };
     for (const auto& c : cases) {
         port.SetDtrControl(c.dtr);
@@ -325,22 +324,22 @@ TEST(Port, LoopbackEchoesAndWiresTheModemLines) {
 }
 
 TEST(Port, FlowControlKindAndFlagWord) {
-    TComPort port;
-    using platform::TFlowControlKind;
-    port.SetRtsControl(platform::TRTSFlowControl::Handshake);
+    SerialPort port;
+    using platform::FlowControlType;
+    port.SetRtsControl(platform::RtsMode::Handshake);
     port.SetOutCtsFlow(true);
-    EXPECT_EQ(port.FlowControlKind(), TFlowControlKind::Hardware);
+    EXPECT_EQ(port.FlowControlKind(), FlowControlType::Hardware);
     port.SetOutCtsFlow(false);
-    EXPECT_EQ(port.FlowControlKind(), TFlowControlKind::Custom);
-    port.SetRtsControl(platform::TRTSFlowControl::Disable);
-    EXPECT_EQ(port.FlowControlKind(), TFlowControlKind::None);
+    EXPECT_EQ(port.FlowControlKind(), FlowControlType::Custom);
+    port.SetRtsControl(platform::RtsMode::Disable);
+    EXPECT_EQ(port.FlowControlKind(), FlowControlType::None);
     port.SetXonXoffIn(true);
     port.SetXonXoffOut(true);
-    EXPECT_EQ(port.FlowControlKind(), TFlowControlKind::Software);
+    EXPECT_EQ(port.FlowControlKind(), FlowControlType::Software);
     // fBinary, fDtrControl enable, fOutX, fInX.
     EXPECT_EQ(port.BuildDcb().Flags(), 0x1u | 0x10u | 0x100u | 0x200u);
     platform::DeviceControlBlock dcb;
-    dcb.fRtsControl = platform::TRTSFlowControl::Toggle;
-    dcb.fDtrControl = platform::TDTRFlowControl::Handshake;
+    dcb.fRtsControl = platform::RtsMode::Toggle;
+    dcb.fDtrControl = platform::DtrMode::Handshake;
     EXPECT_EQ(dcb.Flags(), 0x1u | 0x20u | 0x3000u);
 }

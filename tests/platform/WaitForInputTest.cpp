@@ -14,7 +14,7 @@ using platform::WakeEvent;
 
 TEST(WakeEvent, PortWaitEndsForInputWakeOrTimeOnly) {
     testsupport::PtyPair pty;
-    platform::TComPort port;
+    platform::SerialPort port;
     port.SetDeviceName(pty.SlavePath());
     WakeEvent wake;
     // Closed: the wait is for the flag alone.

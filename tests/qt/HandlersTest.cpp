@@ -29,7 +29,9 @@ public:
         addAction(Item);
         Item->setCheckable(true);
     }
-    void Throw() { throw serial::ECom(1, "Open port failure. Com port does not exist."); }
+    void Throw() {
+        throw serial::ConnectionError(1, "Open port failure. Com port does not exist.");
+    }
 
     QPushButton* Button = new QPushButton("Go", this);
     QAction* Item = new QAction("Item", this);

@@ -37,7 +37,7 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static std::string Bytes(const TSettingsRecord& r) {
+    static std::string Bytes(const SettingsRecord& r) {
         return std::string(reinterpret_cast<const char*>(&r), sizeof r);
     }
     // No temporary file is left behind in the folder.
@@ -214,7 +214,7 @@ TEST_F(DataFolderTest, AppDataFolderFollowsXdgDataHomeElseHome) {
 }
 
 TEST(ShortStringTest, CutsToCapacityWithoutSplittingACharacterAndClampsTheLengthByte) {
-    TShortString<255> path{};
+    ShortString<255> path{};
     struct Case {
         std::string text;
         std::size_t kept;
@@ -234,7 +234,7 @@ TEST(ShortStringTest, CutsToCapacityWithoutSplittingACharacterAndClampsTheLength
         EXPECT_EQ(path.Get(), c.text.substr(0, c.kept));
     }
 
-    TShortString<2> value{};
+    ShortString<2> value{};
     value.Set("0A");
     EXPECT_EQ(value.Get(), "0A");
     value.Length = 200; // damaged file
@@ -275,7 +275,7 @@ TEST_F(DataFolderTest, SendFileKeepsColoursOrPlainTextAndSurvivesDamage) {
     EXPECT_EQ(LoadSendFile(plain, send).status.kind, FileStatus::Missing);
     EXPECT_EQ(plain.Text(), u"01 02\rcaf\u00e9");
     fs::create_directory(send);
-    const TSendFileLoad folder = LoadSendFile(plain, send);
+    const SendFileLoad folder = LoadSendFile(plain, send);
     EXPECT_EQ(folder.status.kind, FileStatus::Failed);
     EXPECT_TRUE(folder.damagedCopy.empty());
     EXPECT_TRUE(fs::is_directory(send));
@@ -305,7 +305,7 @@ TEST_F(DataFolderTest, DamagedSendFileLoadsWhatCanBeReadAndIsKeptAside) {
         copies.push_back(Folder() / ("send.damaged" + (i == 0 ? "" : "." + std::to_string(i + 1))));
         std::ofstream(send, std::ios::binary | std::ios::trunc) << cases[i].bytes;
         testsupport::FakeRichEdit editor;
-        const TSendFileLoad loaded = LoadSendFile(editor, send);
+        const SendFileLoad loaded = LoadSendFile(editor, send);
         EXPECT_EQ(loaded.status.kind, FileStatus::Failed);
         EXPECT_NE(loaded.status.error.find(send.string()), std::string::npos);
         EXPECT_EQ(editor.Text(), cases[i].loaded);

@@ -1,11 +1,11 @@
 // The send command of the send window on a real pseudo-terminal: which text leaves in
 // hexadecimal and in ASCII mode, what arrives at the far end, and its echo in the receive view.
 
+#include "sending/SendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "sending/SendWindow.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -50,8 +50,8 @@ const std::vector<SendCase> kCases = {
 
 TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
     PortWindow w;
-    TMainForm& m = w.Main();
-    TSendForm* send = m.Forms.SendForm;
+    MainWindow& m = w.Main();
+    SendWindow* send = m.Windows.sendWindow;
     ASSERT_TRUE(w.OpenPty());
     for (const SendCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +77,7 @@ TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
 // next click runs the command again.
 TEST(SendWindow, AFailingSendBarCommandIsReportedAndTheWindowGoesOn) {
     PortWindow w;
-    TSendForm* send = w.Main().Forms.SendForm;
+    SendWindow* send = w.Main().Windows.sendWindow;
     const std::pair<QToolButton*, std::function<void()>*> commands[] = {
         {send->ToolButton1, &send->OnSendCursorLine},
         {send->ToolButton2, &send->OnPeriodicSettings},

@@ -53,9 +53,9 @@ template <typename T> T At(const std::string& bytes, std::size_t offset) {
 
 class SetFormTest : public ::testing::Test {
 protected:
-    TMainForm& Main() { return w.Main(); }
-    TSetForm& Dialog() { return *Main().Forms.SetForm; }
-    TSendForm& Send() { return *Main().Forms.SendForm; }
+    MainWindow& Main() { return w.Main(); }
+    TimingDialog& Dialog() { return *Main().Windows.timingDialog; }
+    SendWindow& Send() { return *Main().Windows.sendWindow; }
     void SetSendText(const QString& text) { Send().RichSend->setPlainText(text); }
     // What arrives at the far end within the time (at most `count` bytes), the event loop
     // turning meanwhile so the program's timers tick.
@@ -76,23 +76,23 @@ protected:
 TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
     struct Case {
         const char* name;
-        std::function<void(TMainForm&)> open;
-        QFrame* TSetForm::*panel;
+        std::function<void(MainWindow&)> open;
+        QFrame* TimingDialog::*panel;
         const char* caption;
         QSize size;
         bool atPointer; // else by the main window
     };
     const Case cases[] = {
-        {"Period To Send", [](TMainForm& m) { m.Forms.SendForm->ToolButton2->click(); },
-         &TSetForm::Panel1, "Send data periodically", TSetForm::PeriodicSize, true},
-        {"Trigger Send", [](TMainForm& m) { m.Forms.SendForm->ToolButton3->click(); },
-         &TSetForm::Panel3, "Send data conditionally", TSetForm::TriggerSize, true},
-        {"Set TimeOuts", [](TMainForm& m) { m.ReadOutTime->click(); }, &TSetForm::Panel2,
-         "Timeouts", TSetForm::TimeoutsSize, true},
-        {"Loop To Send", [](TMainForm& m) { m.N44->trigger(); }, &TSetForm::Panel1,
-         "Send data periodically", TSetForm::PeriodicSize, false},
-        {"hidden Trigger Send", [](TMainForm& m) { m.N45->trigger(); }, &TSetForm::Panel3,
-         "Send data conditionally", TSetForm::TriggerSize, false},
+        {"Period To Send", [](MainWindow& m) { m.Windows.sendWindow->ToolButton2->click(); },
+         &TimingDialog::Panel1, "Send data periodically", TimingDialog::PeriodicSize, true},
+        {"Trigger Send", [](MainWindow& m) { m.Windows.sendWindow->ToolButton3->click(); },
+         &TimingDialog::Panel3, "Send data conditionally", TimingDialog::TriggerSize, true},
+        {"Set TimeOuts", [](MainWindow& m) { m.ReadOutTime->click(); }, &TimingDialog::Panel2,
+         "Timeouts", TimingDialog::TimeoutsSize, true},
+        {"Loop To Send", [](MainWindow& m) { m.N44->trigger(); }, &TimingDialog::Panel1,
+         "Send data periodically", TimingDialog::PeriodicSize, false},
+        {"hidden Trigger Send", [](MainWindow& m) { m.N45->trigger(); }, &TimingDialog::Panel3,
+         "Send data conditionally", TimingDialog::TriggerSize, false},
     };
     Main().move(120, 80);
     for (const Case& c : cases) {
@@ -101,7 +101,8 @@ TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
         c.open(Main());
         ASSERT_TRUE(Dialog().isVisible());
         EXPECT_EQ(Dialog().windowTitle().toStdString(), c.caption);
-        for (QFrame* TSetForm::*each : {&TSetForm::Panel1, &TSetForm::Panel2, &TSetForm::Panel3})
+        for (QFrame* TimingDialog::*each :
+             {&TimingDialog::Panel1, &TimingDialog::Panel2, &TimingDialog::Panel3})
             EXPECT_EQ((Dialog().*each)->isVisible(), each == c.panel);
         // The panel's size, more where its controls need more room (fonts differ by desktop),
         // and fixed.
@@ -153,7 +154,7 @@ TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01\n02\n03\n04");
     Send().ToolButton2->click();
-    TSetForm& d = Dialog();
+    TimingDialog& d = Dialog();
     d.RadioButton5->click();
     EXPECT_TRUE(d.Edit2->isEnabled());
     EXPECT_FALSE(d.Edit3->isEnabled());
@@ -176,8 +177,8 @@ TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     EXPECT_EQ(At<int32_t>(data, 12), 4);  // PeriodicRangeTo
     EXPECT_EQ(At<int32_t>(data, 16), 20); // PeriodicInterval
     EXPECT_EQ(At<uint8_t>(data, 212), 1); // PeriodicEnabled
-    EXPECT_TRUE(Main().DataRT->PeriodicTimer->Enabled());
-    EXPECT_EQ(Main().DataRT->PeriodicTimer->Interval(), 20u);
+    EXPECT_TRUE(Main().Traffic->PeriodicTimer->Enabled());
+    EXPECT_EQ(Main().Traffic->PeriodicTimer->Interval(), 20u);
     EXPECT_TRUE(Send().ToolButton2->isChecked());
     EXPECT_TRUE(Main().N44->isChecked());
     EXPECT_EQ(Receive(6), "\x02\x03\x04\x02\x03\x04");
@@ -186,7 +187,7 @@ TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     Send().ToolButton2->click();
     d.CheckBox1->setChecked(false);
     d.Button3->click();
-    EXPECT_FALSE(Main().DataRT->PeriodicTimer->Enabled());
+    EXPECT_FALSE(Main().Traffic->PeriodicTimer->Enabled());
     EXPECT_FALSE(Send().ToolButton2->isChecked());
     EXPECT_EQ(At<uint8_t>(DataFile(), 212), 0);
     EXPECT_TRUE(w.app.messages.shown.empty());
@@ -194,7 +195,7 @@ TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
 
 TEST_F(SetFormTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
     Send().ToolButton2->click();
-    TSetForm& d = Dialog();
+    TimingDialog& d = Dialog();
     d.Edit2->setText("7");
     d.Edit10->setText("abc");
     d.Button3->click();
@@ -222,7 +223,7 @@ TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01 03\nAA BB\n05");
     Send().ToolButton3->click();
-    TSetForm& d = Dialog();
+    TimingDialog& d = Dialog();
     d.DateTimePicker1->setTime(QTime(12, 34, 56));
     d.RadioButton8->click();
     EXPECT_FALSE(d.Edit6->isEnabled());
@@ -251,10 +252,10 @@ TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     EXPECT_EQ(At<int32_t>(data, 68), 2);    // row 1 TrigLine
     EXPECT_EQ(At<int32_t>(data, 72), 0);    // row 2 emptied
     EXPECT_EQ(At<int32_t>(data, 144), 150); // TriggerDelay
-    EXPECT_TRUE(Main().DataRT->TriggersArmed);
+    EXPECT_TRUE(Main().Traffic->TriggersArmed);
     EXPECT_TRUE(Send().ToolButton3->isChecked());
     EXPECT_TRUE(Main().N45->isChecked());
-    EXPECT_EQ(Main().DataRT->TimingCursor, 3);
+    EXPECT_EQ(Main().Traffic->TimingCursor, 3);
 
     // Reopened, the panel shows what is stored.
     Send().ToolButton3->click();
@@ -286,7 +287,7 @@ TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01\nzz");
     Send().ToolButton2->click();
-    TSetForm& d = Dialog();
+    TimingDialog& d = Dialog();
     d.RadioButton5->click();
     d.Edit2->setText("2");
     d.CheckBox1->setChecked(true);
@@ -314,14 +315,14 @@ TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
 
 TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
     ASSERT_TRUE(w.OpenPty());
-    platform::TComPort& port = Main().Engine->CommObject().Port;
+    platform::SerialPort& port = Main().Engine->Link().Port;
     const auto deviceTimeouts = [&] {
         platform::CommTimeouts t{};
         EXPECT_TRUE(port.GetCommTimeouts(t));
         return t;
     };
     Main().ReadOutTime->click();
-    TSetForm& d = Dialog();
+    TimingDialog& d = Dialog();
     EXPECT_EQ(d.Edit5->text(), "20");
     d.Edit13->setText("300");
     d.Button6->click();

@@ -3,19 +3,19 @@
 #include <thread>
 
 using Strings = std::vector<std::string>;
-using serial::ECom;
+using serial::ConnectionError;
 
 namespace {
 
 std::string OpenError(const std::string& componentMessage, const std::string& detail) {
-    serial::TSendQueue queue;
-    serial::TKivScomm comm(queue,
-                           [&](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
-                               throw platform::SerialError(componentMessage, detail);
-                           });
+    serial::SendQueue queue;
+    serial::Connection comm(queue,
+                            [&](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
+                                throw platform::SerialError(componentMessage, detail);
+                            });
     try {
         comm.OpenPort();
-    } catch (const ECom& error) {
+    } catch (const ConnectionError& error) {
         EXPECT_EQ(error.Code, 1);
         EXPECT_FALSE(comm.Port.Connected());
         return error.Text;
@@ -54,8 +54,8 @@ TEST_F(EngineFixture, OpensWithTheDefaultSettings) {
     EXPECT_EQ(dcb.ByteSize, 8);
     EXPECT_EQ(dcb.Parity, 0);
     EXPECT_EQ(dcb.StopBits, 0);
-    EXPECT_EQ(dcb.fDtrControl, platform::TDTRFlowControl::Enable);
-    EXPECT_EQ(dcb.fRtsControl, platform::TRTSFlowControl::Enable);
+    EXPECT_EQ(dcb.fDtrControl, platform::DtrMode::Enable);
+    EXPECT_EQ(dcb.fRtsControl, platform::RtsMode::Enable);
     EXPECT_FALSE(dcb.fOutxCtsFlow || dcb.fOutxDsrFlow || dcb.fOutX || dcb.fInX);
     EXPECT_EQ(dcb.XonChar, 17);
     EXPECT_EQ(dcb.XoffChar, 19);
@@ -75,7 +75,7 @@ TEST_F(EngineFixture, SendTextValidatesAndQueuesTheTextAsTyped) {
     try {
         comm.SendText("0D 0");
         FAIL() << "invalid hex text accepted";
-    } catch (const ECom& error) {
+    } catch (const ConnectionError& error) {
         EXPECT_EQ(error.Text, serial::TextNotHex);
     }
     comm.SendText("");
@@ -149,7 +149,7 @@ TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
     auto Line = [](char direction, int n) {
         return std::string(1, direction) + "[09:00:00.000]" + std::string(size_t(n), 'x');
     };
-    auto Texts = [](const std::vector<serial::TQueuedLine>& taken) {
+    auto Texts = [](const std::vector<serial::QueuedLine>& taken) {
         Strings texts;
         for (const auto& entry : taken) {
             texts.push_back(entry.Gap ? "gap " + entry.Text + " " + std::to_string(entry.Bytes)
@@ -160,7 +160,7 @@ TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
     comm.LineQueueLimit = 100; // lines of 15 + n characters
     ASSERT_TRUE(comm.QueueLine(Line('R', 35), 35));
     ASSERT_TRUE(comm.QueueLine(Line('T', 35), 7));
-    std::vector<serial::TQueuedLine> taken;
+    std::vector<serial::QueuedLine> taken;
     ASSERT_TRUE(comm.TakeLines(taken)); // 100 bytes: within the limit, no gap
     EXPECT_EQ(Texts(taken), Strings({Line('R', 35), Line('T', 35)}));
     EXPECT_EQ(taken[1].Bytes, 7u);

@@ -1,6 +1,6 @@
 // The engine on a real pseudo-terminal with its real threads and clock.
-#include "serial/ReceiveThread.h"
 #include "serial/Connection.h"
+#include "serial/ReceiveThread.h"
 #include "serial/SendThread.h"
 #include "serial/TextCodec.h"
 #include "support/PtyPair.h"
@@ -26,7 +26,7 @@ protected:
     }
 
     void Close() {
-        comm.SendQueue().Clear();
+        comm.Queue().Clear();
         comm.ClosePort();
         receive.Stop();
         send.Stop();
@@ -46,14 +46,14 @@ protected:
     }
 
     testsupport::PtyPair pty;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm{queue};
+    serial::SendQueue queue;
+    serial::Connection comm{queue};
     uint32_t readInterval = 20;
     uint32_t readTotalMultiplier = 0;
     uint32_t readTotalConstant = 0;
-    serial::TKivComThread receive{comm, platform::SystemClock(), readInterval, readTotalMultiplier,
+    serial::ReceiveThread receive{comm, platform::SystemClock(), readInterval, readTotalMultiplier,
                                   readTotalConstant};
-    serial::TSendThread send{comm, platform::SystemClock()};
+    serial::SendThread send{comm, platform::SystemClock()};
 };
 
 const std::regex Stamp(R"(\[\d\d:\d\d:\d\d\.\d\d\d\])");

@@ -1,8 +1,8 @@
 #pragma once
 // A connection on a fake device and a fake clock, with both threads driven pass by pass.
 
-#include "serial/ReceiveThread.h"
 #include "serial/Connection.h"
+#include "serial/ReceiveThread.h"
 #include "serial/SendThread.h"
 #include "serial/TextCodec.h"
 #include "support/FakeClock.h"
@@ -43,12 +43,12 @@ protected:
 
     testsupport::FakeClock clock;
     testsupport::FakeLine line;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm{queue, line.Factory()};
+    serial::SendQueue queue;
+    serial::Connection comm{queue, line.Factory()};
     uint32_t readInterval = 20;
     uint32_t readTotalMultiplier = 0;
     uint32_t readTotalConstant = 0;
-    serial::TKivComThread receive{comm, clock, readInterval, readTotalMultiplier,
+    serial::ReceiveThread receive{comm, clock, readInterval, readTotalMultiplier,
                                   readTotalConstant};
-    serial::TSendThread send{comm, clock};
+    serial::SendThread send{comm, clock};
 };

@@ -42,7 +42,7 @@ TEST_F(TriggerTest, TheSmallestLineNumberNamesNoLine) {
         const char* name;
         uint8_t timingMode; // 0: no timing trigger
         int32_t fixedLine, rangeFrom, rangeTo;
-        TTriggerRow row; // of the receive trigger; {0, 0}: none
+        TriggerRow row; // of the receive trigger; {0, 0}: none
         std::string message;
     };
     const Case cases[] = {

@@ -24,16 +24,16 @@ struct Timing {
 inline platform::LineSettings Line(const std::string& name) {
     platform::LineSettings line;
     line.DeviceName = name;
-    line.BaudRate = platform::TBaudRate::br115200;
-    line.Parity = platform::TParity::Even;
+    line.BaudRate = platform::BaudRateChoice::br115200;
+    line.Parity = platform::ParityMode::Even;
     line.DataBits = 7;
-    line.StopBits = platform::TStopBits::Two;
+    line.StopBits = platform::StopBitCount::Two;
     line.Timeouts = {20, 0, 0, 50, 700};
     return line;
 }
 
 // The lines the engine has queued, joined, once one holds `part`.
-inline std::string LinesUntil(serial::TKivScomm& comm, const std::string& part) {
+inline std::string LinesUntil(serial::Connection& comm, const std::string& part) {
     std::string all;
     Eventually([&] {
         std::vector<std::string> lines;

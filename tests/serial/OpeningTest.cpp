@@ -32,14 +32,14 @@ TEST(Opening, ASlowDeviceIsMadeOnAWorkerAndFinishedOnTheCallersThread) {
     EXPECT_FALSE(session.OpenMade(20ms));
     EXPECT_FALSE(session.FinishOpen());
     // A dialog changes the settings meanwhile: the device gets them once it is there.
-    session.CommObject().Port.SetBaudRate(platform::TBaudRate::br9600);
+    session.Link().Port.SetBaudRate(platform::BaudRateChoice::br9600);
     gate->Release();
     ASSERT_TRUE(session.OpenMade(5s));
     EXPECT_EQ(made.load(), 1);
     ASSERT_TRUE(session.FinishOpen());
     EXPECT_FALSE(session.Opening());
     EXPECT_TRUE(session.IsOpen());
-    EXPECT_TRUE(session.ReceiveThread().Running());
+    EXPECT_TRUE(session.Receiver().Running());
     {
         std::lock_guard lock(line->mutex);
         EXPECT_EQ(line->dcb.BaudRate, 9600u);
@@ -63,12 +63,12 @@ TEST(Opening, AFailedOrGivenUpOpeningLeavesThePortClosed) {
         try {
             session.FinishOpen();
             ADD_FAILURE() << "no ECom";
-        } catch (const serial::ECom& failure) {
+        } catch (const serial::ConnectionError& failure) {
             EXPECT_EQ(failure.Text, testsupport::OpeningGate::TimedOut);
         }
         EXPECT_FALSE(session.Opening());
         EXPECT_FALSE(session.IsOpen());
-        EXPECT_FALSE(session.ReceiveThread().Running());
+        EXPECT_FALSE(session.Receiver().Running());
     }
     {
         auto gate = std::make_shared<testsupport::OpeningGate>();

@@ -24,12 +24,12 @@ struct Rig {
     static constexpr uint32_t Start = 5000;
     testsupport::FakeClock clock{Start};
     testsupport::FakeLine line;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm{queue, line.Factory()};
+    serial::SendQueue queue;
+    serial::Connection comm{queue, line.Factory()};
     uint32_t readInterval;
     uint32_t readTotalMultiplier;
     uint32_t readTotalConstant;
-    serial::TKivComThread receive{comm, clock, readInterval, readTotalMultiplier,
+    serial::ReceiveThread receive{comm, clock, readInterval, readTotalMultiplier,
                                   readTotalConstant};
 };
 
@@ -104,7 +104,7 @@ TEST(PassWait, WaitingGivesTheLinesOfAPassEveryMillisecond) {
         {"total multiplier", 0, 10, 0, stream},
         {"interval and constant", 20, 0, 50, stream},
         {"only the cut", 0, 0, 0, {{0, std::string(5000, 'x')}, {30, "y"}}},
-        {"no grouping", serial::TKivComThread::NoGrouping, 0, 0, {{0, "0123456789abcde"}}},
+        {"no grouping", serial::ReceiveThread::NoGrouping, 0, 0, {{0, "0123456789abcde"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +203,7 @@ TEST(PassWait, IdleRunningThreadWaitsInsteadOfPassing) {
     std::vector<std::string> lines;
     const auto end = std::chrono::steady_clock::now() + 3s;
     while (lines.empty() && std::chrono::steady_clock::now() < end) {
-        session.CommObject().TakeLines(lines);
+        session.Link().TakeLines(lines);
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_EQ(lines.size(), 1u);

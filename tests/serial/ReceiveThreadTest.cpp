@@ -5,7 +5,7 @@
 
 using Strings = std::vector<std::string>;
 
-class ReceiveThread : public EngineFixture, public ::testing::WithParamInterface<uint32_t> {
+class Receiver : public EngineFixture, public ::testing::WithParamInterface<uint32_t> {
 protected:
     void SetUp() override {
         clock.Set(GetParam());
@@ -23,9 +23,9 @@ protected:
 };
 
 // Start ticks: an ordinary one and one that wraps 5 ms into the line.
-INSTANTIATE_TEST_SUITE_P(Ticks, ReceiveThread, ::testing::Values(1000u, 0xFFFFFFFAu));
+INSTANTIATE_TEST_SUITE_P(Ticks, Receiver, ::testing::Values(1000u, 0xFFFFFFFAu));
 
-TEST_P(ReceiveThread, BurstClosesOnFirstPassAfterReadInterval) {
+TEST_P(Receiver, BurstClosesOnFirstPassAfterReadInterval) {
     line.Feed("\x01\x02\x03");
     // Gathered on the first pass; a line closes once more than 20 ms passed since then.
     ReceivePasses(21);
@@ -40,12 +40,12 @@ TEST_P(ReceiveThread, BurstClosesOnFirstPassAfterReadInterval) {
     EXPECT_EQ(receive.Pending.load(), 0u);
 }
 
-TEST_P(ReceiveThread, BurstsTenMsApartJoinThirtyMsApartSplit) {
+TEST_P(Receiver, BurstsTenMsApartJoinThirtyMsApartSplit) {
     EXPECT_EQ(TwoBursts(10), Strings({"01 02 03"}));
     EXPECT_EQ(TwoBursts(30), Strings({"01 02", "03"}));
 }
 
-TEST_P(ReceiveThread, ReadTotalConstantCutsAStreamAfterItsFirstByte) {
+TEST_P(Receiver, ReadTotalConstantCutsAStreamAfterItsFirstByte) {
     readInterval = 0;
     readTotalConstant = 100;
     comm.HexReceive = 0;
@@ -59,7 +59,7 @@ TEST_P(ReceiveThread, ReadTotalConstantCutsAStreamAfterItsFirstByte) {
     EXPECT_EQ(data[0].size(), 101u);
 }
 
-TEST_P(ReceiveThread, ReadTotalMultiplierGrowsWithTheLine) {
+TEST_P(Receiver, ReadTotalMultiplierGrowsWithTheLine) {
     readInterval = 0;
     readTotalMultiplier = 10;
     line.Feed("\x01\x02");
@@ -69,8 +69,8 @@ TEST_P(ReceiveThread, ReadTotalMultiplierGrowsWithTheLine) {
     EXPECT_EQ(TakeData(), Strings({"01 02"}));
 }
 
-TEST_P(ReceiveThread, NoGroupingReadsAtMostTenBytesPerPass) {
-    readInterval = serial::TKivComThread::NoGrouping;
+TEST_P(Receiver, NoGroupingReadsAtMostTenBytesPerPass) {
+    readInterval = serial::ReceiveThread::NoGrouping;
     comm.HexReceive = 0;
     line.Feed("abcdefghijklmnopqrstuvwxy");
     ReceivePasses(4);
@@ -87,7 +87,7 @@ TEST_F(EngineFixture, SwitchToNoGroupingKeepsTheHalfGatheredLine) {
         readInterval = 20;
         line.Feed("AB");
         receive.Pass();
-        readInterval = serial::TKivComThread::NoGrouping;
+        readInterval = serial::ReceiveThread::NoGrouping;
         line.Feed(arriving);
         receive.Pass();
         Strings expected = {"AB"};

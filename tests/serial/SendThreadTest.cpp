@@ -51,8 +51,8 @@ TEST_F(SendThread, OneTextPerPassInQueueOrder) {
 }
 
 TEST_F(SendThread, FiveFailuresInARow) {
-    std::vector<serial::TUnsentText> told;
-    comm.OnUnsent = [&](const serial::TUnsentText& text) { told.push_back(text); };
+    std::vector<serial::UnsentText> told;
+    comm.OnUnsent = [&](const serial::UnsentText& text) { told.push_back(text); };
     for (const char* text : {"01", "02", "03", "04", "05", "06", "07"}) {
         comm.SendText(text);
     }
@@ -84,8 +84,8 @@ TEST_F(SendThread, FiveFailuresInARow) {
 // TxCount counts, what the device took; the send failed, and the front end is told what did not
 // go.
 TEST_F(SendThread, EchoesAndCountsOnlyWhatTheDeviceTook) {
-    std::vector<serial::TUnsentText> told;
-    comm.OnUnsent = [&](const serial::TUnsentText& text) { told.push_back(text); };
+    std::vector<serial::UnsentText> told;
+    comm.OnUnsent = [&](const serial::UnsentText& text) { told.push_back(text); };
     struct Case {
         uint8_t hexSend;
         std::string text;

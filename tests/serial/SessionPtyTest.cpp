@@ -20,11 +20,11 @@ protected:
         platform::LineSettings settings;
         settings.DeviceName = pty.SlavePath();
         ASSERT_TRUE(session.Open(settings));
-        session.CommObject().SendText(serial::BytesToHexPairs(bytes));
-        for (int wait = 0; wait < 500 && session.SendQueue().Size() != 0; ++wait) {
+        session.Link().SendText(serial::BytesToHexPairs(bytes));
+        for (int wait = 0; wait < 500 && session.Queue().Size() != 0; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_EQ(session.SendQueue().Size(), 0u); // taken: the write is under way
+        ASSERT_EQ(session.Queue().Size(), 0u); // taken: the write is under way
     }
 
     testsupport::PtyPair pty;
@@ -52,7 +52,7 @@ TEST_F(SessionOnAPty, SendingFinishedNeverWaitsAndSaysTrueOnceTheLastWriteIsOut)
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(finished);
-    EXPECT_FALSE(session.SendThreadObject().Running());
+    EXPECT_FALSE(session.Sender().Running());
 }
 
 TEST_F(SessionOnAPty, CloseNowEndsAWriteTheDeviceDoesNotTakeAndFreesThePort) {
@@ -62,7 +62,7 @@ TEST_F(SessionOnAPty, CloseNowEndsAWriteTheDeviceDoesNotTakeAndFreesThePort) {
     session.CloseNow();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_FALSE(session.IsOpen());
-    EXPECT_FALSE(session.SendThreadObject().Running());
+    EXPECT_FALSE(session.Sender().Running());
     platform::LineSettings settings;
     settings.DeviceName = pty.SlavePath();
     EXPECT_TRUE(session.Open(settings));

@@ -24,24 +24,20 @@ protected:
     serial::Session session{line.Factory(),
                             platform::SystemClock(),
                             {readInterval, readTotalMultiplier, readTotalConstant}};
-    serial::TKivScomm& comm = session.CommObject();
+    serial::Connection& comm = session.Link();
 
-    bool ThreadsRunning() {
-        return session.ReceiveThread().Running() && session.SendThreadObject().Running();
-    }
-    bool ThreadsStopped() {
-        return !session.ReceiveThread().Running() && !session.SendThreadObject().Running();
-    }
+    bool ThreadsRunning() { return session.Receiver().Running() && session.Sender().Running(); }
+    bool ThreadsStopped() { return !session.Receiver().Running() && !session.Sender().Running(); }
 };
 
 platform::LineSettings Line31250() {
     platform::LineSettings line;
     line.DeviceName = "FAKE";
-    line.BaudRate = platform::TBaudRate::Custom;
+    line.BaudRate = platform::BaudRateChoice::Custom;
     line.CustomBaudRate = 31250;
-    line.Parity = platform::TParity::Mark;
+    line.Parity = platform::ParityMode::Mark;
     line.DataBits = 7;
-    line.StopBits = platform::TStopBits::OneAndHalf;
+    line.StopBits = platform::StopBitCount::OneAndHalf;
     line.Timeouts = {5, 1, 2, 30, 400};
     return line;
 }
@@ -49,7 +45,7 @@ platform::LineSettings Line31250() {
 } // namespace
 
 TEST_F(SessionTest, OpenGivesThePortTheLineAndStartsTheEngineAfresh) {
-    session.SendQueue().SendErrorCount = 3;
+    session.Queue().SendErrorCount = 3;
     comm.RxCount = 7;
     comm.TxCount = 9;
     comm.UnsentTexts = 2;
@@ -59,13 +55,13 @@ TEST_F(SessionTest, OpenGivesThePortTheLineAndStartsTheEngineAfresh) {
     EXPECT_TRUE(session.IsOpen());
     EXPECT_EQ(line.openedName, "FAKE");
     EXPECT_EQ(line.dcb.BaudRate, 31250u);
-    EXPECT_EQ(line.dcb.Parity, uint8_t(platform::TParity::Mark));
+    EXPECT_EQ(line.dcb.Parity, uint8_t(platform::ParityMode::Mark));
     EXPECT_EQ(line.dcb.ByteSize, 7);
-    EXPECT_EQ(line.dcb.StopBits, uint8_t(platform::TStopBits::OneAndHalf));
+    EXPECT_EQ(line.dcb.StopBits, uint8_t(platform::StopBitCount::OneAndHalf));
     EXPECT_EQ(line.timeouts, (platform::CommTimeouts{5, 1, 2, 30, 400}));
     // Opened, then re-synced through byte size 5.
     EXPECT_EQ(line.appliedByteSizes, (std::vector<uint8_t>{7, 5, 7}));
-    EXPECT_EQ(session.SendQueue().SendErrorCount.load(), 0);
+    EXPECT_EQ(session.Queue().SendErrorCount.load(), 0);
     EXPECT_EQ(comm.RxCount.load(), 0u);
     EXPECT_EQ(comm.TxCount.load(), 0u);
     EXPECT_EQ(comm.UnsentTexts.load(), 0u);
@@ -79,28 +75,28 @@ TEST_F(SessionTest, AFailedOpenPassesTheEngineTextOnAndStartsNothing) {
             throw platform::SerialError("busy (error 5)");
         },
         platform::SystemClock(), {readInterval, readTotalMultiplier, readTotalConstant});
-    refused.SendQueue().SendErrorCount = 3;
-    refused.CommObject().RxCount = 7;
+    refused.Queue().SendErrorCount = 3;
+    refused.Link().RxCount = 7;
     try {
         refused.Open(Line31250());
         ADD_FAILURE() << "no error raised";
-    } catch (const serial::ECom& error) {
+    } catch (const serial::ConnectionError& error) {
         EXPECT_EQ(error.Text, serial::TextPortInUse);
     }
     EXPECT_FALSE(refused.IsOpen());
-    EXPECT_FALSE(refused.ReceiveThread().Running() || refused.SendThreadObject().Running());
-    EXPECT_EQ(refused.SendQueue().SendErrorCount.load(), 3);
-    EXPECT_EQ(refused.CommObject().RxCount.load(), 7u);
+    EXPECT_FALSE(refused.Receiver().Running() || refused.Sender().Running());
+    EXPECT_EQ(refused.Queue().SendErrorCount.load(), 3);
+    EXPECT_EQ(refused.Link().RxCount.load(), 7u);
 }
 
 TEST_F(SessionTest, CloseEmptiesTheQueueClosesThePortAndParksBothThreads) {
     comm.Monitoring = 0; // the send thread leaves the queue alone
     ASSERT_TRUE(session.Open(Line31250()));
-    session.SendQueue().Add("01");
-    session.SendQueue().Add("02");
+    session.Queue().Add("01");
+    session.Queue().Add("02");
     session.Close();
     EXPECT_FALSE(session.IsOpen());
-    EXPECT_EQ(session.SendQueue().Size(), 0u);
+    EXPECT_EQ(session.Queue().Size(), 0u);
     EXPECT_TRUE(ThreadsStopped());
 
     // Open again: the same session starts over.
@@ -116,14 +112,14 @@ TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
 
     ASSERT_TRUE(session.Open(Line31250()));
     comm.Monitoring = 0;
-    session.SendQueue().Add("01");
-    session.SendQueue().Add("02");
-    session.SendQueue().SendErrorCount = 4;
+    session.Queue().Add("01");
+    session.Queue().Add("02");
+    session.Queue().SendErrorCount = 4;
     comm.TxCount = 12;
     comm.RxCount = 34;
     comm.UnsentTexts = 3;
     comm.UnsentBytes = 56;
-    comm.Port.SetRtsControl(platform::TRTSFlowControl::Disable);
+    comm.Port.SetRtsControl(platform::RtsMode::Disable);
     serial::SessionStatus status = session.Status();
     EXPECT_TRUE(status.Open);
     EXPECT_EQ(status.Waiting, 2u);
@@ -132,8 +128,8 @@ TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
     EXPECT_EQ(status.RxCount, 34u);
     EXPECT_EQ(status.UnsentTexts, 3u);
     EXPECT_EQ(status.UnsentBytes, 56u);
-    EXPECT_EQ(status.DtrControl, platform::TDTRFlowControl::Enable);
-    EXPECT_EQ(status.RtsControl, platform::TRTSFlowControl::Disable);
+    EXPECT_EQ(status.DtrControl, platform::DtrMode::Enable);
+    EXPECT_EQ(status.RtsControl, platform::RtsMode::Disable);
 
     session.ResetCounters();
     EXPECT_EQ(session.Status().TxCount, 0u);
@@ -148,12 +144,12 @@ TEST(Session, ALineQueuedRightAtOpenIsCounted) {
     testsupport::FakeClock clock; // the passes do not sleep: the first one runs at once
     uint32_t interval = 20, multiplier = 0, constant = 0;
     serial::Session session(line.Factory(), clock, {interval, multiplier, constant});
-    serial::TKivScomm& comm = session.CommObject();
+    serial::Connection& comm = session.Link();
     std::vector<std::string> lines;
     for (int open = 0; open < 300; ++open) {
         SCOPED_TRACE(open);
         comm.TxCount = 7;
-        session.SendQueue().Add("0D 0A");
+        session.Queue().Add("0D 0A");
         ASSERT_TRUE(session.Open(Line31250()));
         lines.clear();
         // Waited for by time: a short sleep may not sleep at all (Windows sleeps whole ms).

@@ -136,7 +136,7 @@ private:
 
 TEST_F(SendEngineTest, ABusyViewGetsTheRestOfTheBatchOnLaterTicksInOrder) {
     SlowView slow(clock);
-    serial::TDataRT slowEngine{settings, sendEdit, findEdit, slow, comm, timers, clock};
+    serial::TrafficEngine slowEngine{settings, sendEdit, findEdit, slow, comm, timers, clock};
     slowEngine.ShowTime = 1;
     slowEngine.ShowReceiving = 1;
     for (int i = 0; i < 5; ++i)
@@ -172,7 +172,7 @@ private:
 
 TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
     LateLayoutView late(clock);
-    serial::TDataRT lateEngine{settings, sendEdit, findEdit, late, comm, timers, clock};
+    serial::TrafficEngine lateEngine{settings, sendEdit, findEdit, late, comm, timers, clock};
     lateEngine.ShowTime = 1;
     lateEngine.ShowReceiving = 1;
     const auto queue = [&](int count) {
@@ -237,7 +237,7 @@ TEST_F(SendEngineTest, FilterRowsDecideWhichLinesShow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
-        settings = TSettingsRecord{};
+        settings = SettingsRecord{};
         ApplyFreshSettings(settings);
         settings.FilterEnabled = 1;
         for (std::size_t r = 0; r < c.rows.size(); ++r) {

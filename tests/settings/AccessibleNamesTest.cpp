@@ -1,11 +1,11 @@
 // Every edit, grid, swatch, list and check box of the settings dialogs is named, for screen
 // readers, by the label text beside it, without a colon or surrounding blanks.
 
-#include "settings/PortAndColourDialog.h"
+#include "settings/AutoSaveDialog.h"
 #include "settings/ColorSwatch.h"
 #include "settings/DirectoryEdit.h"
 #include "settings/FilterDialog.h"
-#include "settings/AutoSaveDialog.h"
+#include "settings/PortAndColourDialog.h"
 #include "support/AppHarness.h"
 
 #include <QCheckBox>
@@ -18,10 +18,10 @@
 
 TEST(SettingsDialogs, ControlsAreNamedByTheirLabels) {
     testsupport::AppHarness app;
-    const TForms& f = app.main->Forms;
-    const TBColorSetForm* c = f.BColorSetForm;
-    const TFilterForm* filter = f.FilterForm;
-    const TTimeSaveForm* t = f.TimeSaveForm;
+    const OtherWindows& f = app.main->Windows;
+    const PortAndColourDialog* c = f.portAndColourDialog;
+    const FilterDialog* filter = f.filterDialog;
+    const AutoSaveDialog* t = f.autoSaveDialog;
     const std::vector<std::pair<const QWidget*, QString>> named = {
         {c->Panel1, "Receive Window"},
         {c->Panel2, "Send Window"},
@@ -54,8 +54,8 @@ TEST(SettingsDialogs, ControlsAreNamedByTheirLabels) {
         EXPECT_EQ(widget->accessibleName(), name) << widget->objectName().toStdString();
 
     // The editor of a grid cell is named after its column.
-    QTableWidget* grid = f.FilterForm->StringGrid1;
-    f.FilterForm->show();
+    QTableWidget* grid = f.filterDialog->StringGrid1;
+    f.filterDialog->show();
     for (int column : {1, 2}) {
         grid->setCurrentCell(0, column);
         grid->editItem(grid->item(0, column));

@@ -56,7 +56,7 @@ protected:
         dialog->autoSaveCheck->setChecked(true);
         dialog->saveOkButton->click();
         ASSERT_FALSE(dialog->isVisible());
-        ASSERT_TRUE(m.DataRT->AutoSaveEnabled);
+        ASSERT_TRUE(m.Traffic->AutoSaveEnabled);
     }
     // Bursts the receive thread makes lines of: the next burst goes once the view shows the
     // last one, so each is a line of its own.
@@ -70,7 +70,7 @@ protected:
     }
     bool WaitForFiles(std::size_t count) {
         return w.app.WaitFor([&] {
-            return FileNames(folder.Path()).size() >= count && !m.DataRT->AutoSaveWriter->Busy();
+            return FileNames(folder.Path()).size() >= count && !m.Traffic->AutoSaveWriter->Busy();
         });
     }
     std::vector<std::u16string> SavedLines() {
@@ -93,19 +93,19 @@ protected:
     First first;
     testsupport::TempFolder folder;
     PortWindow w;
-    TMainForm& m = w.Main();
-    TTimeSaveForm* dialog = m.Forms.TimeSaveForm;
+    MainWindow& m = w.Main();
+    AutoSaveDialog* dialog = m.Windows.autoSaveDialog;
 };
 
 struct Nothing {};
-using AutoSaveDialog = AutoSaveFixture<Nothing>;
+using AutoSaveDialogTest = AutoSaveFixture<Nothing>;
 // Root may write into a read-only folder; these tests take that power away before the window
 // exists, so the writer thread started with it lacks that power too.
 using ReadOnlyAutoSave = AutoSaveFixture<testsupport::NoPermissionOverride>;
 
 } // namespace
 
-TEST_F(AutoSaveDialog, ThreeLinesMakeAFileNamedByTheSavingTimeThatReadsBackWithItsColours) {
+TEST_F(AutoSaveDialogTest, ThreeLinesMakeAFileNamedByTheSavingTimeThatReadsBackWithItsColours) {
     OpenAutoSave();
     EXPECT_EQ(dialog->windowTitle(), "Auto Save");
     EXPECT_TRUE(dialog->autoSavePanel->isVisible());
@@ -122,7 +122,7 @@ TEST_F(AutoSaveDialog, ThreeLinesMakeAFileNamedByTheSavingTimeThatReadsBackWithI
     const std::vector<std::string> files = FileNames(folder.Path());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{14}\.rtf)"))) << files[0];
-    EXPECT_EQ(m.Forms.FindForm->RichFind->TextLength(), 0);
+    EXPECT_EQ(m.Windows.searchOutput->RichFind->TextLength(), 0);
 
     RichEdit reread;
     ASSERT_TRUE(reread.LoadFromBytes(FileBytes(folder.Path() / files[0]), true));
@@ -137,7 +137,7 @@ TEST_F(AutoSaveDialog, ThreeLinesMakeAFileNamedByTheSavingTimeThatReadsBackWithI
 }
 
 // A file a line: files of the same second get names of their own, none replaces another.
-TEST_F(AutoSaveDialog, TwoSavesInOneSecondGiveTwoFiles) {
+TEST_F(AutoSaveDialogTest, TwoSavesInOneSecondGiveTwoFiles) {
     SwitchOn(1);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x11", "\x22"});
@@ -181,7 +181,7 @@ TEST_F(ReadOnlyAutoSave, AReadOnlyFolderIsReportedOnceAndWrittenWhenWritableAgai
     EXPECT_EQ(SavedLines(), ShownLines());
 }
 
-TEST_F(AutoSaveDialog, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolder) {
+TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolder) {
     struct Case {
         const char* typed;
         int32_t stored;
@@ -209,7 +209,7 @@ TEST_F(AutoSaveDialog, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolde
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"abc\" is an invalid integer");
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(m.DataRT->AutoSaveEnabled);
+    EXPECT_TRUE(m.Traffic->AutoSaveEnabled);
     EXPECT_EQ(Settings.AutoSaveLines, 42);
     EXPECT_EQ(Settings.AutoSaveFolder.Get(), folder.String());
 
@@ -224,15 +224,15 @@ TEST_F(AutoSaveDialog, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingFolde
     EXPECT_EQ(w.app.messages.shown[1].text, "The folder do not exist.");
     EXPECT_EQ(w.app.messages.shown[1].icon, platform::MsgIcon::None);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(m.DataRT->AutoSaveEnabled);
+    EXPECT_TRUE(m.Traffic->AutoSaveEnabled);
     EXPECT_EQ(Settings.AutoSaveLines, 10000);
     dialog->autoSaveCheck->setChecked(false);
     dialog->saveOkButton->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(m.DataRT->AutoSaveEnabled);
+    EXPECT_FALSE(m.Traffic->AutoSaveEnabled);
 }
 
-TEST_F(AutoSaveDialog, SaveRemainingAndOpenFile) {
+TEST_F(AutoSaveDialogTest, SaveRemainingAndOpenFile) {
     OpenAutoSave();
     dialog->saveRemainingButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
@@ -243,15 +243,15 @@ TEST_F(AutoSaveDialog, SaveRemainingAndOpenFile) {
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
-    EXPECT_EQ(serial::ContentLineCount(*m.Forms.FindForm->RichFind), 2);
+    EXPECT_EQ(serial::ContentLineCount(*m.Windows.searchOutput->RichFind), 2);
     OpenAutoSave();
     dialog->saveRemainingButton->click();
-    EXPECT_EQ(m.Forms.FindForm->RichFind->TextLength(), 0);
+    EXPECT_EQ(m.Windows.searchOutput->RichFind->TextLength(), 0);
     ASSERT_TRUE(WaitForFiles(1));
     EXPECT_EQ(SavedLines(), ShownLines());
 
     QString start;
-    m.LogFiles.OpenDialog = [&](const QString& from) {
+    m.Logs.OpenDialog = [&](const QString& from) {
         start = from;
         return QString();
     };
@@ -260,7 +260,7 @@ TEST_F(AutoSaveDialog, SaveRemainingAndOpenFile) {
 }
 
 // Opened from its toolbar button at the mouse pointer; "Ok" stores the limits.
-TEST_F(AutoSaveDialog, AutoClearOkLimitsTheLineCounts) {
+TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint pointer(screen.left() + 40, screen.bottom() - 40);
     QCursor::setPos(pointer);
@@ -318,17 +318,17 @@ TEST_F(AutoSaveDialog, AutoClearOkLimitsTheLineCounts) {
 
 // Find All's results in the search output are in no file: "Save Remaining" takes auto save's
 // lines out of the view and leaves them.
-TEST_F(AutoSaveDialog, SaveRemainingLeavesWhatFindAllFound) {
+TEST_F(AutoSaveDialogTest, SaveRemainingLeavesWhatFindAllFound) {
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
-    TFindDialog* find = m.Forms.FindDialog;
+    FindDialog* find = m.Windows.findDialog;
     find->FindText->setText("0B");
     find->FindAll->setChecked(true);
     find->Search();
     ASSERT_TRUE(w.app.WaitFor([&] { return !find->Searching(); }));
     Receive({"\x0C"});
-    platform::TrafficView* output = m.Forms.FindForm->RichFind;
+    platform::TrafficView* output = m.Windows.searchOutput->RichFind;
     ASSERT_EQ(serial::ContentLineCount(*output), 2);
     const std::u16string found = output->LineText(0);
     EXPECT_TRUE(found.ends_with(u"0B")) << QString::fromStdU16String(found).toStdString();
@@ -341,7 +341,7 @@ TEST_F(AutoSaveDialog, SaveRemainingLeavesWhatFindAllFound) {
 }
 
 // A folder path longer than the settings record keeps (255 bytes) is used as given.
-TEST_F(AutoSaveDialog, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
+TEST_F(AutoSaveDialogTest, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
     const std::filesystem::path deep =
         folder.Path() / std::string(150, 'a') / std::string(150, 'b');
     std::filesystem::create_directories(deep);
@@ -356,13 +356,13 @@ TEST_F(AutoSaveDialog, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x01", "\x02"});
     ASSERT_TRUE(w.app.WaitFor(
-        [&] { return FileNames(deep).size() == 1 && !m.DataRT->AutoSaveWriter->Busy(); }));
+        [&] { return FileNames(deep).size() == 1 && !m.Traffic->AutoSaveWriter->Busy(); }));
     OpenAutoSave();
     EXPECT_EQ(dialog->saveFolderEdit->text().toStdString(), deep.string());
 }
 
 // At Exit what auto save holds goes into a file, however few lines it is.
-TEST_F(AutoSaveDialog, ExitWritesTheLinesCollectedSoFar) {
+TEST_F(AutoSaveDialogTest, ExitWritesTheLinesCollectedSoFar) {
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
@@ -375,7 +375,7 @@ TEST_F(AutoSaveDialog, ExitWritesTheLinesCollectedSoFar) {
 // At Exit, lines that cannot be written are not lost without a word: the user is told how many
 // lines and why, and asked; "Yes" keeps the program running with the lines kept, "No" (also
 // what a box answers when the program ends on a signal) ends it.
-TEST_F(AutoSaveDialog, ExitAsksBeforeLinesThatCannotBeWrittenAreLost) {
+TEST_F(AutoSaveDialogTest, ExitAsksBeforeLinesThatCannotBeWrittenAreLost) {
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
@@ -391,7 +391,7 @@ TEST_F(AutoSaveDialog, ExitAsksBeforeLinesThatCannotBeWrittenAreLost) {
         << asked.text;
     EXPECT_NE(asked.text.find(folder.String()), std::string::npos) << asked.text;
     EXPECT_TRUE(m.isVisible());
-    EXPECT_EQ(m.DataRT->AutoSaveWriter->WaitingLines(), 2u);
+    EXPECT_EQ(m.Traffic->AutoSaveWriter->WaitingLines(), 2u);
 
     w.app.messages.answers = {platform::MsgAnswer::No};
     w.app.messages.shown.clear();

@@ -7,8 +7,8 @@
 #include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "settings/PortAndColourDialog.h"
 #include "settings/ColorSwatch.h"
+#include "settings/PortAndColourDialog.h"
 #include "support/GuiApp.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
@@ -66,15 +66,15 @@ protected:
     }
     std::vector<ColorRef> Swatches() {
         std::vector<ColorRef> colours;
-        for (TColorSwatch* s :
+        for (ColorSwatch* s :
              {dialog->Panel1, dialog->Panel2, dialog->Panel3, dialog->Panel4, dialog->Panel5})
             colours.push_back(s->Color());
         return colours;
     }
 
     PortWindow w;
-    TMainForm& m = w.Main();
-    TBColorSetForm* dialog = m.Forms.BColorSetForm;
+    MainWindow& m = w.Main();
+    PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
     std::vector<QColor> answers; // an invalid colour: the user cancels the chooser
     std::vector<QColor> chooserOpenedOn;
 };
@@ -144,14 +144,14 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     OpenDialog();
     answers = {QColor(0x10, 0x20, 0x30), QColor(0x40, 0x50, 0x60), QColor(0x70, 0x80, 0x90),
                QColor(0xA0, 0, 0)};
-    for (TColorSwatch* s : {dialog->Panel1, dialog->Panel2, dialog->Panel3, dialog->Panel4})
+    for (ColorSwatch* s : {dialog->Panel1, dialog->Panel2, dialog->Panel3, dialog->Panel4})
         s->click();
     dialog->Button2->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0x302010, 0x605040, 0x908070, 0x0000A0, 0x0000C8}));
     EXPECT_EQ(Background(m.RichShow), 0x302010u);
-    EXPECT_EQ(Background(m.Forms.SendForm->RichSend), 0x605040u);
-    EXPECT_EQ(Background(m.Forms.FindForm->RichFind), 0x908070u);
+    EXPECT_EQ(Background(m.Windows.sendWindow->RichSend), 0x605040u);
+    EXPECT_EQ(Background(m.Windows.searchOutput->RichFind), 0x908070u);
 
     w.pty.Write("\xCD");
     ASSERT_TRUE(w.WaitShown("CD"));
@@ -168,12 +168,12 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     const std::filesystem::path data = w.app.home.DataFolder() / "data";
     m.close();
     const std::string bytes = testsupport::FileBytes(data);
-    ASSERT_EQ(bytes.size(), sizeof(TSettingsRecord));
-    EXPECT_EQ(StoredAt(bytes, offsetof(TSettingsRecord, SendWindowColor)), 0x605040u);
-    EXPECT_EQ(StoredAt(bytes, offsetof(TSettingsRecord, ReceiveWindowColor)), 0x302010u);
-    EXPECT_EQ(StoredAt(bytes, offsetof(TSettingsRecord, SearchWindowColor)), 0x908070u);
-    EXPECT_EQ(StoredAt(bytes, offsetof(TSettingsRecord, ReceiveFontColor)), 0x0000A0u);
-    EXPECT_EQ(StoredAt(bytes, offsetof(TSettingsRecord, SendFontColor)), 0x0000C8u);
+    ASSERT_EQ(bytes.size(), sizeof(SettingsRecord));
+    EXPECT_EQ(StoredAt(bytes, offsetof(SettingsRecord, SendWindowColor)), 0x605040u);
+    EXPECT_EQ(StoredAt(bytes, offsetof(SettingsRecord, ReceiveWindowColor)), 0x302010u);
+    EXPECT_EQ(StoredAt(bytes, offsetof(SettingsRecord, SearchWindowColor)), 0x908070u);
+    EXPECT_EQ(StoredAt(bytes, offsetof(SettingsRecord, ReceiveFontColor)), 0x0000A0u);
+    EXPECT_EQ(StoredAt(bytes, offsetof(SettingsRecord, SendFontColor)), 0x0000C8u);
 }
 
 TEST_F(ColourSettings, CancelStoresNothingAndDefaultOkStoresTheFreshColours) {

@@ -5,8 +5,8 @@
 #include "settings/FilterDialog.h"
 #include "mainwindow/MainStatusBar.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/Session.h"
+#include "serial/TrafficEngine.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -24,7 +24,7 @@ using testsupport::PortWindow;
 
 namespace {
 
-class FilterDialog : public ::testing::Test {
+class FilterDialogTest : public ::testing::Test {
 protected:
     void Open() {
         m.ToolButton17->click();
@@ -36,13 +36,13 @@ protected:
     QString Cell(int row, int column) { return dialog->StringGrid1->item(row, column)->text(); }
 
     PortWindow w;
-    TMainForm& m = w.Main();
-    TFilterForm* dialog = m.Forms.FilterForm;
+    MainWindow& m = w.Main();
+    FilterDialog* dialog = m.Windows.filterDialog;
 };
 
 } // namespace
 
-TEST_F(FilterDialog, OpensAtThePointerWithTheStoredRows) {
+TEST_F(FilterDialogTest, OpensAtThePointerWithTheStoredRows) {
     Settings.FilterList[1] = {7, {}, 0};
     Settings.FilterList[1].ByteValue.Set("0A");
     Settings.FilterList[3] = {0, {}, 0};
@@ -75,7 +75,7 @@ TEST_F(FilterDialog, OpensAtThePointerWithTheStoredRows) {
 
 // The pointer near the right edge moves the dialog left so that it ends at the edge; near the
 // top the dialog starts at the top of the screen, so its title bar stays within reach.
-TEST_F(FilterDialog, PlacementKeepsTheDialogOnTheScreen) {
+TEST_F(FilterDialogTest, PlacementKeepsTheDialogOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     Open();
     const int height = dialog->frameGeometry().height();
@@ -109,7 +109,7 @@ TEST_F(FilterDialog, PlacementKeepsTheDialogOnTheScreen) {
 
 // Row by row: a "Byte N" that is no number, or a value that is not two hex digits, makes that
 // cell current and stops; rows before keep what they got, the switch is not stored.
-TEST_F(FilterDialog, OkChecksEveryRowAndStopsAtTheFirstBadCell) {
+TEST_F(FilterDialogTest, OkChecksEveryRowAndStopsAtTheFirstBadCell) {
     struct Case {
         const char *number, *value;
         const char* message; // nullptr: accepted
@@ -155,7 +155,7 @@ TEST_F(FilterDialog, OkChecksEveryRowAndStopsAtTheFirstBadCell) {
 // Accepted rows are stored (values upper case, an empty "Byte N" empties the row), the switch is
 // stored and the toolbar button follows it; a filtered line stays out of the view but is
 // counted, and the receive trigger gets it.
-TEST_F(FilterDialog, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
+TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     ASSERT_TRUE(w.OpenPty());
     Open();
     SetCell(0, 1, "2");
@@ -178,13 +178,13 @@ TEST_F(FilterDialog, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
 
     // The pump's tick is run by hand here, so the text it hands to the trigger can be read
     // before the next tick replaces it.
-    m.DataRT->SetPumpRunning(false);
+    m.Traffic->SetPumpRunning(false);
     w.pty.Write("\x01\x0B\x03");
     // The receive thread counts a line's bytes as it queues the line.
-    ASSERT_TRUE(w.app.WaitFor([&] { return m.Engine->CommObject().RxCount == 3; }));
-    m.DataRT->PumpTick();
-    EXPECT_EQ(m.DataRT->TriggerText, "01 0B 03");
-    m.DataRT->SetPumpRunning(true);
+    ASSERT_TRUE(w.app.WaitFor([&] { return m.Engine->Link().RxCount == 3; }));
+    m.Traffic->PumpTick();
+    EXPECT_EQ(m.Traffic->TriggerText, "01 0B 03");
+    m.Traffic->SetPumpRunning(true);
     w.pty.Write("\x01\x0A\x03");
     ASSERT_TRUE(w.WaitShown("01 0A 03"));
     EXPECT_EQ(testsupport::ViewText(m.RichShow).find("0B"), std::string::npos);

@@ -20,8 +20,8 @@
 
 #include <termios.h>
 
-using platform::TDTRFlowControl;
-using platform::TRTSFlowControl;
+using platform::DtrMode;
+using platform::RtsMode;
 using testsupport::Choose;
 using testsupport::PortWindow;
 
@@ -30,9 +30,9 @@ namespace {
 class FlowControl : public ::testing::Test {
 protected:
     PortWindow w;
-    TMainForm& m = w.Main();
-    TBColorSetForm* dialog = m.Forms.BColorSetForm;
-    platform::TComPort& Port() { return m.Engine->CommObject().Port; }
+    MainWindow& m = w.Main();
+    PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
+    platform::SerialPort& Port() { return m.Engine->Link().Port; }
 
     // The terminal settings the device has now, as any holder of the pty sees them.
     termios DeviceTermios() {
@@ -121,7 +121,7 @@ TEST_F(FlowControl, SavedWhileClosedTheValuesReachTheDeviceAtOpening) {
     OpenDialog();
     ASSERT_TRUE(Choose(dialog->ComComboBox1, "Hardware"));
     dialog->Button6->click();
-    EXPECT_EQ(Port().FlowControlKind(), platform::TFlowControlKind::Hardware);
+    EXPECT_EQ(Port().FlowControlKind(), platform::FlowControlType::Hardware);
     EXPECT_EQ(DeviceTermios().c_cflag & CRTSCTS, 0u);
     ASSERT_TRUE(w.OpenPty());
     EXPECT_NE(DeviceTermios().c_cflag & CRTSCTS, 0u);
@@ -170,15 +170,14 @@ TEST_F(FlowControl, TypedNamesAndTheDefaultCharacters) {
     EXPECT_EQ(dialog->LabeledEdit2->text(), "19");
     EXPECT_TRUE(dialog->CheckBox6->isChecked());
     dialog->Button6->click();
-    EXPECT_EQ(Port().DtrControl(), TDTRFlowControl::Handshake);
-    EXPECT_EQ(Port().RtsControl(), TRTSFlowControl::Disable);
+    EXPECT_EQ(Port().DtrControl(), DtrMode::Handshake);
+    EXPECT_EQ(Port().RtsControl(), RtsMode::Disable);
     EXPECT_TRUE(Port().TxContinueOnXoff());
 
     // The DTR toolbar button puts DTR control back to enabled or disabled.
     ASSERT_TRUE(w.OpenPty());
     m.ToolButton28->click();
-    EXPECT_TRUE(Port().DtrControl() == TDTRFlowControl::Enable ||
-                Port().DtrControl() == TDTRFlowControl::Disable);
+    EXPECT_TRUE(Port().DtrControl() == DtrMode::Enable || Port().DtrControl() == DtrMode::Disable);
 }
 
 // A character code that is no number goes to the default error report before either character

@@ -24,7 +24,7 @@ public:
     // beforeCreate runs before the windows exist (write a settings file there); beforeShow
     // after the main window was created and loaded its settings.
     explicit AppHarness(const std::function<void(const TempDataHome&)>& beforeCreate = {},
-                        const std::function<void(TMainForm&)>& beforeShow = {}) {
+                        const std::function<void(MainWindow&)>& beforeShow = {}) {
         GuiApp();
         if (beforeCreate)
             beforeCreate(home);
@@ -62,7 +62,7 @@ public:
 
     TempDataHome home;
     MessageRecorder messages;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 } // namespace testsupport

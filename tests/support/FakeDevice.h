@@ -9,7 +9,7 @@
 // is shared, so the test keeps it while the port owns the device:
 //
 //     auto line = std::make_shared<testsupport::FakeLine>();
-//     serial::TKivScomm comm(queue, line->Factory());
+//     serial::Connection comm(queue, line->Factory());
 //
 // Thread-safe.
 

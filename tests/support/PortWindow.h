@@ -3,8 +3,8 @@
 // offers it), driven through the main window the way a user drives it: choose list items, click
 // toolbar buttons, read status panels and the receive view. GUI thread only.
 
-#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainStatusBar.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "serial/Session.h"
@@ -90,14 +90,14 @@ public:
     // extraPorts join the pseudo-terminal in the port list; devices, when given, replaces the
     // engine's devices (every port name then opens the fake).
     explicit PortWindow(QStringList extraPorts = {}, platform::DeviceFactory devices = {})
-        : app({}, [&](TMainForm& m) {
+        : app({}, [&](MainWindow& m) {
               m.CommandLinePorts = extraPorts << QString::fromStdString(pty.SlavePath());
               if (devices)
                   m.EngineDevices = std::move(devices);
           }) {}
 
-    TMainForm& Main() { return *app.main; }
-    bool Connected() { return Main().Engine->CommObject().Port.Connected(); }
+    MainWindow& Main() { return *app.main; }
+    bool Connected() { return Main().Engine->Link().Port.Connected(); }
     QString Panel(int index) { return Main().StatusBarMY1->Panels[index]->text(); }
 
     // Chooses the port and clicks "Start"; true when the port is open afterwards.

@@ -15,16 +15,16 @@ namespace testsupport {
 
 // Writes "data" before the program starts: the values of a first start, changed by `edit`.
 inline void WriteRecord(const TempDataHome& home,
-                        const std::function<void(TSettingsRecord&)>& edit) {
-    TSettingsRecord record{};
+                        const std::function<void(SettingsRecord&)>& edit) {
+    SettingsRecord record{};
     ApplyFreshSettings(record);
     edit(record);
     std::filesystem::create_directories(home.DataFolder());
     ASSERT_TRUE(StoreSettings(&record, sizeof record, home.DataFolder() / "data").ok());
 }
 
-inline TSettingsRecord ReadRecord(const TempDataHome& home) {
-    TSettingsRecord record{};
+inline SettingsRecord ReadRecord(const TempDataHome& home) {
+    SettingsRecord record{};
     EXPECT_EQ(std::filesystem::file_size(home.DataFolder() / "data"), SettingsRecordSize);
     EXPECT_TRUE(LoadSettings(&record, sizeof record, home.DataFolder() / "data").ok());
     return record;

@@ -5,8 +5,8 @@
 // as a worker thread does.
 
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
 #include "serial/TextCodec.h"
+#include "serial/TrafficEngine.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "support/FakeRichEdit.h"
@@ -64,14 +64,14 @@ struct SendEngineOnFakes {
     FakeTimer& pumpTimer() { return *timers.created.at(0); }
     FakeTimer& periodicTimer() { return *timers.created.at(1); }
 
-    TSettingsRecord settings{};
+    SettingsRecord settings{};
     FakeClock clock;
     FakeLine line;
-    serial::TSendQueue queue;
-    serial::TKivScomm comm{queue, line.Factory()};
+    serial::SendQueue queue;
+    serial::Connection comm{queue, line.Factory()};
     FakeRichEdit sendEdit, findEdit, showEdit;
     FakeTimerFactory timers;
-    serial::TDataRT engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
+    serial::TrafficEngine engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
     MessageRecorder messages;
 };
 

@@ -38,7 +38,7 @@ struct ConverterTest : testing::Test, testsupport::WithGuiApp {
     }
 
     testsupport::MessageRecorder messages;
-    THexDecForm form;
+    ConverterWindow form;
     int beeps = 0;
 };
 

@@ -16,8 +16,8 @@ namespace {
 using testsupport::Choose;
 using testsupport::PortWindow;
 
-QList<TDcbReportForm*> Reports(TMainForm& main) {
-    return main.findChildren<TDcbReportForm*>();
+QList<DriverReportWindow*> Reports(MainWindow& main) {
+    return main.findChildren<DriverReportWindow*>();
 }
 
 TEST(DriverReport, WithThePortClosedItSaysSoAndOpensNoWindow) {
@@ -34,20 +34,20 @@ TEST(DriverReport, WithThePortClosedItSaysSoAndOpensNoWindow) {
 // whatever it is asked: the report shows what it holds, and what was asked beside it.
 TEST(DriverReport, ShowsWhatThePseudoTerminalHoldsAt115200_7E1WithRtsCts) {
     PortWindow w;
-    TMainForm& main = w.Main();
+    MainWindow& main = w.Main();
     ASSERT_TRUE(Choose(main.CBoxBaudRate, "115200"));
     ASSERT_TRUE(Choose(main.CBoxParityBits, "Even"));
     ASSERT_TRUE(Choose(main.CBoxDataBits, "7"));
     ASSERT_TRUE(Choose(main.CBoxStopBits, "1"));
-    platform::TComPort& port = main.Engine->CommObject().Port;
+    platform::SerialPort& port = main.Engine->Link().Port;
     port.SetOutCtsFlow(true);
-    port.SetRtsControl(platform::TRTSFlowControl::Handshake);
+    port.SetRtsControl(platform::RtsMode::Handshake);
     ASSERT_TRUE(w.OpenPty());
 
     main.move(100, 50);
     main.MenuItem4->trigger();
     ASSERT_EQ(Reports(main).size(), 1u);
-    TDcbReportForm* report = Reports(main)[0];
+    DriverReportWindow* report = Reports(main)[0];
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->windowTitle(), "DCB and CommTimeouts Value");
     EXPECT_EQ(report->pos(), main.frameGeometry().topLeft() + QPoint(80, 80));

@@ -47,7 +47,7 @@ protected:
 
     // A received line as the traffic pump shows it: the time stamp in grey, the data in blue.
     void Receive(std::string_view prefix, std::string_view data) {
-        m.DataRT->AppendLine(*view, prefix, Settings.ReceiveFontColor, data);
+        m.Traffic->AppendLine(*view, prefix, Settings.ReceiveFontColor, data);
     }
     void OpenDialog() {
         m.F1->trigger();
@@ -63,10 +63,10 @@ protected:
     }
 
     testsupport::AppHarness app;
-    TMainForm& m = *app.main;
-    TFindDialog& dialog = *m.Forms.FindDialog;
+    MainWindow& m = *app.main;
+    FindDialog& dialog = *m.Windows.findDialog;
     platform::TrafficView* view = m.RichShow;
-    platform::TrafficView* output = m.Forms.FindForm->RichFind;
+    platform::TrafficView* output = m.Windows.searchOutput->RichFind;
     QDockWidget* outputWindow = m.Docks->FindDock;
 };
 

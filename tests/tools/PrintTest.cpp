@@ -36,9 +36,9 @@ std::string LineData(int n) {
     return std::string(number) + " 41 42 43 44 45 46 47 48 49 4A";
 }
 
-void Fill(TMainForm& main, int lines, int first = 1) {
+void Fill(MainWindow& main, int lines, int first = 1) {
     for (int n = first; n < first + lines; ++n)
-        main.DataRT->AppendLine(*main.RichShow, Prefix, Blue, LineData(n));
+        main.Traffic->AppendLine(*main.RichShow, Prefix, Blue, LineData(n));
 }
 
 std::string RunTool(const QString& program, const QStringList& arguments) {
@@ -78,8 +78,8 @@ struct PrintTest : testing::Test {
     QString StatusText() { return form.StatusPanel->text(); }
 
     AppHarness app;
-    TMainForm& main = *app.main;
-    TPrintForm& form = *main.Forms.PrintForm;
+    MainWindow& main = *app.main;
+    PrintPreviewWindow& form = *main.Windows.printPreview;
     QTemporaryDir dir;
     QString pdf = dir.filePath("view.pdf");
     bool hasPrinter = true;
@@ -104,9 +104,9 @@ TEST_F(PrintTest, PagesFollowOneAnotherWithoutLosingOrRepeatingACharacter) {
             std::string data;
             for (int r = 0; r < c.repeat; ++r)
                 data += LineData(n) + " ";
-            main.DataRT->AppendLine(*main.RichShow, Prefix, Blue, data);
+            main.Traffic->AppendLine(*main.RichShow, Prefix, Blue, data);
         }
-        TPageBuilder pages;
+        PageBuilder pages;
         pages.Build(main.RichShow->Store(), main.RichShow->font());
         ASSERT_GT(pages.PageCount(), 2);
         EXPECT_EQ(pages.PageStart(0), 0);
@@ -116,7 +116,7 @@ TEST_F(PrintTest, PagesFollowOneAnotherWithoutLosingOrRepeatingACharacter) {
         }
         EXPECT_EQ(pages.PageEnd(pages.PageCount() - 1), main.RichShow->TextLength());
     }
-    TPageBuilder none;
+    PageBuilder none;
     main.RichShow->Clear();
     none.Build(main.RichShow->Store(), main.RichShow->font());
     EXPECT_EQ(none.PageCount(), 0);
@@ -136,10 +136,10 @@ TEST_F(PrintTest, TextThatFillsItsLastPageExactlyGetsNoBlankPageAfterIt) {
         const auto fill = [&](int lines) {
             main.RichShow->Clear();
             for (int n = 1; n <= lines; ++n)
-                main.DataRT->AppendLine(*main.RichShow, Prefix, Blue, LineData(n) + c.tail);
+                main.Traffic->AppendLine(*main.RichShow, Prefix, Blue, LineData(n) + c.tail);
         };
         fill(500);
-        TPageBuilder pages;
+        PageBuilder pages;
         pages.Build(main.RichShow->Store(), main.RichShow->font());
         ASSERT_GT(pages.PageCount(), 1);
         const int lineLength = int(Prefix.size() + LineData(1).size() + c.tail.size() + 1);
@@ -170,10 +170,10 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
     form.Button4->click(); // actual size
     EXPECT_EQ(form.NicePreview1->Zoom(), 1.0);
     form.Button2->click();
-    EXPECT_DOUBLE_EQ(form.NicePreview1->Zoom(), TPreviewPanel::ZoomStep);
+    EXPECT_DOUBLE_EQ(form.NicePreview1->Zoom(), PreviewPanel::ZoomStep);
     form.Button3->click();
     form.Button3->click();
-    EXPECT_DOUBLE_EQ(form.NicePreview1->Zoom(), 1 / TPreviewPanel::ZoomStep);
+    EXPECT_DOUBLE_EQ(form.NicePreview1->Zoom(), 1 / PreviewPanel::ZoomStep);
     EXPECT_EQ(StatusText(), QString("    Page 2    Total %1").arg(pages)); // zooming keeps the page
     form.Button8->click();
     EXPECT_FALSE(form.isVisible());

@@ -61,8 +61,8 @@ void RightClick(QAbstractScrollArea* view) {
 
 struct SelectionPopupTest : testing::Test {
     AppHarness app;
-    TMainForm& main = *app.main;
-    TPopForm& pop = *main.Forms.PopForm;
+    MainWindow& main = *app.main;
+    ValuePopup& pop = *main.Windows.valuePopup;
 };
 
 // What a reader walking down from the application's root finds for `window`, a child of the
@@ -104,7 +104,8 @@ struct AlertRecording {
 
 TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.RichShow, main.Forms.SendForm->RichSend, main.Forms.FindForm->RichFind}) {
+             main.RichShow, main.Windows.sendWindow->RichSend,
+             main.Windows.searchOutput->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
         ASSERT_TRUE(main.editMenu->isVisible());
@@ -164,7 +165,8 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
 
 TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.RichShow, main.Forms.SendForm->RichSend, main.Forms.FindForm->RichFind}) {
+             main.RichShow, main.Windows.sendWindow->RichSend,
+             main.Windows.searchOutput->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
         EXPECT_EQ(QApplication::activePopupWidget(), main.editMenu);
@@ -206,7 +208,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         pop.hide();
         view->setPlainText(c.text);
         DragSelect(view, 0, view->TextLength());
-        ASSERT_EQ(main.DataRT->ActiveEdit, view);
+        ASSERT_EQ(main.Traffic->ActiveEdit, view);
         QCursor::setPos(300, 400);
         RightClick(view);
         ASSERT_EQ(QApplication::activePopupWidget(), main.editMenu);
@@ -242,7 +244,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
 }
 
 TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
-    platform::RichEdit* send = main.Forms.SendForm->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     main.RichShow->setPlainText("01 02");
     send->setPlainText("AB");
     DragSelect(send, 0, 2);

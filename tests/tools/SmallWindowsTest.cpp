@@ -6,8 +6,8 @@
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
 #include "tools/ConverterWindow.h"
-#include "tools/ValuePopup.h"
 #include "tools/PrintPreviewWindow.h"
+#include "tools/ValuePopup.h"
 #include "tools/WebLinks.h"
 
 #include <QAbstractButton>
@@ -31,7 +31,7 @@ struct SmallWindows : testing::Test {
     ~SmallWindows() override { SetAddressOpener(std::move(previous)); }
 
     AppHarness app;
-    TMainForm& main = *app.main;
+    MainWindow& main = *app.main;
     QStringList opened;
     AddressOpener previous;
 };
@@ -47,7 +47,7 @@ QString CharBeside(const QTableWidget* table, int code) {
 
 TEST_F(SmallWindows, TheAsciiTableListsEveryCodeBesideItsCharacter) {
     main.ASCII1->trigger();
-    TAscForm& form = *main.Forms.AscForm;
+    AsciiTableWindow& form = *main.Windows.asciiTable;
     ASSERT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), "ASCII");
     const QTableWidget* table = form.Image1;
@@ -67,7 +67,7 @@ TEST_F(SmallWindows, TheAsciiTableListsEveryCodeBesideItsCharacter) {
 TEST_F(SmallWindows, AboutShowsTheProgramBesideTheMainWindowAndOpensTheWebSite) {
     main.move(120, 80);
     main.N56->trigger();
-    TaboutForm& about = *main.Forms.aboutForm;
+    AboutWindow& about = *main.Windows.aboutWindow;
     ASSERT_TRUE(about.isVisible());
     EXPECT_EQ(about.windowTitle(), "About");
     EXPECT_EQ(about.pos(), main.frameGeometry().topLeft() + QPoint(200, 100));
@@ -102,9 +102,9 @@ TEST_F(SmallWindows, HelpCommandsOpenTheirPagesOfTheWebSite) {
 }
 
 TEST_F(SmallWindows, EveryControlOfTheToolWindowsHasAnAccessibleName) {
-    const TForms& f = main.Forms;
-    for (QWidget* window : std::initializer_list<QWidget*>{f.HexDecForm, f.PopForm, f.PrintForm,
-                                                           f.AscForm, f.aboutForm}) {
+    const OtherWindows& f = main.Windows;
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             f.converter, f.valuePopup, f.printPreview, f.asciiTable, f.aboutWindow}) {
         for (QWidget* control : window->findChildren<QWidget*>()) {
             const auto* button = qobject_cast<QAbstractButton*>(control);
             const bool operable = button || qobject_cast<QLineEdit*>(control) ||

@@ -30,20 +30,20 @@ TEST(Win32Device, EveryStateFieldSurvivesTheWin32Structure) {
     dcb.fParity = true;
     dcb.fOutxCtsFlow = true;
     dcb.fOutxDsrFlow = true;
-    dcb.fDtrControl = platform::TDTRFlowControl::Handshake;
+    dcb.fDtrControl = platform::DtrMode::Handshake;
     dcb.fDsrSensitivity = true;
     dcb.fTXContinueOnXoff = true;
     dcb.fOutX = true;
     dcb.fInX = true;
     dcb.fErrorChar = true;
     dcb.fNull = true;
-    dcb.fRtsControl = platform::TRTSFlowControl::Toggle;
+    dcb.fRtsControl = platform::RtsMode::Toggle;
     dcb.fAbortOnError = true;
     dcb.XonLim = 11;
     dcb.XoffLim = 22;
     dcb.ByteSize = 7;
-    dcb.Parity = uint8_t(platform::TParity::Space);
-    dcb.StopBits = uint8_t(platform::TStopBits::OneAndHalf);
+    dcb.Parity = uint8_t(platform::ParityMode::Space);
+    dcb.StopBits = uint8_t(platform::StopBitCount::OneAndHalf);
     dcb.XonChar = 0xF1;
     dcb.XoffChar = 0xF3;
     dcb.ErrorChar = '?';
@@ -264,7 +264,7 @@ TEST_F(Win32Link, TheEngineGathersBytesFromTheFarEndIntoOneReceivedLine) {
     std::vector<std::string> lines;
     for (auto end = std::chrono::steady_clock::now() + 3s;
          lines.empty() && std::chrono::steady_clock::now() < end;) {
-        session.CommObject().TakeLines(lines);
+        session.Link().TakeLines(lines);
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_EQ(lines.size(), 1u);
@@ -272,7 +272,7 @@ TEST_F(Win32Link, TheEngineGathersBytesFromTheFarEndIntoOneReceivedLine) {
     EXPECT_EQ(serial::TrafficLineData(lines[0]), "01 02 03");
 
     // And the other way: a sent text reaches the far end as bytes.
-    session.CommObject().SendText("0A 0B");
+    session.Link().SendText("0A 0B");
     EXPECT_EQ(ReadSome(*other, 2), "\x0a\x0b");
     session.Close();
 }

@@ -23,7 +23,7 @@ TEST(Opening, AVanishedDeviceIsReopenedWithTheSameSettingsWhenItsLinkIsBack) {
     testsupport::VanishingPort port(folder.Path() / "board");
     Timing timing;
     serial::Session session(platform::OpenSystemDevice, platform::SystemClock(), timing.Refs());
-    serial::TKivScomm& comm = session.CommObject();
+    serial::Connection& comm = session.Link();
     ASSERT_TRUE(session.Open(Line(port.Link())));
     platform::DriverState first;
     ASSERT_TRUE(comm.Port.ReadDriverState(first));
@@ -49,7 +49,7 @@ TEST(Opening, AVanishedDeviceIsReopenedWithTheSameSettingsWhenItsLinkIsBack) {
     platform::DriverState again;
     ASSERT_TRUE(comm.Port.ReadDriverState(again));
     EXPECT_EQ(again.Dcb.BaudRate, 115200u);
-    EXPECT_EQ(again.Dcb.StopBits, uint8_t(platform::TStopBits::Two));
+    EXPECT_EQ(again.Dcb.StopBits, uint8_t(platform::StopBitCount::Two));
     EXPECT_EQ(again.Requested, first.Requested);
     EXPECT_EQ(again.Timeouts, Line("").Timeouts);
     port.Pty().Write("\x02");
@@ -82,7 +82,7 @@ TEST(Opening, AUsbAdapterIsFoundAgainByItsStableNameAtANewNode) {
         Timing timing;
         serial::Session session(platform::OpenSystemDevice, platform::SystemClock(), timing.Refs());
         session.Folders.dev = (folder.Path() / "dev").string();
-        serial::TKivScomm& comm = session.CommObject();
+        serial::Connection& comm = session.Link();
         const std::string firstNode = port.Pty().SlavePath();
         ASSERT_TRUE(session.Open(Line(byLink ? port.Link() : firstNode)));
         EXPECT_EQ(session.StableLink(), port.Link());
@@ -135,7 +135,7 @@ TEST(Opening, AReopenedDeviceKeepsWhatItSentAsItCameBack) {
     Timing timing;
     FrontEndSleeps clock;
     serial::Session session(platform::OpenSystemDevice, clock, timing.Refs(), 100);
-    serial::TKivScomm& comm = session.CommObject();
+    serial::Connection& comm = session.Link();
     ASSERT_TRUE(session.Open(Line(port.Link())));
     EXPECT_EQ(clock.slept.load(), 100u); // an opening by hand settles
 
