@@ -1,7 +1,7 @@
 #include "app/AppWindows.h"
 
-#include "platform/qt/AccessibleEvents.h"
-#include "platform/qt/PlainTextEditAccessible.h"
+#include "views/AccessibleEvents.h"
+#include "views/PlainTextEditAccessible.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
 #include "settings/AutoSaveDialog.h"

@@ -2,7 +2,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "packaging/Version.h"
-#include "platform/OptionScanner.h"
+#include "system/OptionScanner.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/QtMessageBox.h"
 #include "packaging/Version.h"
-#include "tools/ImageList.h"
+#include "views/ImageList.h"
 
 #include <QApplication>
 

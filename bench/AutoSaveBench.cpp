@@ -9,15 +9,15 @@
 // file switches auto save off, for the figure to compare with.
 
 #include "bench/StallProbe.h"
-#include "platform/Clock.h"
-#include "platform/qt/QtTimer.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/rtf/Rtf.h"
+#include "system/Clock.h"
+#include "views/QtTimer.h"
+#include "views/RichEdit.h"
+#include "text/rtf/Rtf.h"
 #include "record/SettingsRecord.h"
-#include "serial/Connection.h"
-#include "serial/SendQueue.h"
-#include "serial/TextCodec.h"
-#include "serial/TrafficEngine.h"
+#include "engine/Connection.h"
+#include "engine/SendQueue.h"
+#include "text/TextCodec.h"
+#include "traffic/TrafficEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,8 +8,8 @@
 // 1000 lines: about 1.5 GB of line text as the stage holds it.
 
 #include "bench/ProcStatus.h"
-#include "platform/Clock.h"
-#include "serial/AutoSave.h"
+#include "system/Clock.h"
+#include "traffic/AutoSave.h"
 
 #include <unistd.h>
 

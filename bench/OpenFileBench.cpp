@@ -12,9 +12,9 @@
 #include "bench/ProcStatus.h"
 #include "bench/StallProbe.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/MessageBox.h"
-#include "platform/qt/TrafficView.h"
-#include "platform/rtf/Rtf.h"
+#include "system/MessageBox.h"
+#include "views/TrafficView.h"
+#include "text/rtf/Rtf.h"
 #include "support/TempDataHome.h"
 
 #include <QAction>

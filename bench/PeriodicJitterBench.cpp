@@ -9,12 +9,12 @@
 // Defaults: idle, 5 s, intervals 10 20 100.
 
 #include "bench/RawPty.h"
-#include "platform/Clock.h"
-#include "platform/qt/QtTimer.h"
-#include "platform/qt/RichEdit.h"
+#include "system/Clock.h"
+#include "views/QtTimer.h"
+#include "views/RichEdit.h"
 #include "record/SettingsRecord.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -8,7 +8,7 @@
 //
 //   bench_print_preview [lines]   (default 120000, the most the receive view keeps)
 
-#include "platform/qt/TrafficView.h"
+#include "views/TrafficView.h"
 #include "tools/PageBuilder.h"
 #include "tools/PreviewPanel.h"
 #include "tools/PrintPreviewWindow.h"

@@ -8,7 +8,7 @@
 //
 //     bench_reconnect [rounds]
 
-#include "serial/Session.h"
+#include "engine/Session.h"
 
 #include <algorithm>
 #include <atomic>

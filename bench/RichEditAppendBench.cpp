@@ -4,7 +4,7 @@
 //
 //   bench_richedit_append [lines] [terminal-appends]   (defaults 100000 and 5000)
 
-#include "platform/qt/RichEdit.h"
+#include "views/RichEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

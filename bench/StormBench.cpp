@@ -11,8 +11,8 @@
 #include "app/AppWindows.h"
 #include "bench/ProcStatus.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/MessageBox.h"
-#include "serial/Session.h"
+#include "system/MessageBox.h"
+#include "engine/Session.h"
 #include "support/TcpPeer.h"
 #include "support/TempDataHome.h"
 

@@ -15,12 +15,12 @@
 #include "bench/ProcStatus.h"
 #include "bench/RawPty.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/MessageBox.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "system/MessageBox.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
 
 #include <QApplication>
 #include <QComboBox>

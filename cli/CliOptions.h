@@ -5,7 +5,7 @@
 // or answer --help or --version, and exit. Another such answer is one more Action, one more
 // entry in the option table of CliOptions.cpp and one more case in main.
 
-#include "platform/LineSettings.h"
+#include "port/LineSettings.h"
 
 #include <optional>
 #include <string>

@@ -7,10 +7,10 @@
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
 #include "cli/UnsentReport.h"
-#include "platform/Counted.h"
-#include "platform/WakeEvent.h"
-#include "serial/Session.h"
-#include "serial/TextCodec.h"
+#include "system/Counted.h"
+#include "port/WakeEvent.h"
+#include "engine/Session.h"
+#include "text/TextCodec.h"
 
 #include <algorithm>
 #include <cstdio>

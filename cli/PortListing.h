@@ -2,7 +2,7 @@
 // The text of `ombrixa-cli --list`: one port a line, its path, then (in a column of its own)
 // the port's description as the window's port list shows it. Main thread.
 
-#include "platform/SerialPorts.h"
+#include "port/SerialPorts.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 
 #include "cli/InputLines.h"
 #include "cli/TerminationSignals.h"
-#include "platform/WakeEvent.h"
+#include "port/WakeEvent.h"
 
 #include <chrono>
 #include <memory>

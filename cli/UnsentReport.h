@@ -6,8 +6,8 @@
 // Threads: Collect on any thread (the engine's send thread); construction and Print on the
 // main thread.
 
-#include "platform/WakeEvent.h"
-#include "serial/Connection.h"
+#include "port/WakeEvent.h"
+#include "engine/Connection.h"
 
 #include <cstddef>
 #include <mutex>

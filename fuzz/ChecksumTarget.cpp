@@ -5,8 +5,8 @@
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/Reference.h"
 #include "sending/Checksum.h"
-#include "serial/TextCodec.h"
-#include "tools/Conversions.h"
+#include "text/TextCodec.h"
+#include "text/Conversions.h"
 
 #include <cctype>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/Reference.h"
-#include "serial/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace fuzz {
 namespace {

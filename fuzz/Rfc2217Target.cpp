@@ -3,9 +3,9 @@
 // other data than the Telnet stream holds, and it sees the connection's end.
 
 #include "fuzz/FuzzTargets.h"
-#include "platform/SerialTypes.h"
-#include "platform/WakeEvent.h"
-#include "platform/net/Rfc2217SerialDevice.h"
+#include "port/SerialTypes.h"
+#include "port/WakeEvent.h"
+#include "port/net/Rfc2217SerialDevice.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

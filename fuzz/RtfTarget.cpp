@@ -2,7 +2,7 @@
 // same from the writer's bytes, in the normalised form, and a second round changes nothing.
 
 #include "fuzz/FuzzTargets.h"
-#include "platform/rtf/Rtf.h"
+#include "text/rtf/Rtf.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // nothing the sanitizers see happens and every message box has a text.
 
 #include "fuzz/FuzzTargets.h"
-#include "serial/TextCodec.h"
-#include "serial/TriggerSend.h"
+#include "text/TextCodec.h"
+#include "traffic/TriggerSend.h"
 #include "support/SendEngineOnFakes.h"
 
 #include <algorithm>

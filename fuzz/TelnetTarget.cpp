@@ -2,7 +2,7 @@
 // same data bytes and the same commands in the same order.
 
 #include "fuzz/FuzzTargets.h"
-#include "platform/net/TelnetReader.h"
+#include "port/net/TelnetReader.h"
 
 #include <algorithm>
 #include <vector>

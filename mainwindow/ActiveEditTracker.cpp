@@ -1,6 +1,6 @@
 #include "mainwindow/ActiveEditTracker.h"
 
-#include "serial/TrafficEngine.h"
+#include "traffic/TrafficEngine.h"
 
 #include <QMouseEvent>
 #include <QTimer>

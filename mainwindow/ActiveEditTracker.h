@@ -4,7 +4,7 @@
 // a drag updates the selection figures, and a release with Ctrl held may show the value popup.
 // GUI thread only.
 
-#include "platform/RichEditApi.h"
+#include "text/RichEditApi.h"
 
 #include <QAbstractScrollArea>
 #include <QObject>

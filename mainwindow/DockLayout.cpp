@@ -2,8 +2,8 @@
 
 #include "mainwindow/WindowBounds.h"
 #include "record/SettingsRecord.h"
-#include "tools/DockTitlePanel.h"
-#include "tools/FloatingCaption.h"
+#include "views/DockTitlePanel.h"
+#include "views/FloatingCaption.h"
 
 #include <QDockWidget>
 #include <QEvent>

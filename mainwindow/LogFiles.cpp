@@ -1,12 +1,12 @@
 #include "mainwindow/LogFiles.h"
 
-#include "platform/Files.h"
-#include "platform/MessageBox.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "system/Files.h"
+#include "system/MessageBox.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 
-#include "platform/rtf/Rtf.h"
+#include "text/rtf/Rtf.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // plain-text files, starting in the folder of the last log file (LastFilePath of the settings).
 // GUI thread only.
 
-#include "platform/LogTextReader.h"
+#include "text/LogTextReader.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "mainwindow/MainStatusBar.h"
 
-#include "platform/qt/Handlers.h"
-#include "serial/Session.h"
+#include "views/Handlers.h"
+#include "engine/Session.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

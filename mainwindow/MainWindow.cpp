@@ -3,15 +3,15 @@
 #include "mainwindow/ActiveEditTracker.h"
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainStatusBar.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
-#include "tools/ImageList.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
+#include "views/ImageList.h"
 #include "tools/SearchOutputWindow.h"
-#include "tools/ToolButtons.h"
+#include "views/ToolButtons.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,7 +13,7 @@
 
 #include "mainwindow/LogFiles.h"
 #include "mainwindow/PortListBox.h"
-#include "platform/SerialDevice.h"
+#include "port/SerialDevice.h"
 
 #include <QColor>
 #include <QMainWindow>

@@ -1,9 +1,9 @@
 #include "mainwindow/MainWindow.h"
 
-#include "platform/qt/Handlers.h"
+#include "views/Handlers.h"
 #include "record/SettingsRecord.h"
-#include "tools/ImageList.h"
-#include "tools/ToolButtons.h"
+#include "views/ImageList.h"
+#include "views/ToolButtons.h"
 
 #include <QAction>
 #include <QMenu>

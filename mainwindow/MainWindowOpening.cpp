@@ -10,11 +10,11 @@
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "platform/MessageBox.h"
-#include "platform/net/NetAddress.h"
+#include "system/MessageBox.h"
+#include "port/net/NetAddress.h"
 #include "record/SettingsRecord.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,11 +4,11 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "platform/LineSettings.h"
-#include "platform/MessageBox.h"
+#include "port/LineSettings.h"
+#include "system/MessageBox.h"
 #include "record/SettingsRecord.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
 
 #include <QAction>
 #include <QComboBox>

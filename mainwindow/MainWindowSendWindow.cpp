@@ -3,13 +3,13 @@
 // owns.
 
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
 #include "tools/FindDialog.h"
 #include "tools/SearchOutputWindow.h"
 

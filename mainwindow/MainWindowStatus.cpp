@@ -7,13 +7,13 @@
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
-#include "tools/DockTitlePanel.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
+#include "views/DockTitlePanel.h"
 #include "tools/SearchOutputWindow.h"
 
 #include <QAction>

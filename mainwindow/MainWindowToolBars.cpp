@@ -2,10 +2,10 @@
 
 #include "mainwindow/ColourButton.h"
 #include "mainwindow/PortListBox.h"
-#include "platform/LineSettings.h"
-#include "platform/qt/Handlers.h"
+#include "port/LineSettings.h"
+#include "views/Handlers.h"
 #include "record/SettingsRecord.h"
-#include "tools/ToolButtons.h"
+#include "views/ToolButtons.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -5,13 +5,13 @@
 #include "mainwindow/ColourButton.h"
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/ColorDialog.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/ColorDialog.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
 #include "tools/SearchOutputWindow.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "mainwindow/PortListBox.h"
 
-#include "platform/MessageBox.h"
+#include "system/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -6,7 +6,7 @@
 // the user opens it, so the list can be refilled with the ports present at that moment.
 // GUI thread only.
 
-#include "platform/SerialPorts.h"
+#include "port/SerialPorts.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // Writes the program icon into an icon theme folder, as the desktop looks it up:
 // THEME/scalable/apps/NAME.svg and THEME/NxN/apps/NAME.png for each size given.
-// Runs at build time; the drawing is the window's own icon (tools/ImageList).
+// Runs at build time; the drawing is the window's own icon (views/ImageList).
 
-#include "tools/ImageList.h"
+#include "views/ImageList.h"
 
 #include <QDir>
 #include <QFile>

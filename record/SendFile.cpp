@@ -1,6 +1,6 @@
 #include "record/SendFile.h"
 
-#include "platform/rtf/Rtf.h"
+#include "text/rtf/Rtf.h"
 
 #include <string>
 #include <system_error>

@@ -3,8 +3,8 @@
 // the settings record because it needs the rich-edit interface and the RTF reader. Standard
 // library only. GUI thread only (the editor belongs to it).
 
-#include "platform/Files.h"
-#include "platform/RichEditApi.h"
+#include "system/Files.h"
+#include "text/RichEditApi.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 //
 // Threads: GUI thread only. LoadSettingsRecord runs before the receive thread exists.
 
-#include "platform/Files.h"
+#include "system/Files.h"
 #include "record/SettingsRecord.h"
 
 #include <cstddef>

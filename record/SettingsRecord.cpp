@@ -1,6 +1,6 @@
 #include "record/SettingsRecord.h"
 
-#include "platform/LineSettings.h"
+#include "port/LineSettings.h"
 
 alignas(8) SettingsRecord Settings{};
 

@@ -1,7 +1,7 @@
 #pragma once
 // SettingsRecord: the program's settings, one plain record of 1640 bytes that is also the file
 // "data" byte for byte (record/SettingsFile.h reads and writes it). Its index fields point
-// into the lists of platform/LineSettings.h: BaudIndex into BaudRateItems, ParityIndex into
+// into the lists of port/LineSettings.h: BaudIndex into BaudRateItems, ParityIndex into
 // ParityItems, DataBitsIndex into DataBitsItems, StopBitsIndex into StopBitsItems (PortIndex into
 // the ports found at run time). Standard library only.
 //

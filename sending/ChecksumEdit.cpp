@@ -1,7 +1,7 @@
 #include "sending/ChecksumEdit.h"
 
 #include "sending/Checksum.h"
-#include "serial/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace {
 

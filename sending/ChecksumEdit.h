@@ -5,7 +5,7 @@
 //
 // Threads: GUI thread only, like the editor.
 
-#include "platform/RichEditApi.h"
+#include "text/RichEditApi.h"
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
 #include "sending/SendWindow.h"
 
-#include "platform/MessageBox.h"
-#include "platform/qt/Handlers.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "system/MessageBox.h"
+#include "views/Handlers.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/Checksum.h"
 #include "sending/ChecksumEdit.h"
-#include "tools/DockTitlePanel.h"
-#include "tools/ToolButtons.h"
+#include "views/DockTitlePanel.h"
+#include "views/ToolButtons.h"
 
 #include <QActionGroup>
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
 #include "sending/TimingDialog.h"
 
-#include "platform/MessageBox.h"
-#include "platform/qt/Handlers.h"
+#include "system/MessageBox.h"
+#include "views/Handlers.h"
 #include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
-#include "serial/TextCodec.h"
-#include "serial/TriggerSend.h"
+#include "text/TextCodec.h"
+#include "traffic/TriggerSend.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

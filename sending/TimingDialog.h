@@ -8,7 +8,7 @@
 //
 // Threads: GUI thread only; it reads and writes the settings record.
 
-#include "platform/SerialTypes.h"
+#include "port/SerialTypes.h"
 
 #include <QDialog>
 

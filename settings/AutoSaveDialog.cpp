@@ -1,10 +1,10 @@
 #include "settings/AutoSaveDialog.h"
 
-#include "platform/MessageBox.h"
-#include "platform/qt/Handlers.h"
+#include "system/MessageBox.h"
+#include "views/Handlers.h"
 #include "record/SettingsRecord.h"
-#include "serial/TextCodec.h"
-#include "serial/TrafficEngine.h"
+#include "text/TextCodec.h"
+#include "traffic/TrafficEngine.h"
 #include "settings/DirectoryEdit.h"
 #include "settings/Placement.h"
 

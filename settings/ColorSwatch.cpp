@@ -1,6 +1,6 @@
 #include "settings/ColorSwatch.h"
 
-#include "platform/qt/RichEdit.h"
+#include "views/RichEdit.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

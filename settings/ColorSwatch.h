@@ -2,7 +2,7 @@
 // A colour swatch: a small sunken panel filled with the colour being edited. It is a button to
 // the user (mouse click, Space with the keyboard focus) and to screen readers. GUI thread only.
 
-#include "platform/RichEditApi.h"
+#include "text/RichEditApi.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
 #include "settings/DirectoryEdit.h"
 
-#include "platform/qt/Handlers.h"
+#include "views/Handlers.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

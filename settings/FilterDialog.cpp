@@ -1,9 +1,9 @@
 #include "settings/FilterDialog.h"
 
-#include "platform/MessageBox.h"
-#include "platform/qt/Handlers.h"
+#include "system/MessageBox.h"
+#include "views/Handlers.h"
 #include "record/SettingsRecord.h"
-#include "serial/TextCodec.h"
+#include "text/TextCodec.h"
 #include "settings/Placement.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "settings/PortAndColourDialog.h"
 
-#include "platform/qt/ColorDialog.h"
-#include "platform/qt/Handlers.h"
-#include "platform/qt/RichEdit.h"
+#include "views/ColorDialog.h"
+#include "views/Handlers.h"
+#include "views/RichEdit.h"
 #include "record/SettingsRecord.h"
-#include "serial/TextCodec.h"
+#include "text/TextCodec.h"
 #include "settings/ColorSwatch.h"
 #include "settings/Placement.h"
 

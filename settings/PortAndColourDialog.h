@@ -5,7 +5,7 @@
 // and writes the port component of the engine, which applies each change to an open device at
 // once. The flow-control panel is in PortAndColourDialogFlow.cpp. GUI thread only.
 
-#include "platform/RichEditApi.h"
+#include "text/RichEditApi.h"
 
 #include <QColor>
 #include <QDialog>

@@ -2,9 +2,9 @@
 // component and hands them back with "Save", which the component applies to an open device at
 // once; the port is then re-synced.
 
-#include "platform/qt/Handlers.h"
-#include "serial/Session.h"
-#include "serial/TextCodec.h"
+#include "views/Handlers.h"
+#include "engine/Session.h"
+#include "text/TextCodec.h"
 #include "settings/PortAndColourDialog.h"
 
 #include <QCheckBox>

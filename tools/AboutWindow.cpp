@@ -1,9 +1,9 @@
 #include "tools/AboutWindow.h"
 
 #include "packaging/Version.h"
-#include "platform/ErrorReport.h"
-#include "tools/DialogFont.h"
-#include "tools/ImageList.h"
+#include "system/ErrorReport.h"
+#include "views/DialogFont.h"
+#include "views/ImageList.h"
 #include "tools/WebLinks.h"
 
 #include <QApplication>

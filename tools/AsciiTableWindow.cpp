@@ -1,6 +1,6 @@
 #include "tools/AsciiTableWindow.h"
 
-#include "tools/DialogFont.h"
+#include "views/DialogFont.h"
 
 #include <QHeaderView>
 #include <QLabel>

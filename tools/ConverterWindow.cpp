@@ -1,8 +1,8 @@
 #include "tools/ConverterWindow.h"
 
-#include "platform/MessageBox.h"
-#include "platform/qt/Handlers.h"
-#include "tools/Conversions.h"
+#include "system/MessageBox.h"
+#include "views/Handlers.h"
+#include "text/Conversions.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tools/DriverReportWindow.h"
 
-#include "tools/DialogFont.h"
+#include "views/DialogFont.h"
 
 #include <QLabel>
 

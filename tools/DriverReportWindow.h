@@ -6,7 +6,7 @@
 // holds other than the program asked for is followed by what was asked ("(set 7)").
 // GUI thread only.
 
-#include "platform/SerialTypes.h"
+#include "port/SerialTypes.h"
 
 #include <QDialog>
 

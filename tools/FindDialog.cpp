@@ -1,8 +1,8 @@
 #include "tools/FindDialog.h"
 
-#include "platform/MessageBox.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "system/MessageBox.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "tools/PageBuilder.h"
 
-#include "platform/qt/TrafficView.h"
+#include "views/TrafficView.h"
 
 #include <QImage>
 #include <QPainter>

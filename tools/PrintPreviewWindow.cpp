@@ -1,8 +1,8 @@
 #include "tools/PrintPreviewWindow.h"
 
-#include "platform/MessageBox.h"
-#include "platform/qt/Handlers.h"
-#include "platform/qt/TrafficView.h"
+#include "system/MessageBox.h"
+#include "views/Handlers.h"
+#include "views/TrafficView.h"
 #include "tools/PreviewPanel.h"
 
 #include <QApplication>

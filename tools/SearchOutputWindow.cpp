@@ -1,8 +1,8 @@
 #include "tools/SearchOutputWindow.h"
 
-#include "platform/qt/Handlers.h"
-#include "platform/qt/TrafficView.h"
-#include "tools/DockTitlePanel.h"
+#include "views/Handlers.h"
+#include "views/TrafficView.h"
+#include "views/DockTitlePanel.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "tools/ValuePopup.h"
 
-#include "platform/qt/AccessibleEvents.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
-#include "serial/TextCodec.h"
-#include "tools/DialogFont.h"
+#include "views/AccessibleEvents.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
+#include "text/TextCodec.h"
+#include "views/DialogFont.h"
 
 #include <QAccessible>
 #include <QCursor>

@@ -3,7 +3,7 @@
 // binary value (the Dec/Bin panel) or a text (the characters of hex pairs, the hex pairs of
 // characters). It goes away as soon as the user clicks anywhere else. GUI thread only.
 
-#include "tools/Conversions.h"
+#include "text/Conversions.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 #include "CliProcess.h"
 #include "cli/PortListing.h"
 #include "packaging/Version.h"
-#include "serial/Connection.h"
+#include "engine/Connection.h"
 #include "support/FakePortTree.h"
 #include "support/PtyPair.h"
 #include "support/TcpPeer.h"

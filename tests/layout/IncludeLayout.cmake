@@ -1,7 +1,7 @@
 # Fails when a source file includes a header of a folder that comes after its own folder in
 # FOLDERS (the root CMakeLists order, "|"-separated): the engine must not depend on a window,
 # nor a window on the program entry.
-#   cmake -DSOURCE_DIR=<root> -DFOLDERS="platform|record|..." -P IncludeLayout.cmake
+#   cmake -DSOURCE_DIR=<root> -DFOLDERS="system|text/rtf|text|..." -P IncludeLayout.cmake
 string(REPLACE "|" ";" folders "${FOLDERS}")
 
 # The position of the deepest folder of the list that holds `path`, or -1.
@@ -23,7 +23,10 @@ endfunction()
 
 set(wrong "")
 foreach(folder IN LISTS folders)
-  file(GLOB files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  # Subfolders too (posix/, win32/, net/): a file belongs to the deepest folder of the list that
+  # holds it, so a file of text/rtf is checked as text/rtf's even when text's walk finds it.
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h"
+       "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(file IN LISTS files)
     folder_index("${file}" own)
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^#include \"")

@@ -3,13 +3,13 @@
 // the state. Whatever way, the setting changes and every control that shows it follows.
 
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "serial/Connection.h"
-#include "serial/Session.h"
+#include "engine/Connection.h"
+#include "engine/Session.h"
 #include "settings/FilterDialog.h"
 #include "support/AppHarness.h"
 

@@ -5,14 +5,14 @@
 
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "sending/SendWindow.h"
 #include "support/AppHarness.h"
 #include "support/PortWindow.h"
 #include "support/RecordFile.h"
-#include "tools/DockTitlePanel.h"
-#include "tools/FloatingCaption.h"
+#include "views/DockTitlePanel.h"
+#include "views/FloatingCaption.h"
 #include "tools/SearchOutputWindow.h"
 
 #include <QAction>

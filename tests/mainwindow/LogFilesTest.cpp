@@ -3,11 +3,11 @@
 // the ".rtf" rule, plain-text files, and the failures a user must hear about.
 
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
+#include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "support/PortWindow.h"
 

@@ -5,13 +5,13 @@
 #include "app/AppWindows.h"
 #include "mainwindow/ColourButton.h"
 #include "mainwindow/MainStatusBar.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "sending/SendWindow.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDataHome.h"
-#include "tools/DockTitlePanel.h"
+#include "views/DockTitlePanel.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
-#include "serial/Session.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
+#include "engine/Session.h"
 #include "support/AppHarness.h"
 #include "support/TcpPeer.h"
 

@@ -4,7 +4,7 @@
 
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
-#include "serial/Session.h"
+#include "engine/Session.h"
 #include "support/OpeningGate.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"

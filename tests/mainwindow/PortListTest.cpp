@@ -4,7 +4,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "serial/Session.h"
+#include "engine/Session.h"
 #include "support/AppHarness.h"
 #include "support/FakePortTree.h"
 #include "support/PortWindow.h"

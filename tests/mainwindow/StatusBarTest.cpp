@@ -3,11 +3,11 @@
 
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/Session.h"
+#include "engine/Session.h"
 #include "support/FakeDevice.h"
 #include "support/PortWindow.h"
 

@@ -3,7 +3,7 @@
 
 #include "packaging/Version.h"
 #include "support/GuiApp.h"
-#include "tools/ImageList.h"
+#include "views/ImageList.h"
 
 #include <QImage>
 #include <QPainter>

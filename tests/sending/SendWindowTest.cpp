@@ -3,8 +3,8 @@
 
 #include "sending/SendWindow.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "support/PortWindow.h"
 

@@ -9,7 +9,7 @@
 #include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
+#include "traffic/TrafficEngine.h"
 #include "support/PortWindow.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 // read-only folder reported once and written once it takes files again.
 
 #include "settings/AutoSaveDialog.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "serial/TrafficEngine.h"
+#include "traffic/TrafficEngine.h"
 #include "settings/DirectoryEdit.h"
 #include "support/NoPermissionOverride.h"
 #include "support/PortWindow.h"

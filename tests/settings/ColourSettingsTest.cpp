@@ -1,9 +1,9 @@
 // The colour panel: the swatches and the chooser, "Ok" reaching the views at once and the file
 // "data" at the next store, "Cancel" and "Default".
 
-#include "platform/qt/ColorDialog.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/ColorDialog.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"

@@ -5,8 +5,8 @@
 #include "settings/FilterDialog.h"
 #include "mainwindow/MainStatusBar.h"
 #include "record/SettingsRecord.h"
-#include "serial/Session.h"
-#include "serial/TrafficEngine.h"
+#include "engine/Session.h"
+#include "traffic/TrafficEngine.h"
 #include "support/PortWindow.h"
 
 #include <QAction>

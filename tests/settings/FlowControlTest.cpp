@@ -2,9 +2,9 @@
 // the kind list and the boxes following one another, the name lists, the character codes and
 // their conversion errors, and the interplay with the DTR toolbar button.
 
-#include "platform/SerialPort.h"
+#include "port/SerialPort.h"
 #include "record/SettingsRecord.h"
-#include "serial/Session.h"
+#include "engine/Session.h"
 #include "settings/PortAndColourDialog.h"
 #include "support/PortWindow.h"
 

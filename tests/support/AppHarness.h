@@ -7,7 +7,7 @@
 #include "app/AppWindows.h"
 #include "mainwindow/MainWindow.h"
 #include "record/SettingsFile.h"
-#include "serial/Session.h"
+#include "engine/Session.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDataHome.h"

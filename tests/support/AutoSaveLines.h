@@ -2,8 +2,8 @@
 // Numbered, coloured lines for auto save's tests: staged as a view shows them, and read back from
 // the files a folder got.
 
-#include "platform/RichEditApi.h"
-#include "serial/AutoSave.h"
+#include "text/RichEditApi.h"
+#include "traffic/AutoSave.h"
 #include "support/FakeRichEdit.h"
 #include "support/TempFolder.h"
 #include "support/Utf16Text.h"

@@ -13,7 +13,7 @@
 //
 // Thread-safe.
 
-#include "platform/SerialDevice.h"
+#include "port/SerialDevice.h"
 
 #include <algorithm>
 #include <cstdint>

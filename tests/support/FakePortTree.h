@@ -5,7 +5,7 @@
 // (tty0), a USB tty whose node is missing (ttyUSB1) and a by-id link whose device is gone.
 // Device nodes are plain files: only their names matter to the port list.
 
-#include "platform/SerialPorts.h"
+#include "port/SerialPorts.h"
 #include "support/TempFolder.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 // selection, focus and the file forms, following the same rules as the Qt widget (the shared
 // behaviour is tested over both). Tests that use it link ombrixa_rtf.
 
-#include "platform/RichEditApi.h"
-#include "platform/rtf/Rtf.h"
+#include "text/RichEditApi.h"
+#include "text/rtf/Rtf.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // test holds it by shared_ptr and the factory keeps it alive. An opening waits at most 10 s.
 // Thread-safe.
 
-#include "platform/SerialDevice.h"
+#include "port/SerialDevice.h"
 
 #include <chrono>
 #include <condition_variable>

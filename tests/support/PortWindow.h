@@ -5,9 +5,9 @@
 
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
-#include "serial/Session.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
+#include "engine/Session.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
 

@@ -5,8 +5,8 @@
 // as a worker thread does.
 
 #include "record/SettingsRecord.h"
-#include "serial/TextCodec.h"
-#include "serial/TrafficEngine.h"
+#include "text/TextCodec.h"
+#include "traffic/TrafficEngine.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "support/FakeRichEdit.h"

@@ -2,7 +2,7 @@
 // real pseudo-terminal, and the message while the port is closed.
 
 #include "mainwindow/MainWindow.h"
-#include "serial/Session.h"
+#include "engine/Session.h"
 #include "support/PortWindow.h"
 #include "tools/DriverReportWindow.h"
 

@@ -3,9 +3,9 @@
 // a rasterised page).
 
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
-#include "serial/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
+#include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "tools/PreviewPanel.h"
 #include "tools/PrintPreviewWindow.h"

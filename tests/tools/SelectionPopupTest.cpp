@@ -5,11 +5,11 @@
 // it shows.
 
 #include "mainwindow/MainWindow.h"
-#include "platform/qt/AccessibleEvents.h"
-#include "platform/qt/RichEdit.h"
-#include "platform/qt/TrafficView.h"
+#include "views/AccessibleEvents.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 #include "sending/SendWindow.h"
-#include "serial/TrafficEngine.h"
+#include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "tools/SearchOutputWindow.h"
 #include "tools/ValuePopup.h"

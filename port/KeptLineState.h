@@ -1,0 +1,51 @@
+#pragma once
+// KeptLineState: the part of a serial device that has no hardware behind its line settings.
+// The device control block and the time-outs are kept as given and read back unchanged, and
+// queue sizes are accepted; the device itself decides what, if anything, they drive (the
+// loopback plug's modem lines, a network port's write time-out). Any thread.
+
+#include "port/SerialDevice.h"
+
+#include <mutex>
+
+namespace platform {
+
+class KeptLineState : public SerialDevice {
+public:
+    bool SetState(const DeviceControlBlock& dcb) override {
+        std::lock_guard lock(mutex_);
+        dcb_ = dcb;
+        return true;
+    }
+    bool GetState(DeviceControlBlock& dcb) override {
+        dcb = KeptState();
+        return true;
+    }
+    bool SetTimeouts(const CommTimeouts& timeouts) override {
+        std::lock_guard lock(mutex_);
+        timeouts_ = timeouts;
+        return true;
+    }
+    bool GetTimeouts(CommTimeouts& timeouts) override {
+        timeouts = KeptTimeouts();
+        return true;
+    }
+    bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
+
+protected:
+    DeviceControlBlock KeptState() const {
+        std::lock_guard lock(mutex_);
+        return dcb_;
+    }
+    CommTimeouts KeptTimeouts() const {
+        std::lock_guard lock(mutex_);
+        return timeouts_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    DeviceControlBlock dcb_;
+    CommTimeouts timeouts_;
+};
+
+} // namespace platform

@@ -1,0 +1,533 @@
+// termios2 comes from the kernel headers, which clash with <termios.h>; this file therefore
+// does all of its terminal work through ioctl and never includes <termios.h>.
+#include <asm/termbits.h>
+#include <sys/ioctl.h>
+
+#include "port/posix/OpenAdvice.h"
+#include "port/posix/PortHolders.h"
+#include "port/posix/PosixSerialDevice.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::posix {
+namespace {
+
+bool IsGoneError(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
+}
+
+tcflag_t SizeFlag(uint8_t byteSize) {
+    switch (byteSize) {
+    case 5:
+        return CS5;
+    case 6:
+        return CS6;
+    case 7:
+        return CS7;
+    default:
+        return CS8;
+    }
+}
+
+uint8_t ByteSizeOf(tcflag_t cflag) {
+    switch (cflag & CSIZE) {
+    case CS5:
+        return 5;
+    case CS6:
+        return 6;
+    case CS7:
+        return 7;
+    default:
+        return 8;
+    }
+}
+
+// Raw bytes in and out: no line editing, no echo, no translation, no signals, reads never wait.
+void MakeRaw(termios2& t) {
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                   IXANY | INPCK | IGNPAR | IUCLC | IMAXBEL);
+    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+}
+
+void ApplyDcb(termios2& t, const DeviceControlBlock& dcb) {
+    MakeRaw(t);
+    t.c_cflag &= ~CSIZE;
+    t.c_cflag |= SizeFlag(dcb.ByteSize);
+    switch (static_cast<ParityMode>(dcb.Parity)) {
+    case ParityMode::Odd:
+        t.c_cflag |= PARENB | PARODD;
+        break;
+    case ParityMode::Even:
+        t.c_cflag |= PARENB;
+        break;
+    case ParityMode::Mark:
+        t.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case ParityMode::Space:
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
+    case ParityMode::None:
+        break;
+    }
+    if (dcb.StopBits != 0) {
+        t.c_cflag |= CSTOPB; // 1.5 stop bits exist only with 5 data bits; CSTOPB gives them
+    }
+    if (dcb.fOutxCtsFlow || dcb.fRtsControl == RtsMode::Handshake) {
+        t.c_cflag |= CRTSCTS;
+    }
+    if (dcb.fOutX) {
+        t.c_iflag |= IXON;
+    }
+    if (dcb.fInX) {
+        t.c_iflag |= IXOFF;
+    }
+    t.c_cc[VSTART] = dcb.XonChar;
+    t.c_cc[VSTOP] = dcb.XoffChar;
+    // BOTHER takes any rate; the kernel picks the standard divisor where one exists.
+    t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
+    t.c_cflag |= BOTHER;
+    t.c_ispeed = dcb.BaudRate;
+    t.c_ospeed = dcb.BaudRate;
+}
+
+// The driver's values over the last applied state, which keeps the modes termios lacks.
+DeviceControlBlock ReadDcb(const termios2& t, const DeviceControlBlock& kept) {
+    DeviceControlBlock dcb = kept;
+    dcb.BaudRate = t.c_ospeed;
+    dcb.ByteSize = ByteSizeOf(t.c_cflag);
+    ParityMode parity = ParityMode::None;
+    if (t.c_cflag & PARENB) {
+        bool odd = t.c_cflag & PARODD;
+        if (t.c_cflag & CMSPAR) {
+            parity = odd ? ParityMode::Mark : ParityMode::Space;
+        } else {
+            parity = odd ? ParityMode::Odd : ParityMode::Even;
+        }
+    }
+    dcb.Parity = static_cast<uint8_t>(parity);
+    dcb.fParity = parity != ParityMode::None;
+    if (t.c_cflag & CSTOPB) {
+        dcb.StopBits = kept.StopBits == 1 ? 1 : 2;
+    } else {
+        dcb.StopBits = 0;
+    }
+    dcb.fOutX = t.c_iflag & IXON;
+    dcb.fInX = t.c_iflag & IXOFF;
+    dcb.XonChar = t.c_cc[VSTART];
+    dcb.XoffChar = t.c_cc[VSTOP];
+    return dcb;
+}
+
+constexpr uint32_t FlagBit(unsigned bit) {
+    return 1u << bit;
+}
+
+void SetModemLine(int fd, int line, bool on) {
+    // Pseudo-terminals have no modem lines; the call fails and that is fine.
+    (void)ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
+}
+
+class PosixSerialDevice final : public SerialDevice {
+public:
+    // found: the terminal settings the device had before this program touched it.
+    PosixSerialDevice(int fd, int wake, const termios2& found)
+        : fd_(fd), wake_(wake), found_(found) {}
+
+    ~PosixSerialDevice() override {
+        // The port is left as it was found (a shell or another program reading it next expects
+        // its own settings, not our raw ones with reads that never wait). A vanished device
+        // has no settings to restore.
+        if (!lost_.load()) {
+            (void)ioctl(fd_, TCSETS2, &found_);
+        }
+        // Exclusivity lives on the tty, not on our descriptor: a pty slave would stay locked
+        // for its next user.
+        (void)ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+        ::close(wake_);
+    }
+
+    bool SetState(const DeviceControlBlock& dcb) override {
+        if (dcb.BaudRate == 0) {
+            return false; // a zero rate means "hang up" to termios
+        }
+        termios2 t{};
+        if (ioctl(fd_, TCGETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        ApplyDcb(t, dcb);
+        if (ioctl(fd_, TCSETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        // Handshake and toggle modes are the driver's business (or unsupported): left alone.
+        if (dcb.fDtrControl != DtrMode::Handshake) {
+            SetModemLine(fd_, TIOCM_DTR, dcb.fDtrControl == DtrMode::Enable);
+        }
+        if (dcb.fRtsControl == RtsMode::Enable || dcb.fRtsControl == RtsMode::Disable) {
+            SetModemLine(fd_, TIOCM_RTS, dcb.fRtsControl == RtsMode::Enable);
+        }
+        std::lock_guard lock(mutex_);
+        dcb_ = dcb;
+        return true;
+    }
+
+    // What the driver holds, plus the modes it cannot represent as they were last set.
+    bool GetState(DeviceControlBlock& dcb) override {
+        termios2 t{};
+        if (ioctl(fd_, TCGETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        std::lock_guard lock(mutex_);
+        dcb = ReadDcb(t, dcb_);
+        return true;
+    }
+
+    // What the driver holds this moment: the termios state and, where the device has modem
+    // lines, whether DTR and RTS are on. The time-outs and the modes termios lacks are this
+    // device's own (the termios time-outs VMIN and VTIME stay 0 in raw mode).
+    bool ReadDriverState(DriverState& state) override {
+        termios2 t{};
+        if (ioctl(fd_, TCGETS2, &t) != 0) {
+            return NoteFailure();
+        }
+        state = DriverState{};
+        {
+            std::lock_guard lock(mutex_);
+            state.Requested = dcb_;
+            state.Timeouts = timeouts_;
+        }
+        DeviceControlBlock& dcb = state.Dcb;
+        dcb = ReadDcb(t, state.Requested);
+        // CRTSCTS is the handshake in both directions: CTS holds output, RTS signals input room.
+        const bool handshake = t.c_cflag & CRTSCTS;
+        dcb.fOutxCtsFlow = handshake;
+        uint32_t flagBits = FlagBit(1) | FlagBit(2) | FlagBit(8) | FlagBit(9);
+        if (handshake) {
+            dcb.fRtsControl = RtsMode::Handshake;
+            flagBits |= FlagBit(12) | FlagBit(13);
+        }
+        int lines = 0;
+        if (ioctl(fd_, TIOCMGET, &lines) == 0) { // pseudo-terminals have no modem lines
+            if (state.Requested.fDtrControl != DtrMode::Handshake) {
+                dcb.fDtrControl = (lines & TIOCM_DTR) ? DtrMode::Enable : DtrMode::Disable;
+                flagBits |= FlagBit(4) | FlagBit(5);
+            }
+            if (!handshake && state.Requested.fRtsControl != RtsMode::Toggle) {
+                dcb.fRtsControl = (lines & TIOCM_RTS) ? RtsMode::Enable : RtsMode::Disable;
+                flagBits |= FlagBit(12) | FlagBit(13);
+            }
+        }
+        state.FlagBitsFromSystem = flagBits;
+        for (DcbMember member : {DcbMember::BaudRate, DcbMember::ByteSize, DcbMember::Parity,
+                                 DcbMember::StopBits, DcbMember::XonChar, DcbMember::XoffChar}) {
+            state.MembersFromSystem |= 1u << static_cast<unsigned>(member);
+        }
+        return true;
+    }
+
+    bool SetTimeouts(const CommTimeouts& timeouts) override {
+        std::lock_guard lock(mutex_);
+        timeouts_ = timeouts;
+        return true;
+    }
+
+    bool GetTimeouts(CommTimeouts& timeouts) override {
+        std::lock_guard lock(mutex_);
+        timeouts = timeouts_;
+        return true;
+    }
+
+    // Linux sizes its tty buffers itself; the request is accepted and has no effect.
+    bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
+
+    bool BytesWaiting(uint32_t& count) override {
+        if (lost_.load()) {
+            return false;
+        }
+        int n = 0;
+        if (ioctl(fd_, FIONREAD, &n) != 0) {
+            return NoteFailure();
+        }
+        if (n == 0) {
+            // A hung-up device reports nothing waiting for ever; only poll tells.
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                lost_.store(true);
+                return false;
+            }
+        }
+        count = static_cast<uint32_t>(n);
+        return true;
+    }
+
+    WaitEnd WaitForInput(WakeEvent& wake, uint32_t timeoutMs) override {
+        // A hung-up device polls ready for ever; its next read reports it gone.
+        return WakeEvent::WaitForDescriptor(fd_, wake, timeoutMs);
+    }
+
+    // A pseudo-terminal, and a driver without modem lines, refuses the request itself.
+    ModemReport ModemStatus(uint32_t& status) override {
+        int lines = 0;
+        if (ioctl(fd_, TIOCMGET, &lines) != 0) {
+            return errno == ENOTTY || errno == EINVAL ? ModemReport::NotReported
+                                                      : ModemReport::Failed;
+        }
+        status = ((lines & TIOCM_CTS) ? MS_CTS_ON : 0) | ((lines & TIOCM_DSR) ? MS_DSR_ON : 0) |
+                 ((lines & TIOCM_RI) ? MS_RING_ON : 0) | ((lines & TIOCM_CD) ? MS_RLSD_ON : 0);
+        return ModemReport::Lines;
+    }
+
+    bool Purge(bool input, bool output) override {
+        if (!input && !output) {
+            return true;
+        }
+        int which = input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH);
+        return ioctl(fd_, TCFLSH, which) == 0;
+    }
+
+    size_t Read(uint8_t* buffer, size_t count) override {
+        if (lost_.load()) {
+            throw SerialError("The device has gone away.");
+        }
+        for (;;) {
+            ssize_t n = ::read(fd_, buffer, count);
+            if (n > 0) {
+                return static_cast<size_t>(n);
+            }
+            if (n == 0) {
+                // Reads never wait (VMIN=0, VTIME=0), so 0 means "no bytes now": another reader
+                // of the device may have taken what FIONREAD reported. A hung-up tty reads 0 too;
+                // only the descriptor's state tells that apart.
+                if (count != 0 && Vanished()) {
+                    throw SerialError("The device has gone away.");
+                }
+                return 0;
+            }
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN) {
+                return 0;
+            }
+            ThrowIoError("Read");
+        }
+    }
+
+    size_t Write(const uint8_t* bytes, size_t count) override {
+        CommTimeouts timeouts;
+        {
+            std::lock_guard lock(mutex_);
+            timeouts = timeouts_;
+        }
+        uint64_t limit = uint64_t(timeouts.WriteTotalTimeoutMultiplier) * count +
+                         timeouts.WriteTotalTimeoutConstant;
+        auto start = std::chrono::steady_clock::now();
+        size_t written = 0;
+        while (written < count) {
+            if (aborted_.load()) {
+                throw SerialError("The port was closed during the write.");
+            }
+            ssize_t n = ::write(fd_, bytes + written, count - written);
+            if (n > 0) {
+                written += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN) {
+                ThrowIoError("Write");
+            }
+            int wait = -1;
+            if (limit != 0) {
+                auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
+                if (uint64_t(spent) >= limit) {
+                    break; // the write time-out ended the write
+                }
+                wait = static_cast<int>(std::min<uint64_t>(limit - uint64_t(spent), 1u << 30));
+            }
+            pollfd p[2] = {{fd_, POLLOUT, 0}, {wake_, POLLIN, 0}};
+            if (::poll(p, 2, wait) < 0 && errno != EINTR) {
+                ThrowIoError("Write");
+            }
+            if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                lost_.store(true);
+                throw SerialError("The device has gone away.");
+            }
+        }
+        return written;
+    }
+
+    void Abort() override {
+        aborted_.store(true);
+        uint64_t one = 1;
+        (void)!::write(wake_, &one, sizeof one);
+    }
+
+    bool Lost() const override { return lost_.load(); }
+
+private:
+    // A hung-up tty (far end closed, adapter unplugged: the kernel hangs the tty up) reports
+    // POLLHUP or POLLERR; marks the device lost.
+    bool Vanished() {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            lost_.store(true);
+        }
+        return lost_.load();
+    }
+
+    bool NoteFailure() {
+        if (IsGoneError(errno)) {
+            lost_.store(true);
+        }
+        return false;
+    }
+
+    [[noreturn]] void ThrowIoError(const char* what) {
+        int error = errno;
+        if (IsGoneError(error)) {
+            lost_.store(true);
+        }
+        throw SerialError(std::string(what) + " failed: " + strerrordesc_np(error) + ".");
+    }
+
+    const int fd_;
+    const int wake_;
+    const termios2 found_;
+    std::atomic<bool> lost_{false};
+    std::atomic<bool> aborted_{false};
+    std::mutex mutex_;
+    DeviceControlBlock dcb_;
+    CommTimeouts timeouts_;
+};
+
+[[noreturn]] void ThrowOpenFailure(int error, int fd, std::string advice = {}) {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    throw SerialError(OpenFailureMessage(error), std::move(advice));
+}
+
+[[noreturn]] void ThrowNotSerial(const std::string& path, const struct stat& node, int fd) {
+    ThrowOpenFailure(ENOTTY, fd, NotSerialAdvice(path, node.st_mode));
+}
+
+// The in-use failure; the holder, when known, travels beside the message, whose only digits
+// are the error number.
+[[noreturn]] void ThrowInUse(const std::optional<PortHolder>& holder, int fd) {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    throw SerialError(OpenFailureMessage(EBUSY), holder ? HolderText(*holder) : std::string());
+}
+
+} // namespace
+
+std::string OpenFailureMessage(int error) {
+    switch (error) {
+    case EBUSY:
+    case EWOULDBLOCK:
+        return InUseMessage;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return NoSuchDeviceMessage;
+    case EACCES:
+    case EPERM:
+        return "Permission denied: this user may not open the port.";
+    case ENOTTY:
+        return NotSerialMessage;
+    default: {
+        const char* name = strerrorname_np(error);
+        const char* text = strerrordesc_np(error);
+        // No digits: they would be taken for an error number.
+        return WithoutDigits(std::string("Unable to open com port: ") + (text ? text : "failure") +
+                             " (" + (name ? name : "unknown error") + ").");
+    }
+    }
+}
+
+DeviceControlBlock ThroughTermios(const DeviceControlBlock& dcb) {
+    termios2 t{};
+    ApplyDcb(t, dcb);
+    return ReadDcb(t, dcb);
+}
+
+std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path, const HolderSearch& search) {
+    struct stat node {};
+    if (::stat(path.c_str(), &node) != 0) {
+        ThrowOpenFailure(errno, -1);
+    }
+    // Only a character device can be a terminal; anything else is not even opened.
+    if (!S_ISCHR(node.st_mode)) {
+        ThrowNotSerial(path, node, -1);
+    }
+    // A lock file is honoured before the device is touched at all.
+    if (auto holder = LockFileHolder(path, search)) {
+        ThrowInUse(holder, -1);
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EBUSY) { // another holder's TIOCEXCL
+            ThrowInUse(FlockHolder(node.st_dev, node.st_ino, search), -1);
+        }
+        if (errno == EACCES || errno == EPERM) {
+            int error = errno;
+            ThrowOpenFailure(error, -1,
+                             PermissionAdvice({path, node.st_mode, node.st_uid, node.st_gid},
+                                              AccountLookup::System()));
+        }
+        ThrowOpenFailure(errno, -1);
+    }
+    // Root ignores TIOCEXCL; the lock keeps a second copy of the program (or a second open in
+    // this one) away either way.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ThrowInUse(FlockHolder(node.st_dev, node.st_ino, search), fd);
+    }
+    termios2 found{};
+    if (ioctl(fd, TCGETS2, &found) != 0) {
+        if (errno == EINVAL || errno == ENOTTY) {
+            ThrowNotSerial(path, node, fd);
+        }
+        ThrowOpenFailure(errno, fd);
+    }
+    // A terminal, so its other users are worth a look; nothing has been changed yet, and the
+    // open leaves the modem lines of a device that is held as its holder set them.
+    if (search.searchDescriptors(node.st_rdev)) {
+        if (auto holder = DescriptorHolder(node.st_rdev, search)) {
+            ThrowInUse(holder, fd);
+        }
+    }
+    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        ThrowOpenFailure(errno, fd);
+    }
+    termios2 raw = found;
+    MakeRaw(raw);
+    if (ioctl(fd, TCSETS2, &raw) != 0) {
+        ::close(wake);
+        ThrowOpenFailure(errno, fd);
+    }
+    (void)ioctl(fd, TIOCEXCL);
+    return std::make_unique<PosixSerialDevice>(fd, wake, found);
+}
+
+} // namespace platform::posix

@@ -1,0 +1,28 @@
+#pragma once
+// Serial devices on POSIX systems: real ports, USB adapters, pseudo-terminals (socat links,
+// emulators), all through termios. Thread rules: see SerialDevice.h.
+
+#include "port/SerialDevice.h"
+#include "port/posix/PortHolders.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::posix {
+
+// Opens the path for reading and writing, exclusively (flock, which holds even against root,
+// plus TIOCEXCL), in raw mode; closing puts the terminal settings back as they were found.
+// A device that another program holds (a live lock file, a flock, or for real serial devices an
+// open descriptor in another process) is refused as in use, naming the holder when it is known.
+// A refused open and a path that is no terminal carry what to do about it as the error's
+// detail (OpenAdvice.h). Raises SerialError whose message follows SerialTypes.h.
+std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path,
+                                              const HolderSearch& search = {});
+
+// The state as the driver would hold it after applying dcb: what survives the mapping to termios.
+DeviceControlBlock ThroughTermios(const DeviceControlBlock& dcb);
+
+// The message of an open failure for the given errno value.
+std::string OpenFailureMessage(int error);
+
+} // namespace platform::posix

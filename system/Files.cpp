@@ -1,0 +1,18 @@
+#include "system/Files.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+FileStatus FileFailure(std::string_view what, const fs::path& file, int error) {
+    return {FileStatus::Failed,
+            std::string(what) + " \"" + file.string() + "\": " + std::strerror(error)};
+}
+
+FileStatus ReadWholeFile(const fs::path& file, std::string& bytes) {
+    return ReadFilePrefix(file, std::string::npos, bytes);
+}
+
+} // namespace platform

@@ -1,0 +1,146 @@
+#include "views/TrafficViewAccessibleChanges.h"
+
+#include "views/AccessibleEvents.h"
+#include "views/TrafficView.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+const QString Name = QStringLiteral("TrafficViewChanges");
+} // namespace
+
+void TrafficViewChanges::Follow(TrafficView* view) {
+    if (!view->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
+        new TrafficViewChanges(view);
+}
+
+TrafficViewChanges::TrafficViewChanges(TrafficView* view) : QObject(view), view_(view) {
+    setObjectName(Name);
+    caret_ = view->CaretPosition();
+    selectionStart_ = view->SelectionStart();
+    selectionLength_ = view->SelectionLength();
+    flush_.setSingleShot(true);
+    connect(&flush_, &QTimer::timeout, this, &TrafficViewChanges::Flush);
+    connect(view, &TrafficView::ContentsChange, this, &TrafficViewChanges::Changed);
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+}
+
+bool TrafficViewChanges::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+        Schedule();
+        break;
+    case QEvent::MouseMove:
+        if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
+            Schedule();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TrafficViewChanges::Changed(int position, int removed, int added) {
+    // The spans touching [position, position + removed) merge with the change into one.
+    auto first = std::find_if(spans_.begin(), spans_.end(),
+                              [&](const Span& s) { return s.position + s.added >= position; });
+    auto last = first;
+    int lo = position;
+    int hi = position + removed;
+    int grown = 0; // what the merged spans replaced, less their current length
+    for (; last != spans_.end() && last->position <= position + removed; ++last) {
+        lo = std::min(lo, last->position);
+        hi = std::max(hi, last->position + last->added);
+        grown += last->removed - last->added;
+    }
+    const Span merged{lo, hi - lo + grown, hi - lo - removed + added};
+    for (auto after = last; after != spans_.end(); ++after)
+        after->position += added - removed;
+    auto at = spans_.erase(first, last);
+    if (merged.removed != 0 || merged.added != 0)
+        spans_.insert(at, merged);
+    if (spans_.size() > MaxSpans)
+        JoinClosest();
+    Schedule();
+}
+
+// Joins the two neighbouring spans with the fewest characters between them.
+void TrafficViewChanges::JoinClosest() {
+    std::size_t best = 0;
+    for (std::size_t n = 1; n + 1 < spans_.size(); ++n) {
+        if (Gap(n) < Gap(best))
+            best = n;
+    }
+    const Span a = spans_[best];
+    const Span b = spans_[best + 1];
+    const int gap = Gap(best);
+    spans_[best] = {a.position, a.removed + gap + b.removed, a.added + gap + b.added};
+    spans_.erase(spans_.begin() + std::ptrdiff_t(best) + 1);
+}
+
+int TrafficViewChanges::Gap(std::size_t n) const {
+    return spans_[n + 1].position - (spans_[n].position + spans_[n].added);
+}
+
+void TrafficViewChanges::Schedule() {
+    if (flush_.isActive())
+        return;
+    const qint64 since = sinceFlush_.isValid() ? sinceFlush_.elapsed() : FlushIntervalMs;
+    flush_.start(int(std::max<qint64>(0, FlushIntervalMs - since)));
+}
+
+void TrafficViewChanges::Flush() {
+    sinceFlush_.start();
+    if (!AccessibleEventsWanted()) {
+        // Nobody listens (the reader went away): just keep the positions.
+        spans_.clear();
+        caret_ = view_->CaretPosition();
+        selectionStart_ = view_->SelectionStart();
+        selectionLength_ = view_->SelectionLength();
+        return;
+    }
+    const LineStore& store = view_->Store();
+    for (const Span& span : spans_) {
+        const std::u16string text = store.Text(span.position, span.position + span.added, u'\n');
+        const QString added = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        const QString removed(span.removed, u' ');
+        if (span.removed == 0) {
+            QAccessibleTextInsertEvent event(view_, span.position, added);
+            SendAccessibleEvent(&event);
+        } else if (span.added == 0) {
+            QAccessibleTextRemoveEvent event(view_, span.position, removed);
+            SendAccessibleEvent(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(view_, span.position, removed, added);
+            SendAccessibleEvent(&event);
+        }
+    }
+    spans_.clear();
+    const int caret = view_->CaretPosition();
+    const int start = view_->SelectionStart();
+    const int length = view_->SelectionLength();
+    if (start != selectionStart_ || length != selectionLength_) {
+        QAccessibleTextSelectionEvent event(view_, start, start + length);
+        event.setCursorPosition(caret);
+        SendAccessibleEvent(&event);
+    } else if (caret != caret_) {
+        QAccessibleTextCursorEvent event(view_, caret);
+        SendAccessibleEvent(&event);
+    }
+    caret_ = caret;
+    selectionStart_ = start;
+    selectionLength_ = length;
+}
+
+} // namespace platform
