@@ -2,7 +2,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "packaging/Version.h"
-#include "system/OptionScanner.h"
+#include "base/OptionScanner.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // The program's message boxes as Qt dialogs: installed once at start through
 // platform::SetMessageBoxHandler. GUI thread only.
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 
 #include <QMessageBox>
 

@@ -9,7 +9,7 @@
 // file switches auto save off, for the figure to compare with.
 
 #include "bench/StallProbe.h"
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "views/QtTimer.h"
 #include "views/RichEdit.h"
 #include "text/rtf/Rtf.h"

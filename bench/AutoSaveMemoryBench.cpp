@@ -8,7 +8,7 @@
 // 1000 lines: about 1.5 GB of line text as the stage holds it.
 
 #include "bench/ProcStatus.h"
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "traffic/AutoSave.h"
 
 #include <unistd.h>

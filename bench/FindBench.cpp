@@ -9,7 +9,7 @@
 #include "app/AppWindows.h"
 #include "bench/StallProbe.h"
 #include "mainwindow/MainWindow.h"
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
 #include "record/SettingsRecord.h"

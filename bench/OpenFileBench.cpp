@@ -12,7 +12,7 @@
 #include "bench/ProcStatus.h"
 #include "bench/StallProbe.h"
 #include "mainwindow/MainWindow.h"
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/TrafficView.h"
 #include "text/rtf/Rtf.h"
 #include "support/TempDataHome.h"

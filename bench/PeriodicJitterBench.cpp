@@ -9,7 +9,7 @@
 // Defaults: idle, 5 s, intervals 10 20 100.
 
 #include "bench/RawPty.h"
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "views/QtTimer.h"
 #include "views/RichEdit.h"
 #include "record/SettingsRecord.h"

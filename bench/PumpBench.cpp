@@ -8,7 +8,7 @@
 
 #include "bench/RawPty.h"
 #include "bench/StallProbe.h"
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "views/QtTimer.h"
 #include "views/RichEdit.h"
 #include "record/SettingsRecord.h"

@@ -11,7 +11,7 @@
 #include "app/AppWindows.h"
 #include "bench/ProcStatus.h"
 #include "mainwindow/MainWindow.h"
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "engine/Session.h"
 #include "support/TcpPeer.h"
 #include "support/TempDataHome.h"

@@ -15,7 +15,7 @@
 #include "bench/ProcStatus.h"
 #include "bench/RawPty.h"
 #include "mainwindow/MainWindow.h"
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
 #include "record/SettingsRecord.h"

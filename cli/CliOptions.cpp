@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "packaging/Version.h"
-#include "system/OptionScanner.h"
+#include "base/OptionScanner.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
 #include "cli/UnsentReport.h"
-#include "system/Counted.h"
+#include "base/Counted.h"
 #include "port/WakeEvent.h"
 #include "engine/Session.h"
 #include "text/TextCodec.h"

@@ -32,7 +32,7 @@
 //  - The three timing settings are read afresh on each pass through std::atomic_ref, so their
 //    owner must write them through std::atomic_ref too.
 
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "port/WakeEvent.h"
 #include "engine/Connection.h"
 #include "engine/PassLoop.h"

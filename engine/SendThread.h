@@ -17,7 +17,7 @@
 //  - Pass: the worker thread; tests call it directly instead of starting the thread. It is the
 //    pass with its 1 ms sleep on the clock; the running thread's passes wait on the queue.
 
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "engine/Connection.h"
 #include "engine/PassLoop.h"
 

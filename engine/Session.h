@@ -9,7 +9,7 @@
 // The parts it hands out keep their own rules (Connection.h, Queue.h, Receiver.h,
 // SendThread.h).
 
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "port/LineSettings.h"
 #include "port/SerialDevice.h"
 #include "port/SerialPorts.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/LogFiles.h"
 
-#include "system/Files.h"
-#include "system/MessageBox.h"
+#include "base/Files.h"
+#include "base/MessageBox.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
 #include "record/SettingsRecord.h"

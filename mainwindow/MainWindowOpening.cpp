@@ -10,7 +10,7 @@
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "port/net/NetAddress.h"
 #include "record/SettingsRecord.h"
 #include "engine/Session.h"

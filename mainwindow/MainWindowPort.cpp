@@ -5,7 +5,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
 #include "port/LineSettings.h"
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "record/SettingsRecord.h"
 #include "engine/Session.h"
 #include "traffic/TrafficEngine.h"

@@ -4,8 +4,8 @@
 
 #include "mainwindow/MainWindow.h"
 
-#include "system/Counted.h"
-#include "system/MessageBox.h"
+#include "base/Counted.h"
+#include "base/MessageBox.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
 #include "record/SettingsRecord.h"

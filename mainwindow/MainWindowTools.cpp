@@ -4,7 +4,7 @@
 
 #include "mainwindow/MainWindow.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
 #include "engine/Session.h"

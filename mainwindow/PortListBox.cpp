@@ -1,6 +1,6 @@
 #include "mainwindow/PortListBox.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

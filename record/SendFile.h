@@ -3,7 +3,7 @@
 // the settings record because it needs the rich-edit interface and the RTF reader. Standard
 // library only. GUI thread only (the editor belongs to it).
 
-#include "system/Files.h"
+#include "base/Files.h"
 #include "text/RichEditApi.h"
 
 #include <filesystem>

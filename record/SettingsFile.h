@@ -4,7 +4,7 @@
 //
 // Threads: GUI thread only. LoadSettingsRecord runs before the receive thread exists.
 
-#include "system/Files.h"
+#include "base/Files.h"
 #include "record/SettingsRecord.h"
 
 #include <cstddef>

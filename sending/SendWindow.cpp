@@ -1,6 +1,6 @@
 #include "sending/SendWindow.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/Handlers.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"

@@ -1,6 +1,6 @@
 #include "sending/TimingDialog.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/Handlers.h"
 #include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"

@@ -1,6 +1,6 @@
 #include "settings/AutoSaveDialog.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/Handlers.h"
 #include "record/SettingsRecord.h"
 #include "text/TextCodec.h"

@@ -6,7 +6,7 @@
 //
 // Text is bytes: one std::string char per byte (or per character, for the user's texts).
 
-#include "system/Clock.h"
+#include "base/Clock.h"
 
 #include <cstdint>
 #include <stdexcept>

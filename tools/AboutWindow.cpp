@@ -1,7 +1,7 @@
 #include "tools/AboutWindow.h"
 
 #include "packaging/Version.h"
-#include "system/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "views/DialogFont.h"
 #include "views/ImageList.h"
 #include "tools/WebLinks.h"

@@ -1,6 +1,6 @@
 #include "tools/ConverterWindow.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/Handlers.h"
 #include "text/Conversions.h"
 

@@ -1,6 +1,6 @@
 #include "tools/FindDialog.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
 #include "record/SettingsRecord.h"

@@ -1,6 +1,6 @@
 #include "tools/PrintPreviewWindow.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 #include "views/Handlers.h"
 #include "views/TrafficView.h"
 #include "tools/PreviewPanel.h"

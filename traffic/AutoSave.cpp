@@ -1,7 +1,7 @@
 #include "traffic/AutoSave.h"
 
-#include "system/Clock.h"
-#include "system/Counted.h"
+#include "base/Clock.h"
+#include "base/Counted.h"
 
 #include <algorithm>
 #include <chrono>

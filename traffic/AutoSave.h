@@ -23,8 +23,8 @@
 // WaitingBytes, Busy, construction and destruction on the GUI thread; the writer thread runs
 // Pass. Without a writer thread (a test) the caller runs Pass itself (WriteAll does).
 
-#include "system/Clock.h"
-#include "system/Files.h"
+#include "base/Clock.h"
+#include "base/Files.h"
 #include "text/RichEditApi.h"
 #include "text/rtf/Rtf.h"
 

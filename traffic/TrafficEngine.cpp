@@ -1,7 +1,7 @@
 #include "traffic/TrafficEngine.h"
 
-#include "system/Counted.h"
-#include "system/MessageBox.h"
+#include "base/Counted.h"
+#include "base/MessageBox.h"
 #include "text/TextCodec.h"
 
 #include <algorithm>

@@ -11,9 +11,9 @@
 // again by WakePump, which the window calls when the connection reports news. The only cross-thread
 // effects go through the connection's queues (SendText, TakeLines) and its atomic flags.
 
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "text/RichEditApi.h"
-#include "system/Timer.h"
+#include "base/Timer.h"
 #include "record/SettingsRecord.h"
 #include "traffic/AutoSave.h"
 #include "engine/Connection.h"

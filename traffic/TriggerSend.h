@@ -8,7 +8,7 @@
 //
 // Threads: GUI thread only, like TrafficEngine.
 
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "record/SettingsRecord.h"
 
 #include <array>

@@ -2,11 +2,11 @@
 // ConnectHandler: the one way a window connects a signal to its handler. It connects like
 // QObject::connect(sender, signal, receiver, handler), but the handler runs inside
 // platform::RunHandler, so an exception it throws ends in the application's default error
-// report (system/ErrorReport.h) over the receiver's window instead of unwinding through Qt.
+// report (base/ErrorReport.h) over the receiver's window instead of unwinding through Qt.
 // The handler is a member function of the receiver or a callable with one call operator; like
 // with connect, it may take fewer arguments than the signal carries. GUI thread only.
 
-#include "system/ErrorReport.h"
+#include "base/ErrorReport.h"
 
 #include <QObject>
 #include <QWidget>

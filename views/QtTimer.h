@@ -3,7 +3,7 @@
 // precise timing, so the 1 ms traffic pump ticks as often as the event loop allows.
 // GUI thread only.
 
-#include "system/Timer.h"
+#include "base/Timer.h"
 #include "views/Handlers.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "port/net/NetConnect.h"
 
-#include "system/Counted.h"
+#include "base/Counted.h"
 #include "port/SerialTypes.h"
 #include "port/posix/PosixSerialDevice.h"
 

@@ -5,7 +5,7 @@
 
 #include "port/SerialPorts.h"
 
-#include "system/win32/Win32Error.h"
+#include "base/win32/Win32Error.h"
 
 #include <cwctype>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "port/WakeEvent.h"
 
 #include "port/SerialTypes.h"
-#include "system/win32/Win32Error.h"
+#include "base/win32/Win32Error.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #include "port/win32/Win32SerialDevice.h"
 
 #include "port/WakeEvent.h"
-#include "system/win32/Win32Error.h"
+#include "base/win32/Win32Error.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 # Fails when a source file includes a header of a folder that comes after its own folder in
 # FOLDERS (the root CMakeLists order, "|"-separated): the engine must not depend on a window,
 # nor a window on the program entry.
-#   cmake -DSOURCE_DIR=<root> -DFOLDERS="system|text/rtf|text|..." -P IncludeLayout.cmake
+#   cmake -DSOURCE_DIR=<root> -DFOLDERS="base|text/rtf|text|..." -P IncludeLayout.cmake
 string(REPLACE "|" ";" folders "${FOLDERS}")
 
 # The position of the deepest folder of the list that holds `path`, or -1.

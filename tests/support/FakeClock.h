@@ -4,7 +4,7 @@
 // the tick stands (Set puts both there); SetTimeOfDay moves only the time of day, so a test can
 // have the tick counter wrap at any hour. Thread-safe, so threaded tests may share it.
 
-#include "system/Clock.h"
+#include "base/Clock.h"
 
 #include <atomic>
 

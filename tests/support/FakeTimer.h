@@ -1,7 +1,7 @@
 #pragma once
 // Timers that tick only when the test says so.
 
-#include "system/Timer.h"
+#include "base/Timer.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Answers message boxes for the user in tests and keeps what was asked.
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 
 #include <deque>
 #include <vector>

@@ -4,7 +4,7 @@
 // (A read-only folder: posix/AutoSaveReadOnlyTest.cpp.)
 
 #include "traffic/AutoSave.h"
-#include "system/Clock.h"
+#include "base/Clock.h"
 #include "traffic/TrafficEngine.h"
 #include "support/AutoSaveLines.h"
 #include "support/FakeClock.h"

@@ -1,7 +1,7 @@
 // Our files on Windows: whole-file read and atomic replace through the Win32 calls, on real
 // files in a fresh temporary folder, and the data folder under the local application data.
 
-#include "system/Files.h"
+#include "base/Files.h"
 #include "record/SettingsFile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "system/ErrorReport.h"
+#include "base/ErrorReport.h"
 
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 // temporary file in the same folder, flushed to disk, and then put in place by ReplaceFileW,
 // which keeps the old file's security and attributes (a file the user restricted stays so),
 // or by MoveFileExW when there is no old file yet.
-#include "system/Files.h"
+#include "base/Files.h"
 
-#include "system/win32/Win32Error.h"
+#include "base/win32/Win32Error.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "system/MessageBox.h"
+#include "base/MessageBox.h"
 
 #include <utility>
 

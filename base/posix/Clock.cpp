@@ -1,4 +1,4 @@
-#include "system/Clock.h"
+#include "base/Clock.h"
 
 #include <chrono>
 #include <ctime>

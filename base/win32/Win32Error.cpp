@@ -1,4 +1,4 @@
-#include "system/win32/Win32Error.h"
+#include "base/win32/Win32Error.h"
 
 namespace platform::win32 {
 

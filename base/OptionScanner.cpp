@@ -1,4 +1,4 @@
-#include "system/OptionScanner.h"
+#include "base/OptionScanner.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // RunHandler, or through ConnectHandler (views/Handlers.h), which connects a signal to a
 // handler run that way; no exception ever travels through the GUI toolkit's event dispatch,
 // which does not support it.
-// GUI thread only (the box is a message box, system/MessageBox.h); worker threads trap their
+// GUI thread only (the box is a message box, base/MessageBox.h); worker threads trap their
 // own errors.
 
 #include <exception>

@@ -1,4 +1,4 @@
-#include "system/Files.h"
+#include "base/Files.h"
 
 #include <cstring>
 

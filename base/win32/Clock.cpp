@@ -1,6 +1,6 @@
 // The real clock on Windows: the multimedia tick count (timeGetTime, a 32-bit millisecond count
 // that wraps after about 49.7 days), Sleep, and the local time of day from GetLocalTime.
-#include "system/Clock.h"
+#include "base/Clock.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Reading and atomically replacing our files with POSIX calls.
-#include "system/Files.h"
+#include "base/Files.h"
 
 #include <algorithm>
 #include <atomic>
