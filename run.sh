@@ -9,6 +9,7 @@ cmake --build build/release
 if [ -x build/release/app/ombrixa ]; then
   exec build/release/app/ombrixa "$@"
 fi
-# Until the main window exists: the command-line monitor on the built-in loopback device.
+# A build without the window (-DOMBRIXA_WITH_GUI=OFF): the command-line monitor on the built-in
+# loopback device.
 echo "Type hex bytes (for example: 01 02 0d 0a) and press Enter; Ctrl+D ends." >&2
 exec build/release/cli/ombrixa-cli --port LOOPBACK "$@"

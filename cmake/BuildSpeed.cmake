@@ -20,7 +20,7 @@ if(OMBRIXA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     # Precompiled headers are cached only with this sloppiness; the macros they might hide are
     # the same for every file of a target, and no file uses __DATE__ or __TIME__. Qt Test
     # defines its test case folders as absolute paths for QFINDTESTDATA, which no test uses:
-    # left out of the hash, they no longer keep clones from sharing the window tests' files.
+    # left out of the hash, they do not keep clones from sharing the window tests' files.
     set(CMAKE_CXX_COMPILER_LAUNCHER
         ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -78,7 +78,7 @@ function(ombrixa_use_pch target kind)
   ombrixa_pch_host(${kind})
   target_precompile_headers(${target} REUSE_FROM ombrixa_pch_${kind})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # With <string> from a precompiled header, GCC 12 no longer sees its own header's inlined
+    # With <string> from a precompiled header, GCC 12 does not see its own header's inlined
     # std::string operator+ as system code and reports its known false positives there (GCC
     # bug 105329, mended in GCC 13) wherever strings are joined.
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow

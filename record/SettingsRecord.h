@@ -18,7 +18,7 @@
 #include <type_traits>
 
 static_assert(std::endian::native == std::endian::little,
-              "the record file is the little-endian memory image of TSettingsRecord");
+              "the record file is the little-endian memory image of SettingsRecord");
 
 // A length byte followed by up to Capacity bytes of UTF-8; the bytes after the text are
 // undefined in a file. Get never trusts the length byte beyond Capacity.

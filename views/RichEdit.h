@@ -1,7 +1,8 @@
 #pragma once
-// The rich-text view behind the receive view, the send editor and the search output.
-// QPlainTextEdit lays out only what is shown, so a view holding 100,000 traffic lines stays
-// fast; per-character colours and styles live in the document's character formats.
+// The send editor: a rich-text edit the user types into, with per-character colours and styles
+// kept in the document's character formats, undo of its own, and the rich-text interface the
+// engine writes checksums and echoes through. The receive view and the search output, which
+// hold traffic rather than typing, are TrafficView.
 //
 // Threads: GUI thread only.
 

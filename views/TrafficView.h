@@ -1,6 +1,6 @@
 #pragma once
-// The receive view: a rich-text view whose text is kept line by line (LineStore) and of which
-// only the rows on screen are laid out and drawn.
+// The receive view and the search output: a rich-text view whose text is kept line by line
+// (LineStore) and of which only the rows on screen are laid out and drawn.
 //
 // A device that sends for hours fills the view with long lines and auto clear cuts them at the
 // top, hundreds of times an hour. Each line is its own allocation, so a cut frees what it removes

@@ -25,7 +25,7 @@ std::string OpenError(const std::string& componentMessage, const std::string& de
 
 } // namespace
 
-TEST(KivScomm, OpenFailuresAreMappedByTheirDigits) {
+TEST(Connection, OpenFailuresAreMappedByTheirDigits) {
     struct Case {
         std::string message;
         std::string detail;

@@ -62,7 +62,7 @@ TEST(Opening, AFailedOrGivenUpOpeningLeavesThePortClosed) {
         ASSERT_TRUE(session.OpenMade(5s));
         try {
             session.FinishOpen();
-            ADD_FAILURE() << "no ECom";
+            ADD_FAILURE() << "no ConnectionError";
         } catch (const serial::ConnectionError& failure) {
             EXPECT_EQ(failure.Text, testsupport::OpeningGate::TimedOut);
         }
