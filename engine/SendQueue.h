@@ -1,5 +1,5 @@
 #pragma once
-// Queue: the send texts waiting for the send thread, oldest first, at most 10000, guarded by
+// SendQueue: the send texts waiting for the send thread, oldest first, at most 10000, guarded by
 // SendQueueLock; and SendErrorCount, the number of consecutive failed sends. The send thread
 // waits on the queue for its next text (Wait); Wake ends such a wait.
 // Any thread may call any member. SendErrorCount is written by the send thread and the open

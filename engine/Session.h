@@ -6,7 +6,7 @@
 //
 // Threads: every member on the main thread (the callback of BeginOpen and BeginReopen runs on
 // the opening's worker, see OpenAttempt.h).
-// The parts it hands out keep their own rules (Connection.h, Queue.h, Receiver.h,
+// The parts it hands out keep their own rules (Connection.h, SendQueue.h, ReceiveThread.h,
 // SendThread.h).
 
 #include "base/Clock.h"
