@@ -17,7 +17,7 @@ class SearchOutputWindow : public QWidget {
 public:
     explicit SearchOutputWindow(QWidget* parent = nullptr);
 
-    // The lines found; the main window fills, colours, saves and prints it.
+    // The lines Find All found; the main window sets its colours and wrapping.
     platform::TrafficView* outputView = nullptr;
     // The title panel lives in the dock that holds this window once the main window docks it.
     DockTitlePanel* titlePanel = nullptr;
