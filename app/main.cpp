@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(ombrixa::Version);
     // The icon the desktop shows for the installed program, and its desktop entry, which lets
     // the task bar and the window switcher match the window to it.
-    QApplication::setWindowIcon(ImageList1(Img::AppIcon));
+    QApplication::setWindowIcon(IconOf(Img::AppIcon));
     QGuiApplication::setDesktopFileName(ombrixa::AppId);
 
     platform::SetMessageBoxHandler(ShowQtMessageBox);

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         FindDialog& dialog = *main->Windows.findDialog;
         platform::TrafficView* view = main->RichShow;
-        platform::TrafficView* output = main->Windows.searchOutput->RichFind;
+        platform::TrafficView* output = main->Windows.searchOutput->outputView;
         view->LoadFromBytes(TrafficLines(lines), false);
         view->MoveCaretToEnd();
         // The view lays itself out and paints before anything is measured.
@@ -91,14 +91,14 @@ int main(int argc, char** argv) {
 
         StallProbe probe;
         const auto findAll = [&](const char* text, bool matchCase) {
-            dialog.FindText->setText(text);
-            dialog.FindAll->setChecked(true);
-            dialog.UpLowCase->setChecked(matchCase);
+            dialog.findTextEdit->setText(text);
+            dialog.findAllCheck->setChecked(true);
+            dialog.matchCaseCheck->setChecked(matchCase);
             QElapsedTimer clock;
             probe.Start();
             const double cpu = CpuMs();
             clock.start();
-            dialog.FindNext->click();
+            dialog.findNextButton->click();
             while (dialog.Searching())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             const qint64 ms = clock.elapsed();
@@ -111,16 +111,16 @@ int main(int argc, char** argv) {
             view->MoveCaretToEnd();
             dialog.hide();
             dialog.show(); // starts at the caret, the end of the view
-            dialog.FindText->setText(text);
-            dialog.FindAll->setChecked(false);
-            dialog.UpLowCase->setChecked(false);
+            dialog.findTextEdit->setText(text);
+            dialog.findAllCheck->setChecked(false);
+            dialog.matchCaseCheck->setChecked(false);
             QApplication::processEvents();
             questions = 0;
             QElapsedTimer clock;
             probe.Start();
             const double cpu = CpuMs();
             clock.start();
-            dialog.FindNext->click();
+            dialog.findNextButton->click();
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             const double cpuMs = CpuMs() - cpu;
             QApplication::processEvents();

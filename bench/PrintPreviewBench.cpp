@@ -73,12 +73,12 @@ int main(int argc, char** argv) {
     form.Source = &view;
     timer.restart();
     form.ShowPreview();
-    form.NicePreview1->viewport()->grab();
+    form.previewPanel->viewport()->grab();
     std::printf("print preview window shown, first pages painted: %d pages in %.0f ms\n",
-                form.NicePreview1->PageCount(), Ms(timer));
+                form.previewPanel->PageCount(), Ms(timer));
     timer.restart();
-    form.NicePreview1->SetCurrentPage(pages.PageCount() - 1);
-    form.NicePreview1->viewport()->grab();
+    form.previewPanel->SetCurrentPage(pages.PageCount() - 1);
+    form.previewPanel->viewport()->grab();
     std::printf("turning to the last page: %.1f ms\n", Ms(timer));
     form.hide();
 

@@ -108,11 +108,11 @@ void DockLayout::Attach(Dockable& w, QWidget* form, DockTitlePanel* titlePanel,
     w.caption = new FloatingCaption(w.dock);
     w.caption->hide();
     w.floatSize = form->size() + QSize(0, w.caption->sizeHint().height());
-    w.caption->CloseButton->setAccessibleName("Close " + form->windowTitle());
+    w.caption->floatingCloseButton->setAccessibleName("Close " + form->windowTitle());
     ShowTitle(w, !w.dock->isFloating());
 
     // Closing the floating window is closing the window, whichever way the user closes it.
-    connect(w.caption->CloseButton, &QToolButton::clicked, w.dock, &QWidget::close);
+    connect(w.caption->floatingCloseButton, &QToolButton::clicked, w.dock, &QWidget::close);
     w.dock->installEventFilter(this);
     // While the mouse drags the window, Qt floats it and docks it again as it goes; the stored
     // side follows where it is released.

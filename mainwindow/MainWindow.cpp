@@ -40,7 +40,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildUi() {
     setObjectName("mainWindow");
     setWindowTitle(AppCaption);
-    setWindowIcon(ImageList1(Img::AppIcon));
+    setWindowIcon(IconOf(Img::AppIcon));
     setGeometry(321, 203, 855, 448);
 
     // The main toolbar comes first among the window's children, so a search by name for a
@@ -108,9 +108,9 @@ void MainWindow::AttachWindows(const OtherWindows& forms) {
     SendWindow* send = Windows.sendWindow;
     SearchOutputWindow* find = Windows.searchOutput;
     Docks->AttachSend(send, send->Panel1, [send] { send->FormClose(); });
-    Docks->AttachFind(find, find->Panel1, [find] { find->FormClose(); });
+    Docks->AttachFind(find, find->titlePanel, [find] { find->RequestHide(); });
     ShareEditMenu(send->RichSend, editMenu);
-    ShareEditMenu(find->RichFind, editMenu);
+    ShareEditMenu(find->outputView, editMenu);
     ShareEditMenu(RichShow, editMenu);
     WireSendForm();
     WireFindDialog();
@@ -127,7 +127,7 @@ QMenu* MainWindow::createPopupMenu() {
 }
 
 void MainWindow::ShowStartImage(bool portOpen) {
-    const QIcon image = ImageList1(portOpen ? Img::PortOpen : Img::PortClosed);
+    const QIcon image = IconOf(portOpen ? Img::PortOpen : Img::PortClosed);
     startButton->setIcon(image);
     N33->setIcon(image);
 }

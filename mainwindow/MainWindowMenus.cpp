@@ -53,8 +53,8 @@ void MainWindow::buildFileAndEditMenus() {
     printPreviewAction = Item(MenuFile, "printPreviewAction", "Print Preview");
     MenuFile->addSeparator();
     MenuExit = Item(MenuFile, "MenuExit", "Exit");
-    openReceiveLogAction->setIcon(ImageList1(Img::Open));
-    saveReceiveLogAction->setIcon(ImageList1(Img::Save));
+    openReceiveLogAction->setIcon(IconOf(Img::Open));
+    saveReceiveLogAction->setIcon(IconOf(Img::Save));
 
     // The key names are part of the captions: the keys themselves reach the focused editor
     // directly, the menu items only repeat them.

@@ -27,7 +27,7 @@ void MainWindow::WireSendForm() {
 // pump, in the received-data colour.
 void MainWindow::WireFindDialog() {
     FindDialog* dialog = Windows.findDialog;
-    platform::TrafficView* output = Windows.searchOutput->RichFind;
+    platform::TrafficView* output = Windows.searchOutput->outputView;
     dialog->ReceiveView = RichShow;
     dialog->SearchOutput = output;
     dialog->OnApplyViewState = [this] { ApplyViewState(); };

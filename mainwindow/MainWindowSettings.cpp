@@ -44,7 +44,7 @@ void MainWindow::WireSettingsToEngine() {
 void MainWindow::ApplyBackgroundColours() {
     RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
     Windows.sendWindow->RichSend->SetBackgroundColor(Settings.SendWindowColor);
-    Windows.searchOutput->RichFind->SetBackgroundColor(Settings.SearchWindowColor);
+    Windows.searchOutput->outputView->SetBackgroundColor(Settings.SearchWindowColor);
 }
 
 // One box at a time, in order: a report that comes while a box is open waits for it to close.

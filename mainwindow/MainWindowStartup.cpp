@@ -71,7 +71,7 @@ void MainWindow::FirstShowSetup() {
     TIColorButton1->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
 
     platform::RichEdit* richSend = Windows.sendWindow->RichSend;
-    platform::TrafficView* richFind = Windows.searchOutput->RichFind;
+    platform::TrafficView* richFind = Windows.searchOutput->outputView;
     if (RichShow->TextLength() == 0)
         RichShow->SetInsertionColor(0);
     richSend->SetInsertionColor(0);
@@ -120,7 +120,7 @@ void MainWindow::CreateEngine() {
     platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
     platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
     platform::RichEdit* richSend = Windows.sendWindow->RichSend;
-    platform::TrafficView* richFind = Windows.searchOutput->RichFind;
+    platform::TrafficView* richFind = Windows.searchOutput->outputView;
 
     Engine = std::make_unique<serial::Session>(EngineDevices, clock,
                                                serial::ReceiveTiming{Settings.ReadInterval,

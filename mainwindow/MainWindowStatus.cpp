@@ -87,7 +87,7 @@ void MainWindow::MarkEndedSending() {
 }
 
 void MainWindow::LimitViewLines() {
-    for (platform::TrafficView* view : {RichShow, Windows.searchOutput->RichFind}) {
+    for (platform::TrafficView* view : {RichShow, Windows.searchOutput->outputView}) {
         if (serial::ContentLineCount(*view) > ViewLineLimit)
             serial::KeepLastLines(*view, ViewLinesKept);
     }

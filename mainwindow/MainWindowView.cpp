@@ -125,7 +125,7 @@ void MainWindow::ApplyWordWrap(platform::IRichEdit* editor, bool wrap) {
     editor->SetWordWrap(wrap);
     if (editor == RichShow)
         editor->SetBackgroundColor(Settings.ReceiveWindowColor);
-    else if (editor == Windows.searchOutput->RichFind)
+    else if (editor == Windows.searchOutput->outputView)
         editor->SetBackgroundColor(Settings.SearchWindowColor);
     ApplyViewState();
 }
@@ -134,10 +134,10 @@ void MainWindow::ApplyWordWrap(platform::IRichEdit* editor, bool wrap) {
 void MainWindow::SetWrapFor(bool tagsShown) {
     if (!tagsShown && !RichShow->WordWrap()) {
         ApplyWordWrap(RichShow, true);
-        ApplyWordWrap(Windows.searchOutput->RichFind, true);
+        ApplyWordWrap(Windows.searchOutput->outputView, true);
     } else if (tagsShown && RichShow->WordWrap()) {
         ApplyWordWrap(RichShow, false);
-        ApplyWordWrap(Windows.searchOutput->RichFind, false);
+        ApplyWordWrap(Windows.searchOutput->outputView, false);
     }
 }
 
@@ -166,7 +166,7 @@ void MainWindow::ShowTerminalStyle() {
     Settings.ShowTime = 0;
     if (!RichShow->WordWrap()) {
         ApplyWordWrap(RichShow, true);
-        ApplyWordWrap(Windows.searchOutput->RichFind, true);
+        ApplyWordWrap(Windows.searchOutput->outputView, true);
     }
     ApplyViewState();
 }

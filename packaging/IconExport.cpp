@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         const QByteArray svg = AppIconSvg();
         return file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size() && file.flush();
     });
-    const QIcon icon = ImageList1(Img::AppIcon);
+    const QIcon icon = IconOf(Img::AppIcon);
     for (int i = 3; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         ok = write(QString("%1x%1").arg(size), name + ".png",

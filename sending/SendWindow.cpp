@@ -36,7 +36,7 @@ void SendWindow::buildUi() {
 
     Panel1 = new DockTitlePanel(windowTitle(), this);
     Panel1->hide();
-    SpeedButton1 = Panel1->SpeedButton1;
+    SpeedButton1 = Panel1->dockedCloseButton;
 
     buildSendBar();
 

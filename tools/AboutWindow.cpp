@@ -29,63 +29,60 @@ void AboutWindow::buildUi() {
         l->setObjectName(name);
         l->move(left, top);
     };
-    label(Image1, "Image1", 31, 20);
-    Image1->setPixmap(ImageList1(Img::AppIcon).pixmap(48, 48));
-    Image1->resize(48, 48);
-    label(Label3, "Label3", 94, 28);
-    Label3->setFont(DialogFont(16, true));
-    label(Label4, "Label4", 95, 53);
-    label(Label9, "Label9", 31, 113);
-    Label9->setText("Web Site:");
-    Label9->adjustSize();
-    label(Label7, "Label7", 81, 113);
-    Label7->setAccessibleName("Web Site");
-    Label7->setCursor(Qt::PointingHandCursor);
-    Label7->setFocusPolicy(Qt::StrongFocus); // Enter or Space opens it, as a click does
-    QFont link = Label7->font();
+    label(programIconLabel, "programIconLabel", 31, 20);
+    programIconLabel->setPixmap(IconOf(Img::AppIcon).pixmap(48, 48));
+    programIconLabel->resize(48, 48);
+    label(programTitleLabel, "programTitleLabel", 94, 28);
+    programTitleLabel->setFont(DialogFont(16, true));
+    label(versionLabel, "versionLabel", 95, 53);
+    label(webSiteLabel, "webSiteLabel", 31, 113);
+    webSiteLabel->setText("Web Site:");
+    webSiteLabel->adjustSize();
+    label(webSiteAddressLabel, "webSiteAddressLabel", 81, 113);
+    webSiteAddressLabel->setAccessibleName("Web Site");
+    webSiteAddressLabel->setCursor(Qt::PointingHandCursor);
+    webSiteAddressLabel->setFocusPolicy(
+        Qt::StrongFocus); // Enter or Space opens it, as a click does
+    QFont link = webSiteAddressLabel->font();
     link.setUnderline(true);
-    Label7->setFont(link);
-    QPalette palette = Label7->palette();
+    webSiteAddressLabel->setFont(link);
+    QPalette palette = webSiteAddressLabel->palette();
     palette.setColor(QPalette::WindowText, Qt::blue);
-    Label7->setPalette(palette);
-    Label7->installEventFilter(this);
-    Label9->setBuddy(Label7);
+    webSiteAddressLabel->setPalette(palette);
+    webSiteAddressLabel->installEventFilter(this);
+    webSiteLabel->setBuddy(webSiteAddressLabel);
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { FormShow(); }, this);
+    platform::RunHandler([this] { ShowDetails(); }, this);
 }
 
-void AboutWindow::FormShow() {
-    Label7->setText(WebSiteAddress());
-    Label7->adjustSize();
+void AboutWindow::ShowDetails() {
+    webSiteAddressLabel->setText(WebSiteAddress());
+    webSiteAddressLabel->adjustSize();
     // Beside "Web Site:", wherever the font ends it.
-    Label7->move(std::max(81, Label9->geometry().right() + 5), 113);
+    webSiteAddressLabel->move(std::max(81, webSiteLabel->geometry().right() + 5), 113);
     if (QWidget* owner = parentWidget())
         move(owner->frameGeometry().topLeft() + QPoint(200, 100));
     // The program's title, without the port settings the open port adds to the caption.
-    Label3->setText(QApplication::applicationName());
-    Label3->adjustSize();
-    Label4->setText(QString("Version:  ") + ombrixa::Version);
-    Label4->adjustSize();
+    programTitleLabel->setText(QApplication::applicationName());
+    programTitleLabel->adjustSize();
+    versionLabel->setText(QString("Version:  ") + ombrixa::Version);
+    versionLabel->adjustSize();
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label7) {
+    if (watched == webSiteAddressLabel) {
         const auto* key =
             event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
         const bool click = event->type() == QEvent::MouseButtonRelease &&
                            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         if (click || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                               key->key() == Qt::Key_Space))) {
-            platform::RunHandler([this] { Label7Click(); }, this);
+            platform::RunHandler([] { OpenAddress(WebSiteAddress()); }, this);
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void AboutWindow::Label7Click() {
-    OpenAddress(WebSiteAddress());
 }

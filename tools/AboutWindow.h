@@ -11,20 +11,19 @@ class AboutWindow : public QDialog {
 public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label3 = nullptr; // the program's title
-    QLabel* Label4 = nullptr; // version
-    QLabel* Label9 = nullptr; // "Web Site:"
-    QLabel* Label7 = nullptr; // the web site's address, a link
-
-    // Handlers.
-    void FormShow();
-    void Label7Click();
-
 protected:
     void showEvent(QShowEvent* event) override;
+    // A click on the address, or Enter or Space while it has the focus, opens it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
+    // Fills in the title, version and address and places the window over its owner.
+    void ShowDetails();
+
+    QLabel* programIconLabel = nullptr;
+    QLabel* programTitleLabel = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* webSiteLabel = nullptr;        // "Web Site:"
+    QLabel* webSiteAddressLabel = nullptr; // the web site's address, a link
 };

@@ -50,28 +50,28 @@ void AsciiTableWindow::buildUi() {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(615, 591);
 
-    Title = new QLabel("ASCII", this);
-    Title->setObjectName("Title");
-    Title->setFont(DialogFont(16, true));
-    Title->setAlignment(Qt::AlignCenter);
+    tableTitleLabel = new QLabel("ASCII", this);
+    tableTitleLabel->setObjectName("tableTitleLabel");
+    tableTitleLabel->setFont(DialogFont(16, true));
+    tableTitleLabel->setAlignment(Qt::AlignCenter);
 
-    Image1 = new QTableWidget(2 * Rows, 2 * Pairs, this);
-    Image1->setObjectName("Image1");
-    Image1->setAccessibleName("ASCII table");
-    Image1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Image1->setSelectionMode(QAbstractItemView::NoSelection);
-    Image1->setFocusPolicy(Qt::NoFocus);
-    Image1->verticalHeader()->hide();
-    Image1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    codeGrid = new QTableWidget(2 * Rows, 2 * Pairs, this);
+    codeGrid->setObjectName("codeGrid");
+    codeGrid->setAccessibleName("ASCII table");
+    codeGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    codeGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    codeGrid->setFocusPolicy(Qt::NoFocus);
+    codeGrid->verticalHeader()->hide();
+    codeGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Codes 0 to 127 fit the window; 128 to 255 follow below them.
-    Image1->setFont(DialogFont());
-    Image1->verticalHeader()->setMinimumSectionSize(15);
-    Image1->verticalHeader()->setDefaultSectionSize(16);
+    codeGrid->setFont(DialogFont());
+    codeGrid->verticalHeader()->setMinimumSectionSize(15);
+    codeGrid->verticalHeader()->setDefaultSectionSize(16);
     QStringList headers;
     for (int pair = 0; pair < Pairs; ++pair)
         headers << "Dec. Value"
                 << "Char";
-    Image1->setHorizontalHeaderLabels(headers);
+    codeGrid->setHorizontalHeaderLabels(headers);
     for (int code = 0; code < 256; ++code) {
         const int row = code % Rows + (code / CodesPerBlock) * Rows;
         const int column = 2 * ((code % CodesPerBlock) / Rows);
@@ -79,12 +79,12 @@ void AsciiTableWindow::buildUi() {
         value->setTextAlignment(Qt::AlignCenter);
         auto* character = new QTableWidgetItem(AsciiCharText(code));
         character->setTextAlignment(Qt::AlignCenter);
-        Image1->setItem(row, column, value);
-        Image1->setItem(row, column + 1, character);
+        codeGrid->setItem(row, column, value);
+        codeGrid->setItem(row, column + 1, character);
     }
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(Title);
-    column->addWidget(Image1, 1);
+    column->addWidget(tableTitleLabel);
+    column->addWidget(codeGrid, 1);
 }

@@ -19,10 +19,10 @@ class AsciiTableWindow : public QDialog {
 public:
     explicit AsciiTableWindow(QWidget* parent = nullptr);
 
-    QLabel* Title = nullptr;
-    // The table (named as the picture it replaces); it only shows, clicking it does nothing.
-    QTableWidget* Image1 = nullptr;
-
 private:
     void buildUi();
+
+    QLabel* tableTitleLabel = nullptr;
+    // It only shows; clicking it does nothing.
+    QTableWidget* codeGrid = nullptr;
 };

@@ -52,9 +52,9 @@ void ConverterWindow::buildUi() {
         const char* editName;
         const char* caption;
     } fields[] = {
-        {Label1, Edit1, "Label1", "Edit1", "Hex:"},
-        {Label2, Edit2, "Label2", "Edit2", "Dec:"},
-        {Label3, Edit3, "Label3", "Edit3", "Bin:"},
+        {hexNumberLabel, hexNumberEdit, "hexNumberLabel", "hexNumberEdit", "Hex:"},
+        {decNumberLabel, decNumberEdit, "decNumberLabel", "decNumberEdit", "Dec:"},
+        {binNumberLabel, binNumberEdit, "binNumberLabel", "binNumberEdit", "Bin:"},
     };
     int row = 0;
     for (const auto& f : fields) {
@@ -70,13 +70,13 @@ void ConverterWindow::buildUi() {
         ++row;
     }
 
-    Button1 = new QPushButton("Cancel", this);
-    Button1->setObjectName("Button1");
+    converterCancelButton = new QPushButton("Cancel", this);
+    converterCancelButton->setObjectName("converterCancelButton");
     // Enter in a field is a refused key, not a click on the only button.
-    Button1->setAutoDefault(false);
+    converterCancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Button1);
+    buttons->addWidget(converterCancelButton);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(grid);
@@ -85,30 +85,35 @@ void ConverterWindow::buildUi() {
 
     buildEditMenu();
 
-    platform::ConnectHandler(Edit1, &QLineEdit::textChanged, this, &ConverterWindow::Edit1Change);
-    platform::ConnectHandler(Edit2, &QLineEdit::textChanged, this, &ConverterWindow::Edit2Change);
-    platform::ConnectHandler(Edit3, &QLineEdit::textChanged, this, &ConverterWindow::Edit3Change);
-    platform::ConnectHandler(Button1, &QPushButton::clicked, this, &ConverterWindow::Button1Click);
+    platform::ConnectHandler(hexNumberEdit, &QLineEdit::textChanged, this,
+                             &ConverterWindow::ConvertFromHex);
+    platform::ConnectHandler(decNumberEdit, &QLineEdit::textChanged, this,
+                             &ConverterWindow::ConvertFromDec);
+    platform::ConnectHandler(binNumberEdit, &QLineEdit::textChanged, this,
+                             &ConverterWindow::ConvertFromBin);
+    platform::ConnectHandler(converterCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void ConverterWindow::buildEditMenu() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    fieldEditMenu = new QMenu(this);
+    fieldEditMenu->setObjectName("fieldEditMenu");
     const struct {
         QAction*& item;
         const char* name;
+        const char* caption;
         const char* key;
         void (*command)(QLineEdit*);
     } items[] = {
-        {cut1, "cut", "Ctrl+X", [](QLineEdit* f) { f->cut(); }},
-        {copy1, "copy", "Ctrl+C", [](QLineEdit* f) { f->copy(); }},
-        {paste1, "paste", "Ctrl+V", [](QLineEdit* f) { f->paste(); }},
-        {undo1, "undo", "Ctrl+Z", [](QLineEdit* f) { f->undo(); }},
-        {selectAll1, "selectAll", "Ctrl+A", [](QLineEdit* f) { f->selectAll(); }},
+        {fieldCutAction, "fieldCutAction", "cut", "Ctrl+X", [](QLineEdit* f) { f->cut(); }},
+        {fieldCopyAction, "fieldCopyAction", "copy", "Ctrl+C", [](QLineEdit* f) { f->copy(); }},
+        {fieldPasteAction, "fieldPasteAction", "paste", "Ctrl+V", [](QLineEdit* f) { f->paste(); }},
+        {fieldUndoAction, "fieldUndoAction", "undo", "Ctrl+Z", [](QLineEdit* f) { f->undo(); }},
+        {fieldSelectAllAction, "fieldSelectAllAction", "selectAll", "Ctrl+A",
+         [](QLineEdit* f) { f->selectAll(); }},
     };
     for (const auto& i : items) {
-        i.item = PopupMenu1->addAction(i.name);
-        i.item->setObjectName(QString(i.name) + "1");
+        i.item = fieldEditMenu->addAction(i.caption);
+        i.item->setObjectName(i.name);
         // Shown, not bound: the fields refuse Ctrl+X and Ctrl+Z themselves.
         i.item->setShortcut(QKeySequence(i.key));
         i.item->setShortcutContext(Qt::WidgetShortcut);
@@ -120,7 +125,7 @@ void ConverterWindow::buildEditMenu() {
 }
 
 QLineEdit* ConverterWindow::FocusedField() const {
-    for (QLineEdit* field : {Edit1, Edit2, Edit3})
+    for (QLineEdit* field : {hexNumberEdit, decNumberEdit, binNumberEdit})
         if (field->hasFocus())
             return field;
     return nullptr;
@@ -128,11 +133,11 @@ QLineEdit* ConverterWindow::FocusedField() const {
 
 void ConverterWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { FormShow(); }, this);
+    platform::RunHandler([this] { PlaceAtPointer(); }, this);
 }
 
 // At the mouse pointer, 20 px below it, kept from running off the right of the screen.
-void ConverterWindow::FormShow() {
+void ConverterWindow::PlaceAtPointer() {
     const QPoint pointer = QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(pointer);
     if (!screen)
@@ -146,12 +151,12 @@ void ConverterWindow::FormShow() {
 
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        for (QLineEdit* field : {Edit1, Edit2, Edit3}) {
+        for (QLineEdit* field : {hexNumberEdit, decNumberEdit, binNumberEdit}) {
             if (watched != field)
                 continue;
             bool refused = false;
             platform::RunHandler(
-                [&] { refused = FieldKeyPress(field, *static_cast<QKeyEvent*>(event)); }, this);
+                [&] { refused = FilterFieldKey(field, *static_cast<QKeyEvent*>(event)); }, this);
             return refused;
         }
     }
@@ -160,7 +165,7 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // Only keys that type a character are checked; moving the caret or deleting to the right is no
 // character and always allowed. Hex letters go in as capitals.
-bool ConverterWindow::FieldKeyPress(QLineEdit* field, const QKeyEvent& key) {
+bool ConverterWindow::FilterFieldKey(QLineEdit* field, const QKeyEvent& key) {
     const Qt::KeyboardModifiers mods = key.modifiers();
     if (mods & Qt::ControlModifier) {
         const int k = key.key();
@@ -184,7 +189,7 @@ bool ConverterWindow::FieldKeyPress(QLineEdit* field, const QKeyEvent& key) {
         Beep();
         return true;
     }
-    if (field == Edit1 && text[0].isLower()) {
+    if (field == hexNumberEdit && text[0].isLower()) {
         field->insert(text.toUpper());
         return true;
     }
@@ -199,7 +204,7 @@ void ConverterWindow::RefuseText(QLineEdit* field, const char* message) {
 }
 
 int ConverterWindow::FieldIndex(const QLineEdit* field) const {
-    return field == Edit1 ? 0 : field == Edit2 ? 1 : 2;
+    return field == hexNumberEdit ? 0 : field == decNumberEdit ? 1 : 2;
 }
 
 // Pasted text beyond the field's length is cut off; true when it was (the field then changes
@@ -212,45 +217,41 @@ bool ConverterWindow::CutToLength(QLineEdit* field) {
     return true;
 }
 
-void ConverterWindow::Edit1Change() {
-    if (!Edit1->hasFocus() || Edit1->text().isEmpty() || CutToLength(Edit1))
+void ConverterWindow::ConvertFromHex() {
+    if (!hexNumberEdit->hasFocus() || hexNumberEdit->text().isEmpty() || CutToLength(hexNumberEdit))
         return;
-    const QString upper = Edit1->text().toUpper();
-    if (upper != Edit1->text()) { // pasted small letters show as capitals too
-        const int caret = Edit1->cursorPosition();
-        Edit1->setText(upper); // converts once more
-        Edit1->setCursorPosition(caret);
+    const QString upper = hexNumberEdit->text().toUpper();
+    if (upper != hexNumberEdit->text()) { // pasted small letters show as capitals too
+        const int caret = hexNumberEdit->cursorPosition();
+        hexNumberEdit->setText(upper); // converts once more
+        hexNumberEdit->setCursorPosition(caret);
         return;
     }
     const auto fields = conversions::FromHexField(upper.toStdString());
     if (!fields)
-        return RefuseText(Edit1, "What you input is not Hex.");
-    Edit2->setText(Text(fields->dec));
-    Edit3->setText(Text(fields->bin));
+        return RefuseText(hexNumberEdit, "What you input is not Hex.");
+    decNumberEdit->setText(Text(fields->dec));
+    binNumberEdit->setText(Text(fields->bin));
 }
 
-void ConverterWindow::Edit2Change() {
-    if (!Edit2->hasFocus() || Edit2->text().isEmpty() || CutToLength(Edit2))
+void ConverterWindow::ConvertFromDec() {
+    if (!decNumberEdit->hasFocus() || decNumberEdit->text().isEmpty() || CutToLength(decNumberEdit))
         return;
-    const auto fields = conversions::FromDecField(Edit2->text().toStdString());
+    const auto fields = conversions::FromDecField(decNumberEdit->text().toStdString());
     if (!fields)
-        return RefuseText(Edit2, "What you input is not dec.");
+        return RefuseText(decNumberEdit, "What you input is not dec.");
     if (fields->hex) {
-        Edit1->setText(Text(fields->hex));
-        Edit3->setText(Text(fields->bin));
+        hexNumberEdit->setText(Text(fields->hex));
+        binNumberEdit->setText(Text(fields->bin));
     }
 }
 
-void ConverterWindow::Edit3Change() {
-    if (!Edit3->hasFocus() || Edit3->text().isEmpty() || CutToLength(Edit3))
+void ConverterWindow::ConvertFromBin() {
+    if (!binNumberEdit->hasFocus() || binNumberEdit->text().isEmpty() || CutToLength(binNumberEdit))
         return;
-    const auto fields = conversions::FromBinField(Edit3->text().toStdString());
+    const auto fields = conversions::FromBinField(binNumberEdit->text().toStdString());
     if (!fields)
-        return RefuseText(Edit3, "What you input is not bin.");
-    Edit2->setText(Text(fields->dec));
-    Edit1->setText(Text(fields->hex));
-}
-
-void ConverterWindow::Button1Click() {
-    close();
+        return RefuseText(binNumberEdit, "What you input is not bin.");
+    decNumberEdit->setText(Text(fields->dec));
+    hexNumberEdit->setText(Text(fields->hex));
 }

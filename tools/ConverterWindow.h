@@ -18,32 +18,8 @@ class ConverterWindow : public QDialog {
 public:
     explicit ConverterWindow(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr; // Hex
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit2 = nullptr; // Dec
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit3 = nullptr;     // Bin
-    QPushButton* Button1 = nullptr; // Cancel
-    // The edit commands, acting on the field that has the focus; not attached to the fields.
-    QMenu* PopupMenu1 = nullptr;
-    QAction* cut1 = nullptr;
-    QAction* copy1 = nullptr;
-    QAction* paste1 = nullptr;
-    QAction* undo1 = nullptr;
-    QAction* selectAll1 = nullptr;
-
     // The system's default beep; tests count the beeps instead.
     std::function<void()> Beep;
-
-    // Handlers.
-    void FormShow();
-    void Edit1Change();
-    void Edit2Change();
-    void Edit3Change();
-    void Button1Click();
-    // A key typed into a field: true when the field's number system refuses it (it beeped).
-    bool FieldKeyPress(QLineEdit* field, const QKeyEvent& key);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,10 +28,34 @@ protected:
 private:
     void buildUi();
     void buildEditMenu();
+    // Opens at the mouse pointer.
+    void PlaceAtPointer();
+    // Each field's edit converts its number into the other two fields.
+    void ConvertFromHex();
+    void ConvertFromDec();
+    void ConvertFromBin();
+    // A key typed into a field: true when the field took it itself or its number system refuses
+    // it (it beeped); false lets the field handle it.
+    bool FilterFieldKey(QLineEdit* field, const QKeyEvent& key);
     // The field the edit commands act on: the one with the focus, if it is one of the three.
     QLineEdit* FocusedField() const;
     int FieldIndex(const QLineEdit* field) const;
     bool CutToLength(QLineEdit* field);
     // A text outside the field's set: beep, say so, empty the field.
     void RefuseText(QLineEdit* field, const char* message);
+
+    QLabel* hexNumberLabel = nullptr;
+    QLineEdit* hexNumberEdit = nullptr;
+    QLabel* decNumberLabel = nullptr;
+    QLineEdit* decNumberEdit = nullptr;
+    QLabel* binNumberLabel = nullptr;
+    QLineEdit* binNumberEdit = nullptr;
+    QPushButton* converterCancelButton = nullptr;
+    // The edit commands, acting on the field that has the focus; not attached to the fields.
+    QMenu* fieldEditMenu = nullptr;
+    QAction* fieldCutAction = nullptr;
+    QAction* fieldCopyAction = nullptr;
+    QAction* fieldPasteAction = nullptr;
+    QAction* fieldUndoAction = nullptr;
+    QAction* fieldSelectAllAction = nullptr;
 };

@@ -127,7 +127,7 @@ std::string DriverReportNote(const DriverState& s) {
 }
 
 DriverReportWindow::DriverReportWindow(const DriverState& state, QWidget* owner) : QDialog(owner) {
-    setObjectName("DcbReportForm");
+    setObjectName("driverReport");
     setWindowTitle("DCB and CommTimeouts Value");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -144,16 +144,17 @@ DriverReportWindow::DriverReportWindow(const DriverState& state, QWidget* owner)
         l->adjustSize();
         return l;
     };
-    DcbLabel = label("DcbLabel", DcbReportText(state), 20, 10);
-    TimeoutsLabel = label("TimeoutsLabel", TimeoutsReportText(state), 200, 10);
-    const int below = std::max(DcbLabel->geometry().bottom(), TimeoutsLabel->geometry().bottom());
-    NoteLabel = label("NoteLabel", DriverReportNote(state), 20, below + 10);
-    NoteLabel->setWordWrap(true);
-    NoteLabel->setFixedWidth(360);
-    NoteLabel->adjustSize();
+    dcbReportLabel = label("dcbReportLabel", DcbReportText(state), 20, 10);
+    timeoutsReportLabel = label("timeoutsReportLabel", TimeoutsReportText(state), 200, 10);
+    const int below =
+        std::max(dcbReportLabel->geometry().bottom(), timeoutsReportLabel->geometry().bottom());
+    reportNoteLabel = label("reportNoteLabel", DriverReportNote(state), 20, below + 10);
+    reportNoteLabel->setWordWrap(true);
+    reportNoteLabel->setFixedWidth(360);
+    reportNoteLabel->adjustSize();
     // 400 x 300, or taller where the note needs the room.
-    const int width = std::max(400, TimeoutsLabel->geometry().right() + 20);
-    setFixedSize(width, std::max(300, NoteLabel->geometry().bottom() + 10));
+    const int width = std::max(400, timeoutsReportLabel->geometry().right() + 20);
+    setFixedSize(width, std::max(300, reportNoteLabel->geometry().bottom() + 10));
     if (owner)
         move(owner->frameGeometry().topLeft() + QPoint(80, 80));
 }

@@ -26,7 +26,8 @@ public:
     // Placed at the owner's left + 80 and top + 80.
     DriverReportWindow(const platform::DriverState& state, QWidget* owner);
 
-    QLabel* DcbLabel = nullptr;
-    QLabel* TimeoutsLabel = nullptr;
-    QLabel* NoteLabel = nullptr;
+private:
+    QLabel* dcbReportLabel = nullptr;
+    QLabel* timeoutsReportLabel = nullptr;
+    QLabel* reportNoteLabel = nullptr;
 };

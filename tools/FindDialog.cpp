@@ -51,72 +51,72 @@ void FindDialog::buildUi() {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
 
-    Label1 = new QLabel("Find What:", this);
-    Label1->setObjectName("Label1");
-    FindText = new QLineEdit(this);
-    FindText->setObjectName("FindText");
-    FindText->setAccessibleName("Find What");
-    FindText->setFixedWidth(201);
-    Label1->setBuddy(FindText);
-    FindNext = new QPushButton("Find Next (&F)", this);
-    FindNext->setObjectName("FindNext");
-    FindNext->setDefault(true);
-    FindAll = new QCheckBox("Find All", this);
-    FindAll->setObjectName("FindAll");
-    UpLowCase = new QCheckBox("Match Case", this);
-    UpLowCase->setObjectName("UpLowCase");
-    Button2 = new QPushButton("Cancel", this);
-    Button2->setObjectName("Button2");
-    Button2->setAutoDefault(false);
+    findWhatLabel = new QLabel("Find What:", this);
+    findWhatLabel->setObjectName("findWhatLabel");
+    findTextEdit = new QLineEdit(this);
+    findTextEdit->setObjectName("findTextEdit");
+    findTextEdit->setAccessibleName("Find What");
+    findTextEdit->setFixedWidth(201);
+    findWhatLabel->setBuddy(findTextEdit);
+    findNextButton = new QPushButton("Find Next (&F)", this);
+    findNextButton->setObjectName("findNextButton");
+    findNextButton->setDefault(true);
+    findAllCheck = new QCheckBox("Find All", this);
+    findAllCheck->setObjectName("findAllCheck");
+    matchCaseCheck = new QCheckBox("Match Case", this);
+    matchCaseCheck->setObjectName("matchCaseCheck");
+    findCancelButton = new QPushButton("Cancel", this);
+    findCancelButton->setObjectName("findCancelButton");
+    findCancelButton->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(FindText, 0, 1, 1, 2);
-    grid->addWidget(FindNext, 0, 3);
-    grid->addWidget(FindAll, 1, 1);
-    grid->addWidget(UpLowCase, 1, 2);
-    grid->addWidget(Button2, 1, 3);
+    grid->addWidget(findWhatLabel, 0, 0);
+    grid->addWidget(findTextEdit, 0, 1, 1, 2);
+    grid->addWidget(findNextButton, 0, 3);
+    grid->addWidget(findAllCheck, 1, 1);
+    grid->addWidget(matchCaseCheck, 1, 2);
+    grid->addWidget(findCancelButton, 1, 3);
     grid->setColumnStretch(2, 1);
     // A fixed dialog border: the dialog keeps the size its controls need.
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(FindNext, &QPushButton::clicked, this, &FindDialog::FindNextClick);
-    connect(Button2, &QPushButton::clicked, this, &FindDialog::Button2Click);
-    connect(FindText, &QLineEdit::textChanged, this, &FindDialog::FindTextChange);
-    FindTextChange();
+    connect(findNextButton, &QPushButton::clicked, this, &FindDialog::Search);
+    connect(findCancelButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(findTextEdit, &QLineEdit::textChanged, this, &FindDialog::EnableFindNext);
+    EnableFindNext();
 }
 
 void FindDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        StartFromSelection();
 }
 
 void FindDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
-        FormClose();
+        StopSearch();
 }
 
 // Opens on the selection of the receive view: its text becomes the search text and the first
 // search starts right after it; with nothing selected the search starts at the caret.
-void FindDialog::FormShow() {
+void FindDialog::StartFromSelection() {
     searching_ = false;
     if (ReceiveView) {
         foundAt_ = ReceiveView->SelectionStart();
         foundLength_ = ReceiveView->SelectionLength();
         const std::u16string selected = ReceiveView->SelectedText();
         // A search looks within one line, so a selection over several gives its first.
-        FindText->setText(
+        findTextEdit->setText(
             TrimBlanks(QStringView(std::u16string_view(selected).substr(0, selected.find(u'\r')))));
     }
-    FindTextChange();
+    EnableFindNext();
     if (QWidget* owner = parentWidget())
         move(owner->frameGeometry().topLeft() + QPoint(50, 100));
 }
 
 // A running Find All stops after its current line: Find All is between two slices here.
-void FindDialog::FormClose() {
+void FindDialog::StopSearch() {
     searching_ = false;
     if (slices_->isActive()) {
         slices_->stop();
@@ -124,14 +124,15 @@ void FindDialog::FormClose() {
     }
 }
 
-void FindDialog::FindTextChange() {
-    FindNext->setEnabled(!FindText->text().isEmpty());
+void FindDialog::EnableFindNext() {
+    findNextButton->setEnabled(!findTextEdit->text().isEmpty());
 }
 
 void FindDialog::Search() {
-    if (searching_ || !ReceiveView || ReceiveView->TextLength() == 0 || FindText->text().isEmpty())
+    if (searching_ || !ReceiveView || ReceiveView->TextLength() == 0 ||
+        findTextEdit->text().isEmpty())
         return;
-    if (FindAll->isChecked())
+    if (findAllCheck->isChecked())
         StartFindAll();
     else
         FindOnce();
@@ -139,8 +140,8 @@ void FindDialog::Search() {
 
 void FindDialog::FindOnce() {
     searching_ = true;
-    const QString what = FindText->text();
-    const bool matchCase = UpLowCase->isChecked();
+    const QString what = findTextEdit->text();
+    const bool matchCase = matchCaseCheck->isChecked();
     const int from = foundAt_ < 0 ? 0 : foundAt_ + foundLength_;
     int at = ReceiveView->Find(what, from, matchCase);
     while (at < 0) {
@@ -169,8 +170,8 @@ void FindDialog::StartFindAll() {
     SearchOutput->Clear();
     setWindowTitle("Finding...");
     searching_ = true;
-    allText_ = FindText->text();
-    allMatchCase_ = UpLowCase->isChecked();
+    allText_ = findTextEdit->text();
+    allMatchCase_ = matchCaseCheck->isChecked();
     allLine_ = 0;
     // The event loop runs first, so the hidden search output is gone from the screen.
     slices_->start();

@@ -29,12 +29,11 @@ public:
 
     explicit FindDialog(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* FindText = nullptr;
-    QPushButton* FindNext = nullptr; // "Find Next (&F)"
-    QCheckBox* FindAll = nullptr;
-    QCheckBox* UpLowCase = nullptr; // "Match Case"
-    QPushButton* Button2 = nullptr; // "Cancel"
+    // The controls the find bench drives.
+    QLineEdit* findTextEdit = nullptr;
+    QPushButton* findNextButton = nullptr; // "Find Next (&F)"
+    QCheckBox* findAllCheck = nullptr;
+    QCheckBox* matchCaseCheck = nullptr;
 
     // Set by the main window: the receive view that is searched and the search output that Find
     // All fills, the line append of the traffic pump into the search output (prefix in grey, text
@@ -51,19 +50,18 @@ public:
     // and F3, also while the dialog is hidden). An empty text or an empty view finds nothing.
     void Search();
 
-    // Handlers.
-    void FormShow();
-    void FormClose();
-    void FindNextClick() { Search(); }
-    void FindTextChange();
-    void Button2Click() { close(); }
-
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void buildUi();
+    // Showing the dialog takes the receive view's selection as the text to find.
+    void StartFromSelection();
+    // Hiding the dialog ends a running Find All.
+    void StopSearch();
+    // Find Next works only with a text to find.
+    void EnableFindNext();
     void FindOnce();
     void StartFindAll();
     void FindAllSlice();
@@ -80,4 +78,7 @@ private:
     bool allMatchCase_ = false;
     int allLine_ = 0;
     QTimer* slices_ = nullptr;
+
+    QLabel* findWhatLabel = nullptr;
+    QPushButton* findCancelButton = nullptr;
 };

@@ -19,7 +19,7 @@ constexpr qreal ViewDotsPerInch = 96;
 } // namespace
 
 PreviewPanel::PreviewPanel(QWidget* parent) : QAbstractScrollArea(parent) {
-    setObjectName("NicePreview1");
+    setObjectName("previewPanel");
     setAccessibleName("Print preview");
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Dark);

@@ -82,14 +82,13 @@ void PrintPreviewWindow::buildUi() {
         QPushButton*& button;
         const char* name;
         const char* caption;
-        void (PrintPreviewWindow::*handler)();
     } buttons[] = {
-        {Button1, "Button1", "Print", &PrintPreviewWindow::Button1Click},
-        {Button4, "Button4", "Actual Size", &PrintPreviewWindow::Button4Click},
-        {Button5, "Button5", "Full Page", &PrintPreviewWindow::Button5Click},
-        {Button2, "Button2", "Zoom In", &PrintPreviewWindow::Button2Click},
-        {Button3, "Button3", "Zoom Out", &PrintPreviewWindow::Button3Click},
-        {Button8, "Button8", "Cancel", &PrintPreviewWindow::Button8Click},
+        {printButton, "printButton", "Print"},
+        {actualSizeButton, "actualSizeButton", "Actual Size"},
+        {fullPageButton, "fullPageButton", "Full Page"},
+        {zoomInButton, "zoomInButton", "Zoom In"},
+        {zoomOutButton, "zoomOutButton", "Zoom Out"},
+        {previewCancelButton, "previewCancelButton", "Cancel"},
     };
     for (const auto& b : buttons) {
         b.button = new QPushButton(b.caption, this);
@@ -97,28 +96,35 @@ void PrintPreviewWindow::buildUi() {
         b.button->setAutoDefault(false);
         b.button->setFixedHeight(23);
         bar->addWidget(b.button);
-        platform::ConnectHandler(b.button, &QPushButton::clicked, this, b.handler);
     }
     bar->addStretch(1);
 
-    NicePreview1 = new PreviewPanel(this);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel = new QLabel(StatusBar1);
-    StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setMinimumWidth(50);
-    StatusBar1->addWidget(StatusPanel);
+    previewPanel = new PreviewPanel(this);
+    previewStatusBar = new QStatusBar(this);
+    previewStatusBar->setObjectName("previewStatusBar");
+    previewStatusBar->setSizeGripEnabled(false);
+    pageStatusLabel = new QLabel(previewStatusBar);
+    pageStatusLabel->setObjectName("pageStatusLabel");
+    pageStatusLabel->setMinimumWidth(50);
+    previewStatusBar->addWidget(pageStatusLabel);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(bar);
-    column->addWidget(NicePreview1, 1);
-    column->addWidget(StatusBar1);
+    column->addWidget(previewPanel, 1);
+    column->addWidget(previewStatusBar);
 
-    platform::ConnectHandler(NicePreview1, &PreviewPanel::Changed, this,
-                             &PrintPreviewWindow::NicePreview1Change);
+    using platform::ConnectHandler;
+    ConnectHandler(printButton, &QPushButton::clicked, this, &PrintPreviewWindow::PrintShownPages);
+    ConnectHandler(actualSizeButton, &QPushButton::clicked, previewPanel,
+                   &PreviewPanel::ActualSize);
+    ConnectHandler(fullPageButton, &QPushButton::clicked, previewPanel, &PreviewPanel::FullPage);
+    ConnectHandler(zoomInButton, &QPushButton::clicked, previewPanel, &PreviewPanel::ZoomIn);
+    ConnectHandler(zoomOutButton, &QPushButton::clicked, previewPanel, &PreviewPanel::ZoomOut);
+    ConnectHandler(previewCancelButton, &QPushButton::clicked, this, &QWidget::close);
+    ConnectHandler(previewPanel, &PreviewPanel::Changed, this,
+                   &PrintPreviewWindow::ShowCurrentPage);
 }
 
 void PrintPreviewWindow::ShowPreview() {
@@ -133,11 +139,11 @@ void PrintPreviewWindow::ShowPreview() {
 
 void PrintPreviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { FormShow(); }, this);
+    platform::RunHandler([this] { ShowBuiltPages(); }, this);
 }
 
-void PrintPreviewWindow::FormShow() {
-    NicePreview1->ActualSize();
+void PrintPreviewWindow::ShowBuiltPages() {
+    previewPanel->ActualSize();
     BuildPages();
     ShowStatus(Pages.PageCount() > 0 ? 1 : 0, Pages.PageCount());
 }
@@ -148,26 +154,26 @@ void PrintPreviewWindow::BuildPages() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Pages.Build(Source->Store(), Source->font());
     QApplication::restoreOverrideCursor();
-    NicePreview1->SetPages(&Pages, Printer().pageLayout());
+    previewPanel->SetPages(&Pages, Printer().pageLayout());
 }
 
 void PrintPreviewWindow::ShowStatus(int page, int total) {
-    StatusPanel->setText(QString("    Page %1    Total %2").arg(page).arg(total));
+    pageStatusLabel->setText(QString("    Page %1    Total %2").arg(page).arg(total));
 }
 
-void PrintPreviewWindow::NicePreview1Change() {
-    if (NicePreview1->CurrentPage() >= 0)
-        ShowStatus(NicePreview1->CurrentPage() + 1, NicePreview1->PageCount());
+void PrintPreviewWindow::ShowCurrentPage() {
+    if (previewPanel->CurrentPage() >= 0)
+        ShowStatus(previewPanel->CurrentPage() + 1, previewPanel->PageCount());
 }
 
 void PrintPreviewWindow::DirectPrint(QWidget* owner) {
     const bool toPdf = WarnWithoutPrinter(owner);
-    NicePreview1->ActualSize();
+    previewPanel->ActualSize();
     BuildPages();
     PrintBuiltPages(toPdf, owner);
 }
 
-void PrintPreviewWindow::Button1Click() {
+void PrintPreviewWindow::PrintShownPages() {
     PrintBuiltPages(WarnWithoutPrinter(this), this);
 }
 
@@ -210,7 +216,7 @@ std::vector<int> PrintPreviewWindow::PagesToPrint() {
         last = std::min(printer.toPage(), Pages.PageCount()) - 1;
         break;
     case QPrinter::CurrentPage:
-        first = last = std::max(NicePreview1->CurrentPage(), 0);
+        first = last = std::max(previewPanel->CurrentPage(), 0);
         break;
     case QPrinter::Selection:
         return {};
@@ -254,20 +260,4 @@ void PrintPreviewWindow::PrintPages(const std::vector<int>& pages, QWidget* owne
         }
     }
     painter.end();
-}
-
-void PrintPreviewWindow::Button4Click() {
-    NicePreview1->ActualSize();
-}
-void PrintPreviewWindow::Button5Click() {
-    NicePreview1->FullPage();
-}
-void PrintPreviewWindow::Button2Click() {
-    NicePreview1->ZoomIn();
-}
-void PrintPreviewWindow::Button3Click() {
-    NicePreview1->ZoomOut();
-}
-void PrintPreviewWindow::Button8Click() {
-    close();
 }

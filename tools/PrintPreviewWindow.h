@@ -26,15 +26,8 @@ class PrintPreviewWindow : public QDialog {
 public:
     explicit PrintPreviewWindow(QWidget* parent = nullptr);
 
-    QPushButton* Button1 = nullptr; // Print
-    QPushButton* Button4 = nullptr; // Actual Size
-    QPushButton* Button5 = nullptr; // Full Page
-    QPushButton* Button2 = nullptr; // Zoom In
-    QPushButton* Button3 = nullptr; // Zoom Out
-    QPushButton* Button8 = nullptr; // Cancel
-    PreviewPanel* NicePreview1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel = nullptr; // "    Page n    Total m"
+    // The pages shown; the print preview bench drives it.
+    PreviewPanel* previewPanel = nullptr;
 
     // The view printed (the receive view); set by the main window.
     platform::TrafficView* Source = nullptr;
@@ -55,21 +48,17 @@ public:
     // Shows the window maximised in the top-left corner; showing builds the pages.
     void ShowPreview();
 
-    // Handlers.
-    void FormShow();
-    void Button1Click();
-    void Button4Click();
-    void Button5Click();
-    void Button2Click();
-    void Button3Click();
-    void Button8Click();
-    void NicePreview1Change();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();
+    // Showing the window: the pages built afresh, at actual size, from the first page.
+    void ShowBuiltPages();
+    // The Print button: prints the pages shown, asking for the range.
+    void PrintShownPages();
+    // The page status follows the preview's current page.
+    void ShowCurrentPage();
     // Lays the source view out in pages and hands them to the preview.
     void BuildPages();
     // Says so when no printer is installed: the pages then go to a PDF file. True when none is.
@@ -82,4 +71,13 @@ private:
     void ShowStatus(int page, int total);
 
     std::unique_ptr<QPrinter> printer_;
+
+    QPushButton* printButton = nullptr;
+    QPushButton* actualSizeButton = nullptr;
+    QPushButton* fullPageButton = nullptr;
+    QPushButton* zoomInButton = nullptr;
+    QPushButton* zoomOutButton = nullptr;
+    QPushButton* previewCancelButton = nullptr;
+    QStatusBar* previewStatusBar = nullptr;
+    QLabel* pageStatusLabel = nullptr; // "    Page n    Total m"
 };

@@ -16,37 +16,32 @@ void SearchOutputWindow::buildUi() {
     setWindowTitle("Search Output");
     resize(411, 311);
 
-    RichFind = new platform::TrafficView(this);
-    RichFind->setObjectName("RichFind");
-    RichFind->setAccessibleName("Search output");
-    RichFind->SetPaintPacing(true);
-    RichFind->SetWordWrap(false);
+    outputView = new platform::TrafficView(this);
+    outputView->setObjectName("outputView");
+    outputView->setAccessibleName("Search output");
+    outputView->SetPaintPacing(true);
+    outputView->SetWordWrap(false);
 
-    Panel1 = new DockTitlePanel(windowTitle(), this);
-    Panel1->hide();
-    SpeedButton1 = Panel1->SpeedButton1;
+    titlePanel = new DockTitlePanel(windowTitle(), this);
+    titlePanel->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(RichFind);
+    column->addWidget(outputView);
 
-    platform::ConnectHandler(SpeedButton1, &QToolButton::clicked, this,
-                             &SearchOutputWindow::SpeedButton1Click);
-    platform::ConnectHandler(Panel1, &DockTitlePanel::pressed, this,
-                             &SearchOutputWindow::Panel1Click);
+    platform::ConnectHandler(titlePanel->dockedCloseButton, &QToolButton::clicked, this,
+                             &SearchOutputWindow::RequestHide);
+    platform::ConnectHandler(titlePanel, &DockTitlePanel::pressed, this,
+                             &SearchOutputWindow::FocusOutput);
 }
 
-void SearchOutputWindow::Panel1Click() {
-    RichFind->setFocus(Qt::MouseFocusReason);
+void SearchOutputWindow::FocusOutput() {
+    outputView->setFocus(Qt::MouseFocusReason);
 }
 
 // Hiding the window is a change of the stored layout, which the main window's docking rules own.
-void SearchOutputWindow::SpeedButton1Click() {
-    if (OnHide)
-        OnHide();
-}
-void SearchOutputWindow::FormClose() {
+void SearchOutputWindow::RequestHide() {
     if (OnHide)
         OnHide();
 }

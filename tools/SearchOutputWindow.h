@@ -11,27 +11,25 @@ namespace platform {
 class TrafficView;
 }
 class DockTitlePanel;
-class QToolButton;
 
 class SearchOutputWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SearchOutputWindow(QWidget* parent = nullptr);
 
-    platform::TrafficView* RichFind = nullptr;
+    // The lines Find All found; the main window sets its colours and wrapping.
+    platform::TrafficView* outputView = nullptr;
     // The title panel lives in the dock that holds this window once the main window docks it.
-    DockTitlePanel* Panel1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
+    DockTitlePanel* titlePanel = nullptr;
 
-    // Handlers of the docking and closing events; the docking rules fill them in.
     // Set by the main window: hiding the window is recorded in the settings.
     std::function<void()> OnHide;
-    void SpeedButton1Click();
-    void FormClose();
-
-    // Puts the keyboard focus into the search output.
-    void Panel1Click();
+    // The title panel's close button and the closed dock ask the main window's docking rules
+    // to hide the window.
+    void RequestHide();
 
 private:
     void buildUi();
+    // A press on the title panel puts the keyboard focus into the search output.
+    void FocusOutput();
 };

@@ -169,12 +169,8 @@ void ValuePopup::ShowAtPointer(const QString& shown) {
 bool ValuePopup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == decEdit || watched == binEdit)) {
-        ValueDblClick(static_cast<QLineEdit*>(watched));
+        static_cast<QLineEdit*>(watched)->selectAll();
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void ValuePopup::ValueDblClick(QLineEdit* field) {
-    field->selectAll();
 }

@@ -17,6 +17,23 @@ class ValuePopup : public QDialog {
 public:
     explicit ValuePopup(QWidget* parent = nullptr);
 
+    // Fills the Dec/Bin panel, sizes it to the value, shows it at the mouse pointer.
+    void ShowDecBin(const conversions::DecBin& value);
+    // Shows bytes (one char per byte) in the text panel at the mouse pointer.
+    void ShowText(const std::string& bytes);
+
+protected:
+    // A double click in a value field selects its whole text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void buildValuePanel();
+    void buildTextPanel();
+    // Below-left of the pointer's tip, kept on the screen; then it takes the focus and tells
+    // assistive technology what it shows (`shown`, as the panel reads).
+    void ShowAtPointer(const QString& shown);
+
     // Dec/Bin panel.
     QFrame* valuePanel = nullptr;
     QLabel* decLabel = nullptr;
@@ -27,23 +44,4 @@ public:
     // Text panel.
     QFrame* textPanel = nullptr;
     QPlainTextEdit* textMemo = nullptr;
-
-    // Fills the Dec/Bin panel, sizes it to the value, shows it at the mouse pointer.
-    void ShowDecBin(const conversions::DecBin& value);
-    // Shows bytes (one char per byte) in the text panel at the mouse pointer.
-    void ShowText(const std::string& bytes);
-
-    // Handler: a double click in a value field selects its whole text.
-    void ValueDblClick(QLineEdit* field);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildUi();
-    void buildValuePanel();
-    void buildTextPanel();
-    // Below-left of the pointer's tip, kept on the screen; then it takes the focus and tells
-    // assistive technology what it shows (`shown`, as the panel reads).
-    void ShowAtPointer(const QString& shown);
 };

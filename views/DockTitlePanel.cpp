@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 DockTitlePanel::DockTitlePanel(const QString& caption, QWidget* parent) : QFrame(parent) {
-    setObjectName("Panel1");
+    setObjectName("titlePanel");
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
@@ -16,24 +16,24 @@ DockTitlePanel::DockTitlePanel(const QString& caption, QWidget* parent) : QFrame
     setFixedHeight(22);
 
     caption_ = new QLabel(caption, this);
-    caption_->setObjectName("Panel1Caption");
+    caption_->setObjectName("titleCaptionLabel");
     caption_->setTextInteractionFlags(Qt::NoTextInteraction);
 
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setIcon(ImageList1(Img::CloseSmall));
-    SpeedButton1->setIconSize(QSize(12, 12));
-    SpeedButton1->setFixedSize(18, 18);
-    SpeedButton1->setToolTip(tr("Close"));
-    SpeedButton1->setAccessibleName(tr("Close") + ' ' + caption);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    dockedCloseButton = new QToolButton(this);
+    dockedCloseButton->setObjectName("dockedCloseButton");
+    dockedCloseButton->setAutoRaise(true);
+    dockedCloseButton->setIcon(IconOf(Img::CloseSmall));
+    dockedCloseButton->setIconSize(QSize(12, 12));
+    dockedCloseButton->setFixedSize(18, 18);
+    dockedCloseButton->setToolTip(tr("Close"));
+    dockedCloseButton->setAccessibleName(tr("Close") + ' ' + caption);
+    dockedCloseButton->setFocusPolicy(Qt::NoFocus);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 2, 0);
     row->setSpacing(2);
     row->addWidget(caption_, 1);
-    row->addWidget(SpeedButton1);
+    row->addWidget(dockedCloseButton);
 }
 
 void DockTitlePanel::SetCaption(const QString& caption) {

@@ -11,13 +11,14 @@ class QToolButton;
 class DockTitlePanel : public QFrame {
     Q_OBJECT
 public:
-    // Named "Panel1" with its close button "SpeedButton1", as in both dockable windows.
+    // Named "titlePanel" with its close button "dockedCloseButton", in both dockable windows.
     DockTitlePanel(const QString& caption, QWidget* parent);
 
     void SetCaption(const QString& caption);
     QString Caption() const;
 
-    QToolButton* SpeedButton1 = nullptr;
+    // Hides the window; the window connects it.
+    QToolButton* dockedCloseButton = nullptr;
 
 signals:
     // A mouse button went down on the panel itself (not on the close button).

@@ -9,17 +9,17 @@
 #include <QToolButton>
 
 FloatingCaption::FloatingCaption(QWidget* window) : QWidget(window), window_(window) {
-    setObjectName("FloatingCaption");
+    setObjectName("floatingCaption");
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    CloseButton = new QToolButton(this);
-    CloseButton->setObjectName("CloseButton");
-    CloseButton->setAutoRaise(true);
-    CloseButton->setIcon(ImageList1(Img::CloseSmall));
-    CloseButton->setIconSize(QSize(12, 12));
-    CloseButton->setFocusPolicy(Qt::NoFocus);
-    CloseButton->setToolTip(tr("Close"));
-    CloseButton->setAccessibleName(tr("Close"));
+    floatingCloseButton = new QToolButton(this);
+    floatingCloseButton->setObjectName("floatingCloseButton");
+    floatingCloseButton->setAutoRaise(true);
+    floatingCloseButton->setIcon(IconOf(Img::CloseSmall));
+    floatingCloseButton->setIconSize(QSize(12, 12));
+    floatingCloseButton->setFocusPolicy(Qt::NoFocus);
+    floatingCloseButton->setToolTip(tr("Close"));
+    floatingCloseButton->setAccessibleName(tr("Close"));
 
     window_->installEventFilter(this);
 }
@@ -45,7 +45,7 @@ void FloatingCaption::paintEvent(QPaintEvent*) {
 
 void FloatingCaption::resizeEvent(QResizeEvent*) {
     const int side = height() - 4;
-    CloseButton->setGeometry(width() - side - 2, 2, side, side);
+    floatingCloseButton->setGeometry(width() - side - 2, 2, side, side);
 }
 
 void FloatingCaption::mousePressEvent(QMouseEvent* event) {

@@ -16,7 +16,7 @@ public:
     // `window` is the floating window whose title the bar shows; it becomes the parent.
     explicit FloatingCaption(QWidget* window);
 
-    QToolButton* CloseButton = nullptr;
+    QToolButton* floatingCloseButton = nullptr;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

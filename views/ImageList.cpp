@@ -411,7 +411,7 @@ private:
 
 } // namespace
 
-QIcon ImageList1(Img image) {
+QIcon IconOf(Img image) {
     return QIcon(new GlyphEngine(image));
 }
 

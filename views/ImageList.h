@@ -9,8 +9,8 @@
 enum class Img {
     Open,          // open a log file
     Save,          // save a log file
-    PortClosed,    // "Start" while the port is closed (image 71)
-    PortOpen,      // "Start" while the port is open (image 72)
+    PortClosed,    // "Start" while the port is closed
+    PortOpen,      // "Start" while the port is open
     Pause,         // pause monitoring
     SendWindow,    // show or hide the send window
     SearchWindow,  // show or hide the search output window
@@ -32,7 +32,7 @@ enum class Img {
     AppIcon,       // the program's window icon
 };
 
-QIcon ImageList1(Img image);
+QIcon IconOf(Img image);
 
 // The program icon, Img::AppIcon, as an SVG document: the scalable icon the desktop shows.
 QByteArray AppIconSvg();

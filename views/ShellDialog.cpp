@@ -12,11 +12,12 @@ ShellDialog::ShellDialog(const QString& objectName, const QString& caption, QSiz
     resize(size);
 
     auto* outer = new QVBoxLayout(this);
-    Body = new QVBoxLayout;
-    outer->addLayout(Body, 1);
+    bodyLayout = new QVBoxLayout;
+    outer->addLayout(bodyLayout, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    CloseButton = buttons->addButton(QDialogButtonBox::Close);
+    closeButton = buttons->addButton(QDialogButtonBox::Close);
+    closeButton->setObjectName("closeButton");
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     outer->addWidget(buttons);
 }

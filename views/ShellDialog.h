@@ -12,9 +12,9 @@ class ShellDialog : public QDialog {
 public:
     ShellDialog(const QString& objectName, const QString& caption, QSize size, QWidget* parent);
 
-    QPushButton* CloseButton = nullptr;
+    QPushButton* closeButton = nullptr;
 
 protected:
     // Where a subclass puts the controls it already has, above the Close button.
-    QVBoxLayout* Body = nullptr;
+    QVBoxLayout* bodyLayout = nullptr;
 };

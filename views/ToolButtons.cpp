@@ -10,7 +10,7 @@ QToolButton* AddToolButton(QToolBar* bar, const char* objectName, const QString&
     button->setObjectName(objectName);
     button->setToolTip(hint);
     button->setAccessibleName(hint);
-    button->setIcon(ImageList1(image));
+    button->setIcon(IconOf(image));
     button->setAutoRaise(true);
     button->setCheckable(kind == ButtonKind::Check);
     // A click does not take the focus away from the view the user reads or types in; the Tab key

@@ -117,7 +117,7 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
     const DockCase docks[] = {
         {main->Docks->SendDock, main->Windows.sendWindow, main->Windows.sendWindow->Panel1,
          Qt::LeftDockWidgetArea, "Send"},
-        {main->Docks->FindDock, main->Windows.searchOutput, main->Windows.searchOutput->Panel1,
+        {main->Docks->FindDock, main->Windows.searchOutput, main->Windows.searchOutput->titlePanel,
          Qt::BottomDockWidgetArea, "Search Output"},
     };
     for (const DockCase& c : docks) {
@@ -131,7 +131,7 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
         EXPECT_EQ(c.dock->titleBarWidget(), c.title);
         EXPECT_TRUE(c.title->isVisible());
         EXPECT_EQ(c.title->Caption(), c.caption);
-        EXPECT_TRUE(c.title->SpeedButton1->isVisible());
+        EXPECT_TRUE(c.title->dockedCloseButton->isVisible());
     }
     // On screen: the send window left of the receive view, the search output below both.
     const QRect send = main->Docks->SendDock->geometry(), view = main->Panel1->geometry(),
@@ -139,7 +139,7 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
     EXPECT_LE(send.right(), view.left());
     EXPECT_LE(view.bottom(), find.top());
     EXPECT_LE(send.bottom(), find.top());
-    EXPECT_EQ(main->Windows.searchOutput->RichFind->accessibleName(), "Search output");
+    EXPECT_EQ(main->Windows.searchOutput->outputView->accessibleName(), "Search output");
 }
 
 TEST_F(AppTest, MessageBoxesCarryCaptionIconAndButtons) {

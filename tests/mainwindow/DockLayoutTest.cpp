@@ -61,7 +61,7 @@ Dockable Window(MainWindow& m, bool send) {
     QDockWidget* dock = send ? m.Docks->SendDock : m.Docks->FindDock;
     return {send ? "Send" : "Search Output",
             dock,
-            send ? m.Windows.sendWindow->Panel1 : m.Windows.searchOutput->Panel1,
+            send ? m.Windows.sendWindow->Panel1 : m.Windows.searchOutput->titlePanel,
             m.Docks->CaptionOf(dock),
             send ? m.ToolButton10 : m.ToolButton11,
             send ? &SettingsRecord::SendDockSide : &SettingsRecord::FindDockSide,
@@ -359,7 +359,7 @@ TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
     const Dockable find = FindWindow(m), send = SendWindow(m);
     const int height = find.dock->height();
 
-    find.panel->SpeedButton1->click();
+    find.panel->dockedCloseButton->click();
     EXPECT_EQ(Settings.FindWindowVisible, 0);
     EXPECT_FALSE(find.dock->isVisible());
     EXPECT_FALSE(Pressed(m.ToolButton11));
@@ -377,7 +377,7 @@ TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
     Drag(m, send.panel, QPoint(m.width() + 150, 200));
     ASSERT_TRUE(app.WaitFor([&] { return Floats(send); }));
     const QPoint floatingAt = send.dock->pos();
-    send.caption->CloseButton->click();
+    send.caption->floatingCloseButton->click();
     EXPECT_EQ(Settings.SendWindowVisible, 0);
     EXPECT_FALSE(send.dock->isVisible());
     EXPECT_FALSE(Pressed(m.ToolButton10));
@@ -431,7 +431,7 @@ TEST(DockLayout, AFloatedWindowTakesItsOwnSizeAndLandsWhollyOnTheScreen) {
     m.setGeometry(QRect(screen.topLeft(), screen.size() / 2));
     app.Spin(200);
     const auto onScreen = [&](const Dockable& w) {
-        const QToolButton* close = w.caption->CloseButton;
+        const QToolButton* close = w.caption->floatingCloseButton;
         return screen.contains(w.dock->frameGeometry()) &&
                screen.contains(QRect(close->mapToGlobal(QPoint()), close->size()));
     };

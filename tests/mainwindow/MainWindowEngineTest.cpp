@@ -245,7 +245,7 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     EXPECT_TRUE(main.N30->isChecked());
     EXPECT_EQ(main.RichShow->palette().color(QPalette::Base), QColor(230, 230, 230));
     EXPECT_EQ(send->palette().color(QPalette::Base), QColor(240, 240, 240));
-    EXPECT_EQ(main.Windows.searchOutput->RichFind->palette().color(QPalette::Base),
+    EXPECT_EQ(main.Windows.searchOutput->outputView->palette().color(QPalette::Base),
               QColor(230, 230, 230));
     EXPECT_TRUE(send->toPlainText().isEmpty());
     EXPECT_EQ(main.focusWidget(), main.RichShow);
@@ -488,7 +488,7 @@ TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
     AppHarness app;
     MainWindow& main = *app.main;
     auto* show = main.RichShow;
-    platform::TrafficView* find = main.Windows.searchOutput->RichFind;
+    platform::TrafficView* find = main.Windows.searchOutput->outputView;
     struct Case {
         const char* name;
         bool time, rxtx, showWrap, findWrap;
@@ -543,7 +543,7 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
     });
     MainWindow& main = *app.main;
     auto* show = main.RichShow;
-    platform::TrafficView* find = main.Windows.searchOutput->RichFind;
+    platform::TrafficView* find = main.Windows.searchOutput->outputView;
     serial::TrafficEngine& engine = *main.Traffic;
     engine.AppendLine(engine.ShowEdit, "[09:15:02.347] ", 0xC80000, "01 02");
     engine.AppendLine(engine.ShowEdit, "[09:15:02.351] ", 0x0000C8, "AA");

@@ -24,7 +24,7 @@ QImage Blank(int size) {
 QImage WindowIcon(int size) {
     QImage image = Blank(size);
     QPainter painter(&image);
-    ImageList1(Img::AppIcon).paint(&painter, image.rect());
+    IconOf(Img::AppIcon).paint(&painter, image.rect());
     return image;
 }
 

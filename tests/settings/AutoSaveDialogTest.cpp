@@ -122,7 +122,7 @@ TEST_F(AutoSaveDialogTest, ThreeLinesMakeAFileNamedByTheSavingTimeThatReadsBackW
     const std::vector<std::string> files = FileNames(folder.Path());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{14}\.rtf)"))) << files[0];
-    EXPECT_EQ(m.Windows.searchOutput->RichFind->TextLength(), 0);
+    EXPECT_EQ(m.Windows.searchOutput->outputView->TextLength(), 0);
 
     RichEdit reread;
     ASSERT_TRUE(reread.LoadFromBytes(FileBytes(folder.Path() / files[0]), true));
@@ -243,10 +243,10 @@ TEST_F(AutoSaveDialogTest, SaveRemainingAndOpenFile) {
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
-    EXPECT_EQ(serial::ContentLineCount(*m.Windows.searchOutput->RichFind), 2);
+    EXPECT_EQ(serial::ContentLineCount(*m.Windows.searchOutput->outputView), 2);
     OpenAutoSave();
     dialog->saveRemainingButton->click();
-    EXPECT_EQ(m.Windows.searchOutput->RichFind->TextLength(), 0);
+    EXPECT_EQ(m.Windows.searchOutput->outputView->TextLength(), 0);
     ASSERT_TRUE(WaitForFiles(1));
     EXPECT_EQ(SavedLines(), ShownLines());
 
@@ -323,12 +323,12 @@ TEST_F(AutoSaveDialogTest, SaveRemainingLeavesWhatFindAllFound) {
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
     FindDialog* find = m.Windows.findDialog;
-    find->FindText->setText("0B");
-    find->FindAll->setChecked(true);
+    find->findTextEdit->setText("0B");
+    find->findAllCheck->setChecked(true);
     find->Search();
     ASSERT_TRUE(w.app.WaitFor([&] { return !find->Searching(); }));
     Receive({"\x0C"});
-    platform::TrafficView* output = m.Windows.searchOutput->RichFind;
+    platform::TrafficView* output = m.Windows.searchOutput->outputView;
     ASSERT_EQ(serial::ContentLineCount(*output), 2);
     const std::u16string found = output->LineText(0);
     EXPECT_TRUE(found.ends_with(u"0B")) << QString::fromStdU16String(found).toStdString();

@@ -6,6 +6,7 @@
 
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
+#include "support/NamedChild.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,7 +27,7 @@ struct ConverterTest : testing::Test, testsupport::WithGuiApp {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
     QLineEdit* Field(int index) {
-        return (QLineEdit*[]){form.Edit1, form.Edit2, form.Edit3}[index];
+        return (QLineEdit*[]){hexNumberEdit, decNumberEdit, binNumberEdit}[index];
     }
     // Types into a field as a user does, after clicking into it.
     void Type(QLineEdit* field, const QString& keys) {
@@ -34,11 +35,14 @@ struct ConverterTest : testing::Test, testsupport::WithGuiApp {
         QTest::keyClicks(field, keys);
     }
     std::vector<QString> Texts() {
-        return {form.Edit1->text(), form.Edit2->text(), form.Edit3->text()};
+        return {hexNumberEdit->text(), decNumberEdit->text(), binNumberEdit->text()};
     }
 
     testsupport::MessageRecorder messages;
     ConverterWindow form;
+    QLineEdit* hexNumberEdit = testsupport::NamedChild<QLineEdit>(&form, "hexNumberEdit");
+    QLineEdit* decNumberEdit = testsupport::NamedChild<QLineEdit>(&form, "decNumberEdit");
+    QLineEdit* binNumberEdit = testsupport::NamedChild<QLineEdit>(&form, "binNumberEdit");
     int beeps = 0;
 };
 
@@ -67,7 +71,7 @@ TEST_F(ConverterTest, TypingConvertsIntoTheOtherTwoFields) {
     };
     for (const Typed& c : cases) {
         SCOPED_TRACE(c.keys);
-        for (QLineEdit* field : {form.Edit1, form.Edit2, form.Edit3})
+        for (QLineEdit* field : {hexNumberEdit, decNumberEdit, binNumberEdit})
             field->clear();
         Type(Field(c.field), c.keys);
         EXPECT_EQ(Texts(), (std::vector<QString>{c.hex, c.dec, c.bin}));
@@ -77,25 +81,25 @@ TEST_F(ConverterTest, TypingConvertsIntoTheOtherTwoFields) {
 }
 
 TEST_F(ConverterTest, AnEmptyFieldOrAMinusAloneConvertsNothing) {
-    Type(form.Edit1, "1F");
-    form.Edit2->setFocus();
-    QTest::keyClick(form.Edit2, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(form.Edit2, Qt::Key_Delete);
+    Type(hexNumberEdit, "1F");
+    decNumberEdit->setFocus();
+    QTest::keyClick(decNumberEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(decNumberEdit, Qt::Key_Delete);
     EXPECT_EQ(Texts(), (std::vector<QString>{"1F", "", "0001 1111 "}));
-    Type(form.Edit2, "-");
+    Type(decNumberEdit, "-");
     EXPECT_EQ(Texts(), (std::vector<QString>{"1F", "-", "0001 1111 "}));
 }
 
 TEST_F(ConverterTest, AFieldTakesNoMoreThanItsLengthFromTheUser) {
-    Type(form.Edit1, "1234567890");
-    EXPECT_EQ(form.Edit1->text(), "123456789"); // nine characters, the tenth beeps
+    Type(hexNumberEdit, "1234567890");
+    EXPECT_EQ(hexNumberEdit->text(), "123456789"); // nine characters, the tenth beeps
     EXPECT_EQ(beeps, 1);
     QApplication::clipboard()->setText(QString("1").repeated(50));
-    form.Edit3->clear();
-    form.Edit3->setFocus();
-    QTest::keyClick(form.Edit3, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form.Edit3->text(), QString("1").repeated(45));
-    EXPECT_EQ(form.Edit2->text(), QString::number((1ULL << 45) - 1));
+    binNumberEdit->clear();
+    binNumberEdit->setFocus();
+    QTest::keyClick(binNumberEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(binNumberEdit->text(), QString("1").repeated(45));
+    EXPECT_EQ(decNumberEdit->text(), QString::number((1ULL << 45) - 1));
 }
 
 TEST_F(ConverterTest, RefusedKeysBeepAndLeaveTheFieldAsItWas) {
@@ -112,15 +116,15 @@ TEST_F(ConverterTest, RefusedKeysBeepAndLeaveTheFieldAsItWas) {
         EXPECT_EQ(beeps, 1);
     }
     // Ctrl+X and Ctrl+Z are refused too; Ctrl+A and Ctrl+C work.
-    form.Edit1->setFocus();
-    QTest::keyClick(form.Edit1, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(form.Edit1->selectedText(), "1");
+    hexNumberEdit->setFocus();
+    QTest::keyClick(hexNumberEdit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(hexNumberEdit->selectedText(), "1");
     beeps = 0;
-    QTest::keyClick(form.Edit1, Qt::Key_X, Qt::ControlModifier);
-    QTest::keyClick(form.Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(hexNumberEdit, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(hexNumberEdit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(beeps, 2);
-    EXPECT_EQ(form.Edit1->text(), "1");
-    QTest::keyClick(form.Edit1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(hexNumberEdit->text(), "1");
+    QTest::keyClick(hexNumberEdit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "1");
     EXPECT_EQ(beeps, 2);
     EXPECT_TRUE(messages.shown.empty());
@@ -163,7 +167,7 @@ TEST_F(ConverterTest, NumbersThatDoNotFitReportTheConversionErrorAndKeepTheOther
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        for (QLineEdit* field : {form.Edit1, form.Edit2, form.Edit3})
+        for (QLineEdit* field : {hexNumberEdit, decNumberEdit, binNumberEdit})
             field->setText("7");
         messages.shown.clear();
         QApplication::clipboard()->setText(c.keys);

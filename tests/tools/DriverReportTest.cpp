@@ -3,6 +3,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "engine/Session.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "tools/DriverReportWindow.h"
 
@@ -18,6 +19,12 @@ using testsupport::PortWindow;
 
 QList<DriverReportWindow*> Reports(MainWindow& main) {
     return main.findChildren<DriverReportWindow*>();
+}
+
+// The text of one of the report's labels, as the user reads it.
+std::string LabelText(const DriverReportWindow* report, const char* name) {
+    const QLabel* label = testsupport::NamedChild<QLabel>(report, name);
+    return label ? label->text().toStdString() : std::string();
 }
 
 TEST(DriverReport, WithThePortClosedItSaysSoAndOpensNoWindow) {
@@ -55,32 +62,32 @@ TEST(DriverReport, ShowsWhatThePseudoTerminalHoldsAt115200_7E1WithRtsCts) {
     EXPECT_GE(report->height(), 300);
     // Flags: binary 1 + CTS flow 4 + RTS handshake 8192 (DTR is off, as its toolbar switch
     // says); asked for: parity 2 besides.
-    EXPECT_EQ(report->DcbLabel->text().toStdString(), "DCB Value: \n"
-                                                      "\n"
-                                                      "DCBlength:28 *\n"
-                                                      "BaudRate:115200\n"
-                                                      "Flags:8197 (set 8199) *\n"
-                                                      "wReserved:0 *\n"
-                                                      "XonLim:1024 *\n"
-                                                      "XoffLim:1024 *\n"
-                                                      "ByteSize:8 (set 7)\n"
-                                                      "Parity:0 (set 2)\n"
-                                                      "StopBits:0\n"
-                                                      "XonCharValue:17\n"
-                                                      "XoffCharValue:19\n"
-                                                      "ErrorCharValue:0 *\n"
-                                                      "EofCharValue:0 *\n"
-                                                      "EvtCharValue:0 *\n"
-                                                      "wReserved1:0 *");
-    EXPECT_EQ(report->TimeoutsLabel->text().toStdString(), "CommTimeouts Value:\n"
-                                                           "\n"
-                                                           "ReadIntervalTimeout:20 *\n"
-                                                           "ReadTotalTimeoutMultiplier:0 *\n"
-                                                           "ReadTotalTimeoutConstant:0 *\n"
-                                                           "\n"
-                                                           "WriteTotalTimeoutMultiplier:100 *\n"
-                                                           "WriteTotalTimeoutConstant:1000 *");
-    EXPECT_EQ(report->NoteLabel->text().toStdString(),
+    EXPECT_EQ(LabelText(report, "dcbReportLabel"), "DCB Value: \n"
+                                                   "\n"
+                                                   "DCBlength:28 *\n"
+                                                   "BaudRate:115200\n"
+                                                   "Flags:8197 (set 8199) *\n"
+                                                   "wReserved:0 *\n"
+                                                   "XonLim:1024 *\n"
+                                                   "XoffLim:1024 *\n"
+                                                   "ByteSize:8 (set 7)\n"
+                                                   "Parity:0 (set 2)\n"
+                                                   "StopBits:0\n"
+                                                   "XonCharValue:17\n"
+                                                   "XoffCharValue:19\n"
+                                                   "ErrorCharValue:0 *\n"
+                                                   "EofCharValue:0 *\n"
+                                                   "EvtCharValue:0 *\n"
+                                                   "wReserved1:0 *");
+    EXPECT_EQ(LabelText(report, "timeoutsReportLabel"), "CommTimeouts Value:\n"
+                                                        "\n"
+                                                        "ReadIntervalTimeout:20 *\n"
+                                                        "ReadTotalTimeoutMultiplier:0 *\n"
+                                                        "ReadTotalTimeoutConstant:0 *\n"
+                                                        "\n"
+                                                        "WriteTotalTimeoutMultiplier:100 *\n"
+                                                        "WriteTotalTimeoutConstant:1000 *");
+    EXPECT_EQ(LabelText(report, "reportNoteLabel"),
               "* the program's own value: the system has no such setting.\n"
               "Of Flags the system holds fParity, fOutxCtsFlow, fOutX, fInX, fRtsControl.\n"
               "(set n): the system holds another value than the program set.");

@@ -11,6 +11,7 @@
 #include "record/SettingsRecord.h"
 #include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "tools/SearchOutputWindow.h"
 
@@ -66,7 +67,7 @@ protected:
     MainWindow& m = *app.main;
     FindDialog& dialog = *m.Windows.findDialog;
     platform::TrafficView* view = m.RichShow;
-    platform::TrafficView* output = m.Windows.searchOutput->RichFind;
+    platform::TrafficView* output = m.Windows.searchOutput->outputView;
     QDockWidget* outputWindow = m.Docks->FindDock;
 };
 
@@ -74,16 +75,17 @@ TEST_F(FindTest, DialogShowsItsControlsAndOpensOnTheSelection) {
     EXPECT_EQ(dialog.windowTitle(), "Find");
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(dialog.isModal());
-    EXPECT_EQ(dialog.Label1->text(), "Find What:");
-    EXPECT_EQ(dialog.FindText->accessibleName(), "Find What");
-    EXPECT_EQ(dialog.FindText->width(), 201);
-    EXPECT_EQ(dialog.FindNext->text(), "Find Next (&F)");
-    EXPECT_EQ(dialog.FindAll->text(), "Find All");
-    EXPECT_EQ(dialog.UpLowCase->text(), "Match Case");
-    EXPECT_EQ(dialog.Button2->text(), "Cancel");
-    EXPECT_FALSE(dialog.FindAll->isChecked());
-    EXPECT_FALSE(dialog.UpLowCase->isChecked());
-    for (const char* name : {"Label1", "FindText", "FindNext", "FindAll", "UpLowCase", "Button2"})
+    EXPECT_EQ(testsupport::NamedChild<QLabel>(&dialog, "findWhatLabel")->text(), "Find What:");
+    EXPECT_EQ(dialog.findTextEdit->accessibleName(), "Find What");
+    EXPECT_EQ(dialog.findTextEdit->width(), 201);
+    EXPECT_EQ(dialog.findNextButton->text(), "Find Next (&F)");
+    EXPECT_EQ(dialog.findAllCheck->text(), "Find All");
+    EXPECT_EQ(dialog.matchCaseCheck->text(), "Match Case");
+    EXPECT_EQ(testsupport::NamedChild<QPushButton>(&dialog, "findCancelButton")->text(), "Cancel");
+    EXPECT_FALSE(dialog.findAllCheck->isChecked());
+    EXPECT_FALSE(dialog.matchCaseCheck->isChecked());
+    for (const char* name : {"findWhatLabel", "findTextEdit", "findNextButton", "findAllCheck",
+                             "matchCaseCheck", "findCancelButton"})
         EXPECT_NE(dialog.findChild<QWidget*>(name), nullptr) << name;
 
     Receive("[10:00:00.000] ", "41 62 63");
@@ -92,22 +94,22 @@ TEST_F(FindTest, DialogShowsItsControlsAndOpensOnTheSelection) {
     view->SetCaretPosition(3);
     OpenDialog();
     EXPECT_EQ(dialog.pos(), m.frameGeometry().topLeft() + QPoint(50, 100));
-    EXPECT_EQ(dialog.FindText->text(), "");
-    EXPECT_FALSE(dialog.FindNext->isEnabled());
-    QTest::keyClicks(dialog.FindText, "ab");
-    EXPECT_TRUE(dialog.FindNext->isEnabled());
-    dialog.FindText->clear();
-    EXPECT_FALSE(dialog.FindNext->isEnabled());
-    dialog.Button2->click();
+    EXPECT_EQ(dialog.findTextEdit->text(), "");
+    EXPECT_FALSE(dialog.findNextButton->isEnabled());
+    QTest::keyClicks(dialog.findTextEdit, "ab");
+    EXPECT_TRUE(dialog.findNextButton->isEnabled());
+    dialog.findTextEdit->clear();
+    EXPECT_FALSE(dialog.findNextButton->isEnabled());
+    testsupport::NamedChild<QPushButton>(&dialog, "findCancelButton")->click();
     EXPECT_FALSE(dialog.isVisible());
 
     // " abc" selected (blanks trimmed): the first Find Next finds the next abc after it.
     const int second = view->LineStart(1);
     view->Select(second + 14, 4);
     OpenDialog();
-    EXPECT_EQ(dialog.FindText->text(), "abc");
-    EXPECT_TRUE(dialog.FindNext->isEnabled());
-    dialog.FindNext->click();
+    EXPECT_EQ(dialog.findTextEdit->text(), "abc");
+    EXPECT_TRUE(dialog.findNextButton->isEnabled());
+    dialog.findNextButton->click();
     EXPECT_EQ(Selected(), std::make_pair(second + 22, std::string("abc")));
 }
 
@@ -118,18 +120,18 @@ TEST_F(FindTest, FindNextGoesThroughTheViewAndAsksBeforeStartingAgain) {
     Receive("[10:00:00.001] ", "aB 02");
     view->SetCaretPosition(0);
     OpenDialog();
-    QTest::keyClicks(dialog.FindText, "ab");
+    QTest::keyClicks(dialog.findTextEdit, "ab");
     const int line2 = view->LineStart(1), line3 = view->LineStart(2);
     const std::pair<int, std::string> expected[] = {
         {0, "ab"}, {line2 + 18, "AB"}, {line3 + 15, "aB"}};
     for (const auto& occurrence : expected) {
-        dialog.FindNext->click();
+        dialog.findNextButton->click();
         EXPECT_EQ(Selected(), occurrence);
     }
     EXPECT_TRUE(app.messages.shown.empty());
 
     app.messages.answers = {MsgAnswer::Ok};
-    dialog.FindNext->click();
+    dialog.findNextButton->click();
     ASSERT_EQ(app.messages.shown.size(), 1u);
     const platform::MessageBoxRequest& box = app.messages.shown[0];
     EXPECT_EQ(box.caption, "Not Found");
@@ -139,13 +141,13 @@ TEST_F(FindTest, FindNextGoesThroughTheViewAndAsksBeforeStartingAgain) {
     EXPECT_EQ(Selected(), expected[0]);
 
     // Cancel stops where it is; the search after it starts at the beginning.
-    dialog.FindNext->click();
-    dialog.FindNext->click();
+    dialog.findNextButton->click();
+    dialog.findNextButton->click();
     app.messages.answers = {MsgAnswer::Cancel};
-    dialog.FindNext->click();
+    dialog.findNextButton->click();
     EXPECT_EQ(app.messages.shown.size(), 2u);
     EXPECT_EQ(Selected(), expected[2]);
-    dialog.FindNext->click();
+    dialog.findNextButton->click();
     EXPECT_EQ(app.messages.shown.size(), 2u);
     EXPECT_EQ(Selected(), expected[0]);
     EXPECT_FALSE(dialog.Searching());
@@ -167,11 +169,11 @@ TEST_F(FindTest, MatchCaseDecidesWhetherLettersMustMatch) {
         SCOPED_TRACE(std::string(c.text) + (c.matchCase ? " matching case" : ""));
         view->SetCaretPosition(0);
         OpenDialog();
-        dialog.FindText->setText(c.text);
-        dialog.UpLowCase->setChecked(c.matchCase);
+        dialog.findTextEdit->setText(c.text);
+        dialog.matchCaseCheck->setChecked(c.matchCase);
         app.messages.shown.clear();
         app.messages.answers = {MsgAnswer::Cancel};
-        dialog.FindNext->click();
+        dialog.findNextButton->click();
         if (c.found < 0) {
             EXPECT_EQ(app.messages.shown.size(), 1u);
             EXPECT_FALSE(view->HasSelection());
@@ -196,9 +198,9 @@ TEST_F(FindTest, FindAllListsExactlyTheMatchingLinesWithStampsAndColours) {
     ASSERT_FALSE(outputWindow->isVisible());
 
     OpenDialog();
-    dialog.FindText->setText("0D 0A");
-    dialog.FindAll->setChecked(true);
-    dialog.FindNext->click();
+    dialog.findTextEdit->setText("0D 0A");
+    dialog.findAllCheck->setChecked(true);
+    dialog.findNextButton->click();
     EXPECT_TRUE(dialog.Searching());
     EXPECT_EQ(dialog.windowTitle(), "Finding...");
     EXPECT_FALSE(outputWindow->isVisible());
@@ -223,8 +225,8 @@ TEST_F(FindTest, FindAllListsExactlyTheMatchingLinesWithStampsAndColours) {
     EXPECT_EQ(dialog.windowTitle(), "Find");
 
     // Matching case, only the upper-case line pair is left out.
-    dialog.UpLowCase->setChecked(true);
-    dialog.FindNext->click();
+    dialog.matchCaseCheck->setChecked(true);
+    dialog.findNextButton->click();
     ASSERT_TRUE(WaitForSearchEnd());
     EXPECT_EQ(testsupport::ViewText(output), "[10:00:00.000] 01 02 03 0D 0A\n0D 0A 06\n");
 }
@@ -238,9 +240,9 @@ TEST_F(FindTest, ClosingTheDialogStopsALongFindAll) {
         text += "[10:00:00.000] 0D 0A " + std::to_string(i) + "\n";
     view->LoadFromBytes(text, false);
     OpenDialog();
-    dialog.FindText->setText("0d 0a");
-    dialog.FindAll->setChecked(true);
-    dialog.FindNext->click();
+    dialog.findTextEdit->setText("0d 0a");
+    dialog.findAllCheck->setChecked(true);
+    dialog.findNextButton->click();
     ASSERT_TRUE(app.WaitFor([&] { return output->LineCount() > 1; }));
     ASSERT_TRUE(dialog.Searching());
 
@@ -265,11 +267,11 @@ TEST_F(FindTest, KeysFindAndFindAgain) {
     view->SetCaretPosition(0);
     QTest::keyClick(&m, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(dialog.isVisible());
-    QTest::keyClicks(dialog.FindText, "7e");
+    QTest::keyClicks(dialog.findTextEdit, "7e");
     // F3 in the dialog itself, while it is the active window.
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(app.WaitFor([&] { return dialog.isActiveWindow(); }));
-    QTest::keyClick(dialog.FindText, Qt::Key_F3);
+    QTest::keyClick(dialog.findTextEdit, Qt::Key_F3);
     EXPECT_EQ(Selected(), std::make_pair(15, std::string("7E")));
     dialog.close();
     QApplication::setActiveWindow(&m);
@@ -281,10 +283,10 @@ TEST_F(FindTest, AnEmptyViewMakesEverySearchANoOp) {
     output->setPlainText("kept");
     const bool outputShown = outputWindow->isVisible();
     OpenDialog();
-    dialog.FindText->setText("01");
+    dialog.findTextEdit->setText("01");
     for (bool all : {false, true}) {
-        dialog.FindAll->setChecked(all);
-        dialog.FindNext->click();
+        dialog.findAllCheck->setChecked(all);
+        dialog.findNextButton->click();
         m.N25->trigger();
         EXPECT_FALSE(dialog.Searching());
     }

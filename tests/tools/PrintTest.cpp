@@ -7,6 +7,7 @@
 #include "views/TrafficView.h"
 #include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "tools/PreviewPanel.h"
 #include "tools/PrintPreviewWindow.h"
 
@@ -75,7 +76,11 @@ struct PrintTest : testing::Test {
             return answer;
         };
     }
-    QString StatusText() { return form.StatusPanel->text(); }
+    QString StatusText() {
+        return testsupport::NamedChild<QLabel>(&form, "pageStatusLabel")->text();
+    }
+    // Clicks a button of the preview's bar.
+    void Click(const char* button) { testsupport::NamedChild<QPushButton>(&form, button)->click(); }
 
     AppHarness app;
     MainWindow& main = *app.main;
@@ -162,27 +167,27 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
     EXPECT_TRUE(form.isMaximized());
     const int pages = form.Pages.PageCount();
     ASSERT_GT(pages, 1);
-    EXPECT_EQ(form.NicePreview1->PageCount(), pages);
+    EXPECT_EQ(form.previewPanel->PageCount(), pages);
     EXPECT_EQ(StatusText(), QString("    Page 1    Total %1").arg(pages));
-    form.NicePreview1->SetCurrentPage(1);
+    form.previewPanel->SetCurrentPage(1);
     EXPECT_EQ(StatusText(), QString("    Page 2    Total %1").arg(pages));
 
-    form.Button4->click(); // actual size
-    EXPECT_EQ(form.NicePreview1->Zoom(), 1.0);
-    form.Button2->click();
-    EXPECT_DOUBLE_EQ(form.NicePreview1->Zoom(), PreviewPanel::ZoomStep);
-    form.Button3->click();
-    form.Button3->click();
-    EXPECT_DOUBLE_EQ(form.NicePreview1->Zoom(), 1 / PreviewPanel::ZoomStep);
+    Click("actualSizeButton");
+    EXPECT_EQ(form.previewPanel->Zoom(), 1.0);
+    Click("zoomInButton");
+    EXPECT_DOUBLE_EQ(form.previewPanel->Zoom(), PreviewPanel::ZoomStep);
+    Click("zoomOutButton");
+    Click("zoomOutButton");
+    EXPECT_DOUBLE_EQ(form.previewPanel->Zoom(), 1 / PreviewPanel::ZoomStep);
     EXPECT_EQ(StatusText(), QString("    Page 2    Total %1").arg(pages)); // zooming keeps the page
-    form.Button8->click();
+    Click("previewCancelButton");
     EXPECT_FALSE(form.isVisible());
 
     // Shown again on an empty view: no page at all.
     main.RichShow->Clear();
     main.printPreviewAction->trigger();
     EXPECT_EQ(StatusText(), "    Page 0    Total 0");
-    form.Button1->click();
+    Click("printButton");
     ASSERT_EQ(app.messages.shown.size(), 1u);
     EXPECT_EQ(app.messages.shown[0].caption, "Print");
     EXPECT_EQ(app.messages.shown[0].text, "There is not content to print.");
@@ -195,7 +200,7 @@ TEST_F(PrintTest, WithoutAPrinterThePreviewPrintsToAPdfFileWithTheViewsTextAndCo
     main.printPreviewAction->trigger();
     const int pages = form.Pages.PageCount();
     hasPrinter = false;
-    form.Button1->click();
+    Click("printButton");
     ASSERT_EQ(app.messages.shown.size(), 1u);
     EXPECT_EQ(app.messages.shown[0].text, "Printers have not yet installed.");
     EXPECT_EQ(app.messages.shown[0].caption, "Print");
@@ -268,7 +273,7 @@ TEST_F(PrintTest, ThePreviewsPrintButtonPrintsThePagesShownNotWhatArrivedSince) 
     main.printPreviewAction->trigger();
     const int pages = form.Pages.PageCount();
     Fill(main, 400, 101);
-    form.Button1->click();
+    Click("printButton");
     ASSERT_EQ(PdfPages(pdf), pages);
     const std::string last = PdfPageText(pdf, pages);
     EXPECT_NE(last.find(LineData(100)), std::string::npos);

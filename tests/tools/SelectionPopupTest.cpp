@@ -11,6 +11,7 @@
 #include "sending/SendWindow.h"
 #include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "tools/SearchOutputWindow.h"
 #include "tools/ValuePopup.h"
 
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -63,6 +65,12 @@ struct SelectionPopupTest : testing::Test {
     AppHarness app;
     MainWindow& main = *app.main;
     ValuePopup& pop = *main.Windows.valuePopup;
+    QFrame* valuePanel = testsupport::NamedChild<QFrame>(&pop, "valuePanel");
+    QLineEdit* decEdit = testsupport::NamedChild<QLineEdit>(&pop, "decEdit");
+    QLineEdit* binEdit = testsupport::NamedChild<QLineEdit>(&pop, "binEdit");
+    QLineEdit* focusTaker = testsupport::NamedChild<QLineEdit>(&pop, "focusTaker");
+    QFrame* textPanel = testsupport::NamedChild<QFrame>(&pop, "textPanel");
+    QPlainTextEdit* textMemo = testsupport::NamedChild<QPlainTextEdit>(&pop, "textMemo");
 };
 
 // What a reader walking down from the application's root finds for `window`, a child of the
@@ -105,7 +113,7 @@ struct AlertRecording {
 TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
              main.RichShow, main.Windows.sendWindow->RichSend,
-             main.Windows.searchOutput->RichFind}) {
+             main.Windows.searchOutput->outputView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
         ASSERT_TRUE(main.editMenu->isVisible());
@@ -146,17 +154,17 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
         EXPECT_EQ(popup->text(QAccessible::Name), "Value popup");
         EXPECT_EQ(popup->text(QAccessible::Description), c.shown);
         EXPECT_EQ(alerts, std::vector<QObject*>{&pop});
-        if (pop.valuePanel->isVisible()) {
+        if (valuePanel->isVisible()) {
             // The field that takes the focus says it too; the values are named fields.
-            EXPECT_EQ(QAccessible::queryAccessibleInterface(pop.focusTaker)
-                          ->text(QAccessible::Description),
-                      c.shown);
-            QAccessibleInterface* dec = QAccessible::queryAccessibleInterface(pop.decEdit);
+            EXPECT_EQ(
+                QAccessible::queryAccessibleInterface(focusTaker)->text(QAccessible::Description),
+                c.shown);
+            QAccessibleInterface* dec = QAccessible::queryAccessibleInterface(decEdit);
             EXPECT_EQ(dec->text(QAccessible::Name), "Dec");
             EXPECT_EQ(dec->text(QAccessible::Value), "32257");
         } else {
             QAccessibleTextInterface* memo =
-                QAccessible::queryAccessibleInterface(pop.textMemo)->textInterface();
+                QAccessible::queryAccessibleInterface(textMemo)->textInterface();
             ASSERT_NE(memo, nullptr);
             EXPECT_EQ(memo->text(0, memo->characterCount()), c.shown);
         }
@@ -166,7 +174,7 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
 TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
              main.RichShow, main.Windows.sendWindow->RichSend,
-             main.Windows.searchOutput->RichFind}) {
+             main.Windows.searchOutput->outputView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
         EXPECT_EQ(QApplication::activePopupWidget(), main.editMenu);
@@ -226,18 +234,18 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         // Above the pointer, its left edge at the pointer.
         EXPECT_EQ(pop.geometry().left(), 300);
         EXPECT_EQ(pop.geometry().bottom() + 1, 400 - 10);
-        EXPECT_EQ(pop.valuePanel->isVisible(), c.dec != nullptr);
-        EXPECT_EQ(pop.textPanel->isVisible(), c.memo != nullptr);
+        EXPECT_EQ(valuePanel->isVisible(), c.dec != nullptr);
+        EXPECT_EQ(textPanel->isVisible(), c.memo != nullptr);
         if (c.dec) {
-            EXPECT_EQ(pop.decEdit->text(), c.dec);
-            EXPECT_EQ(pop.binEdit->text(), c.bin);
-            EXPECT_TRUE(pop.focusTaker->hasFocus());
+            EXPECT_EQ(decEdit->text(), c.dec);
+            EXPECT_EQ(binEdit->text(), c.bin);
+            EXPECT_TRUE(focusTaker->hasFocus());
             // 54 px per byte, or what the font needs to show all the bits.
             const int bytes = QString(c.bin).size() / 10;
-            EXPECT_GE(pop.binEdit->width(), bytes * 54 + 5);
-            EXPECT_LE(pop.binEdit->fontMetrics().horizontalAdvance(c.bin), pop.binEdit->width());
+            EXPECT_GE(binEdit->width(), bytes * 54 + 5);
+            EXPECT_LE(binEdit->fontMetrics().horizontalAdvance(c.bin), binEdit->width());
         } else {
-            EXPECT_EQ(pop.textMemo->toPlainText(), QString::fromUtf16(c.memo));
+            EXPECT_EQ(textMemo->toPlainText(), QString::fromUtf16(c.memo));
             EXPECT_EQ(pop.size(), QSize(368, 240));
         }
     }
@@ -252,7 +260,7 @@ TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
     main.editMenu->findChild<QAction*>("charToHexAction")->trigger();
     main.editMenu->hide();
     ASSERT_TRUE(pop.isVisible());
-    EXPECT_EQ(pop.textMemo->toPlainText(), "41 42 ");
+    EXPECT_EQ(textMemo->toPlainText(), "41 42 ");
 }
 
 TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
@@ -263,8 +271,8 @@ TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
     QCursor::setPos(200, 300);
     DragSelect(view, 2, 7, Qt::ControlModifier);
     ASSERT_TRUE(pop.isVisible());
-    EXPECT_EQ(pop.decEdit->text(), "4660");
-    EXPECT_EQ(pop.binEdit->text(), "0001 0010 0011 0100 ");
+    EXPECT_EQ(decEdit->text(), "4660");
+    EXPECT_EQ(binEdit->text(), "0001 0010 0011 0100 ");
     EXPECT_EQ(pop.accessibleDescription(), "Dec: 4660\nBin: 0001 0010 0011 0100");
     pop.hide();
     DragSelect(view, 0, 7, Qt::ControlModifier); // "x 12 34" is no hex: silently nothing

@@ -3,6 +3,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
 #include "tools/ConverterWindow.h"
@@ -50,7 +51,8 @@ TEST_F(SmallWindows, TheAsciiTableListsEveryCodeBesideItsCharacter) {
     AsciiTableWindow& form = *main.Windows.asciiTable;
     ASSERT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), "ASCII");
-    const QTableWidget* table = form.Image1;
+    const QTableWidget* table = testsupport::NamedChild<QTableWidget>(&form, "codeGrid");
+    ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Dec. Value");
     EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Char");
     const std::pair<int, QString> cells[] = {
@@ -71,15 +73,20 @@ TEST_F(SmallWindows, AboutShowsTheProgramBesideTheMainWindowAndOpensTheWebSite) 
     ASSERT_TRUE(about.isVisible());
     EXPECT_EQ(about.windowTitle(), "About");
     EXPECT_EQ(about.pos(), main.frameGeometry().topLeft() + QPoint(200, 100));
-    EXPECT_EQ(about.Label3->text(), "Kestrova Ombrixa");
-    EXPECT_EQ(about.Label4->text(), "Version:  6.0");
-    EXPECT_EQ(about.Label9->text(), "Web Site:");
-    EXPECT_EQ(about.Label7->text(), WebSiteAddress());
-    EXPECT_FALSE(about.Image1->pixmap().isNull());
+    const auto label = [&](const char* name) {
+        return testsupport::NamedChild<QLabel>(&about, name);
+    };
+    QLabel* address = label("webSiteAddressLabel");
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(label("programTitleLabel")->text(), "Kestrova Ombrixa");
+    EXPECT_EQ(label("versionLabel")->text(), "Version:  6.0");
+    EXPECT_EQ(label("webSiteLabel")->text(), "Web Site:");
+    EXPECT_EQ(address->text(), WebSiteAddress());
+    EXPECT_FALSE(label("programIconLabel")->pixmap().isNull());
 
-    QTest::mouseClick(about.Label7, Qt::LeftButton);
-    about.Label7->setFocus();
-    QTest::keyClick(about.Label7, Qt::Key_Return);
+    QTest::mouseClick(address, Qt::LeftButton);
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_Return);
     EXPECT_EQ(opened, QStringList({WebSiteAddress(), WebSiteAddress()}));
 }
 
