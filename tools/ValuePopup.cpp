@@ -1,10 +1,10 @@
 #include "tools/ValuePopup.h"
 
+#include "text/TextCodec.h"
 #include "views/AccessibleEvents.h"
+#include "views/DialogFont.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
-#include "text/TextCodec.h"
-#include "views/DialogFont.h"
 
 #include <QAccessible>
 #include <QCursor>
@@ -89,22 +89,22 @@ void ValuePopup::buildTextPanel() {
     textPanel->setObjectName("textPanel");
     textPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     textPanel->setFixedSize(368, 240);
-    textMemo = new QPlainTextEdit(textPanel);
-    textMemo->setObjectName("textMemo");
-    textMemo->setAccessibleName("Conversion");
-    textMemo->setReadOnly(true);
-    textMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    conversionTextEdit = new QPlainTextEdit(textPanel);
+    conversionTextEdit->setObjectName("conversionTextEdit");
+    conversionTextEdit->setAccessibleName("Conversion");
+    conversionTextEdit->setReadOnly(true);
+    conversionTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont font(platform::RichEdit::ResolveFontFamily("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(12);
-    textMemo->setFont(font);
-    QPalette palette = textMemo->palette();
+    conversionTextEdit->setFont(font);
+    QPalette palette = conversionTextEdit->palette();
     palette.setColor(QPalette::Text, Qt::black);
-    textMemo->setPalette(palette);
+    conversionTextEdit->setPalette(palette);
     auto* fill = new QVBoxLayout(textPanel);
     fill->setContentsMargins(2, 2, 2, 2);
-    fill->addWidget(textMemo);
+    fill->addWidget(conversionTextEdit);
 }
 
 // The labels are 22 px wide and each byte of the value takes 54 px of its fields, or more where
@@ -130,10 +130,10 @@ void ValuePopup::ShowDecBin(const conversions::DecBin& value) {
 }
 
 void ValuePopup::ShowText(const std::string& bytes) {
-    textMemo->setPlainText(QString::fromStdU16String(serial::ToDisplayText(bytes)));
+    conversionTextEdit->setPlainText(QString::fromStdU16String(serial::ToDisplayText(bytes)));
     valuePanel->hide();
     textPanel->show();
-    ShowAtPointer(textMemo->toPlainText());
+    ShowAtPointer(conversionTextEdit->toPlainText());
 }
 
 // What the popup shows is its accessible description and that of the field that takes the

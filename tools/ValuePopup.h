@@ -43,5 +43,5 @@ private:
     QLineEdit* focusTaker = nullptr; // zero width: takes the focus, so no value looks selected
     // Text panel.
     QFrame* textPanel = nullptr;
-    QPlainTextEdit* textMemo = nullptr;
+    QPlainTextEdit* conversionTextEdit = nullptr;
 };

@@ -5,15 +5,15 @@
 // it shows.
 
 #include "mainwindow/MainWindow.h"
-#include "views/AccessibleEvents.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "sending/SendWindow.h"
-#include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "support/NamedChild.h"
 #include "tools/SearchOutputWindow.h"
 #include "tools/ValuePopup.h"
+#include "traffic/TrafficEngine.h"
+#include "views/AccessibleEvents.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -70,7 +70,8 @@ struct SelectionPopupTest : testing::Test {
     QLineEdit* binEdit = testsupport::NamedChild<QLineEdit>(&pop, "binEdit");
     QLineEdit* focusTaker = testsupport::NamedChild<QLineEdit>(&pop, "focusTaker");
     QFrame* textPanel = testsupport::NamedChild<QFrame>(&pop, "textPanel");
-    QPlainTextEdit* textMemo = testsupport::NamedChild<QPlainTextEdit>(&pop, "textMemo");
+    QPlainTextEdit* conversionTextEdit =
+        testsupport::NamedChild<QPlainTextEdit>(&pop, "conversionTextEdit");
 };
 
 // What a reader walking down from the application's root finds for `window`, a child of the
@@ -163,10 +164,10 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
             EXPECT_EQ(dec->text(QAccessible::Name), "Dec");
             EXPECT_EQ(dec->text(QAccessible::Value), "32257");
         } else {
-            QAccessibleTextInterface* memo =
-                QAccessible::queryAccessibleInterface(textMemo)->textInterface();
-            ASSERT_NE(memo, nullptr);
-            EXPECT_EQ(memo->text(0, memo->characterCount()), c.shown);
+            QAccessibleTextInterface* conversion =
+                QAccessible::queryAccessibleInterface(conversionTextEdit)->textInterface();
+            ASSERT_NE(conversion, nullptr);
+            EXPECT_EQ(conversion->text(0, conversion->characterCount()), c.shown);
         }
     }
 }
@@ -188,7 +189,7 @@ struct Conversion {
     const char* message; // the box instead of the popup, or null
     const char* dec;     // the Dec/Bin panel's values, or null
     const char* bin;
-    const char16_t* memo; // the text panel's text, or null
+    const char16_t* conversion; // the text panel's text, or null
 };
 
 TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
@@ -235,7 +236,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         EXPECT_EQ(pop.geometry().left(), 300);
         EXPECT_EQ(pop.geometry().bottom() + 1, 400 - 10);
         EXPECT_EQ(valuePanel->isVisible(), c.dec != nullptr);
-        EXPECT_EQ(textPanel->isVisible(), c.memo != nullptr);
+        EXPECT_EQ(textPanel->isVisible(), c.conversion != nullptr);
         if (c.dec) {
             EXPECT_EQ(decEdit->text(), c.dec);
             EXPECT_EQ(binEdit->text(), c.bin);
@@ -245,7 +246,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
             EXPECT_GE(binEdit->width(), bytes * 54 + 5);
             EXPECT_LE(binEdit->fontMetrics().horizontalAdvance(c.bin), binEdit->width());
         } else {
-            EXPECT_EQ(textMemo->toPlainText(), QString::fromUtf16(c.memo));
+            EXPECT_EQ(conversionTextEdit->toPlainText(), QString::fromUtf16(c.conversion));
             EXPECT_EQ(pop.size(), QSize(368, 240));
         }
     }
@@ -260,7 +261,7 @@ TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
     main.editMenu->findChild<QAction*>("charToHexAction")->trigger();
     main.editMenu->hide();
     ASSERT_TRUE(pop.isVisible());
-    EXPECT_EQ(textMemo->toPlainText(), "41 42 ");
+    EXPECT_EQ(conversionTextEdit->toPlainText(), "41 42 ");
 }
 
 TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
