@@ -234,7 +234,7 @@ TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingF
 
     // A folder that does not exist: the message, the dialog open, auto save still on; with auto
     // save off it does not matter.
-    saveDefaultButton->click(); // Default
+    saveDefaultButton->click();
     EXPECT_EQ(saveLinesEdit->text(), "10000");
     saveFolderEdit->setText(QString::fromStdString((folder.Path() / "none").string()));
     saveOkButton->click();
@@ -319,7 +319,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
 
     // A number that is not one stops there; the ones before keep their new values.
     m.ToolButton12->click();
-    clearDefaultButton->click(); // Default
+    clearDefaultButton->click();
     EXPECT_EQ(clearLinesEdit->text(), "2000");
     EXPECT_EQ(keepLinesEdit->text(), "1000");
     EXPECT_TRUE(autoClearCheck->isChecked());
@@ -331,7 +331,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     EXPECT_EQ(Settings.AutoClearEnabled, 1);
     EXPECT_EQ(Settings.AutoClearLines, 2000);
     EXPECT_EQ(Settings.AutoClearKeepLines, -5);
-    clearCancelButton->click(); // Cancel
+    clearCancelButton->click();
     EXPECT_FALSE(dialog->isVisible());
 }
 

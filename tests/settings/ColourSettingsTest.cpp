@@ -194,7 +194,7 @@ TEST_F(ColourSettings, CancelStoresNothingAndDefaultOkStoresTheFreshColours) {
     OpenDialog();
     answers = {QColor(Qt::red)};
     receiveWindowSwatch->click();
-    colourCancelButton->click(); // Cancel
+    colourCancelButton->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Settings.ReceiveWindowColor, 0x111111u);
     OpenDialog(); // shows the stored colours again

@@ -126,7 +126,7 @@ TEST_F(FlowControl, SaveReachesTheOpenDevicesTermios) {
 
         flowControlKindList->setCurrentIndex(-1);
         xonCharEdit->clear();
-        flowRefreshButton->click(); // Refresh
+        flowRefreshButton->click();
         EXPECT_EQ(flowControlKindList->currentText(), c.kind);
         EXPECT_EQ(xonCharEdit->text(), QString::number(c.start));
     }
