@@ -83,23 +83,24 @@ void MainWindow::ShowAutoClearSettings() {
 void MainWindow::ShowTimeSaveForm(int page, const QString& caption) {
     AutoSaveDialog* dialog = Windows.autoSaveDialog;
     dialog->hide();
-    dialog->Tag = page;
+    dialog->PanelToShow = page;
     dialog->setWindowTitle(caption);
     ShowModeless(dialog);
 }
 
 void MainWindow::ShowFlowControlSettings() {
-    ShowBColorSetFormPanel(Windows.portAndColourDialog->Panel8, "FlowControl");
+    ShowBColorSetFormPanel(Windows.portAndColourDialog->flowControlPanel, "FlowControl");
     ShowModeless(Windows.portAndColourDialog);
 }
 
 void MainWindow::ShowColourSettings() {
-    ShowBColorSetFormPanel(Windows.portAndColourDialog->Panel6, "Color Setting");
+    ShowBColorSetFormPanel(Windows.portAndColourDialog->colourPanel, "Color Setting");
     ShowModeless(Windows.portAndColourDialog);
 }
 
 void MainWindow::ShowCustomBaudRateSettings() {
-    ShowBColorSetFormPanel(Windows.portAndColourDialog->Panel7, "CustomBaudRate Setting");
+    ShowBColorSetFormPanel(Windows.portAndColourDialog->customBaudRatePanel,
+                           "CustomBaudRate Setting");
     Windows.portAndColourDialog->show();
     Windows.portAndColourDialog->raise();
 }
@@ -109,7 +110,8 @@ void MainWindow::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
     PortAndColourDialog* dialog = Windows.portAndColourDialog;
     dialog->hide();
     dialog->setWindowTitle(caption);
-    for (QFrame* each : {dialog->Panel6, dialog->Panel7, dialog->Panel8})
+    for (QFrame* each :
+         {dialog->colourPanel, dialog->customBaudRatePanel, dialog->flowControlPanel})
         each->setVisible(each == panel);
 }
 

@@ -148,11 +148,11 @@ void AutoSaveDialog::buildAutoClearPanel() {
 
 void AutoSaveDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { FormShow(); }, this);
+    platform::RunHandler([this] { ShowChosenPanel(); }, this);
 }
 
-void AutoSaveDialog::FormShow() {
-    if (Tag == 0)
+void AutoSaveDialog::ShowChosenPanel() {
+    if (PanelToShow == 0)
         ShowAutoSavePanel();
     else
         ShowAutoClearPanel();

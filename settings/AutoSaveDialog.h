@@ -1,8 +1,8 @@
 #pragma once
-// The auto save and auto clear dialog: its tag says which of its two panels an opening shows
-// (0: auto save, 1: auto clear), and the dialog is sized to that panel. It reads and writes the
-// settings record; auto save's switch and its staged lines belong to the send engine. GUI thread
-// only.
+// The auto save and auto clear dialog: PanelToShow says which of its two panels an opening
+// shows (0: auto save, 1: auto clear), and the dialog is sized to that panel. It reads and writes
+// the settings record; auto save's switch and its staged lines belong to the send engine. Each
+// button is connected straight to the method that does its work. GUI thread only.
 
 #include <QDialog>
 
@@ -25,11 +25,30 @@ public:
     explicit AutoSaveDialog(QWidget* parent = nullptr);
 
     // Which panel the next opening shows: 0 auto save, 1 auto clear.
-    int Tag = 0;
+    int PanelToShow = 0;
     // The send engine that stages and writes auto save's lines; set once it exists.
     serial::TrafficEngine* Engine = nullptr;
     // Opens a file into the receive view, the file dialog starting at the given path.
     std::function<void(const QString& start)> OnOpenFile;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildAutoSavePanel();
+    void buildAutoClearPanel();
+    // Shows the panel PanelToShow names, filled from the settings, and places the dialog.
+    void ShowChosenPanel();
+    void ShowAutoSavePanel();
+    void ShowAutoClearPanel();
+    void StoreAutoSave();
+    // The folder as the engine uses it (it may be longer than the settings record keeps).
+    std::string AutoSaveFolder() const;
+    void ShowDefaultSaveLines();
+    void SaveRemaining();
+    void OpenSavedFile();
+    void StoreAutoClear();
+    void ShowDefaultClear();
 
     // --- the auto save panel ---
     QFrame* autoSavePanel = nullptr;
@@ -54,24 +73,4 @@ public:
     QPushButton* clearDefaultButton = nullptr; // "Default"
     QPushButton* clearOkButton = nullptr;      // "Ok"
     QPushButton* clearCancelButton = nullptr;  // "Cancel"
-
-    // Fills the panel the tag names from the settings and places the dialog.
-    void FormShow();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void buildAutoSavePanel();
-    void buildAutoClearPanel();
-    void ShowAutoSavePanel();
-    void ShowAutoClearPanel();
-    void StoreAutoSave();
-    // The folder as the engine uses it (it may be longer than the settings record keeps).
-    std::string AutoSaveFolder() const;
-    void ShowDefaultSaveLines();
-    void SaveRemaining();
-    void OpenSavedFile();
-    void StoreAutoClear();
-    void ShowDefaultClear();
 };

@@ -10,36 +10,38 @@
 DirectoryEdit::DirectoryEdit(const QString& name, const QString& label, QWidget* parent)
     : QWidget(parent) {
     setObjectName(name);
-    Edit = new QLineEdit(this);
-    Edit->setAccessibleName(label);
-    BrowseButton = new QToolButton(this);
-    BrowseButton->setText("...");
-    BrowseButton->setToolTip("Browse for the folder");
-    BrowseButton->setAccessibleName("Browse for the folder");
+    folderPathEdit = new QLineEdit(this);
+    folderPathEdit->setObjectName("folderPathEdit");
+    folderPathEdit->setAccessibleName(label);
+    browseFolderButton = new QToolButton(this);
+    browseFolderButton->setObjectName("browseFolderButton");
+    browseFolderButton->setText("...");
+    browseFolderButton->setToolTip("Browse for the folder");
+    browseFolderButton->setAccessibleName("Browse for the folder");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    row->addWidget(Edit, 1);
-    row->addWidget(BrowseButton);
-    setFocusProxy(Edit);
-    platform::ConnectHandler(BrowseButton, &QToolButton::clicked, this,
-                             &DirectoryEdit::BrowseButtonClick);
+    row->addWidget(folderPathEdit, 1);
+    row->addWidget(browseFolderButton);
+    setFocusProxy(folderPathEdit);
+    platform::ConnectHandler(browseFolderButton, &QToolButton::clicked, this,
+                             &DirectoryEdit::ChooseFolder);
 }
 
 QString DirectoryEdit::text() const {
-    return Edit->text();
+    return folderPathEdit->text();
 }
 
 void DirectoryEdit::setText(const QString& text) {
-    Edit->setText(text);
+    folderPathEdit->setText(text);
 }
 
 void DirectoryEdit::ChooseFolder() {
-    const QString start = Edit->text().trimmed();
+    const QString start = folderPathEdit->text().trimmed();
     const QString chosen = FolderChooser
                                ? FolderChooser(start)
                                : QFileDialog::getExistingDirectory(this, "Set save folder", start,
                                                                    QFileDialog::ShowDirsOnly);
     if (!chosen.isEmpty())
-        Edit->setText(chosen);
+        folderPathEdit->setText(chosen);
 }

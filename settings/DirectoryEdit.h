@@ -1,6 +1,7 @@
 #pragma once
 // A folder edit: the path as text, and a browse button beside it that opens the folder chooser
-// (hidden folders not shown) and puts the chosen folder into the text. GUI thread only.
+// (hidden folders not shown) and puts the chosen folder into the text. Its two controls are
+// named folderPathEdit and browseFolderButton. GUI thread only.
 
 #include <QWidget>
 
@@ -19,13 +20,12 @@ public:
     QString text() const;
     void setText(const QString& text);
 
-    QLineEdit* Edit = nullptr;
-    QToolButton* BrowseButton = nullptr;
     // The folder chooser; tests answer it through this (an empty name: cancelled).
     std::function<QString(const QString& start)> FolderChooser;
 
-    void BrowseButtonClick() { ChooseFolder(); }
-
 private:
     void ChooseFolder();
+
+    QLineEdit* folderPathEdit = nullptr;
+    QToolButton* browseFolderButton = nullptr; // "..."
 };

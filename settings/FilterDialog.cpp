@@ -43,94 +43,89 @@ FilterDialog::FilterDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void FilterDialog::buildUi() {
-    StringGrid1 = new QTableWidget(Rows, 3, this);
-    StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->setAccessibleName("Receiving Filter");
-    StringGrid1->setHorizontalHeaderLabels(Headers);
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setItemDelegate(new NamedCellDelegate(StringGrid1));
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setStyleSheet("QTableWidget::item:focus { border: 1px solid blue; }");
+    filterGrid = new QTableWidget(Rows, 3, this);
+    filterGrid->setObjectName("filterGrid");
+    filterGrid->setAccessibleName("Receiving Filter");
+    filterGrid->setHorizontalHeaderLabels(Headers);
+    filterGrid->verticalHeader()->hide();
+    filterGrid->setItemDelegate(new NamedCellDelegate(filterGrid));
+    filterGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    filterGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    filterGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    filterGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    filterGrid->setStyleSheet("QTableWidget::item:focus { border: 1px solid blue; }");
     const int widths[3] = {64, 79, 74};
     for (int c = 0; c < 3; ++c)
-        StringGrid1->setColumnWidth(c, widths[c]);
-    StringGrid1->horizontalHeader()->setFixedHeight(24);
+        filterGrid->setColumnWidth(c, widths[c]);
+    filterGrid->horizontalHeader()->setFixedHeight(24);
     const int heights[Rows] = {22, 23, 24, 24, 24};
     for (int r = 0; r < Rows; ++r) {
-        StringGrid1->setRowHeight(r, heights[r]);
+        filterGrid->setRowHeight(r, heights[r]);
         // The fixed first column numbers the rows and takes no input.
         auto* number = new QTableWidgetItem(QString::number(r + 1));
         number->setFlags(Qt::ItemIsEnabled);
         number->setBackground(palette().button());
-        StringGrid1->setItem(r, 0, number);
+        filterGrid->setItem(r, 0, number);
         for (int c = 1; c < 3; ++c)
-            StringGrid1->setItem(r, c, new QTableWidgetItem);
+            filterGrid->setItem(r, c, new QTableWidgetItem);
     }
-    StringGrid1->setFixedSize(64 + 79 + 74 + 2 * StringGrid1->frameWidth(),
-                              24 + 22 + 23 + 24 + 24 + 24 + 2 * StringGrid1->frameWidth());
+    filterGrid->setFixedSize(64 + 79 + 74 + 2 * filterGrid->frameWidth(),
+                             24 + 22 + 23 + 24 + 24 + 24 + 2 * filterGrid->frameWidth());
 
-    CheckBox1 = new QCheckBox("Enable", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setAccessibleName("Enable");
-    Button1 = new QPushButton("Ok", this);
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton("Cancel", this);
-    Button2->setObjectName("Button2");
+    filterEnableCheck = new QCheckBox("Enable", this);
+    filterEnableCheck->setObjectName("filterEnableCheck");
+    filterEnableCheck->setAccessibleName("Enable");
+    filterOkButton = new QPushButton("Ok", this);
+    filterOkButton->setObjectName("filterOkButton");
+    filterCancelButton = new QPushButton("Cancel", this);
+    filterCancelButton->setObjectName("filterCancelButton");
 
     auto* row = new QHBoxLayout;
-    row->addWidget(CheckBox1);
+    row->addWidget(filterEnableCheck);
     row->addStretch(1);
-    row->addWidget(Button1);
-    row->addWidget(Button2);
+    row->addWidget(filterOkButton);
+    row->addWidget(filterCancelButton);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(StringGrid1);
+    column->addWidget(filterGrid);
     column->addLayout(row);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    platform::ConnectHandler(Button1, &QPushButton::clicked, this, &FilterDialog::Button1Click);
-    platform::ConnectHandler(Button2, &QPushButton::clicked, this, &FilterDialog::Button2Click);
+    platform::ConnectHandler(filterOkButton, &QPushButton::clicked, this, &FilterDialog::StoreRows);
+    platform::ConnectHandler(filterCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void FilterDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { FormShow(); }, this);
+    platform::RunHandler([this] { PlaceAndFill(); }, this);
 }
 
 void FilterDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        platform::RunHandler([this] { FormClose(); }, this);
+    if (!event->spontaneous() && OnFilterClosed)
+        platform::RunHandler([this] { OnFilterClosed(); }, this);
 }
 
-void FilterDialog::FormShow() {
+void FilterDialog::PlaceAndFill() {
     PlaceAtPointer(this, QCursor::pos());
-    StringGrid1->setHorizontalHeaderLabels(Headers);
+    filterGrid->setHorizontalHeaderLabels(Headers);
     ShowRows();
-    CheckBox1->setChecked(Settings.FilterEnabled == 1);
-}
-
-void FilterDialog::FormClose() {
-    if (OnFilterClosed)
-        OnFilterClosed();
+    filterEnableCheck->setChecked(Settings.FilterEnabled == 1);
 }
 
 void FilterDialog::ShowRows() {
     for (int r = 0; r < Rows; ++r) {
         const FilterRow& stored = Settings.FilterList[r];
         const bool filled = stored.ByteNumber != 0;
-        StringGrid1->item(r, 1)->setText(filled ? QString::number(stored.ByteNumber) : QString());
-        StringGrid1->item(r, 2)->setText(filled ? QString::fromStdString(stored.ByteValue.Get())
-                                                : QString());
+        filterGrid->item(r, 1)->setText(filled ? QString::number(stored.ByteNumber) : QString());
+        filterGrid->item(r, 2)->setText(filled ? QString::fromStdString(stored.ByteValue.Get())
+                                               : QString());
     }
 }
 
 void FilterDialog::RejectCell(int row, int column, const char* text) {
-    StringGrid1->setCurrentCell(row, column);
-    StringGrid1->setFocus();
+    filterGrid->setCurrentCell(row, column);
+    filterGrid->setFocus();
     platform::ShowMessageBox(
         {"Filter", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, this});
 }
@@ -140,7 +135,7 @@ void FilterDialog::RejectCell(int row, int column, const char* text) {
 void FilterDialog::StoreRows() {
     for (int r = 0; r < Rows; ++r) {
         FilterRow& stored = Settings.FilterList[r];
-        const std::string number = StringGrid1->item(r, 1)->text().toStdString();
+        const std::string number = filterGrid->item(r, 1)->text().toStdString();
         if (number.empty()) {
             stored.ByteNumber = 0;
             stored.ByteValue.Set("");
@@ -152,14 +147,14 @@ void FilterDialog::StoreRows() {
             RejectCell(r, 1, "The input value must be integer.");
             return;
         }
-        const QString value = StringGrid1->item(r, 2)->text();
+        const QString value = filterGrid->item(r, 2)->text();
         if (value.size() != 2 || !serial::IsHexText(value.toStdString())) {
             RejectCell(r, 2, "The input value must be hexadecimal.");
             return;
         }
         stored.ByteValue.Set(value.toUpper().toStdString());
     }
-    Settings.FilterEnabled = CheckBox1->isChecked() ? 1 : 0;
+    Settings.FilterEnabled = filterEnableCheck->isChecked() ? 1 : 0;
     if (OnApplyViewState)
         OnApplyViewState();
     close();

@@ -18,7 +18,7 @@
 
 namespace {
 
-// The swatches' fields, in the order Panel1 to Panel5.
+// The swatches' fields, in the order of Swatches().
 constexpr uint32_t SettingsRecord::*ColourFields[5] = {
     &SettingsRecord::ReceiveWindowColor, &SettingsRecord::SendWindowColor,
     &SettingsRecord::SearchWindowColor, &SettingsRecord::ReceiveFontColor,
@@ -30,94 +30,93 @@ constexpr platform::ColorRef DefaultColours[5] = {0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 
 PortAndColourDialog::PortAndColourDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("portAndColourDialog");
     setWindowTitle("Color Settings");
-    buildPanel6();
-    buildPanel7();
-    buildPanel8();
+    buildColourPanel();
+    buildCustomBaudRatePanel();
+    buildFlowControlPanel();
     auto* column = new QVBoxLayout(this);
-    column->addWidget(Panel6);
-    column->addWidget(Panel7);
-    column->addWidget(Panel8);
+    column->addWidget(colourPanel);
+    column->addWidget(customBaudRatePanel);
+    column->addWidget(flowControlPanel);
     // A dialog border: the size follows the one panel shown.
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void PortAndColourDialog::buildPanel6() {
-    Panel6 = new QFrame(this);
-    Panel6->setObjectName("Panel6");
-    auto* grid = new QGridLayout(Panel6);
+void PortAndColourDialog::buildColourPanel() {
+    colourPanel = new QFrame(this);
+    colourPanel->setObjectName("colourPanel");
+    auto* grid = new QGridLayout(colourPanel);
     const char* labels[5] = {"Receive Window:", "Send Window:", "Search Window:",
                              "Receive Message Font:", "Send Message Font:"};
-    ColorSwatch** swatches[5] = {&Panel1, &Panel2, &Panel3, &Panel4, &Panel5};
-    void (PortAndColourDialog::*clicks[5])() = {
-        &PortAndColourDialog::Panel1Click, &PortAndColourDialog::Panel2Click,
-        &PortAndColourDialog::Panel3Click, &PortAndColourDialog::Panel4Click,
-        &PortAndColourDialog::Panel5Click};
+    const char* names[5] = {"receiveWindowSwatch", "sendWindowSwatch", "searchWindowSwatch",
+                            "receiveFontSwatch", "sendFontSwatch"};
+    ColorSwatch** swatches[5] = {&receiveWindowSwatch, &sendWindowSwatch, &searchWindowSwatch,
+                                 &receiveFontSwatch, &sendFontSwatch};
     for (int i = 0; i < 5; ++i) {
         const QString label = labels[i];
-        auto* caption = new QLabel(label, Panel6);
-        auto* swatch = new ColorSwatch(QString("Panel%1").arg(i + 1), label.chopped(1), Panel6);
+        auto* caption = new QLabel(label, colourPanel);
+        auto* swatch = new ColorSwatch(names[i], label.chopped(1), colourPanel);
         caption->setBuddy(swatch);
         grid->addWidget(caption, i, 0);
         grid->addWidget(swatch, i, 1);
         *swatches[i] = swatch;
-        platform::ConnectHandler(swatch, &QAbstractButton::clicked, this, clicks[i]);
+        platform::ConnectHandler(swatch, &QAbstractButton::clicked, this,
+                                 [this, swatch] { ChooseSwatchColour(swatch); });
     }
-    Button1 = new QPushButton("Default", Panel6);
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton("Ok", Panel6);
-    Button2->setObjectName("Button2");
-    Button3 = new QPushButton("Cancel", Panel6);
-    Button3->setObjectName("Button3");
+    colourDefaultButton = new QPushButton("Default", colourPanel);
+    colourDefaultButton->setObjectName("colourDefaultButton");
+    colourOkButton = new QPushButton("Ok", colourPanel);
+    colourOkButton->setObjectName("colourOkButton");
+    colourCancelButton = new QPushButton("Cancel", colourPanel);
+    colourCancelButton->setObjectName("colourCancelButton");
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {Button1, Button2, Button3})
+    for (QPushButton* button : {colourDefaultButton, colourOkButton, colourCancelButton})
         buttons->addWidget(button);
     grid->addLayout(buttons, 5, 0, 1, 2);
-    platform::ConnectHandler(Button1, &QPushButton::clicked, this,
-                             &PortAndColourDialog::Button1Click);
-    platform::ConnectHandler(Button2, &QPushButton::clicked, this,
-                             &PortAndColourDialog::Button2Click);
-    platform::ConnectHandler(Button3, &QPushButton::clicked, this,
-                             &PortAndColourDialog::Button3Click);
+    platform::ConnectHandler(colourDefaultButton, &QPushButton::clicked, this,
+                             &PortAndColourDialog::ShowDefaultColours);
+    platform::ConnectHandler(colourOkButton, &QPushButton::clicked, this,
+                             &PortAndColourDialog::StoreColours);
+    platform::ConnectHandler(colourCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void PortAndColourDialog::buildPanel7() {
-    Panel7 = new QFrame(this);
-    Panel7->setObjectName("Panel7");
+void PortAndColourDialog::buildCustomBaudRatePanel() {
+    customBaudRatePanel = new QFrame(this);
+    customBaudRatePanel->setObjectName("customBaudRatePanel");
 
-    Label6 = new QLabel("CustomBaudRate", Panel7);
-    Label6->setObjectName("Label6");
-    Edit1 = new QLineEdit(Panel7);
-    Edit1->setObjectName("Edit1");
-    Edit1->setAccessibleName("CustomBaudRate");
-    Label6->setBuddy(Edit1);
-    Button4 = new QPushButton("Ok", Panel7);
-    Button4->setObjectName("Button4");
+    customBaudRateLabel = new QLabel("CustomBaudRate", customBaudRatePanel);
+    customBaudRateLabel->setObjectName("customBaudRateLabel");
+    customBaudRateEdit = new QLineEdit(customBaudRatePanel);
+    customBaudRateEdit->setObjectName("customBaudRateEdit");
+    customBaudRateEdit->setAccessibleName("CustomBaudRate");
+    customBaudRateLabel->setBuddy(customBaudRateEdit);
+    customBaudRateOkButton = new QPushButton("Ok", customBaudRatePanel);
+    customBaudRateOkButton->setObjectName("customBaudRateOkButton");
 
-    auto* row = new QHBoxLayout(Panel7);
-    row->addWidget(Label6);
-    row->addWidget(Edit1, 1);
-    row->addWidget(Button4);
+    auto* row = new QHBoxLayout(customBaudRatePanel);
+    row->addWidget(customBaudRateLabel);
+    row->addWidget(customBaudRateEdit, 1);
+    row->addWidget(customBaudRateOkButton);
 
-    platform::ConnectHandler(Button4, &QPushButton::clicked, this,
-                             &PortAndColourDialog::Button4Click);
+    platform::ConnectHandler(customBaudRateOkButton, &QPushButton::clicked, this,
+                             &PortAndColourDialog::StoreCustomBaudRate);
 }
 
 void PortAndColourDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { FormShow(); }, this);
+    platform::RunHandler([this] { PlaceAndFill(); }, this);
 }
 
-void PortAndColourDialog::FormShow() {
+void PortAndColourDialog::PlaceAndFill() {
     PlaceBelowOwner(this);
     ShowStoredColours();
-    Edit1->setText(QString::number(Settings.CustomBaudRate));
+    customBaudRateEdit->setText(QString::number(Settings.CustomBaudRate));
     RefreshFlowControl();
 }
 
 // The rate is only stored: the port gets it at its next opening with "Custom" chosen. A text
 // that is no number raises the conversion error before anything changes.
-void PortAndColourDialog::Button4Click() {
-    Settings.CustomBaudRate = serial::DecimalToInt32(Edit1->text().toStdString());
+void PortAndColourDialog::StoreCustomBaudRate() {
+    Settings.CustomBaudRate = serial::DecimalToInt32(customBaudRateEdit->text().toStdString());
     close();
 }
 

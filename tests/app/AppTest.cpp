@@ -15,6 +15,7 @@
 #include "settings/PortAndColourDialog.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
+#include "support/NamedChild.h"
 #include "support/TempDataHome.h"
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
@@ -210,9 +211,12 @@ TEST_F(AppTest, ANonIntegerInADialogShowsAModalErrorBoxAndTheProgramGoesOn) {
     auto main = CreateWindows();
     main->show();
     PortAndColourDialog* dialog = main->Windows.portAndColourDialog;
+    auto* customBaudRateEdit = testsupport::NamedChild<QLineEdit>(dialog, "customBaudRateEdit");
+    auto* customBaudRateOkButton =
+        testsupport::NamedChild<QPushButton>(dialog, "customBaudRateOkButton");
     Settings.CustomBaudRate = 4800;
     dialog->show();
-    dialog->Edit1->setText("12a");
+    customBaudRateEdit->setText("12a");
 
     const auto previous = platform::SetMessageBoxHandler(ShowQtMessageBox);
     QString text;
@@ -226,7 +230,7 @@ TEST_F(AppTest, ANonIntegerInADialogShowsAModalErrorBoxAndTheProgramGoesOn) {
         modal = box->isModal();
         box->button(QMessageBox::Ok)->click();
     });
-    dialog->Button4->click(); // returns once the box is answered
+    customBaudRateOkButton->click(); // returns once the box is answered
     platform::SetMessageBoxHandler(previous);
     EXPECT_EQ(text, "\"12a\" is an invalid integer");
     EXPECT_EQ(icon, QMessageBox::Critical);
@@ -234,8 +238,8 @@ TEST_F(AppTest, ANonIntegerInADialogShowsAModalErrorBoxAndTheProgramGoesOn) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Settings.CustomBaudRate, 4800);
 
-    dialog->Edit1->setText("9600");
-    dialog->Button4->click();
+    customBaudRateEdit->setText("9600");
+    customBaudRateOkButton->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Settings.CustomBaudRate, 9600);
     EXPECT_TRUE(main->isVisible());

@@ -11,6 +11,7 @@
 #include "engine/Session.h"
 #include "settings/PortAndColourDialog.h"
 #include "support/FakeDevice.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -153,6 +154,7 @@ TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
     PortWindow w;
     MainWindow& m = w.Main();
     PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
+    auto* customBaudRateEdit = testsupport::NamedChild<QLineEdit>(dialog, "customBaudRateEdit");
     Settings.CustomBaudRate = 0;
 
     ASSERT_TRUE(Choose(m.CBoxBaudRate, "19200"));
@@ -160,10 +162,10 @@ TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
     ASSERT_TRUE(Choose(m.CBoxBaudRate, "Custom"));
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "CustomBaudRate Setting");
-    EXPECT_TRUE(dialog->Panel7->isVisible());
-    EXPECT_FALSE(dialog->Panel6->isVisible());
-    EXPECT_FALSE(dialog->Panel8->isVisible());
-    EXPECT_EQ(dialog->Edit1->text(), "0");
+    EXPECT_TRUE(dialog->customBaudRatePanel->isVisible());
+    EXPECT_FALSE(dialog->colourPanel->isVisible());
+    EXPECT_FALSE(dialog->flowControlPanel->isVisible());
+    EXPECT_EQ(customBaudRateEdit->text(), "0");
     dialog->close();
 
     ASSERT_TRUE(w.OpenPty());
@@ -188,6 +190,9 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
     PortWindow w;
     MainWindow& m = w.Main();
     PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
+    auto* customBaudRateEdit = testsupport::NamedChild<QLineEdit>(dialog, "customBaudRateEdit");
+    auto* customBaudRateOkButton =
+        testsupport::NamedChild<QPushButton>(dialog, "customBaudRateOkButton");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Settings.CustomBaudRate = 4800;
@@ -195,9 +200,9 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
         ASSERT_TRUE(Choose(m.CBoxBaudRate, "9600"));
         ASSERT_TRUE(Choose(m.CBoxBaudRate, "Custom"));
         ASSERT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->Edit1->text(), "4800");
-        dialog->Edit1->setText(c.typed);
-        dialog->Button4->click();
+        EXPECT_EQ(customBaudRateEdit->text(), "4800");
+        customBaudRateEdit->setText(c.typed);
+        customBaudRateOkButton->click();
         EXPECT_EQ(dialog->isVisible(), !c.valid);
         EXPECT_EQ(Settings.CustomBaudRate, c.stored);
         if (c.valid) {

@@ -7,6 +7,7 @@
 #include "settings/FilterDialog.h"
 #include "settings/PortAndColourDialog.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,45 +17,50 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 TEST(SettingsDialogs, ControlsAreNamedByTheirLabels) {
     testsupport::AppHarness app;
     const OtherWindows& f = app.main->Windows;
-    const PortAndColourDialog* c = f.portAndColourDialog;
-    const FilterDialog* filter = f.filterDialog;
-    const AutoSaveDialog* t = f.autoSaveDialog;
-    const std::vector<std::pair<const QWidget*, QString>> named = {
-        {c->Panel1, "Receive Window"},
-        {c->Panel2, "Send Window"},
-        {c->Panel3, "Search Window"},
-        {c->Panel4, "Receive Message Font"},
-        {c->Panel5, "Send Message Font"},
-        {c->Edit1, "CustomBaudRate"},
-        {c->ComComboBox1, "FlowControl Mode"},
-        {c->CheckBox1, "DSRSensitivity"},
-        {c->CheckBox2, "OutDSRFlow"},
-        {c->CheckBox3, "OutCTSFlow"},
-        {c->CheckBox4, "XonXoffIn"},
-        {c->CheckBox5, "XonXoffOut"},
-        {c->CheckBox6, "TxContinueOnXoff"},
-        {c->ComboBox1, "ControlDTR"},
-        {c->ComboBox2, "ControlRTS"},
-        {c->LabeledEdit1, "XonChar"},
-        {c->LabeledEdit2, "XoffChar"},
-        {filter->StringGrid1, "Receiving Filter"},
-        {filter->CheckBox1, "Enable"},
-        {t->saveLinesEdit, "Receiving Lines"},
-        {t->autoSaveCheck, "Auto To Save"},
-        {t->saveFolderEdit->Edit, "Set save folder"},
-        {t->saveFolderEdit->BrowseButton, "Browse for the folder"},
-        {t->autoClearCheck, "Auto To Clear"},
-        {t->clearLinesEdit, "Receiving Lines"},
-        {t->keepLinesEdit, "Remaining lines"},
+    const QWidget* c = f.portAndColourDialog;
+    const QWidget* filter = f.filterDialog;
+    const QWidget* t = f.autoSaveDialog;
+    const std::vector<std::tuple<const QWidget*, const char*, QString>> named = {
+        {c, "receiveWindowSwatch", "Receive Window"},
+        {c, "sendWindowSwatch", "Send Window"},
+        {c, "searchWindowSwatch", "Search Window"},
+        {c, "receiveFontSwatch", "Receive Message Font"},
+        {c, "sendFontSwatch", "Send Message Font"},
+        {c, "customBaudRateEdit", "CustomBaudRate"},
+        {c, "flowControlKindList", "FlowControl Mode"},
+        {c, "dsrSensitivityCheck", "DSRSensitivity"},
+        {c, "outDsrFlowCheck", "OutDSRFlow"},
+        {c, "outCtsFlowCheck", "OutCTSFlow"},
+        {c, "xonXoffInCheck", "XonXoffIn"},
+        {c, "xonXoffOutCheck", "XonXoffOut"},
+        {c, "txContinueOnXoffCheck", "TxContinueOnXoff"},
+        {c, "dtrControlList", "ControlDTR"},
+        {c, "rtsControlList", "ControlRTS"},
+        {c, "xonCharEdit", "XonChar"},
+        {c, "xoffCharEdit", "XoffChar"},
+        {filter, "filterGrid", "Receiving Filter"},
+        {filter, "filterEnableCheck", "Enable"},
+        {t, "saveLinesEdit", "Receiving Lines"},
+        {t, "autoSaveCheck", "Auto To Save"},
+        {t, "folderPathEdit", "Set save folder"},
+        {t, "browseFolderButton", "Browse for the folder"},
+        {t, "autoClearCheck", "Auto To Clear"},
+        {t, "clearLinesEdit", "Receiving Lines"},
+        {t, "keepLinesEdit", "Remaining lines"},
     };
-    for (const auto& [widget, name] : named)
-        EXPECT_EQ(widget->accessibleName(), name) << widget->objectName().toStdString();
+    for (const auto& [window, objectName, name] : named) {
+        const QWidget* widget = testsupport::NamedChild<QWidget>(window, objectName);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->accessibleName(), name) << objectName;
+    }
 
     // The editor of a grid cell is named after its column.
-    QTableWidget* grid = f.filterDialog->StringGrid1;
+    QTableWidget* grid = testsupport::NamedChild<QTableWidget>(f.filterDialog, "filterGrid");
     f.filterDialog->show();
     for (int column : {1, 2}) {
         grid->setCurrentCell(0, column);

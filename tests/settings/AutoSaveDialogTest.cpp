@@ -8,6 +8,7 @@
 #include "record/SettingsRecord.h"
 #include "traffic/TrafficEngine.h"
 #include "settings/DirectoryEdit.h"
+#include "support/NamedChild.h"
 #include "support/NoPermissionOverride.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
@@ -31,6 +32,7 @@
 using platform::RichEdit;
 using testsupport::FileBytes;
 using testsupport::FileNames;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -48,13 +50,13 @@ protected:
     // Switches auto save on through the dialog: a file every `lines` lines into the folder.
     void SwitchOn(int lines) {
         OpenAutoSave();
-        dialog->saveLinesEdit->setText(QString::number(lines));
-        dialog->saveFolderEdit->FolderChooser = [&](const QString&) {
+        saveLinesEdit->setText(QString::number(lines));
+        saveFolderEdit->FolderChooser = [&](const QString&) {
             return QString::fromStdString(folder.String());
         };
-        dialog->saveFolderEdit->BrowseButton->click();
-        dialog->autoSaveCheck->setChecked(true);
-        dialog->saveOkButton->click();
+        NamedChild<QToolButton>(saveFolderEdit, "browseFolderButton")->click();
+        autoSaveCheck->setChecked(true);
+        saveOkButton->click();
         ASSERT_FALSE(dialog->isVisible());
         ASSERT_TRUE(m.Traffic->AutoSaveEnabled);
     }
@@ -95,6 +97,23 @@ protected:
     PortWindow w;
     MainWindow& m = w.Main();
     AutoSaveDialog* dialog = m.Windows.autoSaveDialog;
+    // The dialog's controls, found as a user finds them.
+    QFrame* autoSavePanel = NamedChild<QFrame>(dialog, "autoSavePanel");
+    QLineEdit* saveLinesEdit = NamedChild<QLineEdit>(dialog, "saveLinesEdit");
+    QCheckBox* autoSaveCheck = NamedChild<QCheckBox>(dialog, "autoSaveCheck");
+    DirectoryEdit* saveFolderEdit = NamedChild<DirectoryEdit>(dialog, "saveFolderEdit");
+    QPushButton* saveRemainingButton = NamedChild<QPushButton>(dialog, "saveRemainingButton");
+    QPushButton* openFileButton = NamedChild<QPushButton>(dialog, "openFileButton");
+    QPushButton* saveDefaultButton = NamedChild<QPushButton>(dialog, "saveDefaultButton");
+    QPushButton* saveOkButton = NamedChild<QPushButton>(dialog, "saveOkButton");
+    QPushButton* saveCancelButton = NamedChild<QPushButton>(dialog, "saveCancelButton");
+    QFrame* autoClearPanel = NamedChild<QFrame>(dialog, "autoClearPanel");
+    QCheckBox* autoClearCheck = NamedChild<QCheckBox>(dialog, "autoClearCheck");
+    QLineEdit* clearLinesEdit = NamedChild<QLineEdit>(dialog, "clearLinesEdit");
+    QLineEdit* keepLinesEdit = NamedChild<QLineEdit>(dialog, "keepLinesEdit");
+    QPushButton* clearDefaultButton = NamedChild<QPushButton>(dialog, "clearDefaultButton");
+    QPushButton* clearOkButton = NamedChild<QPushButton>(dialog, "clearOkButton");
+    QPushButton* clearCancelButton = NamedChild<QPushButton>(dialog, "clearCancelButton");
 };
 
 struct Nothing {};
@@ -108,12 +127,12 @@ using ReadOnlyAutoSave = AutoSaveFixture<testsupport::NoPermissionOverride>;
 TEST_F(AutoSaveDialogTest, ThreeLinesMakeAFileNamedByTheSavingTimeThatReadsBackWithItsColours) {
     OpenAutoSave();
     EXPECT_EQ(dialog->windowTitle(), "Auto Save");
-    EXPECT_TRUE(dialog->autoSavePanel->isVisible());
-    EXPECT_FALSE(dialog->autoClearPanel->isVisible());
+    EXPECT_TRUE(autoSavePanel->isVisible());
+    EXPECT_FALSE(autoClearPanel->isVisible());
     EXPECT_EQ(dialog->pos(), m.frameGeometry().topLeft() + QPoint(50, 100));
-    EXPECT_FALSE(dialog->autoSaveCheck->isChecked());
-    EXPECT_EQ(dialog->saveLinesEdit->text(), "10000");
-    dialog->saveCancelButton->click();
+    EXPECT_FALSE(autoSaveCheck->isChecked());
+    EXPECT_EQ(saveLinesEdit->text(), "10000");
+    saveCancelButton->click();
 
     SwitchOn(3);
     ASSERT_TRUE(w.OpenPty());
@@ -172,7 +191,7 @@ TEST_F(ReadOnlyAutoSave, AReadOnlyFolderIsReportedOnceAndWrittenWhenWritableAgai
 
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
     OpenAutoSave();
-    dialog->saveRemainingButton->click();
+    saveRemainingButton->click();
     ASSERT_TRUE(w.app.WaitFor([&] { return w.app.messages.shown.size() == 2; }));
     EXPECT_EQ(w.app.messages.shown[1].icon, platform::MsgIcon::Information);
     EXPECT_NE(w.app.messages.shown[1].text.find("No line was lost."), std::string::npos)
@@ -191,9 +210,9 @@ TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         OpenAutoSave();
-        dialog->saveLinesEdit->setText(c.typed);
-        dialog->saveFolderEdit->setText(padded);
-        dialog->saveOkButton->click();
+        saveLinesEdit->setText(c.typed);
+        saveFolderEdit->setText(padded);
+        saveOkButton->click();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(Settings.AutoSaveLines, c.stored);
         EXPECT_EQ(Settings.AutoSaveFolder.Get(), folder.String());
@@ -202,10 +221,10 @@ TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingF
 
     // No number: the switch is stored, the rest is not, the default error report says why.
     OpenAutoSave();
-    dialog->autoSaveCheck->setChecked(true);
-    dialog->saveLinesEdit->setText("abc");
-    dialog->saveFolderEdit->setText("/elsewhere");
-    dialog->saveOkButton->click();
+    autoSaveCheck->setChecked(true);
+    saveLinesEdit->setText("abc");
+    saveFolderEdit->setText("/elsewhere");
+    saveOkButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"abc\" is an invalid integer");
     EXPECT_TRUE(dialog->isVisible());
@@ -215,10 +234,10 @@ TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingF
 
     // A folder that does not exist: the message, the dialog open, auto save still on; with auto
     // save off it does not matter.
-    dialog->saveDefaultButton->click(); // Default
-    EXPECT_EQ(dialog->saveLinesEdit->text(), "10000");
-    dialog->saveFolderEdit->setText(QString::fromStdString((folder.Path() / "none").string()));
-    dialog->saveOkButton->click();
+    saveDefaultButton->click();
+    EXPECT_EQ(saveLinesEdit->text(), "10000");
+    saveFolderEdit->setText(QString::fromStdString((folder.Path() / "none").string()));
+    saveOkButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 2u);
     EXPECT_EQ(w.app.messages.shown[1].caption, "AutoSave");
     EXPECT_EQ(w.app.messages.shown[1].text, "The folder do not exist.");
@@ -226,26 +245,26 @@ TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingF
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(m.Traffic->AutoSaveEnabled);
     EXPECT_EQ(Settings.AutoSaveLines, 10000);
-    dialog->autoSaveCheck->setChecked(false);
-    dialog->saveOkButton->click();
+    autoSaveCheck->setChecked(false);
+    saveOkButton->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(m.Traffic->AutoSaveEnabled);
 }
 
 TEST_F(AutoSaveDialogTest, SaveRemainingAndOpenFile) {
     OpenAutoSave();
-    dialog->saveRemainingButton->click();
+    saveRemainingButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "There is not receiving data.");
     EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::None);
-    dialog->saveCancelButton->click();
+    saveCancelButton->click();
 
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
     EXPECT_EQ(serial::ContentLineCount(*m.Windows.searchOutput->outputView), 2);
     OpenAutoSave();
-    dialog->saveRemainingButton->click();
+    saveRemainingButton->click();
     EXPECT_EQ(m.Windows.searchOutput->outputView->TextLength(), 0);
     ASSERT_TRUE(WaitForFiles(1));
     EXPECT_EQ(SavedLines(), ShownLines());
@@ -255,7 +274,7 @@ TEST_F(AutoSaveDialogTest, SaveRemainingAndOpenFile) {
         start = from;
         return QString();
     };
-    dialog->openFileButton->click();
+    openFileButton->click();
     EXPECT_EQ(start, QString::fromStdString(folder.String()) + "/");
 }
 
@@ -267,13 +286,13 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     m.ToolButton12->click();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Auto Clear");
-    EXPECT_TRUE(dialog->autoClearPanel->isVisible());
-    EXPECT_FALSE(dialog->autoSavePanel->isVisible());
+    EXPECT_TRUE(autoClearPanel->isVisible());
+    EXPECT_FALSE(autoSavePanel->isVisible());
     EXPECT_EQ(dialog->frameGeometry().topLeft(),
               QPoint(pointer.x(), pointer.y() - dialog->frameGeometry().height() - 50));
-    EXPECT_EQ(dialog->clearLinesEdit->text(), "2000");
-    EXPECT_EQ(dialog->keepLinesEdit->text(), "1000");
-    EXPECT_TRUE(dialog->autoClearCheck->isChecked());
+    EXPECT_EQ(clearLinesEdit->text(), "2000");
+    EXPECT_EQ(keepLinesEdit->text(), "1000");
+    EXPECT_TRUE(autoClearCheck->isChecked());
 
     struct Case {
         const char *lines, *keep;
@@ -288,10 +307,10 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + "/" + c.keep);
         m.ToolButton12->click();
-        dialog->clearLinesEdit->setText(c.lines);
-        dialog->keepLinesEdit->setText(c.keep);
-        dialog->autoClearCheck->setChecked(false);
-        dialog->clearOkButton->click();
+        clearLinesEdit->setText(c.lines);
+        keepLinesEdit->setText(c.keep);
+        autoClearCheck->setChecked(false);
+        clearOkButton->click();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(Settings.AutoClearLines, c.storedLines);
         EXPECT_EQ(Settings.AutoClearKeepLines, c.storedKeep);
@@ -300,19 +319,19 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
 
     // A number that is not one stops there; the ones before keep their new values.
     m.ToolButton12->click();
-    dialog->clearDefaultButton->click(); // Default
-    EXPECT_EQ(dialog->clearLinesEdit->text(), "2000");
-    EXPECT_EQ(dialog->keepLinesEdit->text(), "1000");
-    EXPECT_TRUE(dialog->autoClearCheck->isChecked());
-    dialog->keepLinesEdit->setText("x");
-    dialog->clearOkButton->click();
+    clearDefaultButton->click();
+    EXPECT_EQ(clearLinesEdit->text(), "2000");
+    EXPECT_EQ(keepLinesEdit->text(), "1000");
+    EXPECT_TRUE(autoClearCheck->isChecked());
+    keepLinesEdit->setText("x");
+    clearOkButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"x\" is an invalid integer");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Settings.AutoClearEnabled, 1);
     EXPECT_EQ(Settings.AutoClearLines, 2000);
     EXPECT_EQ(Settings.AutoClearKeepLines, -5);
-    dialog->clearCancelButton->click(); // Cancel
+    clearCancelButton->click();
     EXPECT_FALSE(dialog->isVisible());
 }
 
@@ -334,7 +353,7 @@ TEST_F(AutoSaveDialogTest, SaveRemainingLeavesWhatFindAllFound) {
     EXPECT_TRUE(found.ends_with(u"0B")) << QString::fromStdU16String(found).toStdString();
 
     OpenAutoSave();
-    dialog->saveRemainingButton->click();
+    saveRemainingButton->click();
     EXPECT_EQ(output->Text(), found + u'\r');
     ASSERT_TRUE(WaitForFiles(1));
     EXPECT_EQ(SavedLines(), ShownLines());
@@ -347,10 +366,10 @@ TEST_F(AutoSaveDialogTest, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
     std::filesystem::create_directories(deep);
     ASSERT_GT(deep.string().size(), 255u);
     OpenAutoSave();
-    dialog->saveLinesEdit->setText("2");
-    dialog->saveFolderEdit->setText(QString::fromStdString(deep.string()));
-    dialog->autoSaveCheck->setChecked(true);
-    dialog->saveOkButton->click();
+    saveLinesEdit->setText("2");
+    saveFolderEdit->setText(QString::fromStdString(deep.string()));
+    autoSaveCheck->setChecked(true);
+    saveOkButton->click();
     EXPECT_TRUE(w.app.messages.shown.empty());
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_TRUE(w.OpenPty());
@@ -358,7 +377,7 @@ TEST_F(AutoSaveDialogTest, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
     ASSERT_TRUE(w.app.WaitFor(
         [&] { return FileNames(deep).size() == 1 && !m.Traffic->AutoSaveWriter->Busy(); }));
     OpenAutoSave();
-    EXPECT_EQ(dialog->saveFolderEdit->text().toStdString(), deep.string());
+    EXPECT_EQ(saveFolderEdit->text().toStdString(), deep.string());
 }
 
 // At Exit what auto save holds goes into a file, however few lines it is.

@@ -10,6 +10,7 @@
 #include "settings/ColorSwatch.h"
 #include "settings/PortAndColourDialog.h"
 #include "support/GuiApp.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
 #include "tools/SearchOutputWindow.h"
@@ -29,6 +30,7 @@
 
 using platform::ColorRef;
 using platform::RichEdit;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -66,8 +68,8 @@ protected:
     }
     std::vector<ColorRef> Swatches() {
         std::vector<ColorRef> colours;
-        for (ColorSwatch* s :
-             {dialog->Panel1, dialog->Panel2, dialog->Panel3, dialog->Panel4, dialog->Panel5})
+        for (ColorSwatch* s : {receiveWindowSwatch, sendWindowSwatch, searchWindowSwatch,
+                               receiveFontSwatch, sendFontSwatch})
             colours.push_back(s->Color());
         return colours;
     }
@@ -75,6 +77,15 @@ protected:
     PortWindow w;
     MainWindow& m = w.Main();
     PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
+    // The colour panel's controls, found as a user finds them.
+    ColorSwatch* receiveWindowSwatch = NamedChild<ColorSwatch>(dialog, "receiveWindowSwatch");
+    ColorSwatch* sendWindowSwatch = NamedChild<ColorSwatch>(dialog, "sendWindowSwatch");
+    ColorSwatch* searchWindowSwatch = NamedChild<ColorSwatch>(dialog, "searchWindowSwatch");
+    ColorSwatch* receiveFontSwatch = NamedChild<ColorSwatch>(dialog, "receiveFontSwatch");
+    ColorSwatch* sendFontSwatch = NamedChild<ColorSwatch>(dialog, "sendFontSwatch");
+    QPushButton* colourDefaultButton = NamedChild<QPushButton>(dialog, "colourDefaultButton");
+    QPushButton* colourOkButton = NamedChild<QPushButton>(dialog, "colourOkButton");
+    QPushButton* colourCancelButton = NamedChild<QPushButton>(dialog, "colourCancelButton");
     std::vector<QColor> answers; // an invalid colour: the user cancels the chooser
     std::vector<QColor> chooserOpenedOn;
 };
@@ -85,17 +96,17 @@ protected:
 TEST_F(ColourSettings, SwatchesShowTheFieldsAndTakeTheChosenColour) {
     OpenDialog();
     EXPECT_EQ(dialog->windowTitle(), "Color Setting");
-    EXPECT_TRUE(dialog->Panel6->isVisible());
-    EXPECT_FALSE(dialog->Panel7->isVisible());
-    EXPECT_FALSE(dialog->Panel8->isVisible());
+    EXPECT_TRUE(dialog->colourPanel->isVisible());
+    EXPECT_FALSE(dialog->customBaudRatePanel->isVisible());
+    EXPECT_FALSE(dialog->flowControlPanel->isVisible());
     EXPECT_EQ(dialog->pos(), m.frameGeometry().topLeft() + QPoint(50, 100));
     EXPECT_EQ(Swatches(),
               (std::vector<ColorRef>{0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 0xC80000, 0x0000C8}));
 
     answers = {QColor(0x12, 0x34, 0x56), QColor(), QColor(0, 0xFF, 0)};
-    dialog->Panel4->click();
-    dialog->Panel5->click(); // cancelled: the swatch keeps its colour
-    dialog->Panel1->click();
+    receiveFontSwatch->click();
+    sendFontSwatch->click(); // cancelled: the swatch keeps its colour
+    receiveWindowSwatch->click();
     ASSERT_EQ(chooserOpenedOn.size(), 3u);
     EXPECT_EQ(chooserOpenedOn[0], QColor(Qt::black));
     EXPECT_EQ(chooserOpenedOn[1], QColor(0x12, 0x34, 0x56));
@@ -144,9 +155,10 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     OpenDialog();
     answers = {QColor(0x10, 0x20, 0x30), QColor(0x40, 0x50, 0x60), QColor(0x70, 0x80, 0x90),
                QColor(0xA0, 0, 0)};
-    for (ColorSwatch* s : {dialog->Panel1, dialog->Panel2, dialog->Panel3, dialog->Panel4})
+    for (ColorSwatch* s :
+         {receiveWindowSwatch, sendWindowSwatch, searchWindowSwatch, receiveFontSwatch})
         s->click();
-    dialog->Button2->click();
+    colourOkButton->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0x302010, 0x605040, 0x908070, 0x0000A0, 0x0000C8}));
     EXPECT_EQ(Background(m.RichShow), 0x302010u);
@@ -181,16 +193,16 @@ TEST_F(ColourSettings, CancelStoresNothingAndDefaultOkStoresTheFreshColours) {
     Settings.SendFontColor = 0x222222;
     OpenDialog();
     answers = {QColor(Qt::red)};
-    dialog->Panel1->click();
-    dialog->Button3->click(); // Cancel
+    receiveWindowSwatch->click();
+    colourCancelButton->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Settings.ReceiveWindowColor, 0x111111u);
     OpenDialog(); // shows the stored colours again
-    EXPECT_EQ(dialog->Panel1->Color(), 0x111111u);
+    EXPECT_EQ(receiveWindowSwatch->Color(), 0x111111u);
 
-    dialog->Button1->click(); // Default: the swatches only
+    colourDefaultButton->click(); // Default: the swatches only
     EXPECT_EQ(Settings.SendFontColor, 0x222222u);
-    dialog->Button2->click();
+    colourOkButton->click();
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 0xC80000, 0x0000C8}));
     EXPECT_EQ(Background(m.RichShow), 0xE6E6E6u);
 }

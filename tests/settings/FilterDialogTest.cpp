@@ -6,6 +6,7 @@
 #include "mainwindow/MainStatusBar.h"
 #include "record/SettingsRecord.h"
 #include "engine/Session.h"
+#include "support/NamedChild.h"
 #include "traffic/TrafficEngine.h"
 #include "support/PortWindow.h"
 
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -31,13 +33,18 @@ protected:
         ASSERT_TRUE(dialog->isVisible());
     }
     void SetCell(int row, int column, const QString& text) {
-        dialog->StringGrid1->item(row, column)->setText(text);
+        filterGrid->item(row, column)->setText(text);
     }
-    QString Cell(int row, int column) { return dialog->StringGrid1->item(row, column)->text(); }
+    QString Cell(int row, int column) { return filterGrid->item(row, column)->text(); }
 
     PortWindow w;
     MainWindow& m = w.Main();
     FilterDialog* dialog = m.Windows.filterDialog;
+    // The dialog's controls, found as a user finds them.
+    QTableWidget* filterGrid = NamedChild<QTableWidget>(dialog, "filterGrid");
+    QCheckBox* filterEnableCheck = NamedChild<QCheckBox>(dialog, "filterEnableCheck");
+    QPushButton* filterOkButton = NamedChild<QPushButton>(dialog, "filterOkButton");
+    QPushButton* filterCancelButton = NamedChild<QPushButton>(dialog, "filterCancelButton");
 };
 
 } // namespace
@@ -59,18 +66,18 @@ TEST_F(FilterDialogTest, OpensAtThePointerWithTheStoredRows) {
               QPoint(screen.center().x(), screen.center().y() - size.height() - 50));
     QStringList headers;
     for (int c = 0; c < 3; ++c)
-        headers << dialog->StringGrid1->horizontalHeaderItem(c)->text();
+        headers << filterGrid->horizontalHeaderItem(c)->text();
     EXPECT_EQ(headers, (QStringList{"Items", "Byte N", "Value(Hex)"}));
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(Cell(r, 0), QString::number(r + 1));
-        EXPECT_FALSE(dialog->StringGrid1->item(r, 0)->flags() & Qt::ItemIsEditable);
-        EXPECT_TRUE(dialog->StringGrid1->item(r, 1)->flags() & Qt::ItemIsEditable);
+        EXPECT_FALSE(filterGrid->item(r, 0)->flags() & Qt::ItemIsEditable);
+        EXPECT_TRUE(filterGrid->item(r, 1)->flags() & Qt::ItemIsEditable);
     }
     EXPECT_EQ(Cell(1, 1), "7");
     EXPECT_EQ(Cell(1, 2), "0A");
     EXPECT_EQ(Cell(3, 1), "");
     EXPECT_EQ(Cell(3, 2), "");
-    EXPECT_FALSE(dialog->CheckBox1->isChecked());
+    EXPECT_FALSE(filterEnableCheck->isChecked());
 }
 
 // The pointer near the right edge moves the dialog left so that it ends at the edge; near the
@@ -79,7 +86,7 @@ TEST_F(FilterDialogTest, PlacementKeepsTheDialogOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     Open();
     const int height = dialog->frameGeometry().height();
-    dialog->Button2->click();
+    filterCancelButton->click();
     struct Case {
         QPoint pointer;
         bool atRightEdge, atTop;
@@ -103,7 +110,7 @@ TEST_F(FilterDialogTest, PlacementKeepsTheDialogOnTheScreen) {
             EXPECT_EQ(frame.top(), screen.top());
         else
             EXPECT_EQ(frame.top(), c.pointer.y() - frame.height() - 50);
-        dialog->Button2->click();
+        filterCancelButton->click();
     }
 }
 
@@ -135,15 +142,15 @@ TEST_F(FilterDialogTest, OkChecksEveryRowAndStopsAtTheFirstBadCell) {
         SetCell(1, 1, "");
         SetCell(2, 1, c.number);
         SetCell(2, 2, c.value);
-        dialog->CheckBox1->setChecked(true);
-        dialog->Button1->click();
+        filterEnableCheck->setChecked(true);
+        filterOkButton->click();
         ASSERT_EQ(w.app.messages.shown.size(), 1u);
         EXPECT_EQ(w.app.messages.shown[0].caption, "Filter");
         EXPECT_EQ(w.app.messages.shown[0].text, c.message);
         EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Warning);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->StringGrid1->currentRow(), 2);
-        EXPECT_EQ(dialog->StringGrid1->currentColumn(), c.column);
+        EXPECT_EQ(filterGrid->currentRow(), 2);
+        EXPECT_EQ(filterGrid->currentColumn(), c.column);
         EXPECT_EQ(Settings.FilterList[0].ByteNumber, 2);
         EXPECT_EQ(Settings.FilterList[0].ByteValue.Get(), "0A");
         // A number read is stored at once, even when its value then fails.
@@ -164,8 +171,8 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     SetCell(1, 2, "FF");
     SetCell(4, 1, "0");
     SetCell(4, 2, "ff");
-    dialog->CheckBox1->setChecked(true);
-    dialog->Button1->click();
+    filterEnableCheck->setChecked(true);
+    filterOkButton->click();
     EXPECT_TRUE(w.app.messages.shown.empty());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Settings.FilterEnabled, 1);
@@ -192,9 +199,9 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
 
     // Cancel stores nothing; the button still follows the stored switch when the dialog closes.
     Open();
-    dialog->CheckBox1->setChecked(false);
+    filterEnableCheck->setChecked(false);
     SetCell(0, 2, "77");
-    dialog->Button2->click();
+    filterCancelButton->click();
     EXPECT_EQ(Settings.FilterEnabled, 1);
     EXPECT_EQ(Settings.FilterList[0].ByteValue.Get(), "0A");
     EXPECT_TRUE(m.ToolButton17->isChecked() || m.ToolButton17->isDown());

@@ -6,6 +6,7 @@
 #include "record/SettingsRecord.h"
 #include "engine/Session.h"
 #include "settings/PortAndColourDialog.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 using platform::DtrMode;
 using platform::RtsMode;
 using testsupport::Choose;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -32,6 +34,21 @@ protected:
     PortWindow w;
     MainWindow& m = w.Main();
     PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
+    // The flow-control panel's controls, found as a user finds them.
+    QComboBox* flowControlKindList = NamedChild<QComboBox>(dialog, "flowControlKindList");
+    QCheckBox* dsrSensitivityCheck = NamedChild<QCheckBox>(dialog, "dsrSensitivityCheck");
+    QCheckBox* outDsrFlowCheck = NamedChild<QCheckBox>(dialog, "outDsrFlowCheck");
+    QCheckBox* outCtsFlowCheck = NamedChild<QCheckBox>(dialog, "outCtsFlowCheck");
+    QCheckBox* xonXoffInCheck = NamedChild<QCheckBox>(dialog, "xonXoffInCheck");
+    QCheckBox* xonXoffOutCheck = NamedChild<QCheckBox>(dialog, "xonXoffOutCheck");
+    QCheckBox* txContinueOnXoffCheck = NamedChild<QCheckBox>(dialog, "txContinueOnXoffCheck");
+    QComboBox* dtrControlList = NamedChild<QComboBox>(dialog, "dtrControlList");
+    QComboBox* rtsControlList = NamedChild<QComboBox>(dialog, "rtsControlList");
+    QLineEdit* xonCharEdit = NamedChild<QLineEdit>(dialog, "xonCharEdit");
+    QLineEdit* xoffCharEdit = NamedChild<QLineEdit>(dialog, "xoffCharEdit");
+    QPushButton* flowDefaultButton = NamedChild<QPushButton>(dialog, "flowDefaultButton");
+    QPushButton* flowSaveButton = NamedChild<QPushButton>(dialog, "flowSaveButton");
+    QPushButton* flowRefreshButton = NamedChild<QPushButton>(dialog, "flowRefreshButton");
     platform::SerialPort& Port() { return m.Engine->Link().Port; }
 
     // The terminal settings the device has now, as any holder of the pty sees them.
@@ -51,29 +68,29 @@ protected:
 TEST_F(FlowControl, TheMenuShowsOnlyThePanelBelowTheWindowWithThePortsValues) {
     OpenDialog();
     EXPECT_EQ(dialog->windowTitle(), "FlowControl");
-    EXPECT_TRUE(dialog->Panel8->isVisible());
-    EXPECT_FALSE(dialog->Panel6->isVisible());
-    EXPECT_FALSE(dialog->Panel7->isVisible());
+    EXPECT_TRUE(dialog->flowControlPanel->isVisible());
+    EXPECT_FALSE(dialog->colourPanel->isVisible());
+    EXPECT_FALSE(dialog->customBaudRatePanel->isVisible());
     EXPECT_EQ(dialog->pos(), m.frameGeometry().topLeft() + QPoint(50, 100));
     // As the connection creates the port and the toolbar's DTR and RTS switches leave it.
-    EXPECT_EQ(dialog->ComComboBox1->currentText(), Settings.RTSEnabled ? "Custom" : "None");
-    for (QCheckBox* box : {dialog->CheckBox1, dialog->CheckBox2, dialog->CheckBox3,
-                           dialog->CheckBox4, dialog->CheckBox5, dialog->CheckBox6})
+    EXPECT_EQ(flowControlKindList->currentText(), Settings.RTSEnabled ? "Custom" : "None");
+    for (QCheckBox* box : {dsrSensitivityCheck, outDsrFlowCheck, outCtsFlowCheck, xonXoffInCheck,
+                           xonXoffOutCheck, txContinueOnXoffCheck})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_EQ(dialog->ComboBox1->currentText(), Settings.DTREnabled ? "dtrEnable" : "dtrDisable");
-    EXPECT_EQ(dialog->LabeledEdit1->text(), "17");
-    EXPECT_EQ(dialog->LabeledEdit2->text(), "19");
+    EXPECT_EQ(dtrControlList->currentText(), Settings.DTREnabled ? "dtrEnable" : "dtrDisable");
+    EXPECT_EQ(xonCharEdit->text(), "17");
+    EXPECT_EQ(xoffCharEdit->text(), "19");
     // The captions as the system writes them, blanks included.
-    EXPECT_EQ(dialog->CheckBox2->text(), "OutDSRFlow   ");
-    EXPECT_EQ(dialog->CheckBox4->text(), "XonXoffIn            ");
-    EXPECT_EQ(dialog->CheckBox5->text(), "XonXoffOut          ");
+    EXPECT_EQ(outDsrFlowCheck->text(), "OutDSRFlow   ");
+    EXPECT_EQ(xonXoffInCheck->text(), "XonXoffIn            ");
+    EXPECT_EQ(xonXoffOutCheck->text(), "XonXoffOut          ");
     // What this system does not apply is said beside the controls and on them.
     auto* note = dialog->findChild<QLabel*>("NotAppliedNote");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().contains("DSRSensitivity"));
-    EXPECT_FALSE(dialog->CheckBox1->toolTip().isEmpty());
-    EXPECT_TRUE(dialog->CheckBox3->toolTip().isEmpty());
+    EXPECT_FALSE(dsrSensitivityCheck->toolTip().isEmpty());
+    EXPECT_TRUE(outCtsFlowCheck->toolTip().isEmpty());
 }
 
 // "Save" with the port open reaches the device at once: RTS/CTS and XON/XOFF with their
@@ -95,10 +112,10 @@ TEST_F(FlowControl, SaveReachesTheOpenDevicesTermios) {
     OpenDialog();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.xon);
-        ASSERT_TRUE(Choose(dialog->ComComboBox1, c.kind));
-        dialog->LabeledEdit1->setText(c.xon);
-        dialog->LabeledEdit2->setText(c.xoff);
-        dialog->Button6->click();
+        ASSERT_TRUE(Choose(flowControlKindList, c.kind));
+        xonCharEdit->setText(c.xon);
+        xoffCharEdit->setText(c.xoff);
+        flowSaveButton->click();
         EXPECT_TRUE(dialog->isVisible()); // the dialog stays open
         const termios t = DeviceTermios();
         EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, c.crtscts);
@@ -107,11 +124,11 @@ TEST_F(FlowControl, SaveReachesTheOpenDevicesTermios) {
         EXPECT_EQ(t.c_cc[VSTART], c.start);
         EXPECT_EQ(t.c_cc[VSTOP], c.stop);
 
-        dialog->ComComboBox1->setCurrentIndex(-1);
-        dialog->LabeledEdit1->clear();
-        dialog->Button7->click(); // Refresh
-        EXPECT_EQ(dialog->ComComboBox1->currentText(), c.kind);
-        EXPECT_EQ(dialog->LabeledEdit1->text(), QString::number(c.start));
+        flowControlKindList->setCurrentIndex(-1);
+        xonCharEdit->clear();
+        flowRefreshButton->click();
+        EXPECT_EQ(flowControlKindList->currentText(), c.kind);
+        EXPECT_EQ(xonCharEdit->text(), QString::number(c.start));
     }
     EXPECT_TRUE(w.app.messages.shown.empty());
 }
@@ -119,8 +136,8 @@ TEST_F(FlowControl, SaveReachesTheOpenDevicesTermios) {
 // With the port closed "Save" only keeps the values; the opening applies them.
 TEST_F(FlowControl, SavedWhileClosedTheValuesReachTheDeviceAtOpening) {
     OpenDialog();
-    ASSERT_TRUE(Choose(dialog->ComComboBox1, "Hardware"));
-    dialog->Button6->click();
+    ASSERT_TRUE(Choose(flowControlKindList, "Hardware"));
+    flowSaveButton->click();
     EXPECT_EQ(Port().FlowControlKind(), platform::FlowControlType::Hardware);
     EXPECT_EQ(DeviceTermios().c_cflag & CRTSCTS, 0u);
     ASSERT_TRUE(w.OpenPty());
@@ -130,46 +147,46 @@ TEST_F(FlowControl, SavedWhileClosedTheValuesReachTheDeviceAtOpening) {
 // The kind sets the boxes, and the boxes set the kind back to the one they form.
 TEST_F(FlowControl, TheKindListAndTheBoxesFollowOneAnother) {
     OpenDialog();
-    ASSERT_TRUE(Choose(dialog->ComComboBox1, "Software"));
-    EXPECT_FALSE(dialog->CheckBox3->isChecked());
-    EXPECT_TRUE(dialog->CheckBox4->isChecked());
-    EXPECT_TRUE(dialog->CheckBox5->isChecked());
-    EXPECT_EQ(dialog->ComboBox2->currentText(), "rtsDisable");
-    dialog->CheckBox1->setChecked(true); // not one of the four: the kind stays
-    EXPECT_EQ(dialog->ComComboBox1->currentText(), "Software");
-    dialog->CheckBox5->setChecked(false);
-    EXPECT_EQ(dialog->ComComboBox1->currentText(), "Custom");
-    dialog->CheckBox4->setChecked(false);
-    EXPECT_EQ(dialog->ComComboBox1->currentText(), "None");
-    dialog->CheckBox3->setChecked(true);
-    dialog->ComboBox2->setCurrentText("rtsHandshake");
-    EXPECT_EQ(dialog->ComComboBox1->currentText(), "Hardware");
-    ASSERT_TRUE(Choose(dialog->ComComboBox1, "Custom")); // changes nothing
-    EXPECT_TRUE(dialog->CheckBox3->isChecked());
-    EXPECT_EQ(dialog->ComboBox2->currentText(), "rtsHandshake");
+    ASSERT_TRUE(Choose(flowControlKindList, "Software"));
+    EXPECT_FALSE(outCtsFlowCheck->isChecked());
+    EXPECT_TRUE(xonXoffInCheck->isChecked());
+    EXPECT_TRUE(xonXoffOutCheck->isChecked());
+    EXPECT_EQ(rtsControlList->currentText(), "rtsDisable");
+    dsrSensitivityCheck->setChecked(true); // not one of the four: the kind stays
+    EXPECT_EQ(flowControlKindList->currentText(), "Software");
+    xonXoffOutCheck->setChecked(false);
+    EXPECT_EQ(flowControlKindList->currentText(), "Custom");
+    xonXoffInCheck->setChecked(false);
+    EXPECT_EQ(flowControlKindList->currentText(), "None");
+    outCtsFlowCheck->setChecked(true);
+    rtsControlList->setCurrentText("rtsHandshake");
+    EXPECT_EQ(flowControlKindList->currentText(), "Hardware");
+    ASSERT_TRUE(Choose(flowControlKindList, "Custom")); // changes nothing
+    EXPECT_TRUE(outCtsFlowCheck->isChecked());
+    EXPECT_EQ(rtsControlList->currentText(), "rtsHandshake");
     // DTR control, the DSR boxes, the transmit box and the characters stay as they are.
-    dialog->ComboBox1->setCurrentText("dtrHandshake");
-    dialog->CheckBox6->setChecked(true);
-    ASSERT_TRUE(Choose(dialog->ComComboBox1, "None"));
-    EXPECT_EQ(dialog->ComboBox1->currentText(), "dtrHandshake");
-    EXPECT_TRUE(dialog->CheckBox1->isChecked());
-    EXPECT_TRUE(dialog->CheckBox6->isChecked());
-    EXPECT_EQ(dialog->LabeledEdit1->text(), "17");
+    dtrControlList->setCurrentText("dtrHandshake");
+    txContinueOnXoffCheck->setChecked(true);
+    ASSERT_TRUE(Choose(flowControlKindList, "None"));
+    EXPECT_EQ(dtrControlList->currentText(), "dtrHandshake");
+    EXPECT_TRUE(dsrSensitivityCheck->isChecked());
+    EXPECT_TRUE(txContinueOnXoffCheck->isChecked());
+    EXPECT_EQ(xonCharEdit->text(), "17");
 }
 
 // Names typed into the DTR and RTS lists count whatever their letter case; a name the list does
 // not have counts as the first. "Default" resets the characters only.
 TEST_F(FlowControl, TypedNamesAndTheDefaultCharacters) {
     OpenDialog();
-    dialog->ComboBox1->setCurrentText("DTRHANDSHAKE");
-    dialog->ComboBox2->setCurrentText("rtsOn");
-    dialog->CheckBox6->setChecked(true);
-    dialog->LabeledEdit1->setText("5");
-    dialog->Button5->click();
-    EXPECT_EQ(dialog->LabeledEdit1->text(), "17");
-    EXPECT_EQ(dialog->LabeledEdit2->text(), "19");
-    EXPECT_TRUE(dialog->CheckBox6->isChecked());
-    dialog->Button6->click();
+    dtrControlList->setCurrentText("DTRHANDSHAKE");
+    rtsControlList->setCurrentText("rtsOn");
+    txContinueOnXoffCheck->setChecked(true);
+    xonCharEdit->setText("5");
+    flowDefaultButton->click();
+    EXPECT_EQ(xonCharEdit->text(), "17");
+    EXPECT_EQ(xoffCharEdit->text(), "19");
+    EXPECT_TRUE(txContinueOnXoffCheck->isChecked());
+    flowSaveButton->click();
     EXPECT_EQ(Port().DtrControl(), DtrMode::Handshake);
     EXPECT_EQ(Port().RtsControl(), RtsMode::Disable);
     EXPECT_TRUE(Port().TxContinueOnXoff());
@@ -185,10 +202,10 @@ TEST_F(FlowControl, TypedNamesAndTheDefaultCharacters) {
 TEST_F(FlowControl, ACharacterThatIsNoNumberStopsSaveBeforeTheCharacters) {
     ASSERT_TRUE(w.OpenPty());
     OpenDialog();
-    ASSERT_TRUE(Choose(dialog->ComComboBox1, "Software"));
-    dialog->LabeledEdit1->setText("3");
-    dialog->LabeledEdit2->setText("x1");
-    dialog->Button6->click();
+    ASSERT_TRUE(Choose(flowControlKindList, "Software"));
+    xonCharEdit->setText("3");
+    xoffCharEdit->setText("x1");
+    flowSaveButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"x1\" is an invalid integer");
     EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Error);
