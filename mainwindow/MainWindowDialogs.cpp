@@ -182,6 +182,6 @@ void MainWindow::PlaceOnScreen(ScreenPart part) {
 }
 
 void MainWindow::FollowAlwaysOnTopMark() {
-    setWindowFlag(Qt::WindowStaysOnTopHint, N59->isChecked());
+    setWindowFlag(Qt::WindowStaysOnTopHint, alwaysOnTopAction->isChecked());
     show(); // changing a window flag hides the window
 }

@@ -28,7 +28,7 @@ void MainWindow::WireSendForm() {
 void MainWindow::WireFindDialog() {
     FindDialog* dialog = Windows.findDialog;
     platform::TrafficView* output = Windows.searchOutput->RichFind;
-    dialog->ReceiveView = RichShow;
+    dialog->ReceiveView = receiveView;
     dialog->SearchOutput = output;
     dialog->OnApplyViewState = [this] { ApplyViewState(); };
     dialog->OnAppendFoundLine = [this, output](std::u16string_view prefix,

@@ -18,7 +18,7 @@
 
 void MainWindow::WireToolForms() {
     if (Windows.printPreview)
-        Windows.printPreview->Source = RichShow;
+        Windows.printPreview->Source = receiveView;
 }
 
 // --- number conversions of the selection in the view the user last pressed ---

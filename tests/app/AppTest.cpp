@@ -15,6 +15,7 @@
 #include "settings/PortAndColourDialog.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
+#include "support/NamedChild.h"
 #include "support/TempDataHome.h"
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
@@ -134,7 +135,8 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
         EXPECT_TRUE(c.title->SpeedButton1->isVisible());
     }
     // On screen: the send window left of the receive view, the search output below both.
-    const QRect send = main->Docks->SendDock->geometry(), view = main->Panel1->geometry(),
+    const QRect send = main->Docks->SendDock->geometry(),
+                view = testsupport::NamedChild<QWidget>(main.get(), "receivePanel")->geometry(),
                 find = main->Docks->FindDock->geometry();
     EXPECT_LE(send.right(), view.left());
     EXPECT_LE(view.bottom(), find.top());

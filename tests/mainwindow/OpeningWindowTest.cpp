@@ -5,6 +5,7 @@
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "serial/Session.h"
+#include "support/NamedChild.h"
 #include "support/OpeningGate.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
@@ -29,13 +30,16 @@ using testsupport::PortWindow;
 namespace {
 
 QString PortState(MainWindow& m) {
-    return m.StatusBarMY1->PortState->isVisible() ? m.StatusBarMY1->PortState->text() : "";
+    return testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState->isVisible()
+               ? testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState->text()
+               : "";
 }
 
 void ExpectPortElements(MainWindow& m, bool open) {
-    EXPECT_EQ(m.N33->text(), open ? "Close Port" : "Open Port");
-    EXPECT_EQ(m.CBoxPort->isEnabled(), !open);
-    EXPECT_EQ(m.CBoxBaudRate->isEnabled(), !open);
+    EXPECT_EQ(testsupport::NamedChild<QAction>(&m, "togglePortAction")->text(),
+              open ? "Close Port" : "Open Port");
+    EXPECT_EQ(m.portList->isEnabled(), !open);
+    EXPECT_EQ(testsupport::NamedChild<QComboBox>(&m, "baudRateList")->isEnabled(), !open);
 }
 
 } // namespace
@@ -44,7 +48,7 @@ TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
     PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
     MainWindow& m = w.Main();
-    ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
+    ASSERT_TRUE(Choose(m.portList, "LOOPBACK"));
     const QString caption = m.windowTitle();
 
     m.startButton->click();
@@ -85,7 +89,7 @@ TEST(OpeningWindow, ASlowOpeningThatFailsIsReportedAsAQuickOneIs) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
     PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
     MainWindow& m = w.Main();
-    ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
+    ASSERT_TRUE(Choose(m.portList, "LOOPBACK"));
     m.startButton->click();
     ASSERT_TRUE(m.Engine->Opening());
     gate->Release(false);
@@ -103,12 +107,13 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     const QString link = QString::fromStdString(port.Link());
     PortWindow w({link});
     MainWindow& m = w.Main();
-    EXPECT_EQ(m.MenuReconnect->text(), "Reconnect automatically");
-    EXPECT_TRUE(m.MenuReconnect->isCheckable());
-    m.MenuReconnect->trigger();
+    EXPECT_EQ(testsupport::NamedChild<QAction>(&m, "reconnectAction")->text(),
+              "Reconnect automatically");
+    EXPECT_TRUE(testsupport::NamedChild<QAction>(&m, "reconnectAction")->isCheckable());
+    testsupport::NamedChild<QAction>(&m, "reconnectAction")->trigger();
     ASSERT_TRUE(m.ReconnectAutomatically);
-    ASSERT_TRUE(Choose(m.CBoxBaudRate, "57600"));
-    ASSERT_TRUE(Choose(m.CBoxParityBits, "Odd"));
+    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "57600"));
+    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "parityList"), "Odd"));
     ASSERT_TRUE(w.Open(link));
     platform::DriverState first;
     ASSERT_TRUE(m.Engine->Link().Port.ReadDriverState(first));
@@ -157,7 +162,7 @@ TEST(OpeningWindow, AReturningDeviceKeepsWhatItSentAndEachReturnIsNoticedForItsW
     const QString link = QString::fromStdString(port.Link());
     PortWindow w({link});
     MainWindow& m = w.Main();
-    m.MenuReconnect->trigger();
+    testsupport::NamedChild<QAction>(&m, "reconnectAction")->trigger();
     constexpr int noticeMs = 1200;
     m.ReconnectNoticeMs = noticeMs;
     ASSERT_TRUE(w.Open(link));

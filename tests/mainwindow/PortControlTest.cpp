@@ -11,6 +11,7 @@
 #include "serial/Session.h"
 #include "settings/PortAndColourDialog.h"
 #include "support/FakeDevice.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -40,7 +41,10 @@ namespace {
 const QString kMissingPort = "/dev/ombrixa-no-such-port";
 
 QList<QComboBox*> Lists(MainWindow& m) {
-    return {m.CBoxPort, m.CBoxBaudRate, m.CBoxParityBits, m.CBoxDataBits, m.CBoxStopBits};
+    return {m.portList, testsupport::NamedChild<QComboBox>(&m, "baudRateList"),
+            testsupport::NamedChild<QComboBox>(&m, "parityList"),
+            testsupport::NamedChild<QComboBox>(&m, "dataBitsList"),
+            testsupport::NamedChild<QComboBox>(&m, "stopBitsList")};
 }
 
 QImage StartLook(MainWindow& m) {
@@ -49,11 +53,12 @@ QImage StartLook(MainWindow& m) {
 
 // What a user sees of the port state besides the caption.
 void ExpectPortElements(MainWindow& m, bool open) {
-    EXPECT_EQ(m.N33->text(), open ? "Close Port" : "Open Port");
+    EXPECT_EQ(testsupport::NamedChild<QAction>(&m, "togglePortAction")->text(),
+              open ? "Close Port" : "Open Port");
     for (QComboBox* list : Lists(m))
         EXPECT_EQ(list->isEnabled(), !open) << list->objectName().toStdString();
-    EXPECT_EQ(m.ToolButton28->isEnabled(), open);
-    EXPECT_EQ(m.ToolButton29->isEnabled(), open);
+    EXPECT_EQ(testsupport::NamedChild<QToolButton>(&m, "dtrButton")->isEnabled(), open);
+    EXPECT_EQ(testsupport::NamedChild<QToolButton>(&m, "rtsButton")->isEnabled(), open);
 }
 
 struct OpenCase {
@@ -80,10 +85,10 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
     const QString path = QString::fromStdString(w.pty.SlavePath());
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.baud);
-        ASSERT_TRUE(Choose(m.CBoxBaudRate, c.baud));
-        ASSERT_TRUE(Choose(m.CBoxParityBits, c.parity));
-        ASSERT_TRUE(Choose(m.CBoxDataBits, c.dataBits));
-        ASSERT_TRUE(Choose(m.CBoxStopBits, c.stopBits));
+        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), c.baud));
+        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "parityList"), c.parity));
+        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "dataBitsList"), c.dataBits));
+        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "stopBitsList"), c.stopBits));
         m.Engine->Link().RxCount = 7;
         m.Engine->Link().TxCount = 9;
         const QImage closedLook = StartLook(m);
@@ -114,10 +119,11 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
 
 TEST(PortControl, MenuItemOpensAndClosesToo) {
     PortWindow w;
-    ASSERT_TRUE(Choose(w.Main().CBoxPort, QString::fromStdString(w.pty.SlavePath())));
-    w.app.Settled([&] { w.Main().N33->trigger(); });
+    ASSERT_TRUE(Choose(w.Main().portList, QString::fromStdString(w.pty.SlavePath())));
+    w.app.Settled(
+        [&] { testsupport::NamedChild<QAction>(&w.Main(), "togglePortAction")->trigger(); });
     EXPECT_TRUE(w.Connected());
-    w.Main().N33->trigger();
+    testsupport::NamedChild<QAction>(&w.Main(), "togglePortAction")->trigger();
     EXPECT_FALSE(w.Connected());
 }
 
@@ -155,9 +161,9 @@ TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
     PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
     Settings.CustomBaudRate = 0;
 
-    ASSERT_TRUE(Choose(m.CBoxBaudRate, "19200"));
+    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "19200"));
     EXPECT_FALSE(dialog->isVisible()); // any other rate opens nothing
-    ASSERT_TRUE(Choose(m.CBoxBaudRate, "Custom"));
+    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "Custom"));
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "CustomBaudRate Setting");
     EXPECT_TRUE(dialog->Panel7->isVisible());
@@ -192,8 +198,8 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
         SCOPED_TRACE(c.typed);
         Settings.CustomBaudRate = 4800;
         w.app.messages.shown.clear();
-        ASSERT_TRUE(Choose(m.CBoxBaudRate, "9600"));
-        ASSERT_TRUE(Choose(m.CBoxBaudRate, "Custom"));
+        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "9600"));
+        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "Custom"));
         ASSERT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->Edit1->text(), "4800");
         dialog->Edit1->setText(c.typed);
@@ -222,42 +228,42 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     PortWindow w;
     MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
-    m.ToolButton2->click();
+    testsupport::NamedChild<QToolButton>(&m, "pauseButton")->click();
     EXPECT_TRUE(m.Paused);
-    EXPECT_TRUE(m.ToolButton2->isChecked());
-    EXPECT_TRUE(m.N37->isChecked());
+    EXPECT_TRUE(testsupport::NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
+    EXPECT_TRUE(testsupport::NamedChild<QAction>(&m, "pauseAction")->isChecked());
     for (const char* text : {"01", "02 03", "04"})
         m.Engine->Queue().Add(text);
     w.app.Spin(300);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
     EXPECT_EQ(m.Engine->Queue().Size(), 3u);
 
-    m.N37->trigger(); // resume through the menu twin
-    EXPECT_FALSE(m.ToolButton2->isChecked());
-    EXPECT_FALSE(m.N37->isChecked());
+    testsupport::NamedChild<QAction>(&m, "pauseAction")->trigger(); // resume through the menu twin
+    EXPECT_FALSE(testsupport::NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
+    EXPECT_FALSE(testsupport::NamedChild<QAction>(&m, "pauseAction")->isChecked());
     EXPECT_EQ(w.pty.Read(4, 2000ms), "\x01\x02\x03\x04");
     ASSERT_TRUE(w.WaitShown("] 04\n"));
-    const std::string echoes = testsupport::ViewText(m.RichShow);
+    const std::string echoes = testsupport::ViewText(m.receiveView);
     EXPECT_LT(echoes.find("] 01\n"), echoes.find("] 02 03\n"));
     EXPECT_LT(echoes.find("] 02 03\n"), echoes.find("] 04\n"));
 
-    m.ToolButton2->click();
+    testsupport::NamedChild<QToolButton>(&m, "pauseButton")->click();
     ASSERT_TRUE(w.Close());
     ASSERT_TRUE(w.OpenPty());
     EXPECT_TRUE(m.Paused);
-    EXPECT_TRUE(m.ToolButton2->isChecked());
+    EXPECT_TRUE(testsupport::NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
     EXPECT_EQ(m.Engine->Link().Monitoring.load(), 0);
     // Paused: nothing received is shown, nothing typed is sent.
-    const std::string before = testsupport::ViewText(m.RichShow);
+    const std::string before = testsupport::ViewText(m.receiveView);
     w.pty.Write("\x5A");
     m.Windows.sendWindow->RichSend->setPlainText("A5");
     m.Windows.sendWindow->ToolButton1->click();
     w.app.Spin(400);
-    EXPECT_EQ(testsupport::ViewText(m.RichShow), before);
+    EXPECT_EQ(testsupport::ViewText(m.receiveView), before);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
     EXPECT_EQ(m.Engine->Link().RxCount.load(), 0u);
 
-    m.ToolButton2->click();
+    testsupport::NamedChild<QToolButton>(&m, "pauseButton")->click();
     w.pty.Write("\x5B");
     EXPECT_TRUE(w.WaitShown("5B"));
 }
@@ -292,7 +298,7 @@ TEST(PortControl, VanishedDeviceCanBeOpenedAgainOnceBack) {
         ExpectPortElements(m, false);
         w.app.Spin(300);
         EXPECT_EQ(w.app.messages.shown.size(), size_t(loss));
-        m.RichShow->Clear();
+        m.receiveView->Clear();
     }
     EXPECT_EQ(line->opens, 2);
 }

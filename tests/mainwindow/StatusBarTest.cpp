@@ -9,6 +9,7 @@
 #include "sending/SendWindow.h"
 #include "serial/Session.h"
 #include "support/FakeDevice.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -38,7 +40,7 @@ void DoubleClick(QWidget* target) {
 // Types one hex line into the send editor and sends it, as the user does with F5.
 void SendLine(MainWindow& m, const QString& line) {
     m.Windows.sendWindow->RichSend->setPlainText(line);
-    m.N36->trigger();
+    testsupport::NamedChild<QAction>(&m, "sendDataAction")->trigger();
 }
 
 } // namespace
@@ -56,7 +58,7 @@ TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
     EXPECT_TRUE(w.WaitPanel(1, "TX: 3"));
 
     // On a panel: the click reaches the status bar through the label.
-    DoubleClick(m.StatusBarMY1->Panels[1]);
+    DoubleClick(testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->Panels[1]);
     EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
     EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
 }
@@ -81,7 +83,8 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
     PortWindow w;
     MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
-    m.ToolButton2->click(); // paused: the send thread leaves the queue alone
+    testsupport::NamedChild<QToolButton>(&m, "pauseButton")
+        ->click(); // paused: the send thread leaves the queue alone
     for (const auto& [count, text] : cases) {
         SCOPED_TRACE(count);
         m.Engine->Queue().Clear();
@@ -91,7 +94,7 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
         EXPECT_EQ(m.Engine->Queue().Size(), size_t(count));
     }
     // Resumed, the backlog drains and the panel follows.
-    m.ToolButton2->click();
+    testsupport::NamedChild<QToolButton>(&m, "pauseButton")->click();
     EXPECT_TRUE(w.WaitPanel(0, "Wait: 0"));
     EXPECT_EQ(w.pty.Read(7, 2000ms), std::string(7, '\x01'));
 }
@@ -147,14 +150,18 @@ TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     m.ApplyViewState();
     constexpr int length = 200000; // more than a pseudo-terminal holds
     SendLine(m, QString(length, 'A'));
-    ASSERT_TRUE(w.app.WaitFor([&] { return m.StatusBarMY1->SendState->isVisible(); }));
+    ASSERT_TRUE(w.app.WaitFor([&] {
+        return testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->SendState->isVisible();
+    }));
     const std::string arrived = w.pty.Read(length, 500ms);
     ASSERT_GT(arrived.size(), 0u);
     ASSERT_LT(arrived.size(), size_t(length));
     EXPECT_TRUE(w.WaitPanel(1, QString("TX: %1").arg(arrived.size())));
-    EXPECT_EQ(m.StatusBarMY1->SendState->text(),
+    EXPECT_EQ(testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->SendState->text(),
               QString("Not sent: %1 bytes").arg(length - arrived.size()));
-    EXPECT_TRUE(m.StatusBarMY1->SendState->toolTip().startsWith("1 text did not go out whole"));
+    EXPECT_TRUE(testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")
+                    ->SendState->toolTip()
+                    .startsWith("1 text did not go out whole"));
     EXPECT_EQ(m.Engine->Queue().SendErrorCount.load(), 1);
     EXPECT_TRUE(w.WaitShown("] " + std::string(arrived.size(), 'A') + "\n"));
 
@@ -162,9 +169,12 @@ TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     SendLine(m, "B");
     EXPECT_EQ(w.pty.Read(1, 2000ms), "B");
     EXPECT_TRUE(w.WaitPanel(1, QString("TX: %1").arg(arrived.size() + 1)));
-    EXPECT_TRUE(m.StatusBarMY1->SendState->isVisible());
-    DoubleClick(m.StatusBarMY1->Panels[1]);
-    EXPECT_TRUE(w.app.WaitFor([&] { return !m.StatusBarMY1->SendState->isVisible(); }));
+    EXPECT_TRUE(
+        testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->SendState->isVisible());
+    DoubleClick(testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->Panels[1]);
+    EXPECT_TRUE(w.app.WaitFor([&] {
+        return !testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->SendState->isVisible();
+    }));
 }
 
 // The loopback plug: DTR drives DSR and RLSD, RTS drives CTS. The modem lines are polled every
@@ -182,18 +192,20 @@ TEST(StatusBar, LampsFollowDtrAndRtsOnTheLoopbackPlug) {
     ASSERT_TRUE(w.Open("LOOPBACK"));
     const auto lamps = [&] {
         return std::vector<bool>{
-            m.StatusBarMY1->LampDTR->isEnabled(), m.StatusBarMY1->LampRTS->isEnabled(),
-            m.StatusBarMY1->LampDSR->isEnabled(), m.StatusBarMY1->LampCTS->isEnabled(),
-            m.StatusBarMY1->LampRLSD->isEnabled()};
+            testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->LampDTR->isEnabled(),
+            testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->LampRTS->isEnabled(),
+            testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->LampDSR->isEnabled(),
+            testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->LampCTS->isEnabled(),
+            testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->LampRLSD->isEnabled()};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dtr) + std::to_string(c.rts));
         if (bool(Settings.DTREnabled) != c.dtr)
-            m.ToolButton28->click();
+            testsupport::NamedChild<QToolButton>(&m, "dtrButton")->click();
         if (bool(Settings.RTSEnabled) != c.rts)
-            m.ToolButton29->click();
-        EXPECT_EQ(m.ToolButton28->isChecked(), c.dtr);
-        EXPECT_EQ(m.ToolButton29->isChecked(), c.rts);
+            testsupport::NamedChild<QToolButton>(&m, "rtsButton")->click();
+        EXPECT_EQ(testsupport::NamedChild<QToolButton>(&m, "dtrButton")->isChecked(), c.dtr);
+        EXPECT_EQ(testsupport::NamedChild<QToolButton>(&m, "rtsButton")->isChecked(), c.rts);
         const std::vector<bool> want = {c.dtr, c.rts, c.dtr, c.rts, c.dtr};
         EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == want; }, 1500));
     }
@@ -210,7 +222,7 @@ TEST(StatusBar, ModemLampsAreReadAfreshAtEveryOpenAndSayWhenUnknown) {
     Settings.DTREnabled = 1;
     Settings.RTSEnabled = 1;
     m.ApplyViewState();
-    MainStatusBar& bar = *m.StatusBarMY1;
+    MainStatusBar& bar = *testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar");
     // Enabled and accessible description of DSR, CTS and RLSD.
     const auto lamps = [&] {
         std::vector<std::pair<bool, QString>> seen;

@@ -6,6 +6,7 @@
 #include "platform/qt/RichEdit.h"
 #include "platform/qt/TrafficView.h"
 #include "record/SettingsRecord.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -58,8 +59,8 @@ TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
         if (bool(Settings.AsciiSend) != c.ascii)
             send->ToolButton8->click();
         EXPECT_EQ(send->ToolButton8->isChecked(), c.ascii);
-        EXPECT_EQ(m.N41->isChecked(), c.ascii);
-        m.RichShow->Clear();
+        EXPECT_EQ(testsupport::NamedChild<QAction>(&m, "asciiSendAction")->isChecked(), c.ascii);
+        m.receiveView->Clear();
         send->RichSend->setPlainText(c.editor);
         if (c.selectFrom >= 0)
             send->RichSend->Select(c.selectFrom, c.selectLength);

@@ -8,6 +8,7 @@
 #include "record/SettingsRecord.h"
 #include "serial/TrafficEngine.h"
 #include "settings/DirectoryEdit.h"
+#include "support/NamedChild.h"
 #include "support/NoPermissionOverride.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
@@ -42,7 +43,7 @@ const std::regex SavedName(R"(\d{14}(_\d{3})?\.rtf)");
 template <typename First> class AutoSaveFixture : public ::testing::Test {
 protected:
     void OpenAutoSave() {
-        m.N39->trigger();
+        testsupport::NamedChild<QAction>(&m, "autoSaveAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
     // Switches auto save on through the dialog: a file every `lines` lines into the folder.
@@ -62,10 +63,10 @@ protected:
     // last one, so each is a line of its own.
     void Receive(std::initializer_list<const char*> bursts) {
         for (const char* burst : bursts) {
-            const int shown = serial::ContentLineCount(*m.RichShow);
+            const int shown = serial::ContentLineCount(*m.receiveView);
             w.pty.Write(burst);
             ASSERT_TRUE(
-                w.app.WaitFor([&] { return serial::ContentLineCount(*m.RichShow) > shown; }));
+                w.app.WaitFor([&] { return serial::ContentLineCount(*m.receiveView) > shown; }));
         }
     }
     bool WaitForFiles(std::size_t count) {
@@ -85,8 +86,8 @@ protected:
     }
     std::vector<std::u16string> ShownLines() {
         std::vector<std::u16string> lines;
-        for (int i = 0; i < serial::ContentLineCount(*m.RichShow); ++i)
-            lines.push_back(m.RichShow->LineText(i));
+        for (int i = 0; i < serial::ContentLineCount(*m.receiveView); ++i)
+            lines.push_back(m.receiveView->LineText(i));
         return lines;
     }
 
@@ -264,7 +265,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint pointer(screen.left() + 40, screen.bottom() - 40);
     QCursor::setPos(pointer);
-    m.ToolButton12->click();
+    testsupport::NamedChild<QToolButton>(&m, "autoClearButton")->click();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Auto Clear");
     EXPECT_TRUE(dialog->autoClearPanel->isVisible());
@@ -287,7 +288,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + "/" + c.keep);
-        m.ToolButton12->click();
+        testsupport::NamedChild<QToolButton>(&m, "autoClearButton")->click();
         dialog->clearLinesEdit->setText(c.lines);
         dialog->keepLinesEdit->setText(c.keep);
         dialog->autoClearCheck->setChecked(false);
@@ -299,7 +300,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     }
 
     // A number that is not one stops there; the ones before keep their new values.
-    m.ToolButton12->click();
+    testsupport::NamedChild<QToolButton>(&m, "autoClearButton")->click();
     dialog->clearDefaultButton->click(); // Default
     EXPECT_EQ(dialog->clearLinesEdit->text(), "2000");
     EXPECT_EQ(dialog->keepLinesEdit->text(), "1000");

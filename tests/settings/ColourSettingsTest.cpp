@@ -10,6 +10,7 @@
 #include "settings/ColorSwatch.h"
 #include "settings/PortAndColourDialog.h"
 #include "support/GuiApp.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
 #include "tools/SearchOutputWindow.h"
@@ -56,7 +57,7 @@ protected:
         };
     }
     void OpenDialog() {
-        m.N51->trigger();
+        testsupport::NamedChild<QAction>(&m, "colourSettingsAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
     // The five fields, in the swatches' order.
@@ -149,13 +150,13 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     dialog->Button2->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0x302010, 0x605040, 0x908070, 0x0000A0, 0x0000C8}));
-    EXPECT_EQ(Background(m.RichShow), 0x302010u);
+    EXPECT_EQ(Background(m.receiveView), 0x302010u);
     EXPECT_EQ(Background(m.Windows.sendWindow->RichSend), 0x605040u);
     EXPECT_EQ(Background(m.Windows.searchOutput->RichFind), 0x908070u);
 
     w.pty.Write("\xCD");
     ASSERT_TRUE(w.WaitShown("CD"));
-    const testsupport::ColourRuns runs = testsupport::Runs(m.RichShow);
+    const testsupport::ColourRuns runs = testsupport::Runs(m.receiveView);
     const auto colourOf = [&](const std::string& data) {
         for (const auto& [text, colour] : runs)
             if (text.find(data) != std::string::npos)
@@ -192,5 +193,5 @@ TEST_F(ColourSettings, CancelStoresNothingAndDefaultOkStoresTheFreshColours) {
     EXPECT_EQ(Settings.SendFontColor, 0x222222u);
     dialog->Button2->click();
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 0xC80000, 0x0000C8}));
-    EXPECT_EQ(Background(m.RichShow), 0xE6E6E6u);
+    EXPECT_EQ(Background(m.receiveView), 0xE6E6E6u);
 }

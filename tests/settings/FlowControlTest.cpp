@@ -6,6 +6,7 @@
 #include "record/SettingsRecord.h"
 #include "serial/Session.h"
 #include "settings/PortAndColourDialog.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolButton>
 #include <termios.h>
 
 using platform::DtrMode;
@@ -41,7 +43,7 @@ protected:
         return t;
     }
     void OpenDialog() {
-        m.MenuItem3->trigger();
+        testsupport::NamedChild<QAction>(&m, "flowControlAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
 };
@@ -176,7 +178,7 @@ TEST_F(FlowControl, TypedNamesAndTheDefaultCharacters) {
 
     // The DTR toolbar button puts DTR control back to enabled or disabled.
     ASSERT_TRUE(w.OpenPty());
-    m.ToolButton28->click();
+    testsupport::NamedChild<QToolButton>(&m, "dtrButton")->click();
     EXPECT_TRUE(Port().DtrControl() == DtrMode::Enable || Port().DtrControl() == DtrMode::Disable);
 }
 

@@ -11,6 +11,7 @@
 #include "record/SettingsRecord.h"
 #include "serial/TrafficEngine.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "tools/SearchOutputWindow.h"
 
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolButton>
 #include <string>
 
 using platform::MsgAnswer;
@@ -50,7 +52,7 @@ protected:
         m.Traffic->AppendLine(*view, prefix, Settings.ReceiveFontColor, data);
     }
     void OpenDialog() {
-        m.F1->trigger();
+        testsupport::NamedChild<QAction>(&m, "findAction")->trigger();
         ASSERT_TRUE(dialog.isVisible());
     }
     // The occurrence the receive view has selected, as (start, text).
@@ -65,7 +67,7 @@ protected:
     testsupport::AppHarness app;
     MainWindow& m = *app.main;
     FindDialog& dialog = *m.Windows.findDialog;
-    platform::TrafficView* view = m.RichShow;
+    platform::TrafficView* view = m.receiveView;
     platform::TrafficView* output = m.Windows.searchOutput->RichFind;
     QDockWidget* outputWindow = m.Docks->FindDock;
 };
@@ -192,7 +194,8 @@ TEST_F(FindTest, FindAllListsExactlyTheMatchingLinesWithStampsAndColours) {
     Receive("", "0D 0A 06"); // a line without "]" is copied whole
     Receive("[10:00:00.002 Rx] ", "0d 0a");
     output->setPlainText("from an earlier search");
-    m.ToolButton11->click(); // the search output window hidden
+    testsupport::NamedChild<QToolButton>(&m, "searchWindowButton")
+        ->click(); // the search output window hidden
     ASSERT_FALSE(outputWindow->isVisible());
 
     OpenDialog();
@@ -245,7 +248,7 @@ TEST_F(FindTest, ClosingTheDialogStopsALongFindAll) {
     ASSERT_TRUE(dialog.Searching());
 
     view->SetCaretPosition(0);
-    m.N25->trigger(); // F3 while searching
+    testsupport::NamedChild<QAction>(&m, "findNextAction")->trigger(); // F3 while searching
     EXPECT_FALSE(view->HasSelection());
 
     dialog.close();
@@ -285,7 +288,7 @@ TEST_F(FindTest, AnEmptyViewMakesEverySearchANoOp) {
     for (bool all : {false, true}) {
         dialog.FindAll->setChecked(all);
         dialog.FindNext->click();
-        m.N25->trigger();
+        testsupport::NamedChild<QAction>(&m, "findNextAction")->trigger();
         EXPECT_FALSE(dialog.Searching());
     }
     EXPECT_TRUE(app.messages.shown.empty());

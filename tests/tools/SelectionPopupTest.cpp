@@ -11,6 +11,7 @@
 #include "sending/SendWindow.h"
 #include "serial/TrafficEngine.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "tools/SearchOutputWindow.h"
 #include "tools/ValuePopup.h"
 
@@ -104,20 +105,20 @@ struct AlertRecording {
 
 TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.RichShow, main.Windows.sendWindow->RichSend,
+             main.receiveView, main.Windows.sendWindow->RichSend,
              main.Windows.searchOutput->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
-        ASSERT_TRUE(main.editMenu->isVisible());
-        QAccessibleInterface* menu = FromRoot(main.editMenu);
+        ASSERT_TRUE(testsupport::NamedChild<QMenu>(&main, "editMenu")->isVisible());
+        QAccessibleInterface* menu = FromRoot(testsupport::NamedChild<QMenu>(&main, "editMenu"));
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
         EXPECT_FALSE(menu->state().invisible);
         const QStringList items = ChildNames(menu);
         for (const char* item : {"Copy    Ctrl+C", "Hex To Dec Bin", "Hex To Char", "Char To Hex"})
             EXPECT_TRUE(items.contains(item)) << item;
-        main.editMenu->hide();
-        EXPECT_EQ(FromRoot(main.editMenu), nullptr);
+        testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
+        EXPECT_EQ(FromRoot(testsupport::NamedChild<QMenu>(&main, "editMenu")), nullptr);
     }
 }
 
@@ -135,11 +136,13 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
         SCOPED_TRACE(c.command);
         alerts.clear();
         pop.hide();
-        main.RichShow->setPlainText(c.text);
-        DragSelect(main.RichShow, 0, main.RichShow->TextLength());
-        RightClick(main.RichShow);
-        main.editMenu->findChild<QAction*>(c.command)->trigger();
-        main.editMenu->hide();
+        main.receiveView->setPlainText(c.text);
+        DragSelect(main.receiveView, 0, main.receiveView->TextLength());
+        RightClick(main.receiveView);
+        testsupport::NamedChild<QMenu>(&main, "editMenu")
+            ->findChild<QAction*>(c.command)
+            ->trigger();
+        testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
         ASSERT_TRUE(pop.isVisible());
         QAccessibleInterface* popup = FromRoot(&pop);
         ASSERT_NE(popup, nullptr);
@@ -165,12 +168,13 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
 
 TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.RichShow, main.Windows.sendWindow->RichSend,
+             main.receiveView, main.Windows.sendWindow->RichSend,
              main.Windows.searchOutput->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
-        EXPECT_EQ(QApplication::activePopupWidget(), main.editMenu);
-        main.editMenu->hide();
+        EXPECT_EQ(QApplication::activePopupWidget(),
+                  testsupport::NamedChild<QMenu>(&main, "editMenu"));
+        testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
     }
 }
 
@@ -201,7 +205,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         {"A\\r", "charToHexAction", nullptr, nullptr, nullptr, u"41 0D "},
         {"Hi", "charToHexAction", nullptr, nullptr, nullptr, u"48 69 "},
     };
-    auto* view = main.RichShow;
+    auto* view = main.receiveView;
     for (const Conversion& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " on " + c.text);
         app.messages.shown.clear();
@@ -211,9 +215,12 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         ASSERT_EQ(main.Traffic->ActiveEdit, view);
         QCursor::setPos(300, 400);
         RightClick(view);
-        ASSERT_EQ(QApplication::activePopupWidget(), main.editMenu);
-        main.editMenu->findChild<QAction*>(c.command)->trigger();
-        main.editMenu->hide();
+        ASSERT_EQ(QApplication::activePopupWidget(),
+                  testsupport::NamedChild<QMenu>(&main, "editMenu"));
+        testsupport::NamedChild<QMenu>(&main, "editMenu")
+            ->findChild<QAction*>(c.command)
+            ->trigger();
+        testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
         if (c.message) {
             ASSERT_EQ(app.messages.shown.size(), 1u);
             EXPECT_EQ(app.messages.shown[0].text, c.message);
@@ -245,18 +252,20 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
 
 TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
     platform::RichEdit* send = main.Windows.sendWindow->RichSend;
-    main.RichShow->setPlainText("01 02");
+    main.receiveView->setPlainText("01 02");
     send->setPlainText("AB");
     DragSelect(send, 0, 2);
     RightClick(send);
-    main.editMenu->findChild<QAction*>("charToHexAction")->trigger();
-    main.editMenu->hide();
+    testsupport::NamedChild<QMenu>(&main, "editMenu")
+        ->findChild<QAction*>("charToHexAction")
+        ->trigger();
+    testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
     ASSERT_TRUE(pop.isVisible());
     EXPECT_EQ(pop.textMemo->toPlainText(), "41 42 ");
 }
 
 TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
-    auto* view = main.RichShow;
+    auto* view = main.receiveView;
     view->setPlainText("x 12 34 y");
     DragSelect(view, 2, 7); // "12 34" without Ctrl: nothing
     EXPECT_FALSE(pop.isVisible());

@@ -3,6 +3,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
 #include "tools/ConverterWindow.h"
@@ -46,7 +47,7 @@ QString CharBeside(const QTableWidget* table, int code) {
 }
 
 TEST_F(SmallWindows, TheAsciiTableListsEveryCodeBesideItsCharacter) {
-    main.ASCII1->trigger();
+    testsupport::NamedChild<QAction>(&main, "asciiTableAction")->trigger();
     AsciiTableWindow& form = *main.Windows.asciiTable;
     ASSERT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), "ASCII");
@@ -66,7 +67,7 @@ TEST_F(SmallWindows, TheAsciiTableListsEveryCodeBesideItsCharacter) {
 
 TEST_F(SmallWindows, AboutShowsTheProgramBesideTheMainWindowAndOpensTheWebSite) {
     main.move(120, 80);
-    main.N56->trigger();
+    testsupport::NamedChild<QAction>(&main, "aboutAction")->trigger();
     AboutWindow& about = *main.Windows.aboutWindow;
     ASSERT_TRUE(about.isVisible());
     EXPECT_EQ(about.windowTitle(), "About");
@@ -87,10 +88,10 @@ TEST_F(SmallWindows, HelpCommandsOpenTheirPagesOfTheWebSite) {
     const QString base = WebSiteAddress();
     EXPECT_TRUE(base.startsWith("https://"));
     EXPECT_FALSE(base.endsWith("/"));
-    main.N57->trigger();
-    main.N46->trigger();
-    main.N52->trigger();
-    main.N65->trigger();
+    testsupport::NamedChild<QAction>(&main, "helpOnlineAction")->trigger();
+    testsupport::NamedChild<QAction>(&main, "checkUpdatesAction")->trigger();
+    testsupport::NamedChild<QAction>(&main, "onlineSupportAction")->trigger();
+    testsupport::NamedChild<QAction>(&main, "feedbackAction")->trigger();
     // F1 anywhere in the main window is "Help Online".
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
