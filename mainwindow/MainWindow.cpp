@@ -101,8 +101,8 @@ void ShareEditMenu(QWidget* editor, QMenu* menu) {
 
 } // namespace
 
-void MainWindow::AttachWindows(const OtherWindows& forms) {
-    Windows = forms;
+void MainWindow::AttachWindows(const OtherWindows& others) {
+    Windows = others;
     SendWindow* send = Windows.sendWindow;
     SearchOutputWindow* find = Windows.searchOutput;
     Docks->AttachSend(send, send->Panel1, [send] { send->FormClose(); });
@@ -110,12 +110,12 @@ void MainWindow::AttachWindows(const OtherWindows& forms) {
     ShareEditMenu(send->RichSend, editMenu);
     ShareEditMenu(find->RichFind, editMenu);
     ShareEditMenu(receiveView, editMenu);
-    WireSendForm();
+    WireDockedWindows();
     WireFindDialog();
-    WireSettingsForms();
-    WireToolForms();
+    WireSettingsDialogs();
+    WireToolWindows();
     if (Windows.timingDialog)
-        WireSetForm();
+        WireTimingDialog();
 }
 
 // Right clicks on the toolbar, the menu bar and the dock titles offer nothing: the windows and

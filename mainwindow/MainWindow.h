@@ -92,7 +92,7 @@ public:
 
     // Takes the other windows once they exist; docks the send window at the left and the search
     // output window at the bottom.
-    void AttachWindows(const OtherWindows& forms);
+    void AttachWindows(const OtherWindows& others);
     OtherWindows Windows;
 
     // Paths given with --port on the command line: virtual ports the port list offers too.
@@ -280,13 +280,13 @@ private:
     void connectMenus();
     // The send and search output windows' commands, the find dialog's and the send settings
     // dialog's hooks (MainWindowSendWindow.cpp).
-    void WireSendForm();
+    void WireDockedWindows();
     void WireFindDialog();
     // The settings dialogs' hooks, and their way to the engine once it exists
     // (MainWindowSettings.cpp).
-    void WireSettingsForms();
+    void WireSettingsDialogs();
     void WireSettingsToEngine();
-    void WireSetForm();
+    void WireTimingDialog();
     // "Ok" of the periodic panel: the range starts at its first line, waiting texts are dropped.
     void RestartPeriodicSending();
     void RestartTimingTrigger();
@@ -367,9 +367,9 @@ private:
     static constexpr const char* PeriodicCaption = "Send data periodically";
     static constexpr const char* TriggerCaption = "Send data conditionally";
     // Gives the colour, custom baud rate and flow control dialog the caption and only the panel.
-    void ShowBColorSetFormPanel(QFrame* panel, const QString& caption);
+    void ShowPortAndColourPanel(QFrame* panel, const QString& caption);
     // The auto save (0) or auto clear (1) page of its dialog.
-    void ShowTimeSaveForm(int page, const QString& caption);
+    void ShowAutoSavePage(int page, const QString& caption);
     void ShowPeriodicSendSettings();
     void ShowTriggerSendSettings();
     void ShowLoopToSendPanel();
@@ -405,7 +405,7 @@ private:
     bool ConfirmAutoSaveAtExit();
     // --- tools (MainWindowTools.cpp) ---
     // The other windows' hooks into the main window.
-    void WireToolForms();
+    void WireToolWindows();
     // The selection of the view the user last pressed, as bytes (one per character).
     std::string SelectedBytes() const;
     void ShowSelectionDecBin();

@@ -21,7 +21,7 @@
 
 #include <cstdio>
 
-void MainWindow::WireSettingsForms() {
+void MainWindow::WireSettingsDialogs() {
     if (Windows.portAndColourDialog)
         Windows.portAndColourDialog->OnColoursApplied = [this] { ApplyBackgroundColours(); };
     if (Windows.filterDialog) {

@@ -16,7 +16,7 @@
 #include "tools/ValuePopup.h"
 #include "tools/WebLinks.h"
 
-void MainWindow::WireToolForms() {
+void MainWindow::WireToolWindows() {
     if (Windows.printPreview)
         Windows.printPreview->Source = receiveView;
 }

@@ -108,7 +108,7 @@ TEST_F(Logs, SavedReceiveViewOpensWithItsTextAndColours) {
     // The next dialogs start at that file.
     EXPECT_EQ(Settings.LastFilePath.Get(), file.string());
     AnswerOpen("");
-    testsupport::NamedChild<QAction>(&m, "openReceiveLogAction")->trigger();
+    m.openReceiveLogAction->trigger();
     EXPECT_EQ(started.back(), Q(file));
     AnswerSave("");
     testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
@@ -191,7 +191,7 @@ TEST_F(Logs, PlainTextFileOpensAsTextAndIsSavedAsText) {
     const fs::path source = dir / "source.txt";
     WriteFile(source, "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
     AnswerOpen(Q(source));
-    testsupport::NamedChild<QAction>(&m, "openReceiveLogAction")->trigger();
+    m.openReceiveLogAction->trigger();
     EXPECT_EQ(ViewText(m.receiveView),
               "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
     EXPECT_TRUE(m.receiveView->PlainTextMode());
@@ -205,7 +205,7 @@ TEST_F(Logs, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
         SCOPED_TRACE(chosen.string());
         app.messages.shown.clear();
         AnswerOpen(Q(chosen));
-        testsupport::NamedChild<QAction>(&m, "openReceiveLogAction")->trigger();
+        m.openReceiveLogAction->trigger();
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
         EXPECT_EQ(app.messages.shown[0].text, "File does not exist.");
@@ -280,7 +280,7 @@ TEST_F(Logs, OpeningADeviceOrAPipeSaysItIsNotAFile) {
         SCOPED_TRACE(c.chosen.string());
         app.messages.shown.clear();
         AnswerOpen(Q(c.chosen));
-        testsupport::NamedChild<QAction>(&m, "openReceiveLogAction")->trigger();
+        m.openReceiveLogAction->trigger();
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
         EXPECT_EQ(app.messages.shown[0].text, "\"" + c.chosen.string() + "\" is " + c.kind +
@@ -309,7 +309,7 @@ TEST_F(Logs, FileReadOnlyInPartShowsWhatWasReadAndSaysSo) {
         WriteFile(file, c.bytes);
         app.messages.shown.clear();
         AnswerOpen(Q(file));
-        testsupport::NamedChild<QAction>(&m, "openReceiveLogAction")->trigger();
+        m.openReceiveLogAction->trigger();
         EXPECT_EQ(ViewText(m.receiveView), c.shown);
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
@@ -340,14 +340,14 @@ TEST_F(Logs, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
             progress.cancel();
     };
     AnswerOpen(Q(file));
-    testsupport::NamedChild<QAction>(&m, "openReceiveLogAction")->trigger();
+    m.openReceiveLogAction->trigger();
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(ViewText(m.receiveView), shown);
     EXPECT_TRUE(app.messages.shown.empty());
 
     steps = 0;
     m.Logs.OnLoadProgress = [&](QProgressDialog&) { ++steps; };
-    testsupport::NamedChild<QAction>(&m, "openReceiveLogAction")->trigger();
+    m.openReceiveLogAction->trigger();
     EXPECT_GE(steps, 10);
     EXPECT_EQ(ViewText(m.receiveView), lines);
     EXPECT_TRUE(app.messages.shown.empty());
@@ -361,7 +361,7 @@ TEST_F(Logs, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
         app.messages.shown.clear();
         m.Logs.LoadLimit = limit.limit;
         m.Logs.LinesKept = limit.lines;
-        testsupport::NamedChild<QAction>(&m, "openReceiveLogAction")->trigger();
+        m.openReceiveLogAction->trigger();
         EXPECT_EQ(ViewText(m.receiveView), lines.substr(lines.size() - 1000 * 49));
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].text,

@@ -204,9 +204,11 @@ TEST_F(MainFormTest, WindowHasItsNameTitleAndViews) {
               testsupport::NamedChild<QWidget>(form.get(), "receivePanel"));
     EXPECT_EQ(testsupport::NamedChild<QToolBar>(form.get(), "receiveToolBar")->parentWidget(),
               testsupport::NamedChild<QWidget>(form.get(), "receivePanel"));
-    ASSERT_EQ(form->findChild<QLineEdit*>("firstFoundEdit"),
-              testsupport::NamedChild<QLineEdit>(form.get(), "firstFoundEdit"));
-    EXPECT_TRUE(testsupport::NamedChild<QLineEdit>(form.get(), "firstFoundEdit")->isHidden());
+    // The hidden line edit is the first one a search of the window finds.
+    auto* hidden = testsupport::NamedChild<QLineEdit>(form.get(), "firstFoundEdit");
+    ASSERT_EQ(form->findChild<QLineEdit*>(), hidden);
+    EXPECT_EQ(hidden->parentWidget(), form.get());
+    EXPECT_TRUE(hidden->isHidden());
     EXPECT_EQ(testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")
                   ->statusTimer->interval(),
               100);
