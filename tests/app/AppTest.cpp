@@ -49,6 +49,7 @@
 #include <thread>
 #include <vector>
 
+using testsupport::NamedChild;
 using testsupport::ProcessEventsUntil;
 
 namespace fs = std::filesystem;
@@ -136,7 +137,7 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
     }
     // On screen: the send window left of the receive view, the search output below both.
     const QRect send = main->Docks->SendDock->geometry(),
-                view = testsupport::NamedChild<QWidget>(main.get(), "receivePanel")->geometry(),
+                view = NamedChild<QWidget>(main.get(), "receivePanel")->geometry(),
                 find = main->Docks->FindDock->geometry();
     EXPECT_LE(send.right(), view.left());
     EXPECT_LE(view.bottom(), find.top());

@@ -29,6 +29,7 @@
 #include <vector>
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 
 namespace {
 
@@ -92,34 +93,34 @@ TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
     MainWindow& m = *app.main;
     serial::Connection& comm = m.Engine->Link();
     const std::vector<SwitchCase> cases = {
-        {"Pause", testsupport::NamedChild<QToolButton>(&m, "pauseButton"),
-         testsupport::NamedChild<QAction>(&m, "pauseAction"), [&] { return m.Paused; },
+        {"Pause", NamedChild<QToolButton>(&m, "pauseButton"),
+         NamedChild<QAction>(&m, "pauseAction"), [&] { return m.Paused; },
          [&] { return comm.Monitoring.load() == 0; }},
-        {"ASCII Receive", testsupport::NamedChild<QToolButton>(&m, "asciiReceiveButton"),
-         testsupport::NamedChild<QAction>(&m, "asciiReceiveAction"),
-         [] { return Settings.AsciiReceive == 1; }, [&] { return comm.HexReceive.load() == 0; }},
+        {"ASCII Receive", NamedChild<QToolButton>(&m, "asciiReceiveButton"),
+         NamedChild<QAction>(&m, "asciiReceiveAction"), [] { return Settings.AsciiReceive == 1; },
+         [&] { return comm.HexReceive.load() == 0; }},
         {"ASCII Send", m.Windows.sendWindow->ToolButton8,
-         testsupport::NamedChild<QAction>(&m, "asciiSendAction"),
-         [] { return Settings.AsciiSend == 1; }, [&] { return comm.HexSend.load() == 0; }},
+         NamedChild<QAction>(&m, "asciiSendAction"), [] { return Settings.AsciiSend == 1; },
+         [&] { return comm.HexSend.load() == 0; }},
         {"Display Sending Message",
-         testsupport::NamedChild<QToolButton>(&m, "showSendingButton"),
-         testsupport::NamedChild<QAction>(&m, "showSendingAction"),
+         NamedChild<QToolButton>(&m, "showSendingButton"),
+         NamedChild<QAction>(&m, "showSendingAction"),
          [] { return Settings.ShowSending == 1; },
          {}},
-        {"Word Wrap", testsupport::NamedChild<QToolButton>(&m, "wordWrapButton"),
-         testsupport::NamedChild<QAction>(&m, "wordWrapAction"),
-         [] { return Settings.WordWrap == 1; }, [&] { return m.receiveView->WordWrap(); }},
+        {"Word Wrap", NamedChild<QToolButton>(&m, "wordWrapButton"),
+         NamedChild<QAction>(&m, "wordWrapAction"), [] { return Settings.WordWrap == 1; },
+         [&] { return m.receiveView->WordWrap(); }},
         {"Show Time",
          nullptr,
-         testsupport::NamedChild<QAction>(&m, "showTimeAction"),
+         NamedChild<QAction>(&m, "showTimeAction"),
          [] { return Settings.ShowTime == 1; },
          {}},
         {"Show RxTx",
          nullptr,
-         testsupport::NamedChild<QAction>(&m, "displayShowRxTxAction"),
+         NamedChild<QAction>(&m, "displayShowRxTxAction"),
          [] { return Settings.ShowRxTx == 1; },
          {}},
-        {"Send Window", nullptr, testsupport::NamedChild<QAction>(&m, "sendWindowAction"),
+        {"Send Window", nullptr, NamedChild<QAction>(&m, "sendWindowAction"),
          [] { return Settings.SendWindowVisible == 1; },
          [&] { return m.Windows.sendWindow->isVisibleTo(&m); }},
     };
@@ -156,7 +157,7 @@ TEST(CheckControls, ButtonsThatOpenTheirSettingsShowTheSettingAgain) {
         QWidget* dialog;
     };
     const Case cases[] = {
-        {"Filter Settings", testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton"),
+        {"Filter Settings", NamedChild<QToolButton>(&m, "filterSettingsButton"),
          m.Windows.filterDialog},
         {"Period To Send", m.Windows.sendWindow->ToolButton2, m.Windows.timingDialog},
         {"Trigger Send", m.Windows.sendWindow->ToolButton3, m.Windows.timingDialog},
@@ -180,7 +181,7 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
     // DTR and RTS take commands while a port is open.
     m.portList->setCurrentIndex(m.portList->findText("LOOPBACK"));
     app.ClickStart();
-    ASSERT_TRUE(testsupport::NamedChild<QToolButton>(&m, "dtrButton")->isEnabled());
+    ASSERT_TRUE(NamedChild<QToolButton>(&m, "dtrButton")->isEnabled());
     m.activateWindow();
     ASSERT_TRUE(app.WaitFor([&] { return QApplication::activeWindow() == &m; }));
     m.receiveView->setFocus();
@@ -199,14 +200,14 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
     }
     ASSERT_EQ(QApplication::focusWidget(), m.receiveView) << "the Tab round does not come back";
     SendWindow& send = *m.Windows.sendWindow;
-    for (QToolButton* button : {testsupport::NamedChild<QToolButton>(&m, "pauseButton"),
-                                testsupport::NamedChild<QToolButton>(&m, "dtrButton"),
-                                testsupport::NamedChild<QToolButton>(&m, "rtsButton"),
-                                testsupport::NamedChild<QToolButton>(&m, "showSendingButton"),
-                                testsupport::NamedChild<QToolButton>(&m, "wordWrapButton"),
-                                testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton"),
-                                testsupport::NamedChild<QToolButton>(&m, "asciiReceiveButton"),
-                                send.ToolButton2, send.ToolButton3, send.ToolButton8}) {
+    for (QToolButton* button :
+         {NamedChild<QToolButton>(&m, "pauseButton"), NamedChild<QToolButton>(&m, "dtrButton"),
+          NamedChild<QToolButton>(&m, "rtsButton"),
+          NamedChild<QToolButton>(&m, "showSendingButton"),
+          NamedChild<QToolButton>(&m, "wordWrapButton"),
+          NamedChild<QToolButton>(&m, "filterSettingsButton"),
+          NamedChild<QToolButton>(&m, "asciiReceiveButton"), send.ToolButton2, send.ToolButton3,
+          send.ToolButton8}) {
         EXPECT_TRUE(reached.count(button)) << button->accessibleName().toStdString();
     }
     // Shift goes back the way it came.

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 using testsupport::ReadRecord;
 using testsupport::TempDataHome;
 using testsupport::WriteRecord;
@@ -64,8 +65,8 @@ Dockable Window(MainWindow& m, bool send) {
             dock,
             send ? m.Windows.sendWindow->Panel1 : m.Windows.searchOutput->Panel1,
             m.Docks->CaptionOf(dock),
-            send ? testsupport::NamedChild<QToolButton>(&m, "sendWindowButton")
-                 : testsupport::NamedChild<QToolButton>(&m, "searchWindowButton"),
+            send ? NamedChild<QToolButton>(&m, "sendWindowButton")
+                 : NamedChild<QToolButton>(&m, "searchWindowButton"),
             send ? &SettingsRecord::SendDockSide : &SettingsRecord::FindDockSide,
             send ? &SettingsRecord::SendDockWidth : &SettingsRecord::FindDockWidth,
             send ? &SettingsRecord::SendDockHeight : &SettingsRecord::FindDockHeight,
@@ -81,7 +82,7 @@ Dockable FindWindow(MainWindow& m) {
 // A point just inside one edge of the part of the main window that the sites and the receive
 // view share (between the toolbar and the status bar): where a user lets go to dock there.
 QPoint SitePoint(MainWindow& m, int32_t side) {
-    const int top = testsupport::NamedChild<QToolBar>(&m, "mainToolBar")->geometry().bottom() + 1;
+    const int top = NamedChild<QToolBar>(&m, "mainToolBar")->geometry().bottom() + 1;
     const int bottom = m.statusBar()->geometry().top() - 1;
     const int middleX = m.width() / 2, middleY = (top + bottom) / 2;
     switch (side) {
@@ -364,13 +365,13 @@ TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
     find.panel->SpeedButton1->click();
     EXPECT_EQ(Settings.FindWindowVisible, 0);
     EXPECT_FALSE(find.dock->isVisible());
-    EXPECT_FALSE(Pressed(testsupport::NamedChild<QToolButton>(&m, "searchWindowButton")));
-    EXPECT_FALSE(testsupport::NamedChild<QAction>(&m, "findWindowAction")->isChecked());
+    EXPECT_FALSE(Pressed(NamedChild<QToolButton>(&m, "searchWindowButton")));
+    EXPECT_FALSE(NamedChild<QAction>(&m, "findWindowAction")->isChecked());
     ASSERT_TRUE(app.WaitFor([&] {
         return m.centralWidget()->geometry().bottom() + 1 == m.statusBar()->geometry().top();
     }));
     EXPECT_EQ(Settings.FindDockSide, Bottom); // a hidden window keeps its side and size
-    testsupport::NamedChild<QToolButton>(&m, "searchWindowButton")->click();
+    NamedChild<QToolButton>(&m, "searchWindowButton")->click();
     EXPECT_EQ(Settings.FindWindowVisible, 1);
     ASSERT_TRUE(
         app.WaitFor([&] { return find.dock->isVisible() && find.dock->height() == height; }));
@@ -382,9 +383,9 @@ TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
     send.caption->CloseButton->click();
     EXPECT_EQ(Settings.SendWindowVisible, 0);
     EXPECT_FALSE(send.dock->isVisible());
-    EXPECT_FALSE(Pressed(testsupport::NamedChild<QToolButton>(&m, "sendWindowButton")));
-    EXPECT_FALSE(testsupport::NamedChild<QAction>(&m, "sendWindowAction")->isChecked());
-    testsupport::NamedChild<QAction>(&m, "sendWindowAction")->trigger();
+    EXPECT_FALSE(Pressed(NamedChild<QToolButton>(&m, "sendWindowButton")));
+    EXPECT_FALSE(NamedChild<QAction>(&m, "sendWindowAction")->isChecked());
+    NamedChild<QAction>(&m, "sendWindowAction")->trigger();
     EXPECT_EQ(Settings.SendWindowVisible, 1);
     EXPECT_TRUE(send.dock->isVisible());
     EXPECT_TRUE(Floats(send));

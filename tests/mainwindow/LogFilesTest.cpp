@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::NamedChild;
 using testsupport::ViewText;
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(Logs, SavedReceiveViewOpensWithItsTextAndColours) {
     const fs::path file = dir / "session.rtf";
 
     AnswerSave(Q(dir / "session"));
-    testsupport::NamedChild<QToolButton>(&m, "saveReceiveLogButton")->click();
+    NamedChild<QToolButton>(&m, "saveReceiveLogButton")->click();
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_TRUE(ReadFile(file).starts_with("{\\rtf"));
     // The dialog offers a 14-digit time-stamp name.
@@ -99,7 +100,7 @@ TEST_F(Logs, SavedReceiveViewOpensWithItsTextAndColours) {
 
     m.receiveView->Clear();
     AnswerOpen(Q(file));
-    testsupport::NamedChild<QToolButton>(&m, "openReceiveLogButton")->click();
+    NamedChild<QToolButton>(&m, "openReceiveLogButton")->click();
     EXPECT_EQ(testsupport::Runs(m.receiveView), before);
     EXPECT_FALSE(m.receiveView->PlainTextMode());
     EXPECT_EQ(m.receiveView->CaretPosition(), m.receiveView->TextLength()); // shows the last lines
@@ -111,7 +112,7 @@ TEST_F(Logs, SavedReceiveViewOpensWithItsTextAndColours) {
     m.openReceiveLogAction->trigger();
     EXPECT_EQ(started.back(), Q(file));
     AnswerSave("");
-    testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
+    NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
     EXPECT_EQ(QFileInfo(proposed.back()).dir(), QDir(Q(dir)));
 }
 
@@ -125,7 +126,7 @@ TEST_F(Logs, SavedFileAlwaysGetsTheRtfExtension) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         AnswerSave(Q(dir / c.typed));
-        testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
+        NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
         EXPECT_TRUE(fs::is_regular_file(dir / c.written));
         if (std::string(c.typed) != c.written) {
             EXPECT_FALSE(fs::exists(dir / c.typed));
@@ -144,7 +145,7 @@ TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
         app.messages.shown.clear();
         app.messages.answers = {answer};
         AnswerSave(Q(dir / "old.txt")); // the file really written is old.rtf
-        testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
+        NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
         ASSERT_EQ(app.messages.shown.size(), 1u);
         const platform::MessageBoxRequest& box = app.messages.shown[0];
         EXPECT_EQ(box.caption, "Save");
@@ -158,7 +159,7 @@ TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     // Cancelling the dialog writes nothing and asks nothing.
     app.messages.shown.clear();
     AnswerSave("");
-    testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
+    NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
     EXPECT_TRUE(app.messages.shown.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -170,12 +171,12 @@ TEST_F(Logs, PlainTextFileOpensAsTextAndIsSavedAsText) {
     const fs::path notes = dir / "notes.txt";
     WriteFile(notes, "01 02 03\r\nhello\n");
     AnswerOpen(Q(notes));
-    testsupport::NamedChild<QAction>(&m, "openSendLogAction")->trigger();
+    NamedChild<QAction>(&m, "openSendLogAction")->trigger();
     EXPECT_EQ(editor->toPlainText(), "01 02 03\nhello\n");
     EXPECT_TRUE(editor->PlainTextMode());
 
     AnswerSave(Q(dir / "out"));
-    testsupport::NamedChild<QAction>(&m, "saveSendLogAction")->trigger();
+    NamedChild<QAction>(&m, "saveSendLogAction")->trigger();
     const std::string saved = ReadFile(dir / "out.rtf");
     EXPECT_FALSE(saved.starts_with("{\\rtf"));
     EXPECT_NE(saved.find("01 02 03\nhello"), std::string::npos) << saved;
@@ -183,9 +184,9 @@ TEST_F(Logs, PlainTextFileOpensAsTextAndIsSavedAsText) {
     // An RTF file brings the editor back to RTF.
     m.receiveView->Clear();
     AnswerSave(Q(dir / "rich"));
-    testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
+    NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
     AnswerOpen(Q(dir / "rich.rtf"));
-    testsupport::NamedChild<QAction>(&m, "openSendLogAction")->trigger();
+    NamedChild<QAction>(&m, "openSendLogAction")->trigger();
     EXPECT_FALSE(editor->PlainTextMode());
 
     const fs::path source = dir / "source.txt";
@@ -228,14 +229,11 @@ TEST_F(Logs, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
         QAction* command;
     } cases[] = {
         {deep / "session.txt", deep / "session.rtf",
-         testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")},
-        {deep / "send", deep / "send.rtf",
-         testsupport::NamedChild<QAction>(&m, "saveSendLogAction")},
+         NamedChild<QAction>(&m, "saveReceiveLogAction")},
+        {deep / "send", deep / "send.rtf", NamedChild<QAction>(&m, "saveSendLogAction")},
         {dir / std::string(251, 'n'), dir / (std::string(251, 'n') + ".rtf"),
-         testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")},
-        {dir / std::string(300, 'x'),
-         {},
-         testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")},
+         NamedChild<QAction>(&m, "saveReceiveLogAction")},
+        {dir / std::string(300, 'x'), {}, NamedChild<QAction>(&m, "saveReceiveLogAction")},
     };
     FillReceiveView();
     m.Windows.sendWindow->RichSend->setPlainText("01 02");
@@ -387,7 +385,7 @@ TEST_F(Logs, FailedSaveTellsTheUser) {
         app.messages.shown.clear();
         app.messages.answers = {platform::MsgAnswer::Yes}; // replace the "file" if asked
         AnswerSave(Q(c.typed));
-        testsupport::NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
+        NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
         ASSERT_FALSE(app.messages.shown.empty());
         const platform::MessageBoxRequest& box = app.messages.shown.back();
         EXPECT_EQ(box.caption, "Save");

@@ -42,6 +42,7 @@
 #include <vector>
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 using testsupport::PtyPair;
 using testsupport::ReadRecord;
 using testsupport::TempDataHome;
@@ -52,7 +53,7 @@ namespace {
 
 // Waits for the next tick of the status bar's timer: the window has refreshed the status by then.
 void WaitForStatusTick(MainWindow& main) {
-    QSignalSpy tick(testsupport::NamedChild<QTimer>(&main, "statusTimer"), &QTimer::timeout);
+    QSignalSpy tick(NamedChild<QTimer>(&main, "statusTimer"), &QTimer::timeout);
     ASSERT_TRUE(tick.wait(1000));
 }
 
@@ -185,7 +186,7 @@ struct PtyApp {
     ::testing::AssertionResult SendLine(const QString& hexLine) {
         platform::RichEdit* send = app.main->Windows.sendWindow->RichSend;
         send->setPlainText(hexLine);
-        testsupport::NamedChild<QAction>(app.main.get(), "sendDataAction")->trigger();
+        NamedChild<QAction>(app.main.get(), "sendDataAction")->trigger();
         const std::string want = serial::HexToBytes(hexLine.toStdString());
         const std::string got = pty.Read(want.size(), 2s);
         if (got == want)
@@ -245,13 +246,13 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     EXPECT_EQ(Settings.AutoClearEnabled, 1);
     EXPECT_EQ(Settings.AutoClearLines, 2000);
     EXPECT_EQ(Settings.AutoClearKeepLines, 1000);
-    EXPECT_EQ(testsupport::NamedChild<QComboBox>(&main, "baudRateList")->currentText(), "9600");
-    EXPECT_EQ(testsupport::NamedChild<QComboBox>(&main, "parityList")->currentText(), "None");
-    EXPECT_EQ(testsupport::NamedChild<QComboBox>(&main, "dataBitsList")->currentText(), "8");
-    EXPECT_EQ(testsupport::NamedChild<QComboBox>(&main, "stopBitsList")->currentText(), "1");
-    EXPECT_TRUE(testsupport::NamedChild<QAction>(&main, "showTimeAction")->isChecked());
-    EXPECT_FALSE(testsupport::NamedChild<QAction>(&main, "showRxTxAction")->isChecked());
-    EXPECT_TRUE(testsupport::NamedChild<QAction>(&main, "showSendingAction")->isChecked());
+    EXPECT_EQ(NamedChild<QComboBox>(&main, "baudRateList")->currentText(), "9600");
+    EXPECT_EQ(NamedChild<QComboBox>(&main, "parityList")->currentText(), "None");
+    EXPECT_EQ(NamedChild<QComboBox>(&main, "dataBitsList")->currentText(), "8");
+    EXPECT_EQ(NamedChild<QComboBox>(&main, "stopBitsList")->currentText(), "1");
+    EXPECT_TRUE(NamedChild<QAction>(&main, "showTimeAction")->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(&main, "showRxTxAction")->isChecked());
+    EXPECT_TRUE(NamedChild<QAction>(&main, "showSendingAction")->isChecked());
     EXPECT_EQ(main.receiveView->palette().color(QPalette::Base), QColor(230, 230, 230));
     EXPECT_EQ(send->palette().color(QPalette::Base), QColor(240, 240, 240));
     EXPECT_EQ(main.Windows.searchOutput->RichFind->palette().color(QPalette::Base),
@@ -260,8 +261,7 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     EXPECT_EQ(main.focusWidget(), main.receiveView);
 
     send->setPlainText("41 42");
-    testsupport::NamedChild<QAction>(&main, "showSendingAction")
-        ->trigger(); // sent data no longer shown
+    NamedChild<QAction>(&main, "showSendingAction")->trigger(); // sent data no longer shown
     main.close();
     ASSERT_TRUE(std::filesystem::exists(app.home.DataFolder() / "send"));
     const SettingsRecord stored = ReadRecord(app.home);
@@ -275,9 +275,8 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     QApplication::processEvents();
     EXPECT_EQ(second->Windows.sendWindow->RichSend->toPlainText(), "41 42");
     EXPECT_EQ(Settings.ShowSending, 0);
-    EXPECT_FALSE(testsupport::NamedChild<QAction>(second.get(), "showSendingAction")->isChecked());
-    EXPECT_FALSE(
-        testsupport::NamedChild<QToolButton>(second.get(), "showSendingButton")->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(second.get(), "showSendingAction")->isChecked());
+    EXPECT_FALSE(NamedChild<QToolButton>(second.get(), "showSendingButton")->isChecked());
     second->close();
 }
 
@@ -299,8 +298,8 @@ TEST(MainWindowEngine, SendingAndFilterSwitchesDoNotSurviveARestart) {
     EXPECT_EQ(Settings.FilterEnabled, 0);
     EXPECT_FALSE(main.Windows.sendWindow->ToolButton2->isChecked()); // "Period To Send" is up
     EXPECT_FALSE(main.Windows.sendWindow->ToolButton3->isChecked());
-    EXPECT_FALSE(testsupport::NamedChild<QAction>(&main, "loopToSendAction")->isChecked());
-    EXPECT_FALSE(testsupport::NamedChild<QToolButton>(&main, "filterSettingsButton")->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(&main, "loopToSendAction")->isChecked());
+    EXPECT_FALSE(NamedChild<QToolButton>(&main, "filterSettingsButton")->isChecked());
     EXPECT_FALSE(main.Traffic->PeriodicTimer->Enabled());
     EXPECT_FALSE(main.Traffic->TriggersArmed);
     // Their parameters stay.
@@ -458,7 +457,7 @@ TEST(MainWindowEngine, FilterHidesLinesWhoseByteDiffers) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bytes);
         if (Settings.AsciiReceive != row.asciiReceive)
-            testsupport::NamedChild<QAction>(&main, "asciiReceiveAction")->trigger();
+            NamedChild<QAction>(&main, "asciiReceiveAction")->trigger();
         if (row.sent) {
             ASSERT_TRUE(t.SendLine(QString::fromStdString(row.bytes)));
         } else {
@@ -508,32 +507,32 @@ TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
     };
     const Case cases[] = {
         {"time off, tags off: both wrap", true, false, false, false,
-         [&] { testsupport::NamedChild<QAction>(&main, "displayShowTimeAction")->trigger(); },
-         false, false, true, true},
+         [&] { NamedChild<QAction>(&main, "displayShowTimeAction")->trigger(); }, false, false,
+         true, true},
         {"time on again: both unwrap", false, false, true, true,
-         [&] { testsupport::NamedChild<QAction>(&main, "showTimeAction")->trigger(); }, true, false,
-         false, false},
+         [&] { NamedChild<QAction>(&main, "showTimeAction")->trigger(); }, true, false, false,
+         false},
         {"both on, Rx/Tx off: wrap stays off", true, true, false, false,
-         [&] { testsupport::NamedChild<QAction>(&main, "showRxTxAction")->trigger(); }, true, false,
-         false, false},
+         [&] { NamedChild<QAction>(&main, "showRxTxAction")->trigger(); }, true, false, false,
+         false},
         {"both on, time off: wrap stays off", true, true, false, false,
-         [&] { testsupport::NamedChild<QAction>(&main, "showTimeAction")->trigger(); }, false, true,
-         false, false},
+         [&] { NamedChild<QAction>(&main, "showTimeAction")->trigger(); }, false, true, false,
+         false},
         {"Rx/Tx off with time off: both wrap", false, true, false, false,
-         [&] { testsupport::NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); },
-         false, false, true, true},
+         [&] { NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); }, false, false,
+         true, true},
         {"Rx/Tx on: both unwrap", false, false, true, true,
-         [&] { testsupport::NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); },
-         false, true, false, false},
+         [&] { NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); }, false, true,
+         false, false},
         {"terminal: both wrap", true, false, false, false,
-         [&] { testsupport::NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); },
-         false, false, true, true},
+         [&] { NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); }, false, false,
+         true, true},
         {"terminal with wrap on: only the tags go", true, true, true, false,
-         [&] { testsupport::NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); },
-         false, false, true, false},
+         [&] { NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); }, false, false,
+         true, false},
         {"word wrap button: receive view only", true, false, false, false,
-         [&] { testsupport::NamedChild<QToolButton>(&main, "wordWrapButton")->click(); }, true,
-         false, true, false},
+         [&] { NamedChild<QToolButton>(&main, "wordWrapButton")->click(); }, true, false, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,11 +549,9 @@ TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
         EXPECT_EQ(show->WordWrap(), c.showWrapAfter);
         EXPECT_EQ(find->WordWrap(), c.findWrapAfter);
         EXPECT_EQ(Settings.WordWrap, c.showWrapAfter);
-        EXPECT_EQ(testsupport::NamedChild<QToolButton>(&main, "wordWrapButton")->isChecked(),
-                  c.showWrapAfter);
-        EXPECT_EQ(testsupport::NamedChild<QAction>(&main, "wordWrapAction")->isChecked(),
-                  c.showWrapAfter);
-        EXPECT_EQ(testsupport::NamedChild<QAction>(&main, "displayTerminalAction")->isChecked(),
+        EXPECT_EQ(NamedChild<QToolButton>(&main, "wordWrapButton")->isChecked(), c.showWrapAfter);
+        EXPECT_EQ(NamedChild<QAction>(&main, "wordWrapAction")->isChecked(), c.showWrapAfter);
+        EXPECT_EQ(NamedChild<QAction>(&main, "displayTerminalAction")->isChecked(),
                   !c.timeAfter && !c.rxtxAfter);
     }
 }
@@ -583,14 +580,14 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
 
     for (bool wrap : {true, false}) {
         SCOPED_TRACE(wrap);
-        testsupport::NamedChild<QAction>(&main, "wordWrapAction")->trigger();
+        NamedChild<QAction>(&main, "wordWrapAction")->trigger();
         EXPECT_EQ(show->WordWrap(), wrap);
         ExpectRuns(show, showRuns);
         EXPECT_EQ(show->CaretPosition(), 20);
         EXPECT_EQ(show->palette().color(QPalette::Base), showBase);
     }
     // A tag switch wraps the search output too; it keeps its own background and text.
-    testsupport::NamedChild<QAction>(&main, "showTimeAction")->trigger();
+    NamedChild<QAction>(&main, "showTimeAction")->trigger();
     ASSERT_TRUE(find->WordWrap());
     EXPECT_EQ(find->palette().color(QPalette::Base), findBase);
     ExpectRuns(find, {{"\\[09:15:02.351\\] ", Grey}, {"AA\n", SentRed}});
@@ -626,8 +623,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
         ClickAt(show, c.position);
         ASSERT_EQ(show->CaretPosition(), c.position);
         WaitForStatusTick(main);
-        EXPECT_EQ(testsupport::NamedChild<MainStatusBar>(&main, "mainStatusBar")->Panels[3]->text(),
-                  c.status);
+        EXPECT_EQ(NamedChild<MainStatusBar>(&main, "mainStatusBar")->Panels[3]->text(), c.status);
     }
 
     // Dragging over two bytes: the press sets the caret figures, the moves the selection size.
@@ -641,7 +637,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     QApplication::processEvents();
     ASSERT_EQ(show->SelectedText(), u"01 02");
     WaitForStatusTick(main);
-    EXPECT_EQ(testsupport::NamedChild<MainStatusBar>(&main, "mainStatusBar")->Panels[3]->text(),
+    EXPECT_EQ(NamedChild<MainStatusBar>(&main, "mainStatusBar")->Panels[3]->text(),
               "Hex: Ln:1  Col:0  Sel:2");
 }
 
@@ -700,16 +696,16 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
     const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
     const auto recolour = [&](auto* editor) {
         SCOPED_TRACE(editor->objectName().toStdString());
-        testsupport::NamedChild<ColourButton>(&main, "textColourButton")->SetButtonColor(Qt::black);
+        NamedChild<ColourButton>(&main, "textColourButton")->SetButtonColor(Qt::black);
         editor->setPlainText("abcdef");
         ClickAt(editor, 0);
         ASSERT_EQ(main.Traffic->ActiveEdit, editor);
         editor->Select(1, 3);
-        testsupport::NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
+        NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
         ExpectRuns(editor, {{"a", black}, {"bcd", red}, {"ef", black}});
         EXPECT_FALSE(editor->HasSelection());
         EXPECT_EQ(editor->CaretPosition(), 1);
-        EXPECT_EQ(testsupport::NamedChild<ColourButton>(&main, "textColourButton")->ButtonColor(),
+        EXPECT_EQ(NamedChild<ColourButton>(&main, "textColourButton")->ButtonColor(),
                   QColor(Qt::red));
     };
     recolour(main.receiveView);
@@ -718,7 +714,7 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
     platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     main.ColorChooser = [] { return QColor(Qt::blue); };
     send->SetCaretPosition(6);
-    testsupport::NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
+    NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
     QTest::keyClicks(send, "xy");
     ExpectRuns(send, {{"a", black}, {"bcd", red}, {"ef", black}, {"xy", qRgb(0, 0, 255)}});
 
@@ -732,30 +728,24 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
     Activate(main);
     platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"View Show Time",
-         [&] { testsupport::NamedChild<QAction>(&main, "showTimeAction")->trigger(); }},
-        {"View Show RxTx",
-         [&] { testsupport::NamedChild<QAction>(&main, "showRxTxAction")->trigger(); }},
-        {"View Word Wrap",
-         [&] { testsupport::NamedChild<QAction>(&main, "wordWrapAction")->trigger(); }},
-        {"View Show Sending",
-         [&] { testsupport::NamedChild<QAction>(&main, "showSendingAction")->trigger(); }},
+        {"View Show Time", [&] { NamedChild<QAction>(&main, "showTimeAction")->trigger(); }},
+        {"View Show RxTx", [&] { NamedChild<QAction>(&main, "showRxTxAction")->trigger(); }},
+        {"View Word Wrap", [&] { NamedChild<QAction>(&main, "wordWrapAction")->trigger(); }},
+        {"View Show Sending", [&] { NamedChild<QAction>(&main, "showSendingAction")->trigger(); }},
         {"Tools ASCII Receive",
-         [&] { testsupport::NamedChild<QAction>(&main, "asciiReceiveAction")->trigger(); }},
-        {"Tools ASCII Send",
-         [&] { testsupport::NamedChild<QAction>(&main, "asciiSendAction")->trigger(); }},
+         [&] { NamedChild<QAction>(&main, "asciiReceiveAction")->trigger(); }},
+        {"Tools ASCII Send", [&] { NamedChild<QAction>(&main, "asciiSendAction")->trigger(); }},
         {"Display Time Show Time",
-         [&] { testsupport::NamedChild<QAction>(&main, "displayShowTimeAction")->trigger(); }},
+         [&] { NamedChild<QAction>(&main, "displayShowTimeAction")->trigger(); }},
         {"Display Time Show RxTx",
-         [&] { testsupport::NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); }},
+         [&] { NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); }},
         {"Display Time Terminal",
-         [&] { testsupport::NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); }},
+         [&] { NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); }},
         {"Display Sending Message",
-         [&] { testsupport::NamedChild<QToolButton>(&main, "showSendingButton")->click(); }},
-        {"Word Wrap button",
-         [&] { testsupport::NamedChild<QToolButton>(&main, "wordWrapButton")->click(); }},
+         [&] { NamedChild<QToolButton>(&main, "showSendingButton")->click(); }},
+        {"Word Wrap button", [&] { NamedChild<QToolButton>(&main, "wordWrapButton")->click(); }},
         {"ASCII Receive button",
-         [&] { testsupport::NamedChild<QToolButton>(&main, "asciiReceiveButton")->click(); }},
+         [&] { NamedChild<QToolButton>(&main, "asciiReceiveButton")->click(); }},
         {"Send window ASCII Send", [&] { main.Windows.sendWindow->ToolButton8->click(); }},
     };
     for (const auto& [name, command] : commands) {

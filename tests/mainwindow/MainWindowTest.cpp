@@ -164,6 +164,11 @@ protected:
     testsupport::MessageRecorder messages_;
     std::unique_ptr<MainWindow> form = CreateWindows();
 
+    // A control of the main window, found by its object name.
+    template <typename T> T* Named(const char* name) const {
+        return testsupport::NamedChild<T>(form.get(), name);
+    }
+
     // The controls of a toolbar in order, with separators, as name/hint/check/hidden rows.
     static void ExpectBar(QToolBar* bar, const std::vector<BarEntry>& expected) {
         ASSERT_NE(bar, nullptr);
@@ -199,21 +204,16 @@ TEST_F(MainFormTest, WindowHasItsNameTitleAndViews) {
     ASSERT_NE(form->findChild<platform::TrafficView*>("receiveView"), nullptr);
     EXPECT_EQ(form->receiveView->accessibleName(), "Receive view");
     EXPECT_FALSE(form->receiveView->WordWrap());
-    EXPECT_EQ(form->centralWidget(), testsupport::NamedChild<QWidget>(form.get(), "receivePanel"));
-    EXPECT_EQ(form->receiveView->parentWidget(),
-              testsupport::NamedChild<QWidget>(form.get(), "receivePanel"));
-    EXPECT_EQ(testsupport::NamedChild<QToolBar>(form.get(), "receiveToolBar")->parentWidget(),
-              testsupport::NamedChild<QWidget>(form.get(), "receivePanel"));
+    EXPECT_EQ(form->centralWidget(), Named<QWidget>("receivePanel"));
+    EXPECT_EQ(form->receiveView->parentWidget(), Named<QWidget>("receivePanel"));
+    EXPECT_EQ(Named<QToolBar>("receiveToolBar")->parentWidget(), Named<QWidget>("receivePanel"));
     // The hidden line edit is the first one a search of the window finds.
-    auto* hidden = testsupport::NamedChild<QLineEdit>(form.get(), "firstFoundEdit");
+    auto* hidden = Named<QLineEdit>("firstFoundEdit");
     ASSERT_EQ(form->findChild<QLineEdit*>(), hidden);
     EXPECT_EQ(hidden->parentWidget(), form.get());
     EXPECT_TRUE(hidden->isHidden());
-    EXPECT_EQ(testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")
-                  ->statusTimer->interval(),
-              100);
-    EXPECT_TRUE(testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")
-                    ->statusTimer->isActive());
+    EXPECT_EQ(Named<MainStatusBar>("mainStatusBar")->statusTimer->interval(), 100);
+    EXPECT_TRUE(Named<MainStatusBar>("mainStatusBar")->statusTimer->isActive());
 }
 
 TEST_F(MainFormTest, MenusHaveTheirItemsInOrder) {
@@ -247,29 +247,28 @@ TEST_F(MainFormTest, MenusHaveTheirItemsInOrder) {
 }
 
 TEST_F(MainFormTest, ToolBarsHaveTheirControlsInOrder) {
-    ExpectBar(testsupport::NamedChild<QToolBar>(form.get(), "mainToolBar"),
-              {{"openReceiveLogButton", "Open"},
-               {"saveReceiveLogButton", "Save"},
-               kBarSep,
-               {"startButton", "Start"},
-               {"pauseButton", "Pause", true},
-               kBarSep,
-               {"portList", "Port"},
-               {"baudRateList", "Baud rate"},
-               {"parityList", "Parity"},
-               {"dataBitsList", "Data bits"},
-               {"stopBitsList", "Stop bits"},
-               kBarSep,
-               {"dtrButton", "DTR", true},
-               {"rtsButton", "RTS", true},
-               kBarSep,
-               {"sendWindowButton", "Send Window"},
-               {"searchWindowButton", "Search Window"},
-               kBarSep,
-               {"converterButton", "HexDecBin Converter"},
-               {"textColourButton", "Color Setting"},
-               {"chooseTextColourButton", ""}});
-    ExpectBar(testsupport::NamedChild<QToolBar>(form.get(), "receiveToolBar"),
+    ExpectBar(Named<QToolBar>("mainToolBar"), {{"openReceiveLogButton", "Open"},
+                                               {"saveReceiveLogButton", "Save"},
+                                               kBarSep,
+                                               {"startButton", "Start"},
+                                               {"pauseButton", "Pause", true},
+                                               kBarSep,
+                                               {"portList", "Port"},
+                                               {"baudRateList", "Baud rate"},
+                                               {"parityList", "Parity"},
+                                               {"dataBitsList", "Data bits"},
+                                               {"stopBitsList", "Stop bits"},
+                                               kBarSep,
+                                               {"dtrButton", "DTR", true},
+                                               {"rtsButton", "RTS", true},
+                                               kBarSep,
+                                               {"sendWindowButton", "Send Window"},
+                                               {"searchWindowButton", "Search Window"},
+                                               kBarSep,
+                                               {"converterButton", "HexDecBin Converter"},
+                                               {"textColourButton", "Color Setting"},
+                                               {"chooseTextColourButton", ""}});
+    ExpectBar(Named<QToolBar>("receiveToolBar"),
               {kBarSep,
                {"displayTimeButton", "Display Time"},
                {"showSendingButton", "Display Sending Message", true},
@@ -284,13 +283,9 @@ TEST_F(MainFormTest, ToolBarsHaveTheirControlsInOrder) {
                {"asciiReceiveButton", "ASCII Receive", true},
                kBarSep,
                {"clearScreenButton", "Clear Screen"}});
-    EXPECT_EQ(testsupport::NamedChild<QToolButton>(form.get(), "displayTimeButton")->menu(),
-              testsupport::NamedChild<QMenu>(form.get(), "displayTimeMenu"));
-    EXPECT_EQ(testsupport::NamedChild<QToolButton>(form.get(), "displayTimeButton")->popupMode(),
-              QToolButton::InstantPopup);
-    EXPECT_EQ(
-        testsupport::NamedChild<QToolButton>(form.get(), "chooseTextColourButton")->arrowType(),
-        Qt::DownArrow);
+    EXPECT_EQ(Named<QToolButton>("displayTimeButton")->menu(), Named<QMenu>("displayTimeMenu"));
+    EXPECT_EQ(Named<QToolButton>("displayTimeButton")->popupMode(), QToolButton::InstantPopup);
+    EXPECT_EQ(Named<QToolButton>("chooseTextColourButton")->arrowType(), Qt::DownArrow);
 
     SendWindow send;
     EXPECT_EQ(send.objectName(), "sendWindow");
@@ -356,27 +351,19 @@ TEST_F(MainFormTest, ListsOfferTheLineSettingsAndCannotBeTypedInto) {
     };
     const ListCase lists[] = {
         {form->portList, "Port", 59, {}, ""},
-        {testsupport::NamedChild<QComboBox>(form.get(), "baudRateList"),
+        {Named<QComboBox>("baudRateList"),
          "Baud rate",
          58,
          {"Custom", "110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400",
           "56000", "57600", "115200", "128000", "256000"},
          "9600"},
-        {testsupport::NamedChild<QComboBox>(form.get(), "parityList"),
+        {Named<QComboBox>("parityList"),
          "Parity",
          50,
          {"None", "Odd", "Even", "Mark", "Space"},
          "None"},
-        {testsupport::NamedChild<QComboBox>(form.get(), "dataBitsList"),
-         "Data bits",
-         30,
-         {"5", "6", "7", "8"},
-         "8"},
-        {testsupport::NamedChild<QComboBox>(form.get(), "stopBitsList"),
-         "Stop bits",
-         41,
-         {"1", "1.5", "2"},
-         "1"},
+        {Named<QComboBox>("dataBitsList"), "Data bits", 30, {"5", "6", "7", "8"}, "8"},
+        {Named<QComboBox>("stopBitsList"), "Stop bits", 41, {"1", "1.5", "2"}, "1"},
     };
     for (const ListCase& c : lists) {
         SCOPED_TRACE(c.accessibleName);
@@ -392,43 +379,30 @@ TEST_F(MainFormTest, ListsOfferTheLineSettingsAndCannotBeTypedInto) {
 }
 
 TEST_F(MainFormTest, StatusBarShowsSixPanelsAndFiveDarkLamps) {
-    ASSERT_EQ(form->statusBar(),
-              testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar"));
-    EXPECT_EQ(testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->objectName(),
-              "mainStatusBar");
+    auto* bar = qobject_cast<MainStatusBar*>(form->statusBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->objectName(), "mainStatusBar");
     const int widths[6] = {110, 100, 100, 200, 100, 50};
     const char* texts[6] = {"F1 for help", "TX: 65536", "RX: 65536", "  ", "", ""};
     for (int i = 0; i < 6; ++i) {
-        QLabel* panel =
-            testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->Panels[i];
+        QLabel* panel = bar->Panels[i];
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->parentWidget(),
-                  testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar"));
+        EXPECT_EQ(panel->parentWidget(), bar);
         EXPECT_EQ(panel->sizeHint().width(), widths[i]) << i;
         EXPECT_EQ(panel->maximumWidth(), widths[i]) << i;
         EXPECT_EQ(panel->text(), texts[i]) << i;
     }
-    EXPECT_EQ(testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")
-                  ->Panels[4]
-                  ->frameShape(),
-              QFrame::NoFrame);
+    EXPECT_EQ(bar->Panels[4]->frameShape(), QFrame::NoFrame);
 
     QStringList lamps;
-    for (QLabel* lamp :
-         {testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampDTR,
-          testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampRTS,
-          testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampDSR,
-          testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampCTS,
-          testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampRLSD}) {
+    for (QLabel* lamp : {bar->LampDTR, bar->LampRTS, bar->LampDSR, bar->LampCTS, bar->LampRLSD}) {
         lamps << lamp->text();
         EXPECT_FALSE(lamp->isEnabled()) << lamp->text().toStdString();
     }
     EXPECT_EQ(lamps, QStringList({"DTR", "RTS", "DSR", "CTS", "RLSD"}));
     // Left to right in this order.
-    EXPECT_LT(testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampDTR->x(),
-              testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampRTS->x());
-    EXPECT_LT(testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampCTS->x(),
-              testsupport::NamedChild<MainStatusBar>(form.get(), "mainStatusBar")->LampRLSD->x());
+    EXPECT_LT(bar->LampDTR->x(), bar->LampRTS->x());
+    EXPECT_LT(bar->LampCTS->x(), bar->LampRLSD->x());
 }
 
 TEST_F(MainFormTest, StartLooksDifferentWhileThePortIsOpen) {
@@ -437,21 +411,16 @@ TEST_F(MainFormTest, StartLooksDifferentWhileThePortIsOpen) {
     form->ShowStartImage(true);
     const QImage open = look(form->startButton->icon());
     EXPECT_NE(closed, open);
-    EXPECT_EQ(look(testsupport::NamedChild<QAction>(form.get(), "togglePortAction")->icon()), open);
+    EXPECT_EQ(look(Named<QAction>("togglePortAction")->icon()), open);
     form->ShowStartImage(false);
     EXPECT_EQ(look(form->startButton->icon()), closed);
-    EXPECT_EQ(look(testsupport::NamedChild<QAction>(form.get(), "togglePortAction")->icon()),
-              closed);
+    EXPECT_EQ(look(Named<QAction>("togglePortAction")->icon()), closed);
 }
 
 TEST_F(MainFormTest, ColourButtonShowsItsColour) {
-    testsupport::NamedChild<ColourButton>(form.get(), "textColourButton")->SetButtonColor(Qt::red);
-    EXPECT_EQ(testsupport::NamedChild<ColourButton>(form.get(), "textColourButton")->ButtonColor(),
-              QColor(Qt::red));
-    const QImage swatch = testsupport::NamedChild<ColourButton>(form.get(), "textColourButton")
-                              ->icon()
-                              .pixmap(16, 16)
-                              .toImage();
+    Named<ColourButton>("textColourButton")->SetButtonColor(Qt::red);
+    EXPECT_EQ(Named<ColourButton>("textColourButton")->ButtonColor(), QColor(Qt::red));
+    const QImage swatch = Named<ColourButton>("textColourButton")->icon().pixmap(16, 16).toImage();
     EXPECT_EQ(swatch.pixelColor(8, 8), QColor(Qt::red));
 }
 
@@ -471,9 +440,9 @@ TEST_F(MainFormTest, EditCommandsActOnTheFocusedEditor) {
         QApplication::sendEvent(send.RichSend, &typed);
     }
 
-    testsupport::NamedChild<QAction>(form.get(), "selectAllAction")->trigger();
+    Named<QAction>("selectAllAction")->trigger();
     EXPECT_EQ(send.RichSend->textCursor().selectedText(), "typed");
-    testsupport::NamedChild<QAction>(form.get(), "undoAction")->trigger();
+    Named<QAction>("undoAction")->trigger();
     EXPECT_EQ(send.RichSend->toPlainText(), "");
     EXPECT_EQ(form->receiveView->toPlainText(), "received");
 }
@@ -487,11 +456,11 @@ TEST_F(MainFormTest, WindowMenuPlacesTheWindow) {
         QRect client;
     };
     const Place places[] = {
-        {testsupport::NamedChild<QAction>(form.get(), "centreAction"), {250, 100, 600, 400}},
-        {testsupport::NamedChild<QAction>(form.get(), "topHalfAction"), {0, 0, w, h / 2}},
-        {testsupport::NamedChild<QAction>(form.get(), "bottomHalfAction"), {0, h / 2, w, h / 2}},
-        {testsupport::NamedChild<QAction>(form.get(), "leftHalfAction"), {0, 0, w / 2, h}},
-        {testsupport::NamedChild<QAction>(form.get(), "rightHalfAction"), {w / 2, 0, w / 2, h}},
+        {Named<QAction>("centreAction"), {250, 100, 600, 400}},
+        {Named<QAction>("topHalfAction"), {0, 0, w, h / 2}},
+        {Named<QAction>("bottomHalfAction"), {0, h / 2, w, h / 2}},
+        {Named<QAction>("leftHalfAction"), {0, 0, w / 2, h}},
+        {Named<QAction>("rightHalfAction"), {w / 2, 0, w / 2, h}},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.item->text().toStdString());
@@ -507,12 +476,11 @@ TEST_F(MainFormTest, WindowMenuPlacesTheWindow) {
 // window stays shown either way.
 TEST_F(MainFormTest, AlwaysOnTopFollowsItsMark) {
     form->show();
-    EXPECT_FALSE(testsupport::NamedChild<QAction>(form.get(), "alwaysOnTopAction")->isChecked());
+    EXPECT_FALSE(Named<QAction>("alwaysOnTopAction")->isChecked());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     for (bool on : {true, false}) {
-        testsupport::NamedChild<QAction>(form.get(), "alwaysOnTopAction")->trigger();
-        EXPECT_EQ(testsupport::NamedChild<QAction>(form.get(), "alwaysOnTopAction")->isChecked(),
-                  on);
+        Named<QAction>("alwaysOnTopAction")->trigger();
+        EXPECT_EQ(Named<QAction>("alwaysOnTopAction")->isChecked(), on);
         EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
         EXPECT_TRUE(form->isVisible());
     }
@@ -525,10 +493,8 @@ TEST_F(MainFormTest, BarsAndDockTitlesOfferNoContextMenu) {
     QApplication::processEvents();
     EXPECT_EQ(form->createPopupMenu(), nullptr);
     SendWindow& send = *form->Windows.sendWindow;
-    QWidget* const targets[] = {testsupport::NamedChild<QToolBar>(form.get(), "mainToolBar"),
-                                form->menuBar(),
-                                testsupport::NamedChild<QToolBar>(form.get(), "receiveToolBar"),
-                                send.Panel1, form->statusBar()};
+    QWidget* const targets[] = {Named<QToolBar>("mainToolBar"), form->menuBar(),
+                                Named<QToolBar>("receiveToolBar"), send.Panel1, form->statusBar()};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->objectName().toStdString());
         const QPoint at(5, target->height() / 2);

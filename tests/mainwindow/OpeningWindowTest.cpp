@@ -25,21 +25,21 @@
 
 using namespace std::chrono_literals;
 using testsupport::Choose;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
 
 QString PortState(MainWindow& m) {
-    return testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState->isVisible()
-               ? testsupport::NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState->text()
-               : "";
+    const QLabel* state = NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState;
+    return state->isVisible() ? state->text() : "";
 }
 
 void ExpectPortElements(MainWindow& m, bool open) {
-    EXPECT_EQ(testsupport::NamedChild<QAction>(&m, "togglePortAction")->text(),
+    EXPECT_EQ(NamedChild<QAction>(&m, "togglePortAction")->text(),
               open ? "Close Port" : "Open Port");
     EXPECT_EQ(m.portList->isEnabled(), !open);
-    EXPECT_EQ(testsupport::NamedChild<QComboBox>(&m, "baudRateList")->isEnabled(), !open);
+    EXPECT_EQ(NamedChild<QComboBox>(&m, "baudRateList")->isEnabled(), !open);
 }
 
 } // namespace
@@ -107,13 +107,12 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     const QString link = QString::fromStdString(port.Link());
     PortWindow w({link});
     MainWindow& m = w.Main();
-    EXPECT_EQ(testsupport::NamedChild<QAction>(&m, "reconnectAction")->text(),
-              "Reconnect automatically");
-    EXPECT_TRUE(testsupport::NamedChild<QAction>(&m, "reconnectAction")->isCheckable());
-    testsupport::NamedChild<QAction>(&m, "reconnectAction")->trigger();
+    EXPECT_EQ(NamedChild<QAction>(&m, "reconnectAction")->text(), "Reconnect automatically");
+    EXPECT_TRUE(NamedChild<QAction>(&m, "reconnectAction")->isCheckable());
+    NamedChild<QAction>(&m, "reconnectAction")->trigger();
     ASSERT_TRUE(m.ReconnectAutomatically);
-    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "57600"));
-    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "parityList"), "Odd"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "57600"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "parityList"), "Odd"));
     ASSERT_TRUE(w.Open(link));
     platform::DriverState first;
     ASSERT_TRUE(m.Engine->Link().Port.ReadDriverState(first));
@@ -162,7 +161,7 @@ TEST(OpeningWindow, AReturningDeviceKeepsWhatItSentAndEachReturnIsNoticedForItsW
     const QString link = QString::fromStdString(port.Link());
     PortWindow w({link});
     MainWindow& m = w.Main();
-    testsupport::NamedChild<QAction>(&m, "reconnectAction")->trigger();
+    NamedChild<QAction>(&m, "reconnectAction")->trigger();
     constexpr int noticeMs = 1200;
     m.ReconnectNoticeMs = noticeMs;
     ASSERT_TRUE(w.Open(link));

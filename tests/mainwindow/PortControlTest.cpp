@@ -34,6 +34,7 @@
 
 using namespace std::chrono_literals;
 using testsupport::Choose;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -41,10 +42,9 @@ namespace {
 const QString kMissingPort = "/dev/ombrixa-no-such-port";
 
 QList<QComboBox*> Lists(MainWindow& m) {
-    return {m.portList, testsupport::NamedChild<QComboBox>(&m, "baudRateList"),
-            testsupport::NamedChild<QComboBox>(&m, "parityList"),
-            testsupport::NamedChild<QComboBox>(&m, "dataBitsList"),
-            testsupport::NamedChild<QComboBox>(&m, "stopBitsList")};
+    return {m.portList, NamedChild<QComboBox>(&m, "baudRateList"),
+            NamedChild<QComboBox>(&m, "parityList"), NamedChild<QComboBox>(&m, "dataBitsList"),
+            NamedChild<QComboBox>(&m, "stopBitsList")};
 }
 
 QImage StartLook(MainWindow& m) {
@@ -53,12 +53,12 @@ QImage StartLook(MainWindow& m) {
 
 // What a user sees of the port state besides the caption.
 void ExpectPortElements(MainWindow& m, bool open) {
-    EXPECT_EQ(testsupport::NamedChild<QAction>(&m, "togglePortAction")->text(),
+    EXPECT_EQ(NamedChild<QAction>(&m, "togglePortAction")->text(),
               open ? "Close Port" : "Open Port");
     for (QComboBox* list : Lists(m))
         EXPECT_EQ(list->isEnabled(), !open) << list->objectName().toStdString();
-    EXPECT_EQ(testsupport::NamedChild<QToolButton>(&m, "dtrButton")->isEnabled(), open);
-    EXPECT_EQ(testsupport::NamedChild<QToolButton>(&m, "rtsButton")->isEnabled(), open);
+    EXPECT_EQ(NamedChild<QToolButton>(&m, "dtrButton")->isEnabled(), open);
+    EXPECT_EQ(NamedChild<QToolButton>(&m, "rtsButton")->isEnabled(), open);
 }
 
 struct OpenCase {
@@ -85,10 +85,10 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
     const QString path = QString::fromStdString(w.pty.SlavePath());
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.baud);
-        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), c.baud));
-        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "parityList"), c.parity));
-        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "dataBitsList"), c.dataBits));
-        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "stopBitsList"), c.stopBits));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), c.baud));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "parityList"), c.parity));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "dataBitsList"), c.dataBits));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "stopBitsList"), c.stopBits));
         m.Engine->Link().RxCount = 7;
         m.Engine->Link().TxCount = 9;
         const QImage closedLook = StartLook(m);
@@ -120,10 +120,9 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
 TEST(PortControl, MenuItemOpensAndClosesToo) {
     PortWindow w;
     ASSERT_TRUE(Choose(w.Main().portList, QString::fromStdString(w.pty.SlavePath())));
-    w.app.Settled(
-        [&] { testsupport::NamedChild<QAction>(&w.Main(), "togglePortAction")->trigger(); });
+    w.app.Settled([&] { NamedChild<QAction>(&w.Main(), "togglePortAction")->trigger(); });
     EXPECT_TRUE(w.Connected());
-    testsupport::NamedChild<QAction>(&w.Main(), "togglePortAction")->trigger();
+    NamedChild<QAction>(&w.Main(), "togglePortAction")->trigger();
     EXPECT_FALSE(w.Connected());
 }
 
@@ -161,9 +160,9 @@ TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
     PortAndColourDialog* dialog = m.Windows.portAndColourDialog;
     Settings.CustomBaudRate = 0;
 
-    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "19200"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "19200"));
     EXPECT_FALSE(dialog->isVisible()); // any other rate opens nothing
-    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "Custom"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "Custom"));
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "CustomBaudRate Setting");
     EXPECT_TRUE(dialog->Panel7->isVisible());
@@ -198,8 +197,8 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
         SCOPED_TRACE(c.typed);
         Settings.CustomBaudRate = 4800;
         w.app.messages.shown.clear();
-        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "9600"));
-        ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&m, "baudRateList"), "Custom"));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "9600"));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "Custom"));
         ASSERT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->Edit1->text(), "4800");
         dialog->Edit1->setText(c.typed);
@@ -228,30 +227,30 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     PortWindow w;
     MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
-    testsupport::NamedChild<QToolButton>(&m, "pauseButton")->click();
+    NamedChild<QToolButton>(&m, "pauseButton")->click();
     EXPECT_TRUE(m.Paused);
-    EXPECT_TRUE(testsupport::NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
-    EXPECT_TRUE(testsupport::NamedChild<QAction>(&m, "pauseAction")->isChecked());
+    EXPECT_TRUE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
+    EXPECT_TRUE(NamedChild<QAction>(&m, "pauseAction")->isChecked());
     for (const char* text : {"01", "02 03", "04"})
         m.Engine->Queue().Add(text);
     w.app.Spin(300);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
     EXPECT_EQ(m.Engine->Queue().Size(), 3u);
 
-    testsupport::NamedChild<QAction>(&m, "pauseAction")->trigger(); // resume through the menu twin
-    EXPECT_FALSE(testsupport::NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
-    EXPECT_FALSE(testsupport::NamedChild<QAction>(&m, "pauseAction")->isChecked());
+    NamedChild<QAction>(&m, "pauseAction")->trigger(); // resume through the menu twin
+    EXPECT_FALSE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(&m, "pauseAction")->isChecked());
     EXPECT_EQ(w.pty.Read(4, 2000ms), "\x01\x02\x03\x04");
     ASSERT_TRUE(w.WaitShown("] 04\n"));
     const std::string echoes = testsupport::ViewText(m.receiveView);
     EXPECT_LT(echoes.find("] 01\n"), echoes.find("] 02 03\n"));
     EXPECT_LT(echoes.find("] 02 03\n"), echoes.find("] 04\n"));
 
-    testsupport::NamedChild<QToolButton>(&m, "pauseButton")->click();
+    NamedChild<QToolButton>(&m, "pauseButton")->click();
     ASSERT_TRUE(w.Close());
     ASSERT_TRUE(w.OpenPty());
     EXPECT_TRUE(m.Paused);
-    EXPECT_TRUE(testsupport::NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
+    EXPECT_TRUE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
     EXPECT_EQ(m.Engine->Link().Monitoring.load(), 0);
     // Paused: nothing received is shown, nothing typed is sent.
     const std::string before = testsupport::ViewText(m.receiveView);
@@ -263,7 +262,7 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
     EXPECT_EQ(m.Engine->Link().RxCount.load(), 0u);
 
-    testsupport::NamedChild<QToolButton>(&m, "pauseButton")->click();
+    NamedChild<QToolButton>(&m, "pauseButton")->click();
     w.pty.Write("\x5B");
     EXPECT_TRUE(w.WaitShown("5B"));
 }

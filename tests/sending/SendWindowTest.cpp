@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -59,7 +60,7 @@ TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
         if (bool(Settings.AsciiSend) != c.ascii)
             send->ToolButton8->click();
         EXPECT_EQ(send->ToolButton8->isChecked(), c.ascii);
-        EXPECT_EQ(testsupport::NamedChild<QAction>(&m, "asciiSendAction")->isChecked(), c.ascii);
+        EXPECT_EQ(NamedChild<QAction>(&m, "asciiSendAction")->isChecked(), c.ascii);
         m.receiveView->Clear();
         send->RichSend->setPlainText(c.editor);
         if (c.selectFrom >= 0)

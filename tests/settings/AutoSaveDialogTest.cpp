@@ -32,6 +32,7 @@
 using platform::RichEdit;
 using testsupport::FileBytes;
 using testsupport::FileNames;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -43,7 +44,7 @@ const std::regex SavedName(R"(\d{14}(_\d{3})?\.rtf)");
 template <typename First> class AutoSaveFixture : public ::testing::Test {
 protected:
     void OpenAutoSave() {
-        testsupport::NamedChild<QAction>(&m, "autoSaveAction")->trigger();
+        NamedChild<QAction>(&m, "autoSaveAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
     // Switches auto save on through the dialog: a file every `lines` lines into the folder.
@@ -265,7 +266,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint pointer(screen.left() + 40, screen.bottom() - 40);
     QCursor::setPos(pointer);
-    testsupport::NamedChild<QToolButton>(&m, "autoClearButton")->click();
+    NamedChild<QToolButton>(&m, "autoClearButton")->click();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Auto Clear");
     EXPECT_TRUE(dialog->autoClearPanel->isVisible());
@@ -288,7 +289,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + "/" + c.keep);
-        testsupport::NamedChild<QToolButton>(&m, "autoClearButton")->click();
+        NamedChild<QToolButton>(&m, "autoClearButton")->click();
         dialog->clearLinesEdit->setText(c.lines);
         dialog->keepLinesEdit->setText(c.keep);
         dialog->autoClearCheck->setChecked(false);
@@ -300,7 +301,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     }
 
     // A number that is not one stops there; the ones before keep their new values.
-    testsupport::NamedChild<QToolButton>(&m, "autoClearButton")->click();
+    NamedChild<QToolButton>(&m, "autoClearButton")->click();
     dialog->clearDefaultButton->click(); // Default
     EXPECT_EQ(dialog->clearLinesEdit->text(), "2000");
     EXPECT_EQ(dialog->keepLinesEdit->text(), "1000");

@@ -30,6 +30,7 @@
 
 using platform::ColorRef;
 using platform::RichEdit;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -57,7 +58,7 @@ protected:
         };
     }
     void OpenDialog() {
-        testsupport::NamedChild<QAction>(&m, "colourSettingsAction")->trigger();
+        NamedChild<QAction>(&m, "colourSettingsAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
     // The five fields, in the swatches' order.

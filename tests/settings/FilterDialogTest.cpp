@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -28,7 +29,7 @@ namespace {
 class FilterDialogTest : public ::testing::Test {
 protected:
     void Open() {
-        testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton")->click();
+        NamedChild<QToolButton>(&m, "filterSettingsButton")->click();
         ASSERT_TRUE(dialog->isVisible());
     }
     void SetCell(int row, int column, const QString& text) {
@@ -54,8 +55,8 @@ TEST_F(FilterDialogTest, OpensAtThePointerWithTheStoredRows) {
     Open();
     EXPECT_EQ(dialog->windowTitle(), "Receiving Filter");
     // The button shows the filter's state, not the click.
-    EXPECT_FALSE(testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
-                 testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
+    EXPECT_FALSE(NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
+                 NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
     const QSize size = dialog->frameGeometry().size();
     EXPECT_EQ(dialog->frameGeometry().topLeft(),
               QPoint(screen.center().x(), screen.center().y() - size.height() - 50));
@@ -176,8 +177,8 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     EXPECT_EQ(Settings.FilterList[1].ByteValue.Get(), "");
     EXPECT_EQ(Settings.FilterList[4].ByteNumber, 0);
     EXPECT_EQ(Settings.FilterList[4].ByteValue.Get(), "FF");
-    EXPECT_TRUE(testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
-                testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
+    EXPECT_TRUE(NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
+                NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
 
     // The pump's tick is run by hand here, so the text it hands to the trigger can be read
     // before the next tick replaces it.
@@ -200,6 +201,6 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     dialog->Button2->click();
     EXPECT_EQ(Settings.FilterEnabled, 1);
     EXPECT_EQ(Settings.FilterList[0].ByteValue.Get(), "0A");
-    EXPECT_TRUE(testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
-                testsupport::NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
+    EXPECT_TRUE(NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
+                NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
 }

@@ -16,15 +16,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <QToolButton>
 #include <termios.h>
 
 using platform::DtrMode;
 using platform::RtsMode;
 using testsupport::Choose;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -43,7 +44,7 @@ protected:
         return t;
     }
     void OpenDialog() {
-        testsupport::NamedChild<QAction>(&m, "flowControlAction")->trigger();
+        NamedChild<QAction>(&m, "flowControlAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
 };
@@ -178,7 +179,7 @@ TEST_F(FlowControl, TypedNamesAndTheDefaultCharacters) {
 
     // The DTR toolbar button puts DTR control back to enabled or disabled.
     ASSERT_TRUE(w.OpenPty());
-    testsupport::NamedChild<QToolButton>(&m, "dtrButton")->click();
+    NamedChild<QToolButton>(&m, "dtrButton")->click();
     EXPECT_TRUE(Port().DtrControl() == DtrMode::Enable || Port().DtrControl() == DtrMode::Disable);
 }
 

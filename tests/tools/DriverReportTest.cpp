@@ -8,14 +8,15 @@
 #include "tools/DriverReportWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 
-#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
 
 using testsupport::Choose;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 QList<DriverReportWindow*> Reports(MainWindow& main) {
@@ -24,7 +25,7 @@ QList<DriverReportWindow*> Reports(MainWindow& main) {
 
 TEST(DriverReport, WithThePortClosedItSaysSoAndOpensNoWindow) {
     PortWindow w;
-    testsupport::NamedChild<QAction>(&w.Main(), "driverReportAction")->trigger();
+    NamedChild<QAction>(&w.Main(), "driverReportAction")->trigger();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text,
               "There is not DCB and CommTimeouts message.\rYou need to open serial port firstly.");
@@ -37,17 +38,17 @@ TEST(DriverReport, WithThePortClosedItSaysSoAndOpensNoWindow) {
 TEST(DriverReport, ShowsWhatThePseudoTerminalHoldsAt115200_7E1WithRtsCts) {
     PortWindow w;
     MainWindow& main = w.Main();
-    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&main, "baudRateList"), "115200"));
-    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&main, "parityList"), "Even"));
-    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&main, "dataBitsList"), "7"));
-    ASSERT_TRUE(Choose(testsupport::NamedChild<QComboBox>(&main, "stopBitsList"), "1"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "baudRateList"), "115200"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "parityList"), "Even"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "dataBitsList"), "7"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "stopBitsList"), "1"));
     platform::SerialPort& port = main.Engine->Link().Port;
     port.SetOutCtsFlow(true);
     port.SetRtsControl(platform::RtsMode::Handshake);
     ASSERT_TRUE(w.OpenPty());
 
     main.move(100, 50);
-    testsupport::NamedChild<QAction>(&main, "driverReportAction")->trigger();
+    NamedChild<QAction>(&main, "driverReportAction")->trigger();
     ASSERT_EQ(Reports(main).size(), 1u);
     DriverReportWindow* report = Reports(main)[0];
     EXPECT_TRUE(report->isVisible());
@@ -88,7 +89,7 @@ TEST(DriverReport, ShowsWhatThePseudoTerminalHoldsAt115200_7E1WithRtsCts) {
               "(set n): the system holds another value than the program set.");
 
     // A second use gives a second window at the same place.
-    testsupport::NamedChild<QAction>(&main, "driverReportAction")->trigger();
+    NamedChild<QAction>(&main, "driverReportAction")->trigger();
     ASSERT_EQ(Reports(main).size(), 2u);
     EXPECT_EQ(Reports(main)[1]->pos(), report->pos());
 }

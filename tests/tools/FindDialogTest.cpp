@@ -22,14 +22,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <QToolButton>
 #include <string>
 
 using platform::MsgAnswer;
 using testsupport::ColourRuns;
+using testsupport::NamedChild;
 using testsupport::Runs;
 
 namespace {
@@ -52,7 +53,7 @@ protected:
         m.Traffic->AppendLine(*view, prefix, Settings.ReceiveFontColor, data);
     }
     void OpenDialog() {
-        testsupport::NamedChild<QAction>(&m, "findAction")->trigger();
+        NamedChild<QAction>(&m, "findAction")->trigger();
         ASSERT_TRUE(dialog.isVisible());
     }
     // The occurrence the receive view has selected, as (start, text).
@@ -194,8 +195,7 @@ TEST_F(FindTest, FindAllListsExactlyTheMatchingLinesWithStampsAndColours) {
     Receive("", "0D 0A 06"); // a line without "]" is copied whole
     Receive("[10:00:00.002 Rx] ", "0d 0a");
     output->setPlainText("from an earlier search");
-    testsupport::NamedChild<QToolButton>(&m, "searchWindowButton")
-        ->click(); // the search output window hidden
+    NamedChild<QToolButton>(&m, "searchWindowButton")->click(); // the search output window hidden
     ASSERT_FALSE(outputWindow->isVisible());
 
     OpenDialog();
@@ -248,7 +248,7 @@ TEST_F(FindTest, ClosingTheDialogStopsALongFindAll) {
     ASSERT_TRUE(dialog.Searching());
 
     view->SetCaretPosition(0);
-    testsupport::NamedChild<QAction>(&m, "findNextAction")->trigger(); // F3 while searching
+    NamedChild<QAction>(&m, "findNextAction")->trigger(); // F3 while searching
     EXPECT_FALSE(view->HasSelection());
 
     dialog.close();
@@ -288,7 +288,7 @@ TEST_F(FindTest, AnEmptyViewMakesEverySearchANoOp) {
     for (bool all : {false, true}) {
         dialog.FindAll->setChecked(all);
         dialog.FindNext->click();
-        testsupport::NamedChild<QAction>(&m, "findNextAction")->trigger();
+        NamedChild<QAction>(&m, "findNextAction")->trigger();
         EXPECT_FALSE(dialog.Searching());
     }
     EXPECT_TRUE(app.messages.shown.empty());

@@ -26,6 +26,7 @@
 namespace {
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 
 constexpr platform::ColorRef Blue = 0xFF0000; // 0x00BBGGRR
 const std::string Prefix = "[09:15:02.347 Rx] ";
@@ -158,7 +159,7 @@ TEST_F(PrintTest, TextThatFillsItsLastPageExactlyGetsNoBlankPageAfterIt) {
 
 TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
     Fill(main, 500);
-    testsupport::NamedChild<QAction>(&main, "printPreviewAction")->trigger();
+    NamedChild<QAction>(&main, "printPreviewAction")->trigger();
     ASSERT_TRUE(form.isVisible());
     EXPECT_TRUE(form.isMaximized());
     const int pages = form.Pages.PageCount();
@@ -181,7 +182,7 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
 
     // Shown again on an empty view: no page at all.
     main.receiveView->Clear();
-    testsupport::NamedChild<QAction>(&main, "printPreviewAction")->trigger();
+    NamedChild<QAction>(&main, "printPreviewAction")->trigger();
     EXPECT_EQ(StatusText(), "    Page 0    Total 0");
     form.Button1->click();
     ASSERT_EQ(app.messages.shown.size(), 1u);
@@ -193,7 +194,7 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
 
 TEST_F(PrintTest, WithoutAPrinterThePreviewPrintsToAPdfFileWithTheViewsTextAndColours) {
     Fill(main, 500);
-    testsupport::NamedChild<QAction>(&main, "printPreviewAction")->trigger();
+    NamedChild<QAction>(&main, "printPreviewAction")->trigger();
     const int pages = form.Pages.PageCount();
     hasPrinter = false;
     form.Button1->click();
@@ -241,7 +242,7 @@ TEST_F(PrintTest, TheMenusPrintWritesTheRangeAskedForEachCopyInTurn) {
     Fill(main, 500);
     range = {2, 3};
     copies = 2;
-    testsupport::NamedChild<QAction>(&main, "printAction")->trigger();
+    NamedChild<QAction>(&main, "printAction")->trigger();
     EXPECT_FALSE(form.isVisible()); // printed without the preview
     EXPECT_TRUE(app.messages.shown.empty());
     const int pages = form.Pages.PageCount();
@@ -260,13 +261,13 @@ TEST_F(PrintTest, TheMenusPrintWritesTheRangeAskedForEachCopyInTurn) {
     // Cancelling the dialog prints nothing.
     QFile::remove(pdf);
     answer = false;
-    testsupport::NamedChild<QAction>(&main, "printAction")->trigger();
+    NamedChild<QAction>(&main, "printAction")->trigger();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PrintTest, ThePreviewsPrintButtonPrintsThePagesShownNotWhatArrivedSince) {
     Fill(main, 100);
-    testsupport::NamedChild<QAction>(&main, "printPreviewAction")->trigger();
+    NamedChild<QAction>(&main, "printPreviewAction")->trigger();
     const int pages = form.Pages.PageCount();
     Fill(main, 400, 101);
     form.Button1->click();
@@ -279,7 +280,7 @@ TEST_F(PrintTest, ThePreviewsPrintButtonPrintsThePagesShownNotWhatArrivedSince) 
 TEST_F(PrintTest, AFileThatCannotBeWrittenIsReported) {
     Fill(main, 10);
     pdf = dir.filePath("no such folder/view.pdf");
-    testsupport::NamedChild<QAction>(&main, "printAction")->trigger();
+    NamedChild<QAction>(&main, "printAction")->trigger();
     ASSERT_EQ(app.messages.shown.size(), 1u);
     EXPECT_EQ(app.messages.shown[0].caption, "Print");
     EXPECT_NE(app.messages.shown[0].text.find("cannot be written"), std::string::npos);

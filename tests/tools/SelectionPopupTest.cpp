@@ -32,6 +32,7 @@
 namespace {
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 
 QPoint PointAt(const platform::RichEdit* view, int position) {
     QTextCursor cursor(view->document());
@@ -64,6 +65,7 @@ struct SelectionPopupTest : testing::Test {
     AppHarness app;
     MainWindow& main = *app.main;
     ValuePopup& pop = *main.Windows.valuePopup;
+    QMenu* editMenu = NamedChild<QMenu>(&main, "editMenu");
 };
 
 // What a reader walking down from the application's root finds for `window`, a child of the
@@ -109,16 +111,16 @@ TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) 
              main.Windows.searchOutput->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
-        ASSERT_TRUE(testsupport::NamedChild<QMenu>(&main, "editMenu")->isVisible());
-        QAccessibleInterface* menu = FromRoot(testsupport::NamedChild<QMenu>(&main, "editMenu"));
+        ASSERT_TRUE(editMenu->isVisible());
+        QAccessibleInterface* menu = FromRoot(editMenu);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
         EXPECT_FALSE(menu->state().invisible);
         const QStringList items = ChildNames(menu);
         for (const char* item : {"Copy    Ctrl+C", "Hex To Dec Bin", "Hex To Char", "Char To Hex"})
             EXPECT_TRUE(items.contains(item)) << item;
-        testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
-        EXPECT_EQ(FromRoot(testsupport::NamedChild<QMenu>(&main, "editMenu")), nullptr);
+        editMenu->hide();
+        EXPECT_EQ(FromRoot(editMenu), nullptr);
     }
 }
 
@@ -139,10 +141,8 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
         main.receiveView->setPlainText(c.text);
         DragSelect(main.receiveView, 0, main.receiveView->TextLength());
         RightClick(main.receiveView);
-        testsupport::NamedChild<QMenu>(&main, "editMenu")
-            ->findChild<QAction*>(c.command)
-            ->trigger();
-        testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
+        editMenu->findChild<QAction*>(c.command)->trigger();
+        editMenu->hide();
         ASSERT_TRUE(pop.isVisible());
         QAccessibleInterface* popup = FromRoot(&pop);
         ASSERT_NE(popup, nullptr);
@@ -172,9 +172,8 @@ TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
              main.Windows.searchOutput->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
-        EXPECT_EQ(QApplication::activePopupWidget(),
-                  testsupport::NamedChild<QMenu>(&main, "editMenu"));
-        testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
+        EXPECT_EQ(QApplication::activePopupWidget(), editMenu);
+        editMenu->hide();
     }
 }
 
@@ -215,12 +214,9 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         ASSERT_EQ(main.Traffic->ActiveEdit, view);
         QCursor::setPos(300, 400);
         RightClick(view);
-        ASSERT_EQ(QApplication::activePopupWidget(),
-                  testsupport::NamedChild<QMenu>(&main, "editMenu"));
-        testsupport::NamedChild<QMenu>(&main, "editMenu")
-            ->findChild<QAction*>(c.command)
-            ->trigger();
-        testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
+        ASSERT_EQ(QApplication::activePopupWidget(), editMenu);
+        editMenu->findChild<QAction*>(c.command)->trigger();
+        editMenu->hide();
         if (c.message) {
             ASSERT_EQ(app.messages.shown.size(), 1u);
             EXPECT_EQ(app.messages.shown[0].text, c.message);
@@ -256,10 +252,8 @@ TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
     send->setPlainText("AB");
     DragSelect(send, 0, 2);
     RightClick(send);
-    testsupport::NamedChild<QMenu>(&main, "editMenu")
-        ->findChild<QAction*>("charToHexAction")
-        ->trigger();
-    testsupport::NamedChild<QMenu>(&main, "editMenu")->hide();
+    editMenu->findChild<QAction*>("charToHexAction")->trigger();
+    editMenu->hide();
     ASSERT_TRUE(pop.isVisible());
     EXPECT_EQ(pop.textMemo->toPlainText(), "41 42 ");
 }
