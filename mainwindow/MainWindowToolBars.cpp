@@ -45,6 +45,7 @@ QComboBox* AddList(QToolBar* bar, QComboBox* list, const char* name, const QStri
 void MainWindow::buildMainToolBar() {
     mainToolBar = new QToolBar(this);
     mainToolBar->setObjectName("mainToolBar");
+    // The title is the bar's accessible name too, which screen readers and scripts know it by.
     mainToolBar->setWindowTitle("ToolBar1");
     mainToolBar->setMovable(false);
     mainToolBar->setFloatable(false);
