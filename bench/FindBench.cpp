@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         main->show();
         QApplication::processEvents();
         FindDialog& dialog = *main->Windows.findDialog;
-        platform::TrafficView* view = main->RichShow;
+        platform::TrafficView* view = main->receiveView;
         platform::TrafficView* output = main->Windows.searchOutput->outputView;
         view->LoadFromBytes(TrafficLines(lines), false);
         view->MoveCaretToEnd();

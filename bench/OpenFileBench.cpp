@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
                 (long long)stall);
     std::printf("RSS before %.0f MB, peak %.0f MB, after %.0f MB\n", before,
                 bench::StatusMb("VmHWM"), bench::StatusMb("VmRSS"));
-    std::printf("view: %d lines, %d characters\n", main->RichShow->LineCount(),
-                main->RichShow->TextLength());
+    std::printf("view: %d lines, %d characters\n", main->receiveView->LineCount(),
+                main->receiveView->TextLength());
     return 0;
 }

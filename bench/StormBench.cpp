@@ -118,14 +118,14 @@ private:
 // Chooses the port and presses "Start".
 bool Start(MainWindow& main, const std::string& name) {
     main.CommandLinePorts = QStringList{QString::fromStdString(name)};
-    main.CBoxPortDropDown(); // fills the port list again
-    const int index = main.CBoxPort->findText(QString::fromStdString(name));
+    main.FillPortList();
+    const int index = main.portList->findText(QString::fromStdString(name));
     if (index < 0) {
         std::fprintf(stderr, "%s is not in the port list\n", name.c_str());
         return false;
     }
-    main.CBoxPort->setCurrentIndex(index);
-    emit main.CBoxPort->activated(index);
+    main.portList->setCurrentIndex(index);
+    emit main.portList->activated(index);
     main.startButton->click();
     return true;
 }

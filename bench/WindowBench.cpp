@@ -100,13 +100,13 @@ int main(int argc, char** argv) {
     }
     main->show();
     QApplication::processEvents();
-    const int index = main->CBoxPort->findText(name);
+    const int index = main->portList->findText(name);
     if (index < 0) {
         std::fprintf(stderr, "%s is not in the port list\n", name);
         return 1;
     }
-    main->CBoxPort->setCurrentIndex(index);
-    emit main->CBoxPort->activated(index);
+    main->portList->setCurrentIndex(index);
+    emit main->portList->activated(index);
     main->startButton->click();
     serial::Connection& comm = main->Engine->Link();
     if (!comm.Port.Connected()) {
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     std::atomic<qint64> feedEnd{-1};
     uint64_t added = 0;
     qint64 lastChange = 0;
-    QObject::connect(main->RichShow, &platform::TrafficView::ContentsChange,
+    QObject::connect(main->receiveView, &platform::TrafficView::ContentsChange,
                      [&](int, int charsRemoved, int charsAdded) {
                          // A change of format reports its range as removed and added again.
                          added += uint64_t(std::max(charsAdded - charsRemoved, 0));
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
             return false;
         }
     } paintCounter;
-    main->RichShow->viewport()->installEventFilter(&paintCounter);
+    main->receiveView->viewport()->installEventFilter(&paintCounter);
 
     std::vector<qint64> gaps;
     QElapsedTimer sinceProbe;

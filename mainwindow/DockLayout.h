@@ -5,7 +5,8 @@
 // - a site holds one window: while a window is dragged, the sites that either window holds are
 //   closed to it (its own site too, until it has landed elsewhere);
 // - a window dropped on a site opens it 250 px wide (left, right) or 150 px high (top, bottom);
-// - a docked window shows its title panel (Panel1) as its title bar; a floating one is a window
+// - a docked window shows its title panel (receivePanel) as its title bar; a floating one is a
+// window
 //   of its own with a caption bar, and its close button hides it like the title panel's;
 // - a window that leaves a site floats at its own size (its form's, with the caption bar), not
 //   at the site's, and a floating window always lies wholly on a screen;

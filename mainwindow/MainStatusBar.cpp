@@ -53,7 +53,7 @@ QLabel* Lamp(QWidget* owner, const char* text) {
 } // namespace
 
 MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
-    setObjectName("StatusBarMY1");
+    setObjectName("mainStatusBar");
     setSizeGripEnabled(true);
     buildPanels();
     buildLamps();
@@ -68,14 +68,14 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     SendState->hide();
     addWidget(SendState);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(100);
-    platform::ConnectHandler(Timer1, &QTimer::timeout, this, [this] {
+    statusTimer = new QTimer(this);
+    statusTimer->setObjectName("statusTimer");
+    statusTimer->setInterval(100);
+    platform::ConnectHandler(statusTimer, &QTimer::timeout, this, [this] {
         if (OnTick)
             OnTick();
     });
-    Timer1->start();
+    statusTimer->start();
 }
 
 void MainStatusBar::buildPanels() {
@@ -176,7 +176,7 @@ void MainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {
 }
 
 void MainStatusBar::StopTicking() {
-    Timer1->stop();
+    statusTimer->stop();
 }
 
 void MainStatusBar::ShowPortState(const QString& text, const QString& explanation) {

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's status bar (StatusBarMY1): six panels, the five modem lamps and the 100 ms
-// timer of the status refresh. It only shows what it is given; the main window's tick handler
+// The main window's status bar (mainStatusBar): six panels, the five modem lamps and the 100 ms
+// timer of the status refresh. It only shows what it is given; the main window's status tick
 // gathers the figures. GUI thread only.
 
 #include <QStatusBar>
@@ -38,7 +38,7 @@ public:
     // cleared ("Not sent: 12 bytes"); hidden while it took everything.
     QLabel* SendState = nullptr;
     // Ticks every 100 ms from creation until StopTicking.
-    QTimer* Timer1 = nullptr;
+    QTimer* statusTimer = nullptr;
 
     std::function<void()> OnTick;
     std::function<void()> OnDoubleClick;

@@ -26,7 +26,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // A file opened into the receive view keeps the lines the view would keep of traffic.
     Logs.LinesKept = ViewLinesKept;
     buildUi();
-    FormCreate();
+    LoadSettingsAtCreation();
 }
 
 // The engine goes before the windows it draws into; it releases the port first, so a send thread
@@ -43,8 +43,6 @@ void MainWindow::buildUi() {
     setWindowIcon(IconOf(Img::AppIcon));
     setGeometry(321, 203, 855, 448);
 
-    // The main toolbar comes first among the window's children, so a search by name for a
-    // control that a docked window also names (SpeedButton1) finds the main window's own.
     buildMainToolBar();
     buildReceivePanel();
     buildMenus();
@@ -57,35 +55,35 @@ void MainWindow::buildUi() {
 }
 
 void MainWindow::buildReceivePanel() {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
+    receivePanel = new QWidget(this);
+    receivePanel->setObjectName("receivePanel");
 
-    RichShow = new platform::TrafficView(Panel1);
-    RichShow->setObjectName("RichShow");
-    RichShow->setAccessibleName("Receive view");
-    RichShow->SetPaintPacing(true);
-    RichShow->SetWordWrap(false);
+    receiveView = new platform::TrafficView(receivePanel);
+    receiveView->setObjectName("receiveView");
+    receiveView->setAccessibleName("Receive view");
+    receiveView->SetPaintPacing(true);
+    receiveView->SetWordWrap(false);
 
     buildReceiveBar();
 
-    auto* column = new QVBoxLayout(Panel1);
+    auto* column = new QVBoxLayout(receivePanel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(RichShow, 1);
-    column->addWidget(ReceBar);
-    setCentralWidget(Panel1);
+    column->addWidget(receiveView, 1);
+    column->addWidget(receiveToolBar);
+    setCentralWidget(receivePanel);
 
-    // Kept out of sight; a direct child so a search by name finds it before any dialog's Edit1.
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->hide();
+    // Kept out of sight; a direct child, so a search of the window for a line edit finds it first.
+    firstFoundEdit = new QLineEdit(this);
+    firstFoundEdit->setObjectName("firstFoundEdit");
+    firstFoundEdit->hide();
 }
 
 void MainWindow::buildStatusBar() {
-    StatusBarMY1 = new MainStatusBar(this);
-    setStatusBar(StatusBarMY1);
-    StatusBarMY1->OnTick = [this] { Timer1Timer(); };
-    StatusBarMY1->OnDoubleClick = [this] { StatusBarMY1DblClick(); };
+    mainStatusBar = new MainStatusBar(this);
+    setStatusBar(mainStatusBar);
+    mainStatusBar->OnTick = [this] { RefreshStatus(); };
+    mainStatusBar->OnDoubleClick = [this] { ResetCounters(); };
 }
 
 void MainWindow::buildDockSites() {
@@ -103,21 +101,21 @@ void ShareEditMenu(QWidget* editor, QMenu* menu) {
 
 } // namespace
 
-void MainWindow::AttachWindows(const OtherWindows& forms) {
-    Windows = forms;
+void MainWindow::AttachWindows(const OtherWindows& others) {
+    Windows = others;
     SendWindow* send = Windows.sendWindow;
     SearchOutputWindow* find = Windows.searchOutput;
     Docks->AttachSend(send, send->Panel1, [send] { send->FormClose(); });
     Docks->AttachFind(find, find->titlePanel, [find] { find->RequestHide(); });
     ShareEditMenu(send->RichSend, editMenu);
     ShareEditMenu(find->outputView, editMenu);
-    ShareEditMenu(RichShow, editMenu);
-    WireSendForm();
+    ShareEditMenu(receiveView, editMenu);
+    WireDockedWindows();
     WireFindDialog();
-    WireSettingsForms();
-    WireToolForms();
+    WireSettingsDialogs();
+    WireToolWindows();
     if (Windows.timingDialog)
-        WireSetForm();
+        WireTimingDialog();
 }
 
 // Right clicks on the toolbar, the menu bar and the dock titles offer nothing: the windows and
@@ -129,7 +127,7 @@ QMenu* MainWindow::createPopupMenu() {
 void MainWindow::ShowStartImage(bool portOpen) {
     const QIcon image = IconOf(portOpen ? Img::PortOpen : Img::PortClosed);
     startButton->setIcon(image);
-    N33->setIcon(image);
+    togglePortAction->setIcon(image);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -141,10 +139,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (!ConfirmAutoSaveAtExit()) {
         event->ignore();
         return;
     }
-    FormClose();
+    StoreSettingsAtClose();
     event->accept();
 }

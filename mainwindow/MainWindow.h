@@ -4,8 +4,8 @@
 // settings, showing it the first time sets up the serial engine, closing it stores the settings.
 // GUI thread only.
 //
-// Every handler (named after its control and event) calls one method named for what it does,
-// so a control and its menu twin run the same code; the methods live in the file of their topic:
+// Every control and menu item is connected straight to the method that does its command, so a
+// control and its menu twin run the same code; the methods live in the file of their topic:
 // MainWindowPort.cpp (port commands), MainWindowView.cpp (display switches, ApplyViewState, logs),
 // MainWindowDialogs.cpp (showing the other windows), MainWindowTools.cpp (conversions, printing,
 // the driver report, web links), MainWindowStatus.cpp (the status tick),
@@ -92,7 +92,7 @@ public:
 
     // Takes the other windows once they exist; docks the send window at the left and the search
     // output window at the bottom.
-    void AttachWindows(const OtherWindows& forms);
+    void AttachWindows(const OtherWindows& others);
     OtherWindows Windows;
 
     // Paths given with --port on the command line: virtual ports the port list offers too.
@@ -130,188 +130,18 @@ public:
     // Saving and opening the receive view and the send editor.
     LogFiles Logs{this};
 
-    // --- main toolbar ---
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* ToolButton25 = nullptr; // Open
-    QToolButton* ToolButton18 = nullptr; // Save
-    QToolButton* startButton = nullptr;  // Start
-    QToolButton* ToolButton2 = nullptr;  // Pause
-    PortListBox* CBoxPort = nullptr;
-    QComboBox* CBoxBaudRate = nullptr;
-    QComboBox* CBoxParityBits = nullptr;
-    QComboBox* CBoxDataBits = nullptr;
-    QComboBox* CBoxStopBits = nullptr;
-    QToolButton* ToolButton28 = nullptr; // DTR
-    QToolButton* ToolButton29 = nullptr; // RTS
-    QToolButton* ToolButton10 = nullptr; // Send Window
-    QToolButton* ToolButton11 = nullptr; // Search Window
-    QToolButton* ToolButton16 = nullptr; // HexDecBin Converter
-    ColourButton* TIColorButton1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr; // chooses the text colour
-
-    // --- receive view and its toolbar ---
-    QWidget* Panel1 = nullptr;
-    platform::TrafficView* RichShow = nullptr;
-    QToolBar* ReceBar = nullptr;
-    QToolButton* ToolButton14 = nullptr; // Display Time (drops down PopupMenu2)
-    QToolButton* ToolButton15 = nullptr; // Display Sending Message
-    QToolButton* ToolButton5 = nullptr;  // Display Receiving Message (never shown)
-    QToolButton* ToolButton22 = nullptr; // Word Wrap
-    QToolButton* ToolButton17 = nullptr; // Filter Settings
-    QToolButton* ReadOutTime = nullptr;  // Set TimeOuts
-    QToolButton* ToolButton12 = nullptr; // Auto Clear Lines
-    QToolButton* ToolButton26 = nullptr; // ASCII Receive
-    QToolButton* ToolButton21 = nullptr; // Clear Screen
-    QLineEdit* Edit1 = nullptr;          // never shown
+    // What the benches drive: "Start", the port list, the receive view and "Open Receiving
+    // Message".
+    QToolButton* startButton = nullptr;
+    PortListBox* portList = nullptr;
+    platform::TrafficView* receiveView = nullptr;
+    QAction* openReceiveLogAction = nullptr;
 
     // --- dock sites: SendDock and FindDock ---
     std::unique_ptr<DockLayout> Docks;
 
-    // --- status bar: panels, lamps and the 100 ms Timer1 ---
-    MainStatusBar* StatusBarMY1 = nullptr;
-
-    // --- menus (the caption of each item in quotes) ---
-    QMenu* MenuFile = nullptr;
-    QAction* openReceiveLogAction = nullptr; // "Open Receiving  Message"
-    QAction* saveReceiveLogAction = nullptr; // "Save Receiving  Message", Ctrl+S
-    QAction* openSendLogAction = nullptr;    // "Open Sending Message"
-    QAction* saveSendLogAction = nullptr;    // "Save Sending Message"
-    QAction* printAction = nullptr;          // "Print"
-    QAction* printPreviewAction = nullptr;   // "Print Preview"
-    QAction* MenuExit = nullptr;             // "Exit"
-    QMenu* MenuEdit = nullptr;
-    QAction* MenuUndo = nullptr;      // "Undo     Ctrl+Z"
-    QAction* MenuCut = nullptr;       // "Cut      Ctrl+X"
-    QAction* MenuCopy = nullptr;      // "Copy     Ctrl+C"
-    QAction* MenuPaste = nullptr;     // "Paste    Ctrl+V"
-    QAction* MenuSelectAll = nullptr; // "Select All"
-    QAction* F1 = nullptr;            // "Find", Ctrl+F
-    QAction* N25 = nullptr;           // "Find Next ", F3
-    QMenu* MenuView = nullptr;
-    QAction* N29 = nullptr;       // "Show Time"
-    QAction* ShowRxTx2 = nullptr; // "Show RxTx"
-    QAction* N49 = nullptr;       // "Word Wrap"
-    QAction* N30 = nullptr;       // "Show Sending"
-    QAction* N38 = nullptr;       // "Filter Settings" (hidden)
-    QAction* N8 = nullptr;        // "Send Window", F8
-    QAction* N12 = nullptr;       // "Find Window"
-    QAction* N51 = nullptr;       // "Color Settings"
-    QMenu* MenuTools = nullptr;
-    QAction* N33 = nullptr;                  // "Open Port" / "Close Port"
-    QAction* MenuReconnect = nullptr;        // "Reconnect automatically"
-    QAction* N37 = nullptr;                  // "Pause Monitoring"
-    QAction* N36 = nullptr;                  // "Send Data", F5
-    QAction* N40 = nullptr;                  // "ASCII Receive"
-    QAction* N41 = nullptr;                  // "ASCII Send"
-    QAction* N44 = nullptr;                  // "Loop To Send" (hidden)
-    QAction* N45 = nullptr;                  // "Trigger Send" (hidden)
-    QAction* ToolsHiddenSeparator = nullptr; // (hidden)
-    QAction* N39 = nullptr;                  // "Auto Save"
-    QAction* N43 = nullptr;                  // "HexDecBin Converter" (hidden)
-    QAction* ASCII1 = nullptr;               // "ASCII Table"
-    QAction* MenuItem3 = nullptr;            // "FlowControl"
-    QAction* MenuItem4 = nullptr;            // "Check DCB and Timeouts"
-    QMenu* MenuWindow = nullptr;
-    QAction* N48 = nullptr; // "Center"
-    QAction* N50 = nullptr; // "Top"
-    QAction* N55 = nullptr; // "Bottom"
-    QAction* N53 = nullptr; // "Left"
-    QAction* N54 = nullptr; // "Right"
-    QAction* N59 = nullptr; // "Always On Top"
-    QMenu* MenuHelp = nullptr;
-    QAction* N57 = nullptr; // "Help Online", F1
-    QAction* N46 = nullptr; // "Check For Updates"
-    QAction* N52 = nullptr; // "Online Support"
-    QAction* N65 = nullptr; // "Feedback"
-    QAction* N56 = nullptr; // "About"
-    // The edit menu shared by the three views.
-    QMenu* editMenu = nullptr;
-    QAction* PopupCut = nullptr;          // "Cut     Ctrl+X"
-    QAction* PopupCopy = nullptr;         // "Copy    Ctrl+C"
-    QAction* PopupPaste = nullptr;        // "Paste   Ctrl+V"
-    QAction* hexToDecBinAction = nullptr; // "Hex To Dec Bin"
-    QAction* hexToCharAction = nullptr;   // "Hex To Char"
-    QAction* charToHexAction = nullptr;   // "Char To Hex"
-    // The menu of "Display Time".
-    QMenu* PopupMenu2 = nullptr;
-    QAction* showtime1 = nullptr; // "Show Time"
-    QAction* showRxTx1 = nullptr; // "Show RxTx"
-    QAction* MenuItem2 = nullptr; // "Terminal"
-
-    // --- handlers: each calls the one method that does its command ---
-    // The window.
-    void FormCreate() { LoadSettingsAtCreation(); }
-    bool FormCloseQuery() { return ConfirmAutoSaveAtExit(); }
-    void FormClose() { StoreSettingsAtClose(); }
-    // Main toolbar.
-    void ToolButton25Click() { OpenReceiveLog(); }
-    void ToolButton18Click() { SaveReceiveLog(); }
-    void ToolButton2Click() { TogglePause(); }
-    void ToolButton28Click() { SwitchDtr(); }
-    void ToolButton29Click() { SwitchRts(); }
-    void ToolButton10Click() { SwitchSendWindow(); }
-    void ToolButton11Click() { SwitchFindWindow(); }
-    void ToolButton16Click() { ShowHexDecConverter(); }
-    void TIColorButton1Click() { ColourSelection(); }
-    void SpeedButton1Click() { ChooseTextColour(); }
-    void CBoxBaudRateChange() { ShowCustomBaudRateWhenChosen(); }
-    void CBoxPortDropDown() { FillPortList(); }
-    // Receive toolbar.
-    void ToolButton15Click() { SwitchShowSending(); }
-    void ToolButton22Click() { SwitchWordWrap(); }
-    void ToolButton17Click() { ShowFilterSettings(); }
-    void ReadOutTimeClick() { ShowTimeoutsSettings(); }
-    void ToolButton12Click() { ShowAutoClearSettings(); }
-    void ToolButton26Click() { SwitchAsciiReceive(); }
-    void ToolButton21Click() { ClearReceiveView(); }
-    // File.
-    void MenuExitClick() { close(); }
-    // Edit (Undo, Cut, Copy, Paste and Select All hand their key chord to the focused control).
-    void F1Click() { ShowFindDialog(); }
-    void N25Click() { FindNextOccurrence(); }
-    // View.
-    void N29Click() { ToggleShowTime(); }
-    void ShowRxTx2Click() { ToggleShowRxTx(); }
-    void N49Click() { SwitchWordWrap(); }
-    void N30Click() { SwitchShowSending(); }
-    void N38Click() { ShowFilterSettings(); }
-    void N8Click() { SwitchSendWindow(); }
-    void N12Click() { SwitchFindWindow(); }
-    void N51Click() { ShowColourSettings(); }
-    // Tools.
-    void N33Click() { TogglePort(); }
-    void MenuReconnectClick() { SwitchReconnect(); }
-    void N37Click() { TogglePause(); }
-    void N36Click() { SendCursorLine(); }
-    void N40Click() { SwitchAsciiReceive(); }
-    void N41Click() { SwitchAsciiSend(); }
-    void N44Click() { ShowLoopToSendPanel(); }
-    void N45Click() { ShowTriggerSendPanel(); }
-    void N39Click() { ShowAutoSaveSettings(); }
-    void N43Click() { ShowHexDecConverter(); }
-    void ASCII1Click() { ShowAsciiTable(); }
-    void MenuItem3Click() { ShowFlowControlSettings(); }
-    void MenuItem4Click() { ShowDriverReport(); }
-    // Window.
-    void N48Click() { PlaceOnScreen(ScreenPart::Centre); }
-    void N50Click() { PlaceOnScreen(ScreenPart::TopHalf); }
-    void N55Click() { PlaceOnScreen(ScreenPart::BottomHalf); }
-    void N53Click() { PlaceOnScreen(ScreenPart::LeftHalf); }
-    void N54Click() { PlaceOnScreen(ScreenPart::RightHalf); }
-    void N59Click() { FollowAlwaysOnTopMark(); }
-    // Help.
-    void N57Click() { OpenUserGuide(); }
-    void N46Click() { OpenUpdatesPage(); }
-    void N52Click() { OpenUserGuide(); }
-    void N65Click() { OpenFeedbackPage(); }
-    void N56Click() { ShowAbout(); }
-    // The edit popup and the menu of "Display Time".
-    void showtime1Click() { ToggleShowTime(); }
-    void showRxTx1Click() { ToggleShowRxTx(); }
-    void MenuItem2Click() { ShowTerminalStyle(); }
-    // Status bar.
-    void Timer1Timer() { RefreshStatus(); }
-    void StatusBarMY1DblClick() { ResetCounters(); }
+    // Fills the port list anew (as opening the list does).
+    void FillPortList();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -324,10 +154,115 @@ private:
     // How long opening and closing wait for the driver to settle.
     static constexpr uint32_t PortSettleMs = 100;
     // How long a click on "Start" waits for the device before the window goes on and shows the
-    // opening under way: a serial port opens well within it, so it opens as it always did.
+    // opening under way: a serial port opens well within it, so it opens at once.
     static constexpr std::chrono::milliseconds QuickOpen{200};
 
     enum class ScreenPart { Centre, TopHalf, BottomHalf, LeftHalf, RightHalf };
+
+    // --- main toolbar (startButton and portList above) ---
+    QToolBar* mainToolBar = nullptr;
+    QToolButton* openReceiveLogButton = nullptr; // "Open"
+    QToolButton* saveReceiveLogButton = nullptr; // "Save"
+    QToolButton* pauseButton = nullptr;
+    QComboBox* baudRateList = nullptr;
+    QComboBox* parityList = nullptr;
+    QComboBox* dataBitsList = nullptr;
+    QComboBox* stopBitsList = nullptr;
+    QToolButton* dtrButton = nullptr;
+    QToolButton* rtsButton = nullptr;
+    QToolButton* sendWindowButton = nullptr;
+    QToolButton* searchWindowButton = nullptr;
+    QToolButton* converterButton = nullptr; // "HexDecBin Converter"
+    // Applies its colour to the selected text; the arrow beside it chooses another.
+    ColourButton* textColourButton = nullptr;
+    QToolButton* chooseTextColourButton = nullptr;
+
+    // --- receive view (receiveView above) and its toolbar ---
+    QWidget* receivePanel = nullptr;
+    QToolBar* receiveToolBar = nullptr;
+    QToolButton* displayTimeButton = nullptr; // drops down displayTimeMenu
+    QToolButton* showSendingButton = nullptr;
+    QToolButton* showReceivingButton = nullptr; // never shown
+    QToolButton* wordWrapButton = nullptr;
+    QToolButton* filterSettingsButton = nullptr;
+    QToolButton* timeoutsButton = nullptr; // "Set TimeOuts"
+    QToolButton* autoClearButton = nullptr;
+    QToolButton* asciiReceiveButton = nullptr;
+    QToolButton* clearScreenButton = nullptr;
+    // Never shown: a line edit of the window itself, so a search of its children by name for a
+    // line edit finds this one before any of a docked window.
+    QLineEdit* firstFoundEdit = nullptr;
+
+    // --- status bar: panels, lamps and the 100 ms statusTimer ---
+    MainStatusBar* mainStatusBar = nullptr;
+
+    // --- menus (captions in quotes where the name differs; openReceiveLogAction above) ---
+    QMenu* fileMenu = nullptr;
+    QAction* saveReceiveLogAction = nullptr; // "Save Receiving  Message", Ctrl+S
+    QAction* openSendLogAction = nullptr;    // "Open Sending Message"
+    QAction* saveSendLogAction = nullptr;    // "Save Sending Message"
+    QAction* printAction = nullptr;
+    QAction* printPreviewAction = nullptr;
+    QAction* exitAction = nullptr;
+    // The Edit menu of the menu bar (editMenu is the views' edit popup).
+    QMenu* mainEditMenu = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* selectAllAction = nullptr;
+    QAction* findAction = nullptr;     // Ctrl+F
+    QAction* findNextAction = nullptr; // F3
+    QMenu* viewMenu = nullptr;
+    QAction* showTimeAction = nullptr;
+    QAction* showRxTxAction = nullptr;
+    QAction* wordWrapAction = nullptr;
+    QAction* showSendingAction = nullptr;
+    QAction* filterSettingsAction = nullptr; // hidden
+    QAction* sendWindowAction = nullptr;     // F8
+    QAction* findWindowAction = nullptr;
+    QAction* colourSettingsAction = nullptr; // "Color Settings"
+    QMenu* toolsMenu = nullptr;
+    QAction* togglePortAction = nullptr; // "Open Port" / "Close Port"
+    QAction* reconnectAction = nullptr;  // "Reconnect automatically"
+    QAction* pauseAction = nullptr;      // "Pause Monitoring"
+    QAction* sendDataAction = nullptr;   // F5
+    QAction* asciiReceiveAction = nullptr;
+    QAction* asciiSendAction = nullptr;
+    QAction* loopToSendAction = nullptr;  // hidden
+    QAction* triggerSendAction = nullptr; // hidden
+    QAction* ToolsHiddenSeparator = nullptr;
+    QAction* autoSaveAction = nullptr;
+    QAction* converterAction = nullptr; // "HexDecBin Converter", hidden
+    QAction* asciiTableAction = nullptr;
+    QAction* flowControlAction = nullptr;
+    QAction* driverReportAction = nullptr; // "Check DCB and Timeouts"
+    QMenu* windowMenu = nullptr;
+    QAction* centreAction = nullptr; // "Center"
+    QAction* topHalfAction = nullptr;
+    QAction* bottomHalfAction = nullptr;
+    QAction* leftHalfAction = nullptr;
+    QAction* rightHalfAction = nullptr;
+    QAction* alwaysOnTopAction = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* helpOnlineAction = nullptr; // F1
+    QAction* checkUpdatesAction = nullptr;
+    QAction* onlineSupportAction = nullptr;
+    QAction* feedbackAction = nullptr;
+    QAction* aboutAction = nullptr;
+    // The edit popup shared by the three views.
+    QMenu* editMenu = nullptr;
+    QAction* popupCutAction = nullptr;
+    QAction* popupCopyAction = nullptr;
+    QAction* popupPasteAction = nullptr;
+    QAction* hexToDecBinAction = nullptr;
+    QAction* hexToCharAction = nullptr;
+    QAction* charToHexAction = nullptr;
+    // The menu of "Display Time".
+    QMenu* displayTimeMenu = nullptr;
+    QAction* displayShowTimeAction = nullptr;
+    QAction* displayShowRxTxAction = nullptr;
+    QAction* displayTerminalAction = nullptr;
 
     // --- building (MainWindow.cpp, MainWindowToolBars.cpp, MainWindowMenus.cpp) ---
     void buildUi();
@@ -345,13 +280,13 @@ private:
     void connectMenus();
     // The send and search output windows' commands, the find dialog's and the send settings
     // dialog's hooks (MainWindowSendWindow.cpp).
-    void WireSendForm();
+    void WireDockedWindows();
     void WireFindDialog();
     // The settings dialogs' hooks, and their way to the engine once it exists
     // (MainWindowSettings.cpp).
-    void WireSettingsForms();
+    void WireSettingsDialogs();
     void WireSettingsToEngine();
-    void WireSetForm();
+    void WireTimingDialog();
     // "Ok" of the periodic panel: the range starts at its first line, waiting texts are dropped.
     void RestartPeriodicSending();
     void RestartTimingTrigger();
@@ -393,7 +328,6 @@ private:
     void ApplyPause();
     void SwitchDtr();
     void SwitchRts();
-    void FillPortList();
     void ShowCustomBaudRateWhenChosen();
     void SendCursorLine();
     void ResetCounters();
@@ -433,9 +367,9 @@ private:
     static constexpr const char* PeriodicCaption = "Send data periodically";
     static constexpr const char* TriggerCaption = "Send data conditionally";
     // Gives the colour, custom baud rate and flow control dialog the caption and only the panel.
-    void ShowBColorSetFormPanel(QFrame* panel, const QString& caption);
+    void ShowPortAndColourPanel(QFrame* panel, const QString& caption);
     // The auto save (0) or auto clear (1) page of its dialog.
-    void ShowTimeSaveForm(int page, const QString& caption);
+    void ShowAutoSavePage(int page, const QString& caption);
     void ShowPeriodicSendSettings();
     void ShowTriggerSendSettings();
     void ShowLoopToSendPanel();
@@ -471,7 +405,7 @@ private:
     bool ConfirmAutoSaveAtExit();
     // --- tools (MainWindowTools.cpp) ---
     // The other windows' hooks into the main window.
-    void WireToolForms();
+    void WireToolWindows();
     // The selection of the view the user last pressed, as bytes (one per character).
     std::string SelectedBytes() const;
     void ShowSelectionDecBin();

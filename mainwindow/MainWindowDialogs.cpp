@@ -72,15 +72,15 @@ void MainWindow::ShowFilterSettings() {
 }
 
 void MainWindow::ShowAutoSaveSettings() {
-    ShowTimeSaveForm(0, "Auto Save");
+    ShowAutoSavePage(0, "Auto Save");
 }
 
 void MainWindow::ShowAutoClearSettings() {
-    ShowTimeSaveForm(1, "Auto Clear");
+    ShowAutoSavePage(1, "Auto Clear");
 }
 
 // Hidden first, so an open dialog is filled again for the page asked for.
-void MainWindow::ShowTimeSaveForm(int page, const QString& caption) {
+void MainWindow::ShowAutoSavePage(int page, const QString& caption) {
     AutoSaveDialog* dialog = Windows.autoSaveDialog;
     dialog->hide();
     dialog->PanelToShow = page;
@@ -89,24 +89,23 @@ void MainWindow::ShowTimeSaveForm(int page, const QString& caption) {
 }
 
 void MainWindow::ShowFlowControlSettings() {
-    ShowBColorSetFormPanel(Windows.portAndColourDialog->flowControlPanel, "FlowControl");
+    ShowPortAndColourPanel(Windows.portAndColourDialog->flowControlPanel, "FlowControl");
     ShowModeless(Windows.portAndColourDialog);
 }
 
 void MainWindow::ShowColourSettings() {
-    ShowBColorSetFormPanel(Windows.portAndColourDialog->colourPanel, "Color Setting");
+    ShowPortAndColourPanel(Windows.portAndColourDialog->colourPanel, "Color Setting");
     ShowModeless(Windows.portAndColourDialog);
 }
 
 void MainWindow::ShowCustomBaudRateSettings() {
-    ShowBColorSetFormPanel(Windows.portAndColourDialog->customBaudRatePanel,
-                           "CustomBaudRate Setting");
+    ShowPortAndColourPanel(Windows.portAndColourDialog->customBaudRatePanel, "CustomBaudRate Setting");
     Windows.portAndColourDialog->show();
     Windows.portAndColourDialog->raise();
 }
 
 // Hidden first, so an open dialog is filled and placed again for the panel asked for.
-void MainWindow::ShowBColorSetFormPanel(QFrame* panel, const QString& caption) {
+void MainWindow::ShowPortAndColourPanel(QFrame* panel, const QString& caption) {
     PortAndColourDialog* dialog = Windows.portAndColourDialog;
     dialog->hide();
     dialog->setWindowTitle(caption);
@@ -184,6 +183,6 @@ void MainWindow::PlaceOnScreen(ScreenPart part) {
 }
 
 void MainWindow::FollowAlwaysOnTopMark() {
-    setWindowFlag(Qt::WindowStaysOnTopHint, N59->isChecked());
+    setWindowFlag(Qt::WindowStaysOnTopHint, alwaysOnTopAction->isChecked());
     show(); // changing a window flag hides the window
 }

@@ -34,189 +34,206 @@ QMenu* Menu(QMenuBar* bar, const char* name, const QString& caption) {
 } // namespace
 
 void MainWindow::buildMenus() {
-    menuBar()->setObjectName("MainMenu1");
+    menuBar()->setObjectName("mainMenuBar");
     buildFileAndEditMenus();
     buildViewAndToolsMenus();
     buildWindowAndHelpMenus();
 }
 
 void MainWindow::buildFileAndEditMenus() {
-    MenuFile = Menu(menuBar(), "MenuFile", "File");
-    openReceiveLogAction = Item(MenuFile, "openReceiveLogAction", "Open Receiving  Message");
-    saveReceiveLogAction = Item(MenuFile, "saveReceiveLogAction", "Save Receiving  Message",
+    fileMenu = Menu(menuBar(), "fileMenu", "File");
+    openReceiveLogAction = Item(fileMenu, "openReceiveLogAction", "Open Receiving  Message");
+    saveReceiveLogAction = Item(fileMenu, "saveReceiveLogAction", "Save Receiving  Message",
                                 Mark::None, QKeySequence("Ctrl+S"));
-    MenuFile->addSeparator();
-    openSendLogAction = Item(MenuFile, "openSendLogAction", "Open Sending Message");
-    saveSendLogAction = Item(MenuFile, "saveSendLogAction", "Save Sending Message");
-    MenuFile->addSeparator();
-    printAction = Item(MenuFile, "printAction", "Print");
-    printPreviewAction = Item(MenuFile, "printPreviewAction", "Print Preview");
-    MenuFile->addSeparator();
-    MenuExit = Item(MenuFile, "MenuExit", "Exit");
+    fileMenu->addSeparator();
+    openSendLogAction = Item(fileMenu, "openSendLogAction", "Open Sending Message");
+    saveSendLogAction = Item(fileMenu, "saveSendLogAction", "Save Sending Message");
+    fileMenu->addSeparator();
+    printAction = Item(fileMenu, "printAction", "Print");
+    printPreviewAction = Item(fileMenu, "printPreviewAction", "Print Preview");
+    fileMenu->addSeparator();
+    exitAction = Item(fileMenu, "exitAction", "Exit");
     openReceiveLogAction->setIcon(IconOf(Img::Open));
     saveReceiveLogAction->setIcon(IconOf(Img::Save));
 
     // The key names are part of the captions: the keys themselves reach the focused editor
     // directly, the menu items only repeat them.
-    MenuEdit = Menu(menuBar(), "MenuEdit", "Edit");
-    MenuUndo = Item(MenuEdit, "MenuUndo", "Undo     Ctrl+Z");
-    MenuEdit->addSeparator();
-    MenuCut = Item(MenuEdit, "MenuCut", "Cut      Ctrl+X");
-    MenuCopy = Item(MenuEdit, "MenuCopy", "Copy     Ctrl+C");
-    MenuPaste = Item(MenuEdit, "MenuPaste", "Paste    Ctrl+V");
-    MenuEdit->addSeparator();
-    MenuSelectAll = Item(MenuEdit, "MenuSelectAll", "Select All");
-    MenuEdit->addSeparator();
-    F1 = Item(MenuEdit, "F1", "Find", Mark::None, QKeySequence("Ctrl+F"));
-    N25 = Item(MenuEdit, "N25", "Find Next ", Mark::None, QKeySequence("F3"));
+    mainEditMenu = Menu(menuBar(), "mainEditMenu", "Edit");
+    undoAction = Item(mainEditMenu, "undoAction", "Undo     Ctrl+Z");
+    mainEditMenu->addSeparator();
+    cutAction = Item(mainEditMenu, "cutAction", "Cut      Ctrl+X");
+    copyAction = Item(mainEditMenu, "copyAction", "Copy     Ctrl+C");
+    pasteAction = Item(mainEditMenu, "pasteAction", "Paste    Ctrl+V");
+    mainEditMenu->addSeparator();
+    selectAllAction = Item(mainEditMenu, "selectAllAction", "Select All");
+    mainEditMenu->addSeparator();
+    findAction = Item(mainEditMenu, "findAction", "Find", Mark::None, QKeySequence("Ctrl+F"));
+    findNextAction =
+        Item(mainEditMenu, "findNextAction", "Find Next ", Mark::None, QKeySequence("F3"));
     // Find and find next work from every window of the program: the find dialog, a floating
     // send window or search output.
-    F1->setShortcutContext(Qt::ApplicationShortcut);
-    N25->setShortcutContext(Qt::ApplicationShortcut);
+    findAction->setShortcutContext(Qt::ApplicationShortcut);
+    findNextAction->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void MainWindow::buildViewAndToolsMenus() {
-    MenuView = Menu(menuBar(), "MenuView", "View");
-    N29 = Item(MenuView, "N29", "Show Time", Mark::Check);
-    ShowRxTx2 = Item(MenuView, "ShowRxTx2", "Show RxTx", Mark::Check);
-    N49 = Item(MenuView, "N49", "Word Wrap", Mark::Check);
-    N30 = Item(MenuView, "N30", "Show Sending", Mark::Check);
-    N38 = Item(MenuView, "N38", "Filter Settings", Mark::Check);
-    N38->setVisible(false);
-    MenuView->addSeparator();
-    N8 = Item(MenuView, "N8", "Send Window", Mark::Check, QKeySequence("F8"));
-    N12 = Item(MenuView, "N12", "Find Window", Mark::Check);
-    MenuView->addSeparator();
-    N51 = Item(MenuView, "N51", "Color Settings");
+    viewMenu = Menu(menuBar(), "viewMenu", "View");
+    showTimeAction = Item(viewMenu, "showTimeAction", "Show Time", Mark::Check);
+    showRxTxAction = Item(viewMenu, "showRxTxAction", "Show RxTx", Mark::Check);
+    wordWrapAction = Item(viewMenu, "wordWrapAction", "Word Wrap", Mark::Check);
+    showSendingAction = Item(viewMenu, "showSendingAction", "Show Sending", Mark::Check);
+    filterSettingsAction = Item(viewMenu, "filterSettingsAction", "Filter Settings", Mark::Check);
+    filterSettingsAction->setVisible(false);
+    viewMenu->addSeparator();
+    sendWindowAction =
+        Item(viewMenu, "sendWindowAction", "Send Window", Mark::Check, QKeySequence("F8"));
+    findWindowAction = Item(viewMenu, "findWindowAction", "Find Window", Mark::Check);
+    viewMenu->addSeparator();
+    colourSettingsAction = Item(viewMenu, "colourSettingsAction", "Color Settings");
 
-    MenuTools = Menu(menuBar(), "MenuTools", "Tools ");
-    N33 = Item(MenuTools, "N33", "Open Port");
-    MenuReconnect = Item(MenuTools, "MenuReconnect", "Reconnect automatically", Mark::Check);
-    N37 = Item(MenuTools, "N37", "Pause Monitoring", Mark::Check);
-    N36 = Item(MenuTools, "N36", "Send Data", Mark::None, QKeySequence("F5"));
-    MenuTools->addSeparator();
-    N40 = Item(MenuTools, "N40", "ASCII Receive", Mark::Check);
-    N41 = Item(MenuTools, "N41", "ASCII Send", Mark::Check);
-    MenuTools->addSeparator();
-    N44 = Item(MenuTools, "N44", "Loop To Send", Mark::Check);
-    N45 = Item(MenuTools, "N45", "Trigger Send", Mark::Check);
-    ToolsHiddenSeparator = MenuTools->addSeparator();
+    toolsMenu = Menu(menuBar(), "toolsMenu", "Tools ");
+    togglePortAction = Item(toolsMenu, "togglePortAction", "Open Port");
+    reconnectAction = Item(toolsMenu, "reconnectAction", "Reconnect automatically", Mark::Check);
+    pauseAction = Item(toolsMenu, "pauseAction", "Pause Monitoring", Mark::Check);
+    sendDataAction = Item(toolsMenu, "sendDataAction", "Send Data", Mark::None, QKeySequence("F5"));
+    toolsMenu->addSeparator();
+    asciiReceiveAction = Item(toolsMenu, "asciiReceiveAction", "ASCII Receive", Mark::Check);
+    asciiSendAction = Item(toolsMenu, "asciiSendAction", "ASCII Send", Mark::Check);
+    toolsMenu->addSeparator();
+    loopToSendAction = Item(toolsMenu, "loopToSendAction", "Loop To Send", Mark::Check);
+    triggerSendAction = Item(toolsMenu, "triggerSendAction", "Trigger Send", Mark::Check);
+    ToolsHiddenSeparator = toolsMenu->addSeparator();
     ToolsHiddenSeparator->setObjectName("ToolsHiddenSeparator");
-    N39 = Item(MenuTools, "N39", "Auto Save");
-    N43 = Item(MenuTools, "N43", "HexDecBin Converter");
-    ASCII1 = Item(MenuTools, "ASCII1", "ASCII Table");
-    MenuItem3 = Item(MenuTools, "MenuItem3", "FlowControl");
-    MenuItem4 = Item(MenuTools, "MenuItem4", "Check DCB and Timeouts");
-    for (QAction* hidden : {N44, N45, ToolsHiddenSeparator, N43})
+    autoSaveAction = Item(toolsMenu, "autoSaveAction", "Auto Save");
+    converterAction = Item(toolsMenu, "converterAction", "HexDecBin Converter");
+    asciiTableAction = Item(toolsMenu, "asciiTableAction", "ASCII Table");
+    flowControlAction = Item(toolsMenu, "flowControlAction", "FlowControl");
+    driverReportAction = Item(toolsMenu, "driverReportAction", "Check DCB and Timeouts");
+    for (QAction* hidden :
+         {loopToSendAction, triggerSendAction, ToolsHiddenSeparator, converterAction})
         hidden->setVisible(false);
 }
 
 void MainWindow::buildWindowAndHelpMenus() {
-    MenuWindow = Menu(menuBar(), "MenuWindow", "Window");
-    N48 = Item(MenuWindow, "N48", "Center");
-    N50 = Item(MenuWindow, "N50", "Top");
-    N55 = Item(MenuWindow, "N55", "Bottom");
-    N53 = Item(MenuWindow, "N53", "Left");
-    N54 = Item(MenuWindow, "N54", "Right");
-    MenuWindow->addSeparator();
-    N59 = Item(MenuWindow, "N59", "Always On Top", Mark::Check);
+    windowMenu = Menu(menuBar(), "windowMenu", "Window");
+    centreAction = Item(windowMenu, "centreAction", "Center");
+    topHalfAction = Item(windowMenu, "topHalfAction", "Top");
+    bottomHalfAction = Item(windowMenu, "bottomHalfAction", "Bottom");
+    leftHalfAction = Item(windowMenu, "leftHalfAction", "Left");
+    rightHalfAction = Item(windowMenu, "rightHalfAction", "Right");
+    windowMenu->addSeparator();
+    alwaysOnTopAction = Item(windowMenu, "alwaysOnTopAction", "Always On Top", Mark::Check);
 
-    MenuHelp = Menu(menuBar(), "MenuHelp", "Help ");
-    N57 = Item(MenuHelp, "N57", "Help Online", Mark::None, QKeySequence("F1"));
-    MenuHelp->addSeparator();
-    N46 = Item(MenuHelp, "N46", "Check For Updates");
-    N52 = Item(MenuHelp, "N52", "Online Support");
-    N65 = Item(MenuHelp, "N65", "Feedback");
-    MenuHelp->addSeparator();
-    N56 = Item(MenuHelp, "N56", "About");
+    helpMenu = Menu(menuBar(), "helpMenu", "Help ");
+    helpOnlineAction =
+        Item(helpMenu, "helpOnlineAction", "Help Online", Mark::None, QKeySequence("F1"));
+    helpMenu->addSeparator();
+    checkUpdatesAction = Item(helpMenu, "checkUpdatesAction", "Check For Updates");
+    onlineSupportAction = Item(helpMenu, "onlineSupportAction", "Online Support");
+    feedbackAction = Item(helpMenu, "feedbackAction", "Feedback");
+    helpMenu->addSeparator();
+    aboutAction = Item(helpMenu, "aboutAction", "About");
 }
 
 void MainWindow::buildPopupMenus() {
     editMenu = new QMenu(this);
     editMenu->setObjectName("editMenu");
-    PopupCut = Item(editMenu, "PopupCut", "Cut     Ctrl+X");
-    PopupCopy = Item(editMenu, "PopupCopy", "Copy    Ctrl+C");
-    PopupPaste = Item(editMenu, "PopupPaste", "Paste   Ctrl+V");
+    popupCutAction = Item(editMenu, "popupCutAction", "Cut     Ctrl+X");
+    popupCopyAction = Item(editMenu, "popupCopyAction", "Copy    Ctrl+C");
+    popupPasteAction = Item(editMenu, "popupPasteAction", "Paste   Ctrl+V");
     editMenu->addSeparator();
     hexToDecBinAction = Item(editMenu, "hexToDecBinAction", "Hex To Dec Bin");
     hexToCharAction = Item(editMenu, "hexToCharAction", "Hex To Char");
     charToHexAction = Item(editMenu, "charToHexAction", "Char To Hex");
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    showtime1 = Item(PopupMenu2, "showtime1", "Show Time", Mark::Check);
-    showRxTx1 = Item(PopupMenu2, "showRxTx1", "Show RxTx", Mark::Check);
-    PopupMenu2->addSeparator();
-    MenuItem2 = Item(PopupMenu2, "MenuItem2", "Terminal", Mark::Check);
+    displayTimeMenu = new QMenu(this);
+    displayTimeMenu->setObjectName("displayTimeMenu");
+    displayShowTimeAction =
+        Item(displayTimeMenu, "displayShowTimeAction", "Show Time", Mark::Check);
+    displayShowRxTxAction =
+        Item(displayTimeMenu, "displayShowRxTxAction", "Show RxTx", Mark::Check);
+    displayTimeMenu->addSeparator();
+    displayTerminalAction = Item(displayTimeMenu, "displayTerminalAction", "Terminal", Mark::Check);
 }
 
 void MainWindow::connectMenus() {
-    using Handler = void (MainWindow::*)();
-    const std::pair<QAction*, Handler> items[] = {
+    using Command = void (MainWindow::*)();
+    const std::pair<QAction*, Command> items[] = {
         {openReceiveLogAction, &MainWindow::OpenReceiveLog},
         {saveReceiveLogAction, &MainWindow::SaveReceiveLog},
         {openSendLogAction, &MainWindow::OpenSendLog},
         {saveSendLogAction, &MainWindow::SaveSendLog},
         {printAction, &MainWindow::PrintReceiveView},
         {printPreviewAction, &MainWindow::ShowPrintPreview},
-        {MenuExit, &MainWindow::MenuExitClick},
-        {F1, &MainWindow::F1Click},
-        {N25, &MainWindow::N25Click},
-        {N51, &MainWindow::N51Click},
-        {N33, &MainWindow::N33Click},
-        {N36, &MainWindow::N36Click},
-        {N39, &MainWindow::N39Click},
-        {N43, &MainWindow::N43Click},
-        {ASCII1, &MainWindow::ASCII1Click},
-        {MenuItem3, &MainWindow::MenuItem3Click},
-        {MenuItem4, &MainWindow::MenuItem4Click},
-        {N48, &MainWindow::N48Click},
-        {N50, &MainWindow::N50Click},
-        {N55, &MainWindow::N55Click},
-        {N53, &MainWindow::N53Click},
-        {N54, &MainWindow::N54Click},
-        {N57, &MainWindow::N57Click},
-        {N46, &MainWindow::N46Click},
-        {N52, &MainWindow::N52Click},
-        {N65, &MainWindow::N65Click},
-        {N56, &MainWindow::N56Click},
+        {findAction, &MainWindow::ShowFindDialog},
+        {findNextAction, &MainWindow::FindNextOccurrence},
+        {colourSettingsAction, &MainWindow::ShowColourSettings},
+        {togglePortAction, &MainWindow::TogglePort},
+        {sendDataAction, &MainWindow::SendCursorLine},
+        {autoSaveAction, &MainWindow::ShowAutoSaveSettings},
+        {converterAction, &MainWindow::ShowHexDecConverter},
+        {asciiTableAction, &MainWindow::ShowAsciiTable},
+        {flowControlAction, &MainWindow::ShowFlowControlSettings},
+        {driverReportAction, &MainWindow::ShowDriverReport},
+        {helpOnlineAction, &MainWindow::OpenUserGuide},
+        {checkUpdatesAction, &MainWindow::OpenUpdatesPage},
+        {onlineSupportAction, &MainWindow::OpenUserGuide},
+        {feedbackAction, &MainWindow::OpenFeedbackPage},
+        {aboutAction, &MainWindow::ShowAbout},
         {hexToDecBinAction, &MainWindow::ShowSelectionDecBin},
         {hexToCharAction, &MainWindow::ShowSelectionChars},
         {charToHexAction, &MainWindow::ShowSelectionHex},
     };
-    for (const auto& [item, handler] : items)
-        platform::ConnectHandler(item, &QAction::triggered, this, handler);
+    for (const auto& [item, command] : items)
+        platform::ConnectHandler(item, &QAction::triggered, this, command);
+    platform::ConnectHandler(exitAction, &QAction::triggered, this, [this] { close(); });
+
+    const std::pair<QAction*, ScreenPart> places[] = {
+        {centreAction, ScreenPart::Centre},         {topHalfAction, ScreenPart::TopHalf},
+        {bottomHalfAction, ScreenPart::BottomHalf}, {leftHalfAction, ScreenPart::LeftHalf},
+        {rightHalfAction, ScreenPart::RightHalf},
+    };
+    for (const auto& [item, part] : places)
+        platform::ConnectHandler(item, &QAction::triggered, this,
+                                 [this, part = part] { PlaceOnScreen(part); });
 
     // The check items run their command on every change of their mark (see connectToolBars).
-    const std::tuple<QAction*, std::function<bool()>, Handler> checks[] = {
-        {N29, [] { return Settings.ShowTime != 0; }, &MainWindow::N29Click},
-        {ShowRxTx2, [] { return Settings.ShowRxTx != 0; }, &MainWindow::ShowRxTx2Click},
-        {N49, [] { return Settings.WordWrap != 0; }, &MainWindow::N49Click},
-        {N30, [] { return Settings.ShowSending != 0; }, &MainWindow::N30Click},
-        {N38, [] { return Settings.FilterEnabled != 0; }, &MainWindow::N38Click},
-        {N8, [] { return Settings.SendWindowVisible != 0; }, &MainWindow::N8Click},
-        {N12, [] { return Settings.FindWindowVisible != 0; }, &MainWindow::N12Click},
-        {N37, [this] { return Paused; }, &MainWindow::N37Click},
-        {MenuReconnect, [this] { return ReconnectAutomatically; }, &MainWindow::MenuReconnectClick},
-        {N40, [] { return Settings.AsciiReceive != 0; }, &MainWindow::N40Click},
-        {N41, [] { return Settings.AsciiSend != 0; }, &MainWindow::N41Click},
-        {N44, [] { return Settings.PeriodicEnabled != 0; }, &MainWindow::N44Click},
-        {N45, [] { return Settings.TimingTriggerEnabled || Settings.ReceiveTriggerEnabled; },
-         &MainWindow::N45Click},
-        {N59, [this] { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); },
-         &MainWindow::N59Click},
-        {showtime1, [] { return Settings.ShowTime != 0; }, &MainWindow::showtime1Click},
-        {showRxTx1, [] { return Settings.ShowRxTx != 0; }, &MainWindow::showRxTx1Click},
-        {MenuItem2, [] { return !(Settings.ShowTime || Settings.ShowRxTx); },
-         &MainWindow::MenuItem2Click},
+    const std::tuple<QAction*, std::function<bool()>, Command> checks[] = {
+        {showTimeAction, [] { return Settings.ShowTime != 0; }, &MainWindow::ToggleShowTime},
+        {showRxTxAction, [] { return Settings.ShowRxTx != 0; }, &MainWindow::ToggleShowRxTx},
+        {wordWrapAction, [] { return Settings.WordWrap != 0; }, &MainWindow::SwitchWordWrap},
+        {showSendingAction, [] { return Settings.ShowSending != 0; },
+         &MainWindow::SwitchShowSending},
+        {filterSettingsAction, [] { return Settings.FilterEnabled != 0; },
+         &MainWindow::ShowFilterSettings},
+        {sendWindowAction, [] { return Settings.SendWindowVisible != 0; },
+         &MainWindow::SwitchSendWindow},
+        {findWindowAction, [] { return Settings.FindWindowVisible != 0; },
+         &MainWindow::SwitchFindWindow},
+        {pauseAction, [this] { return Paused; }, &MainWindow::TogglePause},
+        {reconnectAction, [this] { return ReconnectAutomatically; }, &MainWindow::SwitchReconnect},
+        {asciiReceiveAction, [] { return Settings.AsciiReceive != 0; },
+         &MainWindow::SwitchAsciiReceive},
+        {asciiSendAction, [] { return Settings.AsciiSend != 0; }, &MainWindow::SwitchAsciiSend},
+        {loopToSendAction, [] { return Settings.PeriodicEnabled != 0; },
+         &MainWindow::ShowLoopToSendPanel},
+        {triggerSendAction,
+         [] { return Settings.TimingTriggerEnabled || Settings.ReceiveTriggerEnabled; },
+         &MainWindow::ShowTriggerSendPanel},
+        {alwaysOnTopAction, [this] { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); },
+         &MainWindow::FollowAlwaysOnTopMark},
+        {displayShowTimeAction, [] { return Settings.ShowTime != 0; }, &MainWindow::ToggleShowTime},
+        {displayShowRxTxAction, [] { return Settings.ShowRxTx != 0; }, &MainWindow::ToggleShowRxTx},
+        {displayTerminalAction, [] { return !(Settings.ShowTime || Settings.ShowRxTx); },
+         &MainWindow::ShowTerminalStyle},
     };
-    for (const auto& [item, shows, handler] : checks)
-        ConnectCheck(item, this, shows, [this, handler = handler] { (this->*handler)(); });
+    for (const auto& [item, shows, command] : checks)
+        ConnectCheck(item, this, shows, [this, command = command] { (this->*command)(); });
 
     const std::pair<QAction*, Qt::Key> chords[] = {
-        {MenuUndo, Qt::Key_Z},  {MenuCut, Qt::Key_X},       {MenuCopy, Qt::Key_C},
-        {MenuPaste, Qt::Key_V}, {MenuSelectAll, Qt::Key_A}, {PopupCut, Qt::Key_X},
-        {PopupCopy, Qt::Key_C}, {PopupPaste, Qt::Key_V},
+        {undoAction, Qt::Key_Z},      {cutAction, Qt::Key_X},        {copyAction, Qt::Key_C},
+        {pasteAction, Qt::Key_V},     {selectAllAction, Qt::Key_A},  {popupCutAction, Qt::Key_X},
+        {popupCopyAction, Qt::Key_C}, {popupPasteAction, Qt::Key_V},
     };
     for (const auto& [item, letter] : chords)
         platform::ConnectHandler(item, &QAction::triggered, this,

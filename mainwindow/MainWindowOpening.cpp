@@ -1,11 +1,11 @@
 // Opening the port without holding up the window, and "Reconnect automatically".
 //
 // The device is made on a worker of the engine (a network port's connect takes seconds); the
-// window waits a moment for it, so a serial port opens as it always did, and otherwise shows the
-// opening under way and finishes it when the worker posts that the outcome is there. "Start"
-// meanwhile gives the opening up. A port whose device goes away while "Reconnect automatically"
-// is on closes, says in the status bar that it waits for the device, and opens again with the
-// same settings once the device is back; "Start" ends the wait.
+// window waits a moment for it, so a serial port opens at once as far as the user sees, and
+// otherwise shows the opening under way and finishes it when the worker posts that the outcome is
+// there. "Start" meanwhile gives the opening up. A port whose device goes away while "Reconnect
+// automatically" is on closes, says in the status bar that it waits for the device, and opens again
+// with the same settings once the device is back; "Start" ends the wait.
 
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
@@ -54,8 +54,8 @@ void MainWindow::OpenPort() {
         return;
     }
     SetPortElements(true);
-    StatusBarMY1->ShowPortState("Opening " + Q(line.DeviceName) + " ...",
-                                "Press Start again to give the opening up.");
+    mainStatusBar->ShowPortState("Opening " + Q(line.DeviceName) + " ...",
+                                 "Press Start again to give the opening up.");
 }
 
 void MainWindow::FinishOpening() {
@@ -84,31 +84,31 @@ void MainWindow::FinishOpening() {
     deviceLostReported_ = false;
     SetPortElements(true);
     if (!back) {
-        StatusBarMY1->ShowPortState({});
+        mainStatusBar->ShowPortState({});
         return;
     }
     // A USB adapter back at a new node: the port list names what is open, so a later opening
     // by hand opens it too.
     const QString name = Q(line.DeviceName);
-    if (CBoxPort->currentText() != name) {
+    if (portList->currentText() != name) {
         FillPortList();
-        if (const int at = CBoxPort->findText(name); at >= 0)
-            CBoxPort->setCurrentIndex(at);
+        if (const int at = portList->findText(name); at >= 0)
+            portList->setCurrentIndex(at);
     }
     const QString notice = "Reconnected to " + name;
-    StatusBarMY1->ShowPortState(notice, "The device came back; the port opened again with "
-                                        "the same settings.");
+    mainStatusBar->ShowPortState(notice, "The device came back; the port opened again with "
+                                         "the same settings.");
     const uint64_t shown = ++reconnectNotices_;
     QTimer::singleShot(ReconnectNoticeMs, this, [this, notice, shown] {
-        if (shown == reconnectNotices_ && StatusBarMY1->PortState->text() == notice)
-            StatusBarMY1->ShowPortState({});
+        if (shown == reconnectNotices_ && mainStatusBar->PortState->text() == notice)
+            mainStatusBar->ShowPortState({});
     });
 }
 
 void MainWindow::EndOpening() {
     waitingForDevice_ = false;
     SetPortElements(false);
-    StatusBarMY1->ShowPortState({});
+    mainStatusBar->ShowPortState({});
 }
 
 void MainWindow::ClosePort() {
@@ -156,10 +156,10 @@ void MainWindow::WaitForDevice() {
     });
     waitingForDevice_ = true;
     // "Start" and the lists stay as for an open port: "Start" ends the wait.
-    StatusBarMY1->ShowPortState("Waiting for " + name,
-                                "The device of the port " + name +
-                                    " is gone. The port opens again with the same settings as "
-                                    "soon as it is back; press Start to stop waiting.");
+    mainStatusBar->ShowPortState("Waiting for " + name,
+                                 "The device of the port " + name +
+                                     " is gone. The port opens again with the same settings as "
+                                     "soon as it is back; press Start to stop waiting.");
 }
 
 void MainWindow::SwitchReconnect() {

@@ -24,23 +24,23 @@ template <typename T> T Chosen(const QComboBox* list, T fallback) {
 } // namespace
 
 void MainWindow::FillPortList() {
-    CBoxPort->Refill(CommandLinePorts);
+    portList->Refill(CommandLinePorts);
 }
 
 void MainWindow::ShowCustomBaudRateWhenChosen() {
-    if (CBoxBaudRate->currentIndex() == int(platform::BaudRateChoice::Custom))
+    if (baudRateList->currentIndex() == int(platform::BaudRateChoice::Custom))
         ShowCustomBaudRateSettings();
 }
 
 platform::LineSettings MainWindow::ChosenLineSettings() const {
     platform::LineSettings line;
-    line.DeviceName = CBoxPort->currentText().toStdString();
+    line.DeviceName = portList->currentText().toStdString();
     line.CustomBaudRate = uint32_t(Settings.CustomBaudRate);
-    line.BaudRate = Chosen(CBoxBaudRate, platform::BaudRateChoice::br9600);
-    line.Parity = Chosen(CBoxParityBits, platform::ParityMode::None);
+    line.BaudRate = Chosen(baudRateList, platform::BaudRateChoice::br9600);
+    line.Parity = Chosen(parityList, platform::ParityMode::None);
     line.DataBits =
-        uint8_t(platform::FewestDataBits + Chosen(CBoxDataBits, 8 - platform::FewestDataBits));
-    line.StopBits = Chosen(CBoxStopBits, platform::StopBitCount::One);
+        uint8_t(platform::FewestDataBits + Chosen(dataBitsList, 8 - platform::FewestDataBits));
+    line.StopBits = Chosen(stopBitsList, platform::StopBitCount::One);
     line.Timeouts = SettingsTimeouts();
     return line;
 }
@@ -53,12 +53,12 @@ platform::CommTimeouts MainWindow::SettingsTimeouts() {
 
 void MainWindow::SetPortElements(bool open) {
     ShowStartImage(open);
-    N33->setText(open ? "Close Port" : "Open Port");
-    for (QComboBox* list : {static_cast<QComboBox*>(CBoxPort), CBoxBaudRate, CBoxParityBits,
-                            CBoxDataBits, CBoxStopBits})
+    togglePortAction->setText(open ? "Close Port" : "Open Port");
+    for (QComboBox* list :
+         {static_cast<QComboBox*>(portList), baudRateList, parityList, dataBitsList, stopBitsList})
         list->setEnabled(!open);
-    ToolButton28->setEnabled(open);
-    ToolButton29->setEnabled(open);
+    dtrButton->setEnabled(open);
+    rtsButton->setEnabled(open);
 }
 
 void MainWindow::TogglePause() {
@@ -77,9 +77,9 @@ void MainWindow::ApplyPause() {
         Traffic->ShowReceiving = Settings.ShowReceiving == 1 ? 1 : 0;
         Traffic->WakePump(); // armed triggers step again
     }
-    ToolButton2->setChecked(Paused);
-    N37->setCheckable(true);
-    N37->setChecked(Paused);
+    pauseButton->setChecked(Paused);
+    pauseAction->setCheckable(true);
+    pauseAction->setChecked(Paused);
 }
 
 void MainWindow::SwitchDtr() {

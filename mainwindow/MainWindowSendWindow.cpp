@@ -13,7 +13,7 @@
 #include "tools/FindDialog.h"
 #include "tools/SearchOutputWindow.h"
 
-void MainWindow::WireSendForm() {
+void MainWindow::WireDockedWindows() {
     SendWindow* send = Windows.sendWindow;
     send->OnSendCursorLine = [this] { SendCursorLine(); };
     send->OnAsciiSwitch = [this] { SwitchAsciiSend(); };
@@ -28,7 +28,7 @@ void MainWindow::WireSendForm() {
 void MainWindow::WireFindDialog() {
     FindDialog* dialog = Windows.findDialog;
     platform::TrafficView* output = Windows.searchOutput->outputView;
-    dialog->ReceiveView = RichShow;
+    dialog->ReceiveView = receiveView;
     dialog->SearchOutput = output;
     dialog->OnApplyViewState = [this] { ApplyViewState(); };
     dialog->OnAppendFoundLine = [this, output](std::u16string_view prefix,
@@ -38,7 +38,7 @@ void MainWindow::WireFindDialog() {
     };
 }
 
-void MainWindow::WireSetForm() {
+void MainWindow::WireTimingDialog() {
     TimingDialog* dialog = Windows.timingDialog;
     dialog->OnApplyViewState = [this] { ApplyViewState(); };
     dialog->OnRestartPeriodic = [this] { RestartPeriodicSending(); };

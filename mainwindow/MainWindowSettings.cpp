@@ -21,7 +21,7 @@
 
 #include <cstdio>
 
-void MainWindow::WireSettingsForms() {
+void MainWindow::WireSettingsDialogs() {
     if (Windows.portAndColourDialog)
         Windows.portAndColourDialog->OnColoursApplied = [this] { ApplyBackgroundColours(); };
     if (Windows.filterDialog) {
@@ -30,7 +30,7 @@ void MainWindow::WireSettingsForms() {
     }
     if (Windows.autoSaveDialog)
         Windows.autoSaveDialog->OnOpenFile = [this](const QString& start) {
-            Logs.Open(RichShow, start);
+            Logs.Open(receiveView, start);
         };
 }
 
@@ -42,7 +42,7 @@ void MainWindow::WireSettingsToEngine() {
 }
 
 void MainWindow::ApplyBackgroundColours() {
-    RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
+    receiveView->SetBackgroundColor(Settings.ReceiveWindowColor);
     Windows.sendWindow->RichSend->SetBackgroundColor(Settings.SendWindowColor);
     Windows.searchOutput->outputView->SetBackgroundColor(Settings.SearchWindowColor);
 }

@@ -51,7 +51,7 @@ void MainWindow::LoadSettingsAtCreation() {
     if (loaded.kind == platform::FileStatus::Failed)
         SettingsLoadError = loaded.error;
     // Received data is always shown, so its switch never appears.
-    SetToolBarWidgetVisible(ReceBar, ToolButton5, false);
+    SetToolBarWidgetVisible(receiveToolBar, showReceivingButton, false);
     setWindowTitle(AppCaption);
     QApplication::setApplicationName(AppCaption);
 }
@@ -59,8 +59,8 @@ void MainWindow::LoadSettingsAtCreation() {
 void MainWindow::FirstShowSetup() {
     CreateEngine();
 
-    ToolButton28->setEnabled(false);
-    ToolButton29->setEnabled(false);
+    dtrButton->setEnabled(false);
+    rtsButton->setEnabled(false);
 
     Settings.PeriodicEnabled = 0;
     Settings.TimingTriggerEnabled = 0;
@@ -68,19 +68,19 @@ void MainWindow::FirstShowSetup() {
     Settings.FilterEnabled = 0;
 
     RestoreListChoices();
-    TIColorButton1->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
+    textColourButton->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
 
     platform::RichEdit* richSend = Windows.sendWindow->RichSend;
     platform::TrafficView* richFind = Windows.searchOutput->outputView;
-    if (RichShow->TextLength() == 0)
-        RichShow->SetInsertionColor(0);
+    if (receiveView->TextLength() == 0)
+        receiveView->SetInsertionColor(0);
     richSend->SetInsertionColor(0);
     richFind->SetInsertionColor(0);
 
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    RichShow->setFocus();
+    receiveView->setFocus();
     RestoreBounds();
-    RichShow->SetWordWrap(Settings.WordWrap != 0);
+    receiveView->SetWordWrap(Settings.WordWrap != 0);
 
     Docks->Restore();
     ApplyViewState();
@@ -127,7 +127,7 @@ void MainWindow::CreateEngine() {
                                                                      Settings.ReadTotalMultiplier,
                                                                      Settings.ReadTotalConstant},
                                                PortSettleMs);
-    Traffic = std::make_unique<serial::TrafficEngine>(Settings, *richSend, *richFind, *RichShow,
+    Traffic = std::make_unique<serial::TrafficEngine>(Settings, *richSend, *richFind, *receiveView,
                                                       Engine->Link(), timers, clock);
     Traffic->DrawPaceMs = platform::TrafficView::PaintIntervalMs;
     // The connection reports news on a worker thread; the pump runs on this one. A queued call
@@ -146,7 +146,7 @@ void MainWindow::CreateEngine() {
         ShowValuePopup(value, binaryText);
     };
     EditTracker = std::make_unique<ActiveEditTracker>(*Traffic);
-    EditTracker->Follow(RichShow);
+    EditTracker->Follow(receiveView);
     EditTracker->Follow(richSend);
     EditTracker->Follow(richFind);
     WireSettingsToEngine();
@@ -157,17 +157,17 @@ void MainWindow::RestoreListChoices() {
     // A port given on the command line is the one the user means to open now; the stored index
     // names whatever stood at that place in the list of another day.
     const int given =
-        CommandLinePorts.isEmpty() ? -1 : CBoxPort->findText(CommandLinePorts.first());
+        CommandLinePorts.isEmpty() ? -1 : portList->findText(CommandLinePorts.first());
     if (given >= 0)
-        CBoxPort->setCurrentIndex(given);
-    else if (Settings.PortIndex < CBoxPort->count())
-        CBoxPort->setCurrentIndex(Settings.PortIndex);
+        portList->setCurrentIndex(given);
+    else if (Settings.PortIndex < portList->count())
+        portList->setCurrentIndex(Settings.PortIndex);
     else
-        CBoxPort->setCurrentIndex(-1); // the status tick selects the first port present
-    SelectStored(CBoxBaudRate, Settings.BaudIndex);
-    SelectStored(CBoxParityBits, Settings.ParityIndex);
-    SelectStored(CBoxDataBits, Settings.DataBitsIndex);
-    SelectStored(CBoxStopBits, Settings.StopBitsIndex);
+        portList->setCurrentIndex(-1); // the status tick selects the first port present
+    SelectStored(baudRateList, Settings.BaudIndex);
+    SelectStored(parityList, Settings.ParityIndex);
+    SelectStored(dataBitsList, Settings.DataBitsIndex);
+    SelectStored(stopBitsList, Settings.StopBitsIndex);
 }
 
 // The stored bounds, fitted to the screens present now (kept exactly when they already fit).
@@ -199,12 +199,12 @@ void MainWindow::ReportOnceShown(const std::string& caption, const std::string& 
 }
 
 platform::FileStatus MainWindow::SaveSettings() {
-    Settings.PortIndex = uint8_t(CBoxPort->currentIndex());
-    Settings.BaudIndex = uint8_t(CBoxBaudRate->currentIndex());
-    Settings.ParityIndex = uint8_t(CBoxParityBits->currentIndex());
-    Settings.DataBitsIndex = uint8_t(CBoxDataBits->currentIndex());
-    Settings.StopBitsIndex = uint8_t(CBoxStopBits->currentIndex());
-    Settings.TextColor = platform::RichEdit::ToColorRef(TIColorButton1->ButtonColor());
+    Settings.PortIndex = uint8_t(portList->currentIndex());
+    Settings.BaudIndex = uint8_t(baudRateList->currentIndex());
+    Settings.ParityIndex = uint8_t(parityList->currentIndex());
+    Settings.DataBitsIndex = uint8_t(dataBitsList->currentIndex());
+    Settings.StopBitsIndex = uint8_t(stopBitsList->currentIndex());
+    Settings.TextColor = platform::RichEdit::ToColorRef(textColourButton->ButtonColor());
     if (isMaximized()) {
         Settings.MainMaximized = 1;
     } else {
@@ -234,7 +234,7 @@ void MainWindow::StoreSettingsAtClose() {
     note("The settings", SaveSettings());
     note("The text of the send window",
          StoreSendFile(*Windows.sendWindow->RichSend, SendFilePath()));
-    StatusBarMY1->StopTicking();
+    mainStatusBar->StopTicking();
     if (Traffic) {
         Traffic->PeriodicTimer->SetEnabled(false);
         Traffic->SetPumpRunning(false);

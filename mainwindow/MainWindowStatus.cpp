@@ -25,7 +25,7 @@ void MainWindow::RefreshStatus() {
     SelectFirstPortWhenNoneSelected();
     if (Traffic) {
         ReportDeviceLost();
-        StatusBarMY1->ShowEngine(Engine->Status());
+        mainStatusBar->ShowEngine(Engine->Status());
         ShowCaretFigures();
         MarkEndedSending();
         ReportAutoSave();
@@ -38,7 +38,7 @@ void MainWindow::RepaintAfterActivation() {
     if (isActiveWindow()) {
         if (FocusRepaintTicks > 0) {
             --FocusRepaintTicks;
-            RichShow->viewport()->update();
+            receiveView->viewport()->update();
         }
     } else {
         FocusRepaintTicks = 2;
@@ -46,18 +46,18 @@ void MainWindow::RepaintAfterActivation() {
 }
 
 void MainWindow::SelectFirstPortWhenNoneSelected() {
-    if (CBoxPort->currentIndex() >= 0)
+    if (portList->currentIndex() >= 0)
         return;
     FillPortList();
-    if (CBoxPort->count() > 0)
-        CBoxPort->setCurrentIndex(0);
+    if (portList->count() > 0)
+        portList->setCurrentIndex(0);
 }
 
 // The send editor's figures go into the send window's caption, the others into panel 3.
 void MainWindow::ShowCaretFigures() {
     if (Traffic->ActiveEdit != Windows.sendWindow->RichSend) {
-        StatusBarMY1->ShowCaret(Traffic->ActiveIsHex, Traffic->CaretLine, Traffic->CaretColumn,
-                                Traffic->SelectionCount);
+        mainStatusBar->ShowCaret(Traffic->ActiveIsHex, Traffic->CaretLine, Traffic->CaretColumn,
+                                 Traffic->SelectionCount);
         return;
     }
     const QString caption = QString("Send [%1: Ln:%2 Col:%3 Sel:%4]")
@@ -76,18 +76,18 @@ void MainWindow::MarkEndedSending() {
     if (!Traffic->PeriodicTimer->Enabled()) {
         Settings.PeriodicEnabled = 0;
         Windows.sendWindow->ToolButton2->setChecked(false);
-        N44->setChecked(false);
+        loopToSendAction->setChecked(false);
     }
     if (!Traffic->TriggersArmed) {
         Settings.TimingTriggerEnabled = 0;
         Settings.ReceiveTriggerEnabled = 0;
         Windows.sendWindow->ToolButton3->setChecked(false);
-        N45->setChecked(false);
+        triggerSendAction->setChecked(false);
     }
 }
 
 void MainWindow::LimitViewLines() {
-    for (platform::TrafficView* view : {RichShow, Windows.searchOutput->outputView}) {
+    for (platform::TrafficView* view : {receiveView, Windows.searchOutput->outputView}) {
         if (serial::ContentLineCount(*view) > ViewLineLimit)
             serial::KeepLastLines(*view, ViewLinesKept);
     }

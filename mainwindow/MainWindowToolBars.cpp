@@ -43,128 +43,140 @@ QComboBox* AddList(QToolBar* bar, QComboBox* list, const char* name, const QStri
 } // namespace
 
 void MainWindow::buildMainToolBar() {
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setWindowTitle("ToolBar1");
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setIconSize(QSize(16, 16));
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    mainToolBar = new QToolBar(this);
+    mainToolBar->setObjectName("mainToolBar");
+    // The title is the bar's accessible name too, which screen readers and scripts know it by.
+    mainToolBar->setWindowTitle("ToolBar1");
+    mainToolBar->setMovable(false);
+    mainToolBar->setFloatable(false);
+    mainToolBar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, mainToolBar);
 
-    ToolButton25 = AddToolButton(ToolBar1, "ToolButton25", "Open", Img::Open);
-    ToolButton18 = AddToolButton(ToolBar1, "ToolButton18", "Save", Img::Save);
-    AddSeparator(ToolBar1);
-    startButton = AddToolButton(ToolBar1, "startButton", "Start", Img::PortClosed);
-    ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", "Pause", Img::Pause, ButtonKind::Check);
-    AddSeparator(ToolBar1);
+    openReceiveLogButton = AddToolButton(mainToolBar, "openReceiveLogButton", "Open", Img::Open);
+    saveReceiveLogButton = AddToolButton(mainToolBar, "saveReceiveLogButton", "Save", Img::Save);
+    AddSeparator(mainToolBar);
+    startButton = AddToolButton(mainToolBar, "startButton", "Start", Img::PortClosed);
+    pauseButton = AddToolButton(mainToolBar, "pauseButton", "Pause", Img::Pause, ButtonKind::Check);
+    AddSeparator(mainToolBar);
 
     // The port list is filled from the system's ports when the window is first shown.
-    CBoxPort = new PortListBox(ToolBar1);
-    CBoxPort->OnDropDown = [this] { CBoxPortDropDown(); };
-    AddList(ToolBar1, CBoxPort, "CBoxPort", "Port", 59, {}, {});
-    CBoxBaudRate = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxBaudRate", "Baud rate", 58,
+    portList = new PortListBox(mainToolBar);
+    portList->OnDropDown = [this] { FillPortList(); };
+    AddList(mainToolBar, portList, "portList", "Port", 59, {}, {});
+    baudRateList = AddList(mainToolBar, new QComboBox(mainToolBar), "baudRateList", "Baud rate", 58,
                            Items(platform::BaudRateItems), "9600");
-    CBoxParityBits = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxParityBits", "Parity", 50,
-                             Items(platform::ParityItems), "None");
-    CBoxDataBits = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxDataBits", "Data bits", 30,
+    parityList = AddList(mainToolBar, new QComboBox(mainToolBar), "parityList", "Parity", 50,
+                         Items(platform::ParityItems), "None");
+    dataBitsList = AddList(mainToolBar, new QComboBox(mainToolBar), "dataBitsList", "Data bits", 30,
                            Items(platform::DataBitsItems), "8");
-    CBoxStopBits = AddList(ToolBar1, new QComboBox(ToolBar1), "CBoxStopBits", "Stop bits", 41,
+    stopBitsList = AddList(mainToolBar, new QComboBox(mainToolBar), "stopBitsList", "Stop bits", 41,
                            Items(platform::StopBitsItems), "1");
-    AddSeparator(ToolBar1);
+    AddSeparator(mainToolBar);
 
     // DTR and RTS name a line, so they show its name rather than a picture.
-    ToolButton28 = AddToolButton(ToolBar1, "ToolButton28", "DTR", Img::Open, ButtonKind::Check);
-    ToolButton29 = AddToolButton(ToolBar1, "ToolButton29", "RTS", Img::Open, ButtonKind::Check);
-    for (QToolButton* line : {ToolButton28, ToolButton29}) {
+    dtrButton = AddToolButton(mainToolBar, "dtrButton", "DTR", Img::Open, ButtonKind::Check);
+    rtsButton = AddToolButton(mainToolBar, "rtsButton", "RTS", Img::Open, ButtonKind::Check);
+    for (QToolButton* line : {dtrButton, rtsButton}) {
         line->setText(line->toolTip());
         line->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
-    AddSeparator(ToolBar1);
+    AddSeparator(mainToolBar);
 
-    ToolButton10 = AddToolButton(ToolBar1, "ToolButton10", "Send Window", Img::SendWindow);
-    ToolButton11 = AddToolButton(ToolBar1, "ToolButton11", "Search Window", Img::SearchWindow);
-    AddSeparator(ToolBar1);
-    ToolButton16 = AddToolButton(ToolBar1, "ToolButton16", "HexDecBin Converter", Img::Converter);
+    sendWindowButton =
+        AddToolButton(mainToolBar, "sendWindowButton", "Send Window", Img::SendWindow);
+    searchWindowButton =
+        AddToolButton(mainToolBar, "searchWindowButton", "Search Window", Img::SearchWindow);
+    AddSeparator(mainToolBar);
+    converterButton =
+        AddToolButton(mainToolBar, "converterButton", "HexDecBin Converter", Img::Converter);
 
-    TIColorButton1 = new ColourButton(ToolBar1);
-    TIColorButton1->setObjectName("TIColorButton1");
-    TIColorButton1->setToolTip("Color Setting");
-    TIColorButton1->setAccessibleName("Color Setting");
-    ToolBar1->addWidget(TIColorButton1);
+    textColourButton = new ColourButton(mainToolBar);
+    textColourButton->setObjectName("textColourButton");
+    textColourButton->setToolTip("Color Setting");
+    textColourButton->setAccessibleName("Color Setting");
+    mainToolBar->addWidget(textColourButton);
 
-    SpeedButton1 = new QToolButton(ToolBar1);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setArrowType(Qt::DownArrow);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFixedSize(11, 22);
-    SpeedButton1->setFocusPolicy(Qt::TabFocus);
-    SpeedButton1->setAccessibleName("Choose text color");
-    ToolBar1->addWidget(SpeedButton1);
+    chooseTextColourButton = new QToolButton(mainToolBar);
+    chooseTextColourButton->setObjectName("chooseTextColourButton");
+    chooseTextColourButton->setArrowType(Qt::DownArrow);
+    chooseTextColourButton->setAutoRaise(true);
+    chooseTextColourButton->setFixedSize(11, 22);
+    chooseTextColourButton->setFocusPolicy(Qt::TabFocus);
+    chooseTextColourButton->setAccessibleName("Choose text color");
+    mainToolBar->addWidget(chooseTextColourButton);
 }
 
 void MainWindow::buildReceiveBar() {
-    ReceBar = new QToolBar(Panel1);
-    ReceBar->setObjectName("ReceBar");
-    ReceBar->setIconSize(QSize(16, 16));
-    ReceBar->setMovable(false);
-    ReceBar->setFloatable(false);
+    receiveToolBar = new QToolBar(receivePanel);
+    receiveToolBar->setObjectName("receiveToolBar");
+    receiveToolBar->setIconSize(QSize(16, 16));
+    receiveToolBar->setMovable(false);
+    receiveToolBar->setFloatable(false);
 
-    AddSeparator(ReceBar);
-    ToolButton14 = AddToolButton(ReceBar, "ToolButton14", "Display Time", Img::DisplayTime);
+    AddSeparator(receiveToolBar);
+    displayTimeButton =
+        AddToolButton(receiveToolBar, "displayTimeButton", "Display Time", Img::DisplayTime);
     // The button only drops down its menu; it has no action of its own.
-    ToolButton14->setPopupMode(QToolButton::InstantPopup);
-    ToolButton15 = AddToolButton(ReceBar, "ToolButton15", "Display Sending Message",
-                                 Img::ShowSending, ButtonKind::Check);
-    ToolButton5 = AddToolButton(ReceBar, "ToolButton5", "Display Receiving Message",
-                                Img::ShowReceiving, ButtonKind::Check);
-    AddSeparator(ReceBar);
-    ToolButton22 =
-        AddToolButton(ReceBar, "ToolButton22", "Word Wrap", Img::WordWrap, ButtonKind::Check);
-    AddSeparator(ReceBar);
-    ToolButton17 =
-        AddToolButton(ReceBar, "ToolButton17", "Filter Settings", Img::Filter, ButtonKind::Check);
-    ReadOutTime = AddToolButton(ReceBar, "ReadOutTime", "Set TimeOuts", Img::Timeouts);
-    AddSeparator(ReceBar);
-    ToolButton12 = AddToolButton(ReceBar, "ToolButton12", "Auto Clear Lines", Img::AutoClear);
-    ToolButton26 = AddToolButton(ReceBar, "ToolButton26", "ASCII Receive", Img::AsciiReceive,
-                                 ButtonKind::Check);
-    AddSeparator(ReceBar);
-    ToolButton21 = AddToolButton(ReceBar, "ToolButton21", "Clear Screen", Img::ClearScreen);
+    displayTimeButton->setPopupMode(QToolButton::InstantPopup);
+    showSendingButton =
+        AddToolButton(receiveToolBar, "showSendingButton", "Display Sending Message",
+                      Img::ShowSending, ButtonKind::Check);
+    showReceivingButton =
+        AddToolButton(receiveToolBar, "showReceivingButton", "Display Receiving Message",
+                      Img::ShowReceiving, ButtonKind::Check);
+    AddSeparator(receiveToolBar);
+    wordWrapButton = AddToolButton(receiveToolBar, "wordWrapButton", "Word Wrap", Img::WordWrap,
+                                   ButtonKind::Check);
+    AddSeparator(receiveToolBar);
+    filterSettingsButton = AddToolButton(receiveToolBar, "filterSettingsButton", "Filter Settings",
+                                         Img::Filter, ButtonKind::Check);
+    timeoutsButton = AddToolButton(receiveToolBar, "timeoutsButton", "Set TimeOuts", Img::Timeouts);
+    AddSeparator(receiveToolBar);
+    autoClearButton =
+        AddToolButton(receiveToolBar, "autoClearButton", "Auto Clear Lines", Img::AutoClear);
+    asciiReceiveButton = AddToolButton(receiveToolBar, "asciiReceiveButton", "ASCII Receive",
+                                       Img::AsciiReceive, ButtonKind::Check);
+    AddSeparator(receiveToolBar);
+    clearScreenButton =
+        AddToolButton(receiveToolBar, "clearScreenButton", "Clear Screen", Img::ClearScreen);
 }
 
 void MainWindow::connectToolBars() {
-    using Handler = void (MainWindow::*)();
-    const std::pair<QToolButton*, Handler> clicks[] = {
-        {ToolButton25, &MainWindow::ToolButton25Click},
-        {ToolButton18, &MainWindow::ToolButton18Click},
+    using Command = void (MainWindow::*)();
+    const std::pair<QToolButton*, Command> clicks[] = {
+        {openReceiveLogButton, &MainWindow::OpenReceiveLog},
+        {saveReceiveLogButton, &MainWindow::SaveReceiveLog},
         {startButton, &MainWindow::TogglePort},
-        {ToolButton10, &MainWindow::ToolButton10Click},
-        {ToolButton11, &MainWindow::ToolButton11Click},
-        {ToolButton16, &MainWindow::ToolButton16Click},
-        {TIColorButton1, &MainWindow::TIColorButton1Click},
-        {SpeedButton1, &MainWindow::SpeedButton1Click},
-        {ReadOutTime, &MainWindow::ReadOutTimeClick},
-        {ToolButton12, &MainWindow::ToolButton12Click},
-        {ToolButton21, &MainWindow::ToolButton21Click},
+        {sendWindowButton, &MainWindow::SwitchSendWindow},
+        {searchWindowButton, &MainWindow::SwitchFindWindow},
+        {converterButton, &MainWindow::ShowHexDecConverter},
+        {textColourButton, &MainWindow::ColourSelection},
+        {chooseTextColourButton, &MainWindow::ChooseTextColour},
+        {timeoutsButton, &MainWindow::ShowTimeoutsSettings},
+        {autoClearButton, &MainWindow::ShowAutoClearSettings},
+        {clearScreenButton, &MainWindow::ClearReceiveView},
     };
-    for (const auto& [button, handler] : clicks)
-        platform::ConnectHandler(button, &QToolButton::clicked, this, handler);
+    for (const auto& [button, command] : clicks)
+        platform::ConnectHandler(button, &QToolButton::clicked, this, command);
 
     // The check buttons run their command on every change of their state, not only on a click:
     // a key, a screen reader's "toggle" action and a program change the state without one.
-    const std::tuple<QToolButton*, std::function<bool()>, Handler> checks[] = {
-        {ToolButton2, [this] { return Paused; }, &MainWindow::ToolButton2Click},
-        {ToolButton28, [] { return Settings.DTREnabled != 0; }, &MainWindow::ToolButton28Click},
-        {ToolButton29, [] { return Settings.RTSEnabled != 0; }, &MainWindow::ToolButton29Click},
-        {ToolButton15, [] { return Settings.ShowSending != 0; }, &MainWindow::ToolButton15Click},
-        {ToolButton22, [] { return Settings.WordWrap != 0; }, &MainWindow::ToolButton22Click},
-        {ToolButton17, [] { return Settings.FilterEnabled != 0; }, &MainWindow::ToolButton17Click},
-        {ToolButton26, [] { return Settings.AsciiReceive != 0; }, &MainWindow::ToolButton26Click},
+    const std::tuple<QToolButton*, std::function<bool()>, Command> checks[] = {
+        {pauseButton, [this] { return Paused; }, &MainWindow::TogglePause},
+        {dtrButton, [] { return Settings.DTREnabled != 0; }, &MainWindow::SwitchDtr},
+        {rtsButton, [] { return Settings.RTSEnabled != 0; }, &MainWindow::SwitchRts},
+        {showSendingButton, [] { return Settings.ShowSending != 0; },
+         &MainWindow::SwitchShowSending},
+        {wordWrapButton, [] { return Settings.WordWrap != 0; }, &MainWindow::SwitchWordWrap},
+        {filterSettingsButton, [] { return Settings.FilterEnabled != 0; },
+         &MainWindow::ShowFilterSettings},
+        {asciiReceiveButton, [] { return Settings.AsciiReceive != 0; },
+         &MainWindow::SwitchAsciiReceive},
     };
-    for (const auto& [button, shows, handler] : checks)
-        ConnectCheck(button, this, shows, [this, handler = handler] { (this->*handler)(); });
+    for (const auto& [button, shows, command] : checks)
+        ConnectCheck(button, this, shows, [this, command = command] { (this->*command)(); });
 
-    ToolButton14->setMenu(PopupMenu2);
-    platform::ConnectHandler(CBoxBaudRate, &QComboBox::activated, this,
-                             &MainWindow::CBoxBaudRateChange);
+    displayTimeButton->setMenu(displayTimeMenu);
+    platform::ConnectHandler(baudRateList, &QComboBox::activated, this,
+                             &MainWindow::ShowCustomBaudRateWhenChosen);
 }

@@ -16,9 +16,9 @@
 #include "tools/ValuePopup.h"
 #include "tools/WebLinks.h"
 
-void MainWindow::WireToolForms() {
+void MainWindow::WireToolWindows() {
     if (Windows.printPreview)
-        Windows.printPreview->Source = RichShow;
+        Windows.printPreview->Source = receiveView;
 }
 
 // --- number conversions of the selection in the view the user last pressed ---

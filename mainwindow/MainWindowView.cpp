@@ -43,7 +43,7 @@ void MainWindow::ApplyViewState() {
     try {
         if (Traffic)
             ApplySwitchesToEngine(Settings);
-        RichShow->setFocus();
+        receiveView->setFocus();
     } catch (const std::exception&) {
         // A device that refuses the line settings ends the routine without a message.
     }
@@ -51,44 +51,44 @@ void MainWindow::ApplyViewState() {
 
 // Check marks and pressed buttons; the armed triggers reach the send engine here too.
 void MainWindow::ShowSwitches(const SettingsRecord& s) {
-    SetDown(ToolButton28, s.DTREnabled);
-    SetDown(ToolButton29, s.RTSEnabled);
+    SetDown(dtrButton, s.DTREnabled);
+    SetDown(rtsButton, s.RTSEnabled);
 
-    SetMark(showtime1, s.ShowTime);
-    SetMark(showRxTx1, s.ShowRxTx);
-    SetMark(MenuItem2, !(s.ShowTime || s.ShowRxTx));
-    SetMark(ShowRxTx2, s.ShowRxTx);
+    SetMark(displayShowTimeAction, s.ShowTime);
+    SetMark(displayShowRxTxAction, s.ShowRxTx);
+    SetMark(displayTerminalAction, !(s.ShowTime || s.ShowRxTx));
+    SetMark(showRxTxAction, s.ShowRxTx);
 
-    SetDown(ToolButton15, s.ShowSending);
-    SetDown(ToolButton5, s.ShowReceiving);
-    SetDown(ToolButton22, s.WordWrap);
-    SetDown(ToolButton26, s.AsciiReceive);
-    SetDown(ToolButton17, s.FilterEnabled);
-    SetDown(ToolButton12, false);
+    SetDown(showSendingButton, s.ShowSending);
+    SetDown(showReceivingButton, s.ShowReceiving);
+    SetDown(wordWrapButton, s.WordWrap);
+    SetDown(asciiReceiveButton, s.AsciiReceive);
+    SetDown(filterSettingsButton, s.FilterEnabled);
+    SetDown(autoClearButton, false);
 
     SetDown(Windows.sendWindow->ToolButton2, s.PeriodicEnabled);
     SetDown(Windows.sendWindow->ToolButton8, s.AsciiSend);
 
-    SetMark(N29, s.ShowTime);
-    SetMark(N30, s.ShowSending);
-    SetMark(N49, s.WordWrap);
-    SetMark(N38, s.FilterEnabled);
+    SetMark(showTimeAction, s.ShowTime);
+    SetMark(showSendingAction, s.ShowSending);
+    SetMark(wordWrapAction, s.WordWrap);
+    SetMark(filterSettingsAction, s.FilterEnabled);
 
-    SetDown(ToolButton10, s.SendWindowVisible);
-    SetDown(ToolButton11, s.FindWindowVisible);
-    SetMark(N8, s.SendWindowVisible);
-    SetMark(N12, s.FindWindowVisible);
+    SetDown(sendWindowButton, s.SendWindowVisible);
+    SetDown(searchWindowButton, s.FindWindowVisible);
+    SetMark(sendWindowAction, s.SendWindowVisible);
+    SetMark(findWindowAction, s.FindWindowVisible);
 
-    SetMark(N40, s.AsciiReceive);
-    SetMark(N41, s.AsciiSend);
-    SetMark(N44, s.PeriodicEnabled);
+    SetMark(asciiReceiveAction, s.AsciiReceive);
+    SetMark(asciiSendAction, s.AsciiSend);
+    SetMark(loopToSendAction, s.PeriodicEnabled);
 
     if (Traffic) {
         const bool armed = s.TimingTriggerEnabled || s.ReceiveTriggerEnabled;
         Traffic->TriggersArmed = armed;
         Traffic->WakePump(); // armed triggers count time on the pump's ticks
         SetDown(Windows.sendWindow->ToolButton3, armed);
-        SetMark(N45, armed);
+        SetMark(triggerSendAction, armed);
     }
 }
 
@@ -116,14 +116,14 @@ void MainWindow::ApplySwitchesToEngine(const SettingsRecord& s) {
 }
 
 void MainWindow::ShowFilterMark() {
-    SetDown(ToolButton17, Settings.FilterEnabled);
+    SetDown(filterSettingsButton, Settings.FilterEnabled);
 }
 
 void MainWindow::ApplyWordWrap(platform::IRichEdit* editor, bool wrap) {
     Settings.WordWrap = wrap ? 1 : 0;
     // The view re-wraps in place: text, colours, caret and selection stay as they are.
     editor->SetWordWrap(wrap);
-    if (editor == RichShow)
+    if (editor == receiveView)
         editor->SetBackgroundColor(Settings.ReceiveWindowColor);
     else if (editor == Windows.searchOutput->outputView)
         editor->SetBackgroundColor(Settings.SearchWindowColor);
@@ -132,11 +132,11 @@ void MainWindow::ApplyWordWrap(platform::IRichEdit* editor, bool wrap) {
 
 // Plain (terminal) display wraps, tagged display does not; the receive view's real wrap decides.
 void MainWindow::SetWrapFor(bool tagsShown) {
-    if (!tagsShown && !RichShow->WordWrap()) {
-        ApplyWordWrap(RichShow, true);
+    if (!tagsShown && !receiveView->WordWrap()) {
+        ApplyWordWrap(receiveView, true);
         ApplyWordWrap(Windows.searchOutput->outputView, true);
-    } else if (tagsShown && RichShow->WordWrap()) {
-        ApplyWordWrap(RichShow, false);
+    } else if (tagsShown && receiveView->WordWrap()) {
+        ApplyWordWrap(receiveView, false);
         ApplyWordWrap(Windows.searchOutput->outputView, false);
     }
 }
@@ -164,8 +164,8 @@ void MainWindow::FlipSetting(uint8_t& flag) {
 void MainWindow::ShowTerminalStyle() {
     Settings.ShowRxTx = 0;
     Settings.ShowTime = 0;
-    if (!RichShow->WordWrap()) {
-        ApplyWordWrap(RichShow, true);
+    if (!receiveView->WordWrap()) {
+        ApplyWordWrap(receiveView, true);
         ApplyWordWrap(Windows.searchOutput->outputView, true);
     }
     ApplyViewState();
@@ -175,7 +175,7 @@ void MainWindow::SwitchShowSending() {
     FlipSetting(Settings.ShowSending);
 }
 void MainWindow::SwitchWordWrap() {
-    ApplyWordWrap(RichShow, !Settings.WordWrap);
+    ApplyWordWrap(receiveView, !Settings.WordWrap);
 }
 void MainWindow::SwitchAsciiReceive() {
     FlipSetting(Settings.AsciiReceive);
@@ -200,16 +200,16 @@ void MainWindow::HideFindWindow() {
 
 void MainWindow::ClearReceiveView() {
     if (Traffic)
-        RichShow->Clear();
+        receiveView->Clear();
 }
 
 // --- log files ---
 
 void MainWindow::OpenReceiveLog() {
-    Logs.Open(RichShow);
+    Logs.Open(receiveView);
 }
 void MainWindow::SaveReceiveLog() {
-    Logs.Save(RichShow);
+    Logs.Save(receiveView);
 }
 void MainWindow::OpenSendLog() {
     Logs.Open(Windows.sendWindow->RichSend);
@@ -230,7 +230,7 @@ std::optional<QColor> MainWindow::ChooseColor() {
 // onto the selected text.
 void MainWindow::ChooseTextColour() {
     if (std::optional<QColor> chosen = ChooseColor()) {
-        TIColorButton1->SetButtonColor(*chosen);
+        textColourButton->SetButtonColor(*chosen);
         ColourSelection();
     }
 }
@@ -240,7 +240,7 @@ void MainWindow::ColourSelection() {
     if (!Traffic)
         return;
     platform::IRichEdit* editor = Traffic->ActiveEdit;
-    editor->SetSelectionColor(platform::RichEdit::ToColorRef(TIColorButton1->ButtonColor()));
+    editor->SetSelectionColor(platform::RichEdit::ToColorRef(textColourButton->ButtonColor()));
     if (editor->HasSelection())
         editor->SetCaretPosition(editor->SelectionStart());
 }

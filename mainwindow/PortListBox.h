@@ -1,5 +1,5 @@
 #pragma once
-// The port list of the main toolbar (CBoxPort): the serial ports the system lists (with their
+// The port list of the main toolbar (portList): the serial ports the system lists (with their
 // stable /dev/serial/by-id names), the paths given with --port and LOOPBACK. Each item's text is
 // the plain path, which is what opens and what the caption shows; the open list shows each
 // port's description in a second column and as the item's tooltip. It tells its owner each time

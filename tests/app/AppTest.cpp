@@ -49,6 +49,7 @@
 #include <thread>
 #include <vector>
 
+using testsupport::NamedChild;
 using testsupport::ProcessEventsUntil;
 
 namespace fs = std::filesystem;
@@ -135,7 +136,8 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
         EXPECT_TRUE(c.title->dockedCloseButton->isVisible());
     }
     // On screen: the send window left of the receive view, the search output below both.
-    const QRect send = main->Docks->SendDock->geometry(), view = main->Panel1->geometry(),
+    const QRect send = main->Docks->SendDock->geometry(),
+                view = NamedChild<QWidget>(main.get(), "receivePanel")->geometry(),
                 find = main->Docks->FindDock->geometry();
     EXPECT_LE(send.right(), view.left());
     EXPECT_LE(view.bottom(), find.top());

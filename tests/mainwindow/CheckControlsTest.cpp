@@ -12,6 +12,7 @@
 #include "engine/Session.h"
 #include "settings/FilterDialog.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -28,6 +29,7 @@
 #include <vector>
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 
 namespace {
 
@@ -91,22 +93,35 @@ TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
     MainWindow& m = *app.main;
     serial::Connection& comm = m.Engine->Link();
     const std::vector<SwitchCase> cases = {
-        {"Pause", m.ToolButton2, m.N37, [&] { return m.Paused; },
+        {"Pause", NamedChild<QToolButton>(&m, "pauseButton"),
+         NamedChild<QAction>(&m, "pauseAction"), [&] { return m.Paused; },
          [&] { return comm.Monitoring.load() == 0; }},
-        {"ASCII Receive", m.ToolButton26, m.N40, [] { return Settings.AsciiReceive == 1; },
+        {"ASCII Receive", NamedChild<QToolButton>(&m, "asciiReceiveButton"),
+         NamedChild<QAction>(&m, "asciiReceiveAction"), [] { return Settings.AsciiReceive == 1; },
          [&] { return comm.HexReceive.load() == 0; }},
-        {"ASCII Send", m.Windows.sendWindow->ToolButton8, m.N41,
-         [] { return Settings.AsciiSend == 1; }, [&] { return comm.HexSend.load() == 0; }},
+        {"ASCII Send", m.Windows.sendWindow->ToolButton8,
+         NamedChild<QAction>(&m, "asciiSendAction"), [] { return Settings.AsciiSend == 1; },
+         [&] { return comm.HexSend.load() == 0; }},
         {"Display Sending Message",
-         m.ToolButton15,
-         m.N30,
+         NamedChild<QToolButton>(&m, "showSendingButton"),
+         NamedChild<QAction>(&m, "showSendingAction"),
          [] { return Settings.ShowSending == 1; },
          {}},
-        {"Word Wrap", m.ToolButton22, m.N49, [] { return Settings.WordWrap == 1; },
-         [&] { return m.RichShow->WordWrap(); }},
-        {"Show Time", nullptr, m.N29, [] { return Settings.ShowTime == 1; }, {}},
-        {"Show RxTx", nullptr, m.showRxTx1, [] { return Settings.ShowRxTx == 1; }, {}},
-        {"Send Window", nullptr, m.N8, [] { return Settings.SendWindowVisible == 1; },
+        {"Word Wrap", NamedChild<QToolButton>(&m, "wordWrapButton"),
+         NamedChild<QAction>(&m, "wordWrapAction"), [] { return Settings.WordWrap == 1; },
+         [&] { return m.receiveView->WordWrap(); }},
+        {"Show Time",
+         nullptr,
+         NamedChild<QAction>(&m, "showTimeAction"),
+         [] { return Settings.ShowTime == 1; },
+         {}},
+        {"Show RxTx",
+         nullptr,
+         NamedChild<QAction>(&m, "displayShowRxTxAction"),
+         [] { return Settings.ShowRxTx == 1; },
+         {}},
+        {"Send Window", nullptr, NamedChild<QAction>(&m, "sendWindowAction"),
+         [] { return Settings.SendWindowVisible == 1; },
          [&] { return m.Windows.sendWindow->isVisibleTo(&m); }},
     };
     for (const SwitchCase& c : cases) {
@@ -142,7 +157,8 @@ TEST(CheckControls, ButtonsThatOpenTheirSettingsShowTheSettingAgain) {
         QWidget* dialog;
     };
     const Case cases[] = {
-        {"Filter Settings", m.ToolButton17, m.Windows.filterDialog},
+        {"Filter Settings", NamedChild<QToolButton>(&m, "filterSettingsButton"),
+         m.Windows.filterDialog},
         {"Period To Send", m.Windows.sendWindow->ToolButton2, m.Windows.timingDialog},
         {"Trigger Send", m.Windows.sendWindow->ToolButton3, m.Windows.timingDialog},
     };
@@ -163,38 +179,43 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
     AppHarness app;
     MainWindow& m = *app.main;
     // DTR and RTS take commands while a port is open.
-    m.CBoxPort->setCurrentIndex(m.CBoxPort->findText("LOOPBACK"));
+    m.portList->setCurrentIndex(m.portList->findText("LOOPBACK"));
     app.ClickStart();
-    ASSERT_TRUE(m.ToolButton28->isEnabled());
+    ASSERT_TRUE(NamedChild<QToolButton>(&m, "dtrButton")->isEnabled());
     m.activateWindow();
     ASSERT_TRUE(app.WaitFor([&] { return QApplication::activeWindow() == &m; }));
-    m.RichShow->setFocus();
-    ASSERT_TRUE(app.WaitFor([&] { return QApplication::focusWidget() == m.RichShow; }));
+    m.receiveView->setFocus();
+    ASSERT_TRUE(app.WaitFor([&] { return QApplication::focusWidget() == m.receiveView; }));
 
     std::set<QWidget*> reached;
     for (int step = 0; step < 300; ++step) {
         QWidget* at = QApplication::focusWidget();
         ASSERT_NE(at, nullptr);
-        if (step > 0 && at == m.RichShow)
+        if (step > 0 && at == m.receiveView)
             break;
         reached.insert(at);
         const bool editor = qobject_cast<platform::RichEdit*>(at) != nullptr ||
                             qobject_cast<platform::TrafficView*>(at) != nullptr;
         QTest::keyClick(at, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
     }
-    ASSERT_EQ(QApplication::focusWidget(), m.RichShow) << "the Tab round does not come back";
+    ASSERT_EQ(QApplication::focusWidget(), m.receiveView) << "the Tab round does not come back";
     SendWindow& send = *m.Windows.sendWindow;
     for (QToolButton* button :
-         {m.ToolButton2, m.ToolButton28, m.ToolButton29, m.ToolButton15, m.ToolButton22,
-          m.ToolButton17, m.ToolButton26, send.ToolButton2, send.ToolButton3, send.ToolButton8}) {
+         {NamedChild<QToolButton>(&m, "pauseButton"), NamedChild<QToolButton>(&m, "dtrButton"),
+          NamedChild<QToolButton>(&m, "rtsButton"),
+          NamedChild<QToolButton>(&m, "showSendingButton"),
+          NamedChild<QToolButton>(&m, "wordWrapButton"),
+          NamedChild<QToolButton>(&m, "filterSettingsButton"),
+          NamedChild<QToolButton>(&m, "asciiReceiveButton"), send.ToolButton2, send.ToolButton3,
+          send.ToolButton8}) {
         EXPECT_TRUE(reached.count(button)) << button->accessibleName().toStdString();
     }
     // Shift goes back the way it came.
-    QTest::keyClick(m.RichShow, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(m.receiveView, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     QWidget* before = QApplication::focusWidget();
-    ASSERT_NE(before, m.RichShow);
+    ASSERT_NE(before, m.receiveView);
     QTest::keyClick(before, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), m.RichShow);
+    EXPECT_EQ(QApplication::focusWidget(), m.receiveView);
 }
 
 } // namespace

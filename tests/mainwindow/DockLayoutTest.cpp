@@ -9,6 +9,7 @@
 #include "views/TrafficView.h"
 #include "sending/SendWindow.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "support/RecordFile.h"
 #include "views/DockTitlePanel.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 using testsupport::ReadRecord;
 using testsupport::TempDataHome;
 using testsupport::WriteRecord;
@@ -63,7 +65,8 @@ Dockable Window(MainWindow& m, bool send) {
             dock,
             send ? m.Windows.sendWindow->Panel1 : m.Windows.searchOutput->titlePanel,
             m.Docks->CaptionOf(dock),
-            send ? m.ToolButton10 : m.ToolButton11,
+            send ? NamedChild<QToolButton>(&m, "sendWindowButton")
+                 : NamedChild<QToolButton>(&m, "searchWindowButton"),
             send ? &SettingsRecord::SendDockSide : &SettingsRecord::FindDockSide,
             send ? &SettingsRecord::SendDockWidth : &SettingsRecord::FindDockWidth,
             send ? &SettingsRecord::SendDockHeight : &SettingsRecord::FindDockHeight,
@@ -79,7 +82,7 @@ Dockable FindWindow(MainWindow& m) {
 // A point just inside one edge of the part of the main window that the sites and the receive
 // view share (between the toolbar and the status bar): where a user lets go to dock there.
 QPoint SitePoint(MainWindow& m, int32_t side) {
-    const int top = m.ToolBar1->geometry().bottom() + 1;
+    const int top = NamedChild<QToolBar>(&m, "mainToolBar")->geometry().bottom() + 1;
     const int bottom = m.statusBar()->geometry().top() - 1;
     const int middleX = m.width() / 2, middleY = (top + bottom) / 2;
     switch (side) {
@@ -362,13 +365,13 @@ TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
     find.panel->dockedCloseButton->click();
     EXPECT_EQ(Settings.FindWindowVisible, 0);
     EXPECT_FALSE(find.dock->isVisible());
-    EXPECT_FALSE(Pressed(m.ToolButton11));
-    EXPECT_FALSE(m.N12->isChecked());
+    EXPECT_FALSE(Pressed(NamedChild<QToolButton>(&m, "searchWindowButton")));
+    EXPECT_FALSE(NamedChild<QAction>(&m, "findWindowAction")->isChecked());
     ASSERT_TRUE(app.WaitFor([&] {
         return m.centralWidget()->geometry().bottom() + 1 == m.statusBar()->geometry().top();
     }));
     EXPECT_EQ(Settings.FindDockSide, Bottom); // a hidden window keeps its side and size
-    m.ToolButton11->click();
+    NamedChild<QToolButton>(&m, "searchWindowButton")->click();
     EXPECT_EQ(Settings.FindWindowVisible, 1);
     ASSERT_TRUE(
         app.WaitFor([&] { return find.dock->isVisible() && find.dock->height() == height; }));
@@ -380,9 +383,9 @@ TEST(DockLayout, CloseButtonsHideAndTheCommandsBringBack) {
     send.caption->floatingCloseButton->click();
     EXPECT_EQ(Settings.SendWindowVisible, 0);
     EXPECT_FALSE(send.dock->isVisible());
-    EXPECT_FALSE(Pressed(m.ToolButton10));
-    EXPECT_FALSE(m.N8->isChecked());
-    m.N8->trigger();
+    EXPECT_FALSE(Pressed(NamedChild<QToolButton>(&m, "sendWindowButton")));
+    EXPECT_FALSE(NamedChild<QAction>(&m, "sendWindowAction")->isChecked());
+    NamedChild<QAction>(&m, "sendWindowAction")->trigger();
     EXPECT_EQ(Settings.SendWindowVisible, 1);
     EXPECT_TRUE(send.dock->isVisible());
     EXPECT_TRUE(Floats(send));

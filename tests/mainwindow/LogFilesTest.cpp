@@ -9,6 +9,7 @@
 #include "sending/SendWindow.h"
 #include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::NamedChild;
 using testsupport::ViewText;
 
 namespace {
@@ -73,22 +75,22 @@ protected:
     }
     // Traffic lines in several colours, a byte above 127 among them.
     void FillReceiveView() {
-        m.RichShow->Clear();
+        m.receiveView->Clear();
         serial::TrafficEngine& rt = *m.Traffic;
-        rt.AppendLine(*m.RichShow, "[10:00:00.001]", Settings.ReceiveFontColor, "01 02 0A");
-        rt.AppendLine(*m.RichShow, "[10:00:00.002]", Settings.SendFontColor, "caf\xE9 ok");
-        rt.AppendLine(*m.RichShow, "[10:00:00.003]", 0x00A000, "FF");
+        rt.AppendLine(*m.receiveView, "[10:00:00.001]", Settings.ReceiveFontColor, "01 02 0A");
+        rt.AppendLine(*m.receiveView, "[10:00:00.002]", Settings.SendFontColor, "caf\xE9 ok");
+        rt.AppendLine(*m.receiveView, "[10:00:00.003]", 0x00A000, "FF");
     }
 };
 
 TEST_F(Logs, SavedReceiveViewOpensWithItsTextAndColours) {
     FillReceiveView();
-    const testsupport::ColourRuns before = testsupport::Runs(m.RichShow);
+    const testsupport::ColourRuns before = testsupport::Runs(m.receiveView);
     ASSERT_GE(before.size(), 4u); // grey prefixes between coloured data
     const fs::path file = dir / "session.rtf";
 
     AnswerSave(Q(dir / "session"));
-    m.ToolButton18->click();
+    NamedChild<QToolButton>(&m, "saveReceiveLogButton")->click();
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_TRUE(ReadFile(file).starts_with("{\\rtf"));
     // The dialog offers a 14-digit time-stamp name.
@@ -96,12 +98,12 @@ TEST_F(Logs, SavedReceiveViewOpensWithItsTextAndColours) {
     EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(proposed[0]).hasMatch())
         << proposed[0].toStdString();
 
-    m.RichShow->Clear();
+    m.receiveView->Clear();
     AnswerOpen(Q(file));
-    m.ToolButton25->click();
-    EXPECT_EQ(testsupport::Runs(m.RichShow), before);
-    EXPECT_FALSE(m.RichShow->PlainTextMode());
-    EXPECT_EQ(m.RichShow->CaretPosition(), m.RichShow->TextLength()); // shows the last lines
+    NamedChild<QToolButton>(&m, "openReceiveLogButton")->click();
+    EXPECT_EQ(testsupport::Runs(m.receiveView), before);
+    EXPECT_FALSE(m.receiveView->PlainTextMode());
+    EXPECT_EQ(m.receiveView->CaretPosition(), m.receiveView->TextLength()); // shows the last lines
     EXPECT_TRUE(app.messages.shown.empty());
 
     // The next dialogs start at that file.
@@ -110,7 +112,7 @@ TEST_F(Logs, SavedReceiveViewOpensWithItsTextAndColours) {
     m.openReceiveLogAction->trigger();
     EXPECT_EQ(started.back(), Q(file));
     AnswerSave("");
-    m.saveReceiveLogAction->trigger();
+    NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
     EXPECT_EQ(QFileInfo(proposed.back()).dir(), QDir(Q(dir)));
 }
 
@@ -124,7 +126,7 @@ TEST_F(Logs, SavedFileAlwaysGetsTheRtfExtension) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         AnswerSave(Q(dir / c.typed));
-        m.saveReceiveLogAction->trigger();
+        NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
         EXPECT_TRUE(fs::is_regular_file(dir / c.written));
         if (std::string(c.typed) != c.written) {
             EXPECT_FALSE(fs::exists(dir / c.typed));
@@ -143,7 +145,7 @@ TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
         app.messages.shown.clear();
         app.messages.answers = {answer};
         AnswerSave(Q(dir / "old.txt")); // the file really written is old.rtf
-        m.saveReceiveLogAction->trigger();
+        NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
         ASSERT_EQ(app.messages.shown.size(), 1u);
         const platform::MessageBoxRequest& box = app.messages.shown[0];
         EXPECT_EQ(box.caption, "Save");
@@ -157,7 +159,7 @@ TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     // Cancelling the dialog writes nothing and asks nothing.
     app.messages.shown.clear();
     AnswerSave("");
-    m.saveReceiveLogAction->trigger();
+    NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
     EXPECT_TRUE(app.messages.shown.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -169,36 +171,37 @@ TEST_F(Logs, PlainTextFileOpensAsTextAndIsSavedAsText) {
     const fs::path notes = dir / "notes.txt";
     WriteFile(notes, "01 02 03\r\nhello\n");
     AnswerOpen(Q(notes));
-    m.openSendLogAction->trigger();
+    NamedChild<QAction>(&m, "openSendLogAction")->trigger();
     EXPECT_EQ(editor->toPlainText(), "01 02 03\nhello\n");
     EXPECT_TRUE(editor->PlainTextMode());
 
     AnswerSave(Q(dir / "out"));
-    m.saveSendLogAction->trigger();
+    NamedChild<QAction>(&m, "saveSendLogAction")->trigger();
     const std::string saved = ReadFile(dir / "out.rtf");
     EXPECT_FALSE(saved.starts_with("{\\rtf"));
     EXPECT_NE(saved.find("01 02 03\nhello"), std::string::npos) << saved;
 
     // An RTF file brings the editor back to RTF.
-    m.RichShow->Clear();
+    m.receiveView->Clear();
     AnswerSave(Q(dir / "rich"));
-    m.saveReceiveLogAction->trigger();
+    NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
     AnswerOpen(Q(dir / "rich.rtf"));
-    m.openSendLogAction->trigger();
+    NamedChild<QAction>(&m, "openSendLogAction")->trigger();
     EXPECT_FALSE(editor->PlainTextMode());
 
     const fs::path source = dir / "source.txt";
     WriteFile(source, "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
     AnswerOpen(Q(source));
     m.openReceiveLogAction->trigger();
-    EXPECT_EQ(ViewText(m.RichShow), "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
-    EXPECT_TRUE(m.RichShow->PlainTextMode());
+    EXPECT_EQ(ViewText(m.receiveView),
+              "{\\rtf1 {\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}");
+    EXPECT_TRUE(m.receiveView->PlainTextMode());
     EXPECT_TRUE(app.messages.shown.empty());
 }
 
 TEST_F(Logs, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
     FillReceiveView();
-    const std::string shown = ViewText(m.RichShow);
+    const std::string shown = ViewText(m.receiveView);
     for (const fs::path& chosen : {dir, dir / "missing.rtf"}) {
         SCOPED_TRACE(chosen.string());
         app.messages.shown.clear();
@@ -208,7 +211,7 @@ TEST_F(Logs, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
         EXPECT_EQ(app.messages.shown[0].text, "File does not exist.");
         EXPECT_EQ(app.messages.shown[0].icon, platform::MsgIcon::Warning);
-        EXPECT_EQ(ViewText(m.RichShow), shown);
+        EXPECT_EQ(ViewText(m.receiveView), shown);
     }
 }
 
@@ -225,11 +228,12 @@ TEST_F(Logs, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
         fs::path written; // empty: the system refuses the name
         QAction* command;
     } cases[] = {
-        {deep / "session.txt", deep / "session.rtf", m.saveReceiveLogAction},
-        {deep / "send", deep / "send.rtf", m.saveSendLogAction},
+        {deep / "session.txt", deep / "session.rtf",
+         NamedChild<QAction>(&m, "saveReceiveLogAction")},
+        {deep / "send", deep / "send.rtf", NamedChild<QAction>(&m, "saveSendLogAction")},
         {dir / std::string(251, 'n'), dir / (std::string(251, 'n') + ".rtf"),
-         m.saveReceiveLogAction},
-        {dir / std::string(300, 'x'), {}, m.saveReceiveLogAction},
+         NamedChild<QAction>(&m, "saveReceiveLogAction")},
+        {dir / std::string(300, 'x'), {}, NamedChild<QAction>(&m, "saveReceiveLogAction")},
     };
     FillReceiveView();
     m.Windows.sendWindow->RichSend->setPlainText("01 02");
@@ -265,7 +269,7 @@ TEST_F(Logs, OpeningADeviceOrAPipeSaysItIsNotAFile) {
     const fs::path pipe = dir / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     FillReceiveView();
-    const std::string shown = ViewText(m.RichShow);
+    const std::string shown = ViewText(m.receiveView);
     const struct {
         fs::path chosen;
         std::string kind;
@@ -279,7 +283,7 @@ TEST_F(Logs, OpeningADeviceOrAPipeSaysItIsNotAFile) {
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
         EXPECT_EQ(app.messages.shown[0].text, "\"" + c.chosen.string() + "\" is " + c.kind +
                                                   ", not a file: only files can be opened.");
-        EXPECT_EQ(ViewText(m.RichShow), shown);
+        EXPECT_EQ(ViewText(m.receiveView), shown);
     }
 }
 
@@ -304,7 +308,7 @@ TEST_F(Logs, FileReadOnlyInPartShowsWhatWasReadAndSaysSo) {
         app.messages.shown.clear();
         AnswerOpen(Q(file));
         m.openReceiveLogAction->trigger();
-        EXPECT_EQ(ViewText(m.RichShow), c.shown);
+        EXPECT_EQ(ViewText(m.receiveView), c.shown);
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
         EXPECT_EQ(app.messages.shown[0].text, "The file could not be read whole.\n\"" +
@@ -325,7 +329,7 @@ TEST_F(Logs, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
     const fs::path file = dir / "large.txt";
     WriteFile(file, lines);
     FillReceiveView();
-    const std::string shown = ViewText(m.RichShow);
+    const std::string shown = ViewText(m.receiveView);
 
     int steps = 0;
     m.Logs.OnLoadProgress = [&](QProgressDialog& progress) {
@@ -336,14 +340,14 @@ TEST_F(Logs, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
     AnswerOpen(Q(file));
     m.openReceiveLogAction->trigger();
     EXPECT_EQ(steps, 3);
-    EXPECT_EQ(ViewText(m.RichShow), shown);
+    EXPECT_EQ(ViewText(m.receiveView), shown);
     EXPECT_TRUE(app.messages.shown.empty());
 
     steps = 0;
     m.Logs.OnLoadProgress = [&](QProgressDialog&) { ++steps; };
     m.openReceiveLogAction->trigger();
     EXPECT_GE(steps, 10);
-    EXPECT_EQ(ViewText(m.RichShow), lines);
+    EXPECT_EQ(ViewText(m.receiveView), lines);
     EXPECT_TRUE(app.messages.shown.empty());
 
     // Two bytes a character and 128 a line: room for 1000 lines of 48 characters and a break.
@@ -356,7 +360,7 @@ TEST_F(Logs, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
         m.Logs.LoadLimit = limit.limit;
         m.Logs.LinesKept = limit.lines;
         m.openReceiveLogAction->trigger();
-        EXPECT_EQ(ViewText(m.RichShow), lines.substr(lines.size() - 1000 * 49));
+        EXPECT_EQ(ViewText(m.receiveView), lines.substr(lines.size() - 1000 * 49));
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].text,
                   "The file could not be read whole.\n\"" + file.string() +
@@ -381,7 +385,7 @@ TEST_F(Logs, FailedSaveTellsTheUser) {
         app.messages.shown.clear();
         app.messages.answers = {platform::MsgAnswer::Yes}; // replace the "file" if asked
         AnswerSave(Q(c.typed));
-        m.saveReceiveLogAction->trigger();
+        NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
         ASSERT_FALSE(app.messages.shown.empty());
         const platform::MessageBoxRequest& box = app.messages.shown.back();
         EXPECT_EQ(box.caption, "Save");

@@ -17,6 +17,7 @@
 #include "text/TextCodec.h"
 #include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "support/PtyPair.h"
 #include "support/RecordFile.h"
 #include "tools/SearchOutputWindow.h"
@@ -25,9 +26,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -39,6 +42,7 @@
 #include <vector>
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 using testsupport::PtyPair;
 using testsupport::ReadRecord;
 using testsupport::TempDataHome;
@@ -46,6 +50,12 @@ using testsupport::WriteRecord;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Waits for the next tick of the status bar's timer: the window has refreshed the status by then.
+void WaitForStatusTick(MainWindow& main) {
+    QSignalSpy tick(NamedChild<QTimer>(&main, "statusTimer"), &QTimer::timeout);
+    ASSERT_TRUE(tick.wait(1000));
+}
 
 constexpr QRgb Grey = qRgb(128, 128, 128);
 constexpr QRgb ReceivedBlue = qRgb(0, 0, 200); // fresh ReceiveFontColor 0xC80000
@@ -147,10 +157,10 @@ struct PtyApp {
     // Picks the pty in the port list and presses "Start".
     ::testing::AssertionResult OpenPort() {
         MainWindow& main = *app.main;
-        const int at = main.CBoxPort->findText(QString::fromStdString(pty.SlavePath()));
+        const int at = main.portList->findText(QString::fromStdString(pty.SlavePath()));
         if (at < 0)
             return ::testing::AssertionFailure() << "pty not in the port list";
-        main.CBoxPort->setCurrentIndex(at);
+        main.portList->setCurrentIndex(at);
         app.ClickStart();
         if (!main.Engine->Link().Port.Connected()) {
             auto failure = ::testing::AssertionFailure() << "port not open";
@@ -176,7 +186,7 @@ struct PtyApp {
     ::testing::AssertionResult SendLine(const QString& hexLine) {
         platform::RichEdit* send = app.main->Windows.sendWindow->RichSend;
         send->setPlainText(hexLine);
-        app.main->N36->trigger();
+        NamedChild<QAction>(app.main.get(), "sendDataAction")->trigger();
         const std::string want = serial::HexToBytes(hexLine.toStdString());
         const std::string got = pty.Read(want.size(), 2s);
         if (got == want)
@@ -185,7 +195,7 @@ struct PtyApp {
     }
 
     bool WaitForText(const QString& part) {
-        return app.WaitFor([&] { return app.main->RichShow->toPlainText().contains(part); });
+        return app.WaitFor([&] { return app.main->receiveView->toPlainText().contains(part); });
     }
 
     PtyPair pty; // outlives the program, whose port stays open until it ends
@@ -236,22 +246,22 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     EXPECT_EQ(Settings.AutoClearEnabled, 1);
     EXPECT_EQ(Settings.AutoClearLines, 2000);
     EXPECT_EQ(Settings.AutoClearKeepLines, 1000);
-    EXPECT_EQ(main.CBoxBaudRate->currentText(), "9600");
-    EXPECT_EQ(main.CBoxParityBits->currentText(), "None");
-    EXPECT_EQ(main.CBoxDataBits->currentText(), "8");
-    EXPECT_EQ(main.CBoxStopBits->currentText(), "1");
-    EXPECT_TRUE(main.N29->isChecked());
-    EXPECT_FALSE(main.ShowRxTx2->isChecked());
-    EXPECT_TRUE(main.N30->isChecked());
-    EXPECT_EQ(main.RichShow->palette().color(QPalette::Base), QColor(230, 230, 230));
+    EXPECT_EQ(NamedChild<QComboBox>(&main, "baudRateList")->currentText(), "9600");
+    EXPECT_EQ(NamedChild<QComboBox>(&main, "parityList")->currentText(), "None");
+    EXPECT_EQ(NamedChild<QComboBox>(&main, "dataBitsList")->currentText(), "8");
+    EXPECT_EQ(NamedChild<QComboBox>(&main, "stopBitsList")->currentText(), "1");
+    EXPECT_TRUE(NamedChild<QAction>(&main, "showTimeAction")->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(&main, "showRxTxAction")->isChecked());
+    EXPECT_TRUE(NamedChild<QAction>(&main, "showSendingAction")->isChecked());
+    EXPECT_EQ(main.receiveView->palette().color(QPalette::Base), QColor(230, 230, 230));
     EXPECT_EQ(send->palette().color(QPalette::Base), QColor(240, 240, 240));
     EXPECT_EQ(main.Windows.searchOutput->outputView->palette().color(QPalette::Base),
               QColor(230, 230, 230));
     EXPECT_TRUE(send->toPlainText().isEmpty());
-    EXPECT_EQ(main.focusWidget(), main.RichShow);
+    EXPECT_EQ(main.focusWidget(), main.receiveView);
 
     send->setPlainText("41 42");
-    main.N30->trigger(); // sent data no longer shown
+    NamedChild<QAction>(&main, "showSendingAction")->trigger(); // sent data no longer shown
     main.close();
     ASSERT_TRUE(std::filesystem::exists(app.home.DataFolder() / "send"));
     const SettingsRecord stored = ReadRecord(app.home);
@@ -265,8 +275,8 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     QApplication::processEvents();
     EXPECT_EQ(second->Windows.sendWindow->RichSend->toPlainText(), "41 42");
     EXPECT_EQ(Settings.ShowSending, 0);
-    EXPECT_FALSE(second->N30->isChecked());
-    EXPECT_FALSE(second->ToolButton15->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(second.get(), "showSendingAction")->isChecked());
+    EXPECT_FALSE(NamedChild<QToolButton>(second.get(), "showSendingButton")->isChecked());
     second->close();
 }
 
@@ -288,8 +298,8 @@ TEST(MainWindowEngine, SendingAndFilterSwitchesDoNotSurviveARestart) {
     EXPECT_EQ(Settings.FilterEnabled, 0);
     EXPECT_FALSE(main.Windows.sendWindow->ToolButton2->isChecked()); // "Period To Send" is up
     EXPECT_FALSE(main.Windows.sendWindow->ToolButton3->isChecked());
-    EXPECT_FALSE(main.N44->isChecked());
-    EXPECT_FALSE(main.ToolButton17->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(&main, "loopToSendAction")->isChecked());
+    EXPECT_FALSE(NamedChild<QToolButton>(&main, "filterSettingsButton")->isChecked());
     EXPECT_FALSE(main.Traffic->PeriodicTimer->Enabled());
     EXPECT_FALSE(main.Traffic->TriggersArmed);
     // Their parameters stay.
@@ -389,8 +399,8 @@ TEST(MainWindowEngine, TrafficShowsWithPrefixesAndColours) {
         }
         for (const std::string& burst : c.bursts)
             ASSERT_TRUE(t.Receive(burst));
-        t.app.WaitFor([&] { return RunsMatch(t.app.main->RichShow, c.runs); });
-        ExpectRuns(t.app.main->RichShow, c.runs);
+        t.app.WaitFor([&] { return RunsMatch(t.app.main->receiveView, c.runs); });
+        ExpectRuns(t.app.main->receiveView, c.runs);
     }
 }
 
@@ -406,7 +416,7 @@ TEST(MainWindowEngine, TheViewPumpSleepsWhileThePortIsQuiet) {
         ASSERT_TRUE(t.Receive(burst));
         const std::string hex = serial::BytesToHexPairs(burst);
         ASSERT_TRUE(t.app.WaitFor([&] {
-            return t.app.main->RichShow->toPlainText().contains(QString::fromStdString(hex));
+            return t.app.main->receiveView->toPlainText().contains(QString::fromStdString(hex));
         })) << hex
             << " not shown";
         EXPECT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }));
@@ -447,7 +457,7 @@ TEST(MainWindowEngine, FilterHidesLinesWhoseByteDiffers) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bytes);
         if (Settings.AsciiReceive != row.asciiReceive)
-            main.N40->trigger();
+            NamedChild<QAction>(&main, "asciiReceiveAction")->trigger();
         if (row.sent) {
             ASSERT_TRUE(t.SendLine(QString::fromStdString(row.bytes)));
         } else {
@@ -456,8 +466,8 @@ TEST(MainWindowEngine, FilterHidesLinesWhoseByteDiffers) {
     }
     // Lines are shown in arrival order, so once the last one is in, every hidden one was passed.
     const QString expected = "[R x] 01 0A 03\n[R x] 01 0A\n[T x] 01 0A\n[R x] 01 0A 03\n";
-    t.app.WaitFor([&] { return main.RichShow->toPlainText().size() >= expected.size(); });
-    EXPECT_EQ(main.RichShow->toPlainText(), expected);
+    t.app.WaitFor([&] { return main.receiveView->toPlainText().size() >= expected.size(); });
+    EXPECT_EQ(main.receiveView->toPlainText(), expected);
 }
 
 TEST(MainWindowEngine, AutoClearCutsTheViewBackToItsLastLines) {
@@ -465,7 +475,7 @@ TEST(MainWindowEngine, AutoClearCutsTheViewBackToItsLastLines) {
         Settings.ShowTime = 0;
         Settings.ShowRxTx = 1;
     });
-    auto* view = t.app.main->RichShow;
+    auto* view = t.app.main->receiveView;
     QString old;
     for (int i = 1; i <= 1999; ++i)
         old += QString("old %1\n").arg(i);
@@ -487,7 +497,7 @@ TEST(MainWindowEngine, AutoClearCutsTheViewBackToItsLastLines) {
 TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
     AppHarness app;
     MainWindow& main = *app.main;
-    auto* show = main.RichShow;
+    auto* show = main.receiveView;
     platform::TrafficView* find = main.Windows.searchOutput->outputView;
     struct Case {
         const char* name;
@@ -497,23 +507,32 @@ TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
     };
     const Case cases[] = {
         {"time off, tags off: both wrap", true, false, false, false,
-         [&] { main.showtime1->trigger(); }, false, false, true, true},
-        {"time on again: both unwrap", false, false, true, true, [&] { main.N29->trigger(); }, true,
-         false, false, false},
+         [&] { NamedChild<QAction>(&main, "displayShowTimeAction")->trigger(); }, false, false,
+         true, true},
+        {"time on again: both unwrap", false, false, true, true,
+         [&] { NamedChild<QAction>(&main, "showTimeAction")->trigger(); }, true, false, false,
+         false},
         {"both on, Rx/Tx off: wrap stays off", true, true, false, false,
-         [&] { main.ShowRxTx2->trigger(); }, true, false, false, false},
+         [&] { NamedChild<QAction>(&main, "showRxTxAction")->trigger(); }, true, false, false,
+         false},
         {"both on, time off: wrap stays off", true, true, false, false,
-         [&] { main.N29->trigger(); }, false, true, false, false},
+         [&] { NamedChild<QAction>(&main, "showTimeAction")->trigger(); }, false, true, false,
+         false},
         {"Rx/Tx off with time off: both wrap", false, true, false, false,
-         [&] { main.showRxTx1->trigger(); }, false, false, true, true},
-        {"Rx/Tx on: both unwrap", false, false, true, true, [&] { main.showRxTx1->trigger(); },
-         false, true, false, false},
-        {"terminal: both wrap", true, false, false, false, [&] { main.MenuItem2->trigger(); },
-         false, false, true, true},
+         [&] { NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); }, false, false,
+         true, true},
+        {"Rx/Tx on: both unwrap", false, false, true, true,
+         [&] { NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); }, false, true,
+         false, false},
+        {"terminal: both wrap", true, false, false, false,
+         [&] { NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); }, false, false,
+         true, true},
         {"terminal with wrap on: only the tags go", true, true, true, false,
-         [&] { main.MenuItem2->trigger(); }, false, false, true, false},
+         [&] { NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); }, false, false,
+         true, false},
         {"word wrap button: receive view only", true, false, false, false,
-         [&] { main.ToolButton22->click(); }, true, false, true, false},
+         [&] { NamedChild<QToolButton>(&main, "wordWrapButton")->click(); }, true, false, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -530,9 +549,10 @@ TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
         EXPECT_EQ(show->WordWrap(), c.showWrapAfter);
         EXPECT_EQ(find->WordWrap(), c.findWrapAfter);
         EXPECT_EQ(Settings.WordWrap, c.showWrapAfter);
-        EXPECT_EQ(main.ToolButton22->isChecked(), c.showWrapAfter);
-        EXPECT_EQ(main.N49->isChecked(), c.showWrapAfter);
-        EXPECT_EQ(main.MenuItem2->isChecked(), !c.timeAfter && !c.rxtxAfter);
+        EXPECT_EQ(NamedChild<QToolButton>(&main, "wordWrapButton")->isChecked(), c.showWrapAfter);
+        EXPECT_EQ(NamedChild<QAction>(&main, "wordWrapAction")->isChecked(), c.showWrapAfter);
+        EXPECT_EQ(NamedChild<QAction>(&main, "displayTerminalAction")->isChecked(),
+                  !c.timeAfter && !c.rxtxAfter);
     }
 }
 
@@ -542,7 +562,7 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
         Settings.SearchWindowColor = 0xC0FFC0;
     });
     MainWindow& main = *app.main;
-    auto* show = main.RichShow;
+    auto* show = main.receiveView;
     platform::TrafficView* find = main.Windows.searchOutput->outputView;
     serial::TrafficEngine& engine = *main.Traffic;
     engine.AppendLine(engine.ShowEdit, "[09:15:02.347] ", 0xC80000, "01 02");
@@ -560,14 +580,14 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
 
     for (bool wrap : {true, false}) {
         SCOPED_TRACE(wrap);
-        main.N49->trigger();
+        NamedChild<QAction>(&main, "wordWrapAction")->trigger();
         EXPECT_EQ(show->WordWrap(), wrap);
         ExpectRuns(show, showRuns);
         EXPECT_EQ(show->CaretPosition(), 20);
         EXPECT_EQ(show->palette().color(QPalette::Base), showBase);
     }
     // A tag switch wraps the search output too; it keeps its own background and text.
-    main.N29->trigger();
+    NamedChild<QAction>(&main, "showTimeAction")->trigger();
     ASSERT_TRUE(find->WordWrap());
     EXPECT_EQ(find->palette().color(QPalette::Base), findBase);
     ExpectRuns(find, {{"\\[09:15:02.351\\] ", Grey}, {"AA\n", SentRed}});
@@ -576,7 +596,7 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
 TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     AppHarness app;
     MainWindow& main = *app.main;
-    auto* show = main.RichShow;
+    auto* show = main.receiveView;
     struct Case {
         const char* text;
         int position;
@@ -602,8 +622,8 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
         ASSERT_EQ(main.Traffic->ActiveEdit, main.Windows.sendWindow->RichSend);
         ClickAt(show, c.position);
         ASSERT_EQ(show->CaretPosition(), c.position);
-        main.Timer1Timer();
-        EXPECT_EQ(main.StatusBarMY1->Panels[3]->text(), c.status);
+        WaitForStatusTick(main);
+        EXPECT_EQ(NamedChild<MainStatusBar>(&main, "mainStatusBar")->Panels[3]->text(), c.status);
     }
 
     // Dragging over two bytes: the press sets the caret figures, the moves the selection size.
@@ -616,8 +636,9 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     QTest::mouseRelease(show->viewport(), Qt::LeftButton, {}, PointAt(show, 23));
     QApplication::processEvents();
     ASSERT_EQ(show->SelectedText(), u"01 02");
-    main.Timer1Timer();
-    EXPECT_EQ(main.StatusBarMY1->Panels[3]->text(), "Hex: Ln:1  Col:0  Sel:2");
+    WaitForStatusTick(main);
+    EXPECT_EQ(NamedChild<MainStatusBar>(&main, "mainStatusBar")->Panels[3]->text(),
+              "Hex: Ln:1  Col:0  Sel:2");
 }
 
 TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
@@ -626,12 +647,12 @@ TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
     platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     send->setFocus();
     QTest::keyClicks(send, "01 02 0");
-    main.Timer1Timer();
+    WaitForStatusTick(main);
     EXPECT_EQ(main.Traffic->ActiveEdit, send);
     EXPECT_EQ(main.Windows.sendWindow->windowTitle(), "Send [Hex: Ln:1 Col:3 Sel:0]");
     for (int i = 0; i < 4; ++i) // selects "02 0": one whole byte
         QTest::keyClick(send, Qt::Key_Left, Qt::ShiftModifier);
-    main.Timer1Timer();
+    WaitForStatusTick(main);
     EXPECT_EQ(main.Windows.sendWindow->windowTitle(), "Send [Hex: Ln:1 Col:1 Sel:1]");
 }
 
@@ -675,24 +696,25 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
     const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
     const auto recolour = [&](auto* editor) {
         SCOPED_TRACE(editor->objectName().toStdString());
-        main.TIColorButton1->SetButtonColor(Qt::black);
+        NamedChild<ColourButton>(&main, "textColourButton")->SetButtonColor(Qt::black);
         editor->setPlainText("abcdef");
         ClickAt(editor, 0);
         ASSERT_EQ(main.Traffic->ActiveEdit, editor);
         editor->Select(1, 3);
-        main.SpeedButton1->click();
+        NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
         ExpectRuns(editor, {{"a", black}, {"bcd", red}, {"ef", black}});
         EXPECT_FALSE(editor->HasSelection());
         EXPECT_EQ(editor->CaretPosition(), 1);
-        EXPECT_EQ(main.TIColorButton1->ButtonColor(), QColor(Qt::red));
+        EXPECT_EQ(NamedChild<ColourButton>(&main, "textColourButton")->ButtonColor(),
+                  QColor(Qt::red));
     };
-    recolour(main.RichShow);
+    recolour(main.receiveView);
     recolour(main.Windows.sendWindow->RichSend);
     // Without a selection only the text typed next takes the colour.
     platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     main.ColorChooser = [] { return QColor(Qt::blue); };
     send->SetCaretPosition(6);
-    main.SpeedButton1->click();
+    NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
     QTest::keyClicks(send, "xy");
     ExpectRuns(send, {{"a", black}, {"bcd", red}, {"ef", black}, {"xy", qRgb(0, 0, 255)}});
 
@@ -706,18 +728,24 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
     Activate(main);
     platform::RichEdit* send = main.Windows.sendWindow->RichSend;
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"View Show Time", [&] { main.N29->trigger(); }},
-        {"View Show RxTx", [&] { main.ShowRxTx2->trigger(); }},
-        {"View Word Wrap", [&] { main.N49->trigger(); }},
-        {"View Show Sending", [&] { main.N30->trigger(); }},
-        {"Tools ASCII Receive", [&] { main.N40->trigger(); }},
-        {"Tools ASCII Send", [&] { main.N41->trigger(); }},
-        {"Display Time Show Time", [&] { main.showtime1->trigger(); }},
-        {"Display Time Show RxTx", [&] { main.showRxTx1->trigger(); }},
-        {"Display Time Terminal", [&] { main.MenuItem2->trigger(); }},
-        {"Display Sending Message", [&] { main.ToolButton15->click(); }},
-        {"Word Wrap button", [&] { main.ToolButton22->click(); }},
-        {"ASCII Receive button", [&] { main.ToolButton26->click(); }},
+        {"View Show Time", [&] { NamedChild<QAction>(&main, "showTimeAction")->trigger(); }},
+        {"View Show RxTx", [&] { NamedChild<QAction>(&main, "showRxTxAction")->trigger(); }},
+        {"View Word Wrap", [&] { NamedChild<QAction>(&main, "wordWrapAction")->trigger(); }},
+        {"View Show Sending", [&] { NamedChild<QAction>(&main, "showSendingAction")->trigger(); }},
+        {"Tools ASCII Receive",
+         [&] { NamedChild<QAction>(&main, "asciiReceiveAction")->trigger(); }},
+        {"Tools ASCII Send", [&] { NamedChild<QAction>(&main, "asciiSendAction")->trigger(); }},
+        {"Display Time Show Time",
+         [&] { NamedChild<QAction>(&main, "displayShowTimeAction")->trigger(); }},
+        {"Display Time Show RxTx",
+         [&] { NamedChild<QAction>(&main, "displayShowRxTxAction")->trigger(); }},
+        {"Display Time Terminal",
+         [&] { NamedChild<QAction>(&main, "displayTerminalAction")->trigger(); }},
+        {"Display Sending Message",
+         [&] { NamedChild<QToolButton>(&main, "showSendingButton")->click(); }},
+        {"Word Wrap button", [&] { NamedChild<QToolButton>(&main, "wordWrapButton")->click(); }},
+        {"ASCII Receive button",
+         [&] { NamedChild<QToolButton>(&main, "asciiReceiveButton")->click(); }},
         {"Send window ASCII Send", [&] { main.Windows.sendWindow->ToolButton8->click(); }},
     };
     for (const auto& [name, command] : commands) {
@@ -726,7 +754,7 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
         ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return send->hasFocus(); }));
         command();
         QApplication::processEvents();
-        EXPECT_TRUE(main.RichShow->hasFocus());
+        EXPECT_TRUE(main.receiveView->hasFocus());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "sending/SendWindow.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
+#include "support/NamedChild.h"
 #include "support/TempDataHome.h"
 #include "views/DockTitlePanel.h"
 
@@ -53,7 +54,7 @@ struct MenuCase {
 const MenuEntry kSep{"-", ""};
 
 const std::vector<MenuCase> kMenus = {
-    {"MenuFile",
+    {"fileMenu",
      "File",
      {{"openReceiveLogAction", "Open Receiving  Message"},
       {"saveReceiveLogAction", "Save Receiving  Message", "Ctrl+S"},
@@ -64,82 +65,82 @@ const std::vector<MenuCase> kMenus = {
       {"printAction", "Print"},
       {"printPreviewAction", "Print Preview"},
       kSep,
-      {"MenuExit", "Exit"}}},
-    {"MenuEdit",
+      {"exitAction", "Exit"}}},
+    {"mainEditMenu",
      "Edit",
-     {{"MenuUndo", "Undo     Ctrl+Z"},
+     {{"undoAction", "Undo     Ctrl+Z"},
       kSep,
-      {"MenuCut", "Cut      Ctrl+X"},
-      {"MenuCopy", "Copy     Ctrl+C"},
-      {"MenuPaste", "Paste    Ctrl+V"},
+      {"cutAction", "Cut      Ctrl+X"},
+      {"copyAction", "Copy     Ctrl+C"},
+      {"pasteAction", "Paste    Ctrl+V"},
       kSep,
-      {"MenuSelectAll", "Select All"},
+      {"selectAllAction", "Select All"},
       kSep,
-      {"F1", "Find", "Ctrl+F"},
-      {"N25", "Find Next ", "F3"}}},
-    {"MenuView",
+      {"findAction", "Find", "Ctrl+F"},
+      {"findNextAction", "Find Next ", "F3"}}},
+    {"viewMenu",
      "View",
-     {{"N29", "Show Time", "", false, true},
-      {"ShowRxTx2", "Show RxTx", "", false, true},
-      {"N49", "Word Wrap", "", false, true},
-      {"N30", "Show Sending", "", false, true},
-      {"N38", "Filter Settings", "", true, true},
+     {{"showTimeAction", "Show Time", "", false, true},
+      {"showRxTxAction", "Show RxTx", "", false, true},
+      {"wordWrapAction", "Word Wrap", "", false, true},
+      {"showSendingAction", "Show Sending", "", false, true},
+      {"filterSettingsAction", "Filter Settings", "", true, true},
       kSep,
-      {"N8", "Send Window", "F8", false, true},
-      {"N12", "Find Window", "", false, true},
+      {"sendWindowAction", "Send Window", "F8", false, true},
+      {"findWindowAction", "Find Window", "", false, true},
       kSep,
-      {"N51", "Color Settings"}}},
-    {"MenuTools",
+      {"colourSettingsAction", "Color Settings"}}},
+    {"toolsMenu",
      "Tools ",
-     {{"N33", "Open Port"},
-      {"MenuReconnect", "Reconnect automatically", "", false, true},
-      {"N37", "Pause Monitoring", "", false, true},
-      {"N36", "Send Data", "F5"},
+     {{"togglePortAction", "Open Port"},
+      {"reconnectAction", "Reconnect automatically", "", false, true},
+      {"pauseAction", "Pause Monitoring", "", false, true},
+      {"sendDataAction", "Send Data", "F5"},
       kSep,
-      {"N40", "ASCII Receive", "", false, true},
-      {"N41", "ASCII Send", "", false, true},
+      {"asciiReceiveAction", "ASCII Receive", "", false, true},
+      {"asciiSendAction", "ASCII Send", "", false, true},
       kSep,
-      {"N44", "Loop To Send", "", true, true},
-      {"N45", "Trigger Send", "", true, true},
+      {"loopToSendAction", "Loop To Send", "", true, true},
+      {"triggerSendAction", "Trigger Send", "", true, true},
       {"-", "", "", true},
-      {"N39", "Auto Save"},
-      {"N43", "HexDecBin Converter", "", true},
-      {"ASCII1", "ASCII Table"},
-      {"MenuItem3", "FlowControl"},
-      {"MenuItem4", "Check DCB and Timeouts"}}},
-    {"MenuWindow",
+      {"autoSaveAction", "Auto Save"},
+      {"converterAction", "HexDecBin Converter", "", true},
+      {"asciiTableAction", "ASCII Table"},
+      {"flowControlAction", "FlowControl"},
+      {"driverReportAction", "Check DCB and Timeouts"}}},
+    {"windowMenu",
      "Window",
-     {{"N48", "Center"},
-      {"N50", "Top"},
-      {"N55", "Bottom"},
-      {"N53", "Left"},
-      {"N54", "Right"},
+     {{"centreAction", "Center"},
+      {"topHalfAction", "Top"},
+      {"bottomHalfAction", "Bottom"},
+      {"leftHalfAction", "Left"},
+      {"rightHalfAction", "Right"},
       kSep,
-      {"N59", "Always On Top", "", false, true}}},
-    {"MenuHelp",
+      {"alwaysOnTopAction", "Always On Top", "", false, true}}},
+    {"helpMenu",
      "Help ",
-     {{"N57", "Help Online", "F1"},
+     {{"helpOnlineAction", "Help Online", "F1"},
       kSep,
-      {"N46", "Check For Updates"},
-      {"N52", "Online Support"},
-      {"N65", "Feedback"},
+      {"checkUpdatesAction", "Check For Updates"},
+      {"onlineSupportAction", "Online Support"},
+      {"feedbackAction", "Feedback"},
       kSep,
-      {"N56", "About"}}},
+      {"aboutAction", "About"}}},
     {"editMenu",
      "",
-     {{"PopupCut", "Cut     Ctrl+X"},
-      {"PopupCopy", "Copy    Ctrl+C"},
-      {"PopupPaste", "Paste   Ctrl+V"},
+     {{"popupCutAction", "Cut     Ctrl+X"},
+      {"popupCopyAction", "Copy    Ctrl+C"},
+      {"popupPasteAction", "Paste   Ctrl+V"},
       kSep,
       {"hexToDecBinAction", "Hex To Dec Bin"},
       {"hexToCharAction", "Hex To Char"},
       {"charToHexAction", "Char To Hex"}}},
-    {"PopupMenu2",
+    {"displayTimeMenu",
      "",
-     {{"showtime1", "Show Time", "", false, true},
-      {"showRxTx1", "Show RxTx", "", false, true},
+     {{"displayShowTimeAction", "Show Time", "", false, true},
+      {"displayShowRxTxAction", "Show RxTx", "", false, true},
       kSep,
-      {"MenuItem2", "Terminal", "", false, true}}},
+      {"displayTerminalAction", "Terminal", "", false, true}}},
 };
 
 struct BarEntry {
@@ -162,6 +163,11 @@ protected:
     testsupport::TempDataHome home_;
     testsupport::MessageRecorder messages_;
     std::unique_ptr<MainWindow> form = CreateWindows();
+
+    // A control of the main window, found by its object name.
+    template <typename T> T* Named(const char* name) const {
+        return testsupport::NamedChild<T>(form.get(), name);
+    }
 
     // The controls of a toolbar in order, with separators, as name/hint/check/hidden rows.
     static void ExpectBar(QToolBar* bar, const std::vector<BarEntry>& expected) {
@@ -195,16 +201,19 @@ protected:
 TEST_F(MainFormTest, WindowHasItsNameTitleAndViews) {
     EXPECT_EQ(form->objectName(), "mainWindow");
     EXPECT_EQ(form->windowTitle(), "Kestrova Ombrixa");
-    ASSERT_NE(form->findChild<platform::TrafficView*>("RichShow"), nullptr);
-    EXPECT_EQ(form->RichShow->accessibleName(), "Receive view");
-    EXPECT_FALSE(form->RichShow->WordWrap());
-    EXPECT_EQ(form->centralWidget(), form->Panel1);
-    EXPECT_EQ(form->RichShow->parentWidget(), form->Panel1);
-    EXPECT_EQ(form->ReceBar->parentWidget(), form->Panel1);
-    ASSERT_EQ(form->findChild<QLineEdit*>("Edit1"), form->Edit1);
-    EXPECT_TRUE(form->Edit1->isHidden());
-    EXPECT_EQ(form->StatusBarMY1->Timer1->interval(), 100);
-    EXPECT_TRUE(form->StatusBarMY1->Timer1->isActive());
+    ASSERT_NE(form->findChild<platform::TrafficView*>("receiveView"), nullptr);
+    EXPECT_EQ(form->receiveView->accessibleName(), "Receive view");
+    EXPECT_FALSE(form->receiveView->WordWrap());
+    EXPECT_EQ(form->centralWidget(), Named<QWidget>("receivePanel"));
+    EXPECT_EQ(form->receiveView->parentWidget(), Named<QWidget>("receivePanel"));
+    EXPECT_EQ(Named<QToolBar>("receiveToolBar")->parentWidget(), Named<QWidget>("receivePanel"));
+    // The hidden line edit is the first one a search of the window finds.
+    auto* hidden = Named<QLineEdit>("firstFoundEdit");
+    ASSERT_EQ(form->findChild<QLineEdit*>(), hidden);
+    EXPECT_EQ(hidden->parentWidget(), form.get());
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(Named<MainStatusBar>("mainStatusBar")->statusTimer->interval(), 100);
+    EXPECT_TRUE(Named<MainStatusBar>("mainStatusBar")->statusTimer->isActive());
 }
 
 TEST_F(MainFormTest, MenusHaveTheirItemsInOrder) {
@@ -238,44 +247,45 @@ TEST_F(MainFormTest, MenusHaveTheirItemsInOrder) {
 }
 
 TEST_F(MainFormTest, ToolBarsHaveTheirControlsInOrder) {
-    ExpectBar(form->ToolBar1, {{"ToolButton25", "Open"},
-                               {"ToolButton18", "Save"},
-                               kBarSep,
-                               {"startButton", "Start"},
-                               {"ToolButton2", "Pause", true},
-                               kBarSep,
-                               {"CBoxPort", "Port"},
-                               {"CBoxBaudRate", "Baud rate"},
-                               {"CBoxParityBits", "Parity"},
-                               {"CBoxDataBits", "Data bits"},
-                               {"CBoxStopBits", "Stop bits"},
-                               kBarSep,
-                               {"ToolButton28", "DTR", true},
-                               {"ToolButton29", "RTS", true},
-                               kBarSep,
-                               {"ToolButton10", "Send Window"},
-                               {"ToolButton11", "Search Window"},
-                               kBarSep,
-                               {"ToolButton16", "HexDecBin Converter"},
-                               {"TIColorButton1", "Color Setting"},
-                               {"SpeedButton1", ""}});
-    ExpectBar(form->ReceBar, {kBarSep,
-                              {"ToolButton14", "Display Time"},
-                              {"ToolButton15", "Display Sending Message", true},
-                              {"ToolButton5", "Display Receiving Message", true, true},
-                              kBarSep,
-                              {"ToolButton22", "Word Wrap", true},
-                              kBarSep,
-                              {"ToolButton17", "Filter Settings", true},
-                              {"ReadOutTime", "Set TimeOuts"},
-                              kBarSep,
-                              {"ToolButton12", "Auto Clear Lines"},
-                              {"ToolButton26", "ASCII Receive", true},
-                              kBarSep,
-                              {"ToolButton21", "Clear Screen"}});
-    EXPECT_EQ(form->ToolButton14->menu(), form->PopupMenu2);
-    EXPECT_EQ(form->ToolButton14->popupMode(), QToolButton::InstantPopup);
-    EXPECT_EQ(form->SpeedButton1->arrowType(), Qt::DownArrow);
+    ExpectBar(Named<QToolBar>("mainToolBar"), {{"openReceiveLogButton", "Open"},
+                                               {"saveReceiveLogButton", "Save"},
+                                               kBarSep,
+                                               {"startButton", "Start"},
+                                               {"pauseButton", "Pause", true},
+                                               kBarSep,
+                                               {"portList", "Port"},
+                                               {"baudRateList", "Baud rate"},
+                                               {"parityList", "Parity"},
+                                               {"dataBitsList", "Data bits"},
+                                               {"stopBitsList", "Stop bits"},
+                                               kBarSep,
+                                               {"dtrButton", "DTR", true},
+                                               {"rtsButton", "RTS", true},
+                                               kBarSep,
+                                               {"sendWindowButton", "Send Window"},
+                                               {"searchWindowButton", "Search Window"},
+                                               kBarSep,
+                                               {"converterButton", "HexDecBin Converter"},
+                                               {"textColourButton", "Color Setting"},
+                                               {"chooseTextColourButton", ""}});
+    ExpectBar(Named<QToolBar>("receiveToolBar"),
+              {kBarSep,
+               {"displayTimeButton", "Display Time"},
+               {"showSendingButton", "Display Sending Message", true},
+               {"showReceivingButton", "Display Receiving Message", true, true},
+               kBarSep,
+               {"wordWrapButton", "Word Wrap", true},
+               kBarSep,
+               {"filterSettingsButton", "Filter Settings", true},
+               {"timeoutsButton", "Set TimeOuts"},
+               kBarSep,
+               {"autoClearButton", "Auto Clear Lines"},
+               {"asciiReceiveButton", "ASCII Receive", true},
+               kBarSep,
+               {"clearScreenButton", "Clear Screen"}});
+    EXPECT_EQ(Named<QToolButton>("displayTimeButton")->menu(), Named<QMenu>("displayTimeMenu"));
+    EXPECT_EQ(Named<QToolButton>("displayTimeButton")->popupMode(), QToolButton::InstantPopup);
+    EXPECT_EQ(Named<QToolButton>("chooseTextColourButton")->arrowType(), Qt::DownArrow);
 
     SendWindow send;
     EXPECT_EQ(send.objectName(), "sendWindow");
@@ -340,16 +350,20 @@ TEST_F(MainFormTest, ListsOfferTheLineSettingsAndCannotBeTypedInto) {
         const char* initial;
     };
     const ListCase lists[] = {
-        {form->CBoxPort, "Port", 59, {}, ""},
-        {form->CBoxBaudRate,
+        {form->portList, "Port", 59, {}, ""},
+        {Named<QComboBox>("baudRateList"),
          "Baud rate",
          58,
          {"Custom", "110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400",
           "56000", "57600", "115200", "128000", "256000"},
          "9600"},
-        {form->CBoxParityBits, "Parity", 50, {"None", "Odd", "Even", "Mark", "Space"}, "None"},
-        {form->CBoxDataBits, "Data bits", 30, {"5", "6", "7", "8"}, "8"},
-        {form->CBoxStopBits, "Stop bits", 41, {"1", "1.5", "2"}, "1"},
+        {Named<QComboBox>("parityList"),
+         "Parity",
+         50,
+         {"None", "Odd", "Even", "Mark", "Space"},
+         "None"},
+        {Named<QComboBox>("dataBitsList"), "Data bits", 30, {"5", "6", "7", "8"}, "8"},
+        {Named<QComboBox>("stopBitsList"), "Stop bits", 41, {"1", "1.5", "2"}, "1"},
     };
     for (const ListCase& c : lists) {
         SCOPED_TRACE(c.accessibleName);
@@ -365,31 +379,30 @@ TEST_F(MainFormTest, ListsOfferTheLineSettingsAndCannotBeTypedInto) {
 }
 
 TEST_F(MainFormTest, StatusBarShowsSixPanelsAndFiveDarkLamps) {
-    ASSERT_EQ(form->statusBar(), form->StatusBarMY1);
-    EXPECT_EQ(form->StatusBarMY1->objectName(), "StatusBarMY1");
+    auto* bar = qobject_cast<MainStatusBar*>(form->statusBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->objectName(), "mainStatusBar");
     const int widths[6] = {110, 100, 100, 200, 100, 50};
     const char* texts[6] = {"F1 for help", "TX: 65536", "RX: 65536", "  ", "", ""};
     for (int i = 0; i < 6; ++i) {
-        QLabel* panel = form->StatusBarMY1->Panels[i];
+        QLabel* panel = bar->Panels[i];
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->parentWidget(), form->StatusBarMY1);
+        EXPECT_EQ(panel->parentWidget(), bar);
         EXPECT_EQ(panel->sizeHint().width(), widths[i]) << i;
         EXPECT_EQ(panel->maximumWidth(), widths[i]) << i;
         EXPECT_EQ(panel->text(), texts[i]) << i;
     }
-    EXPECT_EQ(form->StatusBarMY1->Panels[4]->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(bar->Panels[4]->frameShape(), QFrame::NoFrame);
 
     QStringList lamps;
-    for (QLabel* lamp :
-         {form->StatusBarMY1->LampDTR, form->StatusBarMY1->LampRTS, form->StatusBarMY1->LampDSR,
-          form->StatusBarMY1->LampCTS, form->StatusBarMY1->LampRLSD}) {
+    for (QLabel* lamp : {bar->LampDTR, bar->LampRTS, bar->LampDSR, bar->LampCTS, bar->LampRLSD}) {
         lamps << lamp->text();
         EXPECT_FALSE(lamp->isEnabled()) << lamp->text().toStdString();
     }
     EXPECT_EQ(lamps, QStringList({"DTR", "RTS", "DSR", "CTS", "RLSD"}));
     // Left to right in this order.
-    EXPECT_LT(form->StatusBarMY1->LampDTR->x(), form->StatusBarMY1->LampRTS->x());
-    EXPECT_LT(form->StatusBarMY1->LampCTS->x(), form->StatusBarMY1->LampRLSD->x());
+    EXPECT_LT(bar->LampDTR->x(), bar->LampRTS->x());
+    EXPECT_LT(bar->LampCTS->x(), bar->LampRLSD->x());
 }
 
 TEST_F(MainFormTest, StartLooksDifferentWhileThePortIsOpen) {
@@ -398,16 +411,16 @@ TEST_F(MainFormTest, StartLooksDifferentWhileThePortIsOpen) {
     form->ShowStartImage(true);
     const QImage open = look(form->startButton->icon());
     EXPECT_NE(closed, open);
-    EXPECT_EQ(look(form->N33->icon()), open);
+    EXPECT_EQ(look(Named<QAction>("togglePortAction")->icon()), open);
     form->ShowStartImage(false);
     EXPECT_EQ(look(form->startButton->icon()), closed);
-    EXPECT_EQ(look(form->N33->icon()), closed);
+    EXPECT_EQ(look(Named<QAction>("togglePortAction")->icon()), closed);
 }
 
 TEST_F(MainFormTest, ColourButtonShowsItsColour) {
-    form->TIColorButton1->SetButtonColor(Qt::red);
-    EXPECT_EQ(form->TIColorButton1->ButtonColor(), QColor(Qt::red));
-    const QImage swatch = form->TIColorButton1->icon().pixmap(16, 16).toImage();
+    Named<ColourButton>("textColourButton")->SetButtonColor(Qt::red);
+    EXPECT_EQ(Named<ColourButton>("textColourButton")->ButtonColor(), QColor(Qt::red));
+    const QImage swatch = Named<ColourButton>("textColourButton")->icon().pixmap(16, 16).toImage();
     EXPECT_EQ(swatch.pixelColor(8, 8), QColor(Qt::red));
 }
 
@@ -418,7 +431,7 @@ TEST_F(MainFormTest, EditCommandsActOnTheFocusedEditor) {
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return form->isActiveWindow(); }));
 
-    form->RichShow->setPlainText("received");
+    form->receiveView->setPlainText("received");
     send.RichSend->setFocus();
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return send.RichSend->hasFocus(); }));
     // Typed: what the program inserts is not undone.
@@ -427,11 +440,11 @@ TEST_F(MainFormTest, EditCommandsActOnTheFocusedEditor) {
         QApplication::sendEvent(send.RichSend, &typed);
     }
 
-    form->MenuSelectAll->trigger();
+    Named<QAction>("selectAllAction")->trigger();
     EXPECT_EQ(send.RichSend->textCursor().selectedText(), "typed");
-    form->MenuUndo->trigger();
+    Named<QAction>("undoAction")->trigger();
     EXPECT_EQ(send.RichSend->toPlainText(), "");
-    EXPECT_EQ(form->RichShow->toPlainText(), "received");
+    EXPECT_EQ(form->receiveView->toPlainText(), "received");
 }
 
 TEST_F(MainFormTest, WindowMenuPlacesTheWindow) {
@@ -443,9 +456,11 @@ TEST_F(MainFormTest, WindowMenuPlacesTheWindow) {
         QRect client;
     };
     const Place places[] = {
-        {form->N48, {250, 100, 600, 400}}, {form->N50, {0, 0, w, h / 2}},
-        {form->N55, {0, h / 2, w, h / 2}}, {form->N53, {0, 0, w / 2, h}},
-        {form->N54, {w / 2, 0, w / 2, h}},
+        {Named<QAction>("centreAction"), {250, 100, 600, 400}},
+        {Named<QAction>("topHalfAction"), {0, 0, w, h / 2}},
+        {Named<QAction>("bottomHalfAction"), {0, h / 2, w, h / 2}},
+        {Named<QAction>("leftHalfAction"), {0, 0, w / 2, h}},
+        {Named<QAction>("rightHalfAction"), {w / 2, 0, w / 2, h}},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.item->text().toStdString());
@@ -461,11 +476,11 @@ TEST_F(MainFormTest, WindowMenuPlacesTheWindow) {
 // window stays shown either way.
 TEST_F(MainFormTest, AlwaysOnTopFollowsItsMark) {
     form->show();
-    EXPECT_FALSE(form->N59->isChecked());
+    EXPECT_FALSE(Named<QAction>("alwaysOnTopAction")->isChecked());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     for (bool on : {true, false}) {
-        form->N59->trigger();
-        EXPECT_EQ(form->N59->isChecked(), on);
+        Named<QAction>("alwaysOnTopAction")->trigger();
+        EXPECT_EQ(Named<QAction>("alwaysOnTopAction")->isChecked(), on);
         EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
         EXPECT_TRUE(form->isVisible());
     }
@@ -478,8 +493,8 @@ TEST_F(MainFormTest, BarsAndDockTitlesOfferNoContextMenu) {
     QApplication::processEvents();
     EXPECT_EQ(form->createPopupMenu(), nullptr);
     SendWindow& send = *form->Windows.sendWindow;
-    QWidget* const targets[] = {form->ToolBar1, form->menuBar(), form->ReceBar, send.Panel1,
-                                form->statusBar()};
+    QWidget* const targets[] = {Named<QToolBar>("mainToolBar"), form->menuBar(),
+                                Named<QToolBar>("receiveToolBar"), send.Panel1, form->statusBar()};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->objectName().toStdString());
         const QPoint at(5, target->height() / 2);

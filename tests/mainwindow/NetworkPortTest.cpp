@@ -19,8 +19,8 @@ TEST(NetworkPort, OpensShowsTrafficAndReportsTheServersClose) {
     const QString name = QString::fromStdString(server.Name("tcp"));
     testsupport::AppHarness app({}, [&](MainWindow& m) { m.CommandLinePorts = {name}; });
     MainWindow& m = *app.main;
-    ASSERT_EQ(m.CBoxPort->currentText(), name);
-    EXPECT_EQ(m.CBoxPort->itemData(m.CBoxPort->currentIndex(), PortListBox::DescriptionRole),
+    ASSERT_EQ(m.portList->currentText(), name);
+    EXPECT_EQ(m.portList->itemData(m.portList->currentIndex(), PortListBox::DescriptionRole),
               "network port, raw TCP");
 
     m.startButton->click();
@@ -29,7 +29,7 @@ TEST(NetworkPort, OpensShowsTrafficAndReportsTheServersClose) {
         << m.windowTitle().toStdString();
     ASSERT_TRUE(server.Accept());
     server.Send("\x01\x02");
-    EXPECT_TRUE(app.WaitFor([&] { return m.RichShow->toPlainText().contains("01 02"); }));
+    EXPECT_TRUE(app.WaitFor([&] { return m.receiveView->toPlainText().contains("01 02"); }));
 
     server.Close();
     ASSERT_TRUE(app.WaitFor([&] { return !app.messages.shown.empty(); }));

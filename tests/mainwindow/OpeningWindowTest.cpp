@@ -5,6 +5,7 @@
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "engine/Session.h"
+#include "support/NamedChild.h"
 #include "support/OpeningGate.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
@@ -24,18 +25,21 @@
 
 using namespace std::chrono_literals;
 using testsupport::Choose;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
 
 QString PortState(MainWindow& m) {
-    return m.StatusBarMY1->PortState->isVisible() ? m.StatusBarMY1->PortState->text() : "";
+    const QLabel* state = NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState;
+    return state->isVisible() ? state->text() : "";
 }
 
 void ExpectPortElements(MainWindow& m, bool open) {
-    EXPECT_EQ(m.N33->text(), open ? "Close Port" : "Open Port");
-    EXPECT_EQ(m.CBoxPort->isEnabled(), !open);
-    EXPECT_EQ(m.CBoxBaudRate->isEnabled(), !open);
+    EXPECT_EQ(NamedChild<QAction>(&m, "togglePortAction")->text(),
+              open ? "Close Port" : "Open Port");
+    EXPECT_EQ(m.portList->isEnabled(), !open);
+    EXPECT_EQ(NamedChild<QComboBox>(&m, "baudRateList")->isEnabled(), !open);
 }
 
 } // namespace
@@ -44,7 +48,7 @@ TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
     PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
     MainWindow& m = w.Main();
-    ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
+    ASSERT_TRUE(Choose(m.portList, "LOOPBACK"));
     const QString caption = m.windowTitle();
 
     m.startButton->click();
@@ -85,7 +89,7 @@ TEST(OpeningWindow, ASlowOpeningThatFailsIsReportedAsAQuickOneIs) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
     PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
     MainWindow& m = w.Main();
-    ASSERT_TRUE(Choose(m.CBoxPort, "LOOPBACK"));
+    ASSERT_TRUE(Choose(m.portList, "LOOPBACK"));
     m.startButton->click();
     ASSERT_TRUE(m.Engine->Opening());
     gate->Release(false);
@@ -103,12 +107,12 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     const QString link = QString::fromStdString(port.Link());
     PortWindow w({link});
     MainWindow& m = w.Main();
-    EXPECT_EQ(m.MenuReconnect->text(), "Reconnect automatically");
-    EXPECT_TRUE(m.MenuReconnect->isCheckable());
-    m.MenuReconnect->trigger();
+    EXPECT_EQ(NamedChild<QAction>(&m, "reconnectAction")->text(), "Reconnect automatically");
+    EXPECT_TRUE(NamedChild<QAction>(&m, "reconnectAction")->isCheckable());
+    NamedChild<QAction>(&m, "reconnectAction")->trigger();
     ASSERT_TRUE(m.ReconnectAutomatically);
-    ASSERT_TRUE(Choose(m.CBoxBaudRate, "57600"));
-    ASSERT_TRUE(Choose(m.CBoxParityBits, "Odd"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "57600"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "parityList"), "Odd"));
     ASSERT_TRUE(w.Open(link));
     platform::DriverState first;
     ASSERT_TRUE(m.Engine->Link().Port.ReadDriverState(first));
@@ -157,7 +161,7 @@ TEST(OpeningWindow, AReturningDeviceKeepsWhatItSentAndEachReturnIsNoticedForItsW
     const QString link = QString::fromStdString(port.Link());
     PortWindow w({link});
     MainWindow& m = w.Main();
-    m.MenuReconnect->trigger();
+    NamedChild<QAction>(&m, "reconnectAction")->trigger();
     constexpr int noticeMs = 1200;
     m.ReconnectNoticeMs = noticeMs;
     ASSERT_TRUE(w.Open(link));

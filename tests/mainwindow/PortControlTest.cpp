@@ -34,6 +34,7 @@
 
 using namespace std::chrono_literals;
 using testsupport::Choose;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -41,7 +42,9 @@ namespace {
 const QString kMissingPort = "/dev/ombrixa-no-such-port";
 
 QList<QComboBox*> Lists(MainWindow& m) {
-    return {m.CBoxPort, m.CBoxBaudRate, m.CBoxParityBits, m.CBoxDataBits, m.CBoxStopBits};
+    return {m.portList, NamedChild<QComboBox>(&m, "baudRateList"),
+            NamedChild<QComboBox>(&m, "parityList"), NamedChild<QComboBox>(&m, "dataBitsList"),
+            NamedChild<QComboBox>(&m, "stopBitsList")};
 }
 
 QImage StartLook(MainWindow& m) {
@@ -50,11 +53,12 @@ QImage StartLook(MainWindow& m) {
 
 // What a user sees of the port state besides the caption.
 void ExpectPortElements(MainWindow& m, bool open) {
-    EXPECT_EQ(m.N33->text(), open ? "Close Port" : "Open Port");
+    EXPECT_EQ(NamedChild<QAction>(&m, "togglePortAction")->text(),
+              open ? "Close Port" : "Open Port");
     for (QComboBox* list : Lists(m))
         EXPECT_EQ(list->isEnabled(), !open) << list->objectName().toStdString();
-    EXPECT_EQ(m.ToolButton28->isEnabled(), open);
-    EXPECT_EQ(m.ToolButton29->isEnabled(), open);
+    EXPECT_EQ(NamedChild<QToolButton>(&m, "dtrButton")->isEnabled(), open);
+    EXPECT_EQ(NamedChild<QToolButton>(&m, "rtsButton")->isEnabled(), open);
 }
 
 struct OpenCase {
@@ -81,10 +85,10 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
     const QString path = QString::fromStdString(w.pty.SlavePath());
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.baud);
-        ASSERT_TRUE(Choose(m.CBoxBaudRate, c.baud));
-        ASSERT_TRUE(Choose(m.CBoxParityBits, c.parity));
-        ASSERT_TRUE(Choose(m.CBoxDataBits, c.dataBits));
-        ASSERT_TRUE(Choose(m.CBoxStopBits, c.stopBits));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), c.baud));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "parityList"), c.parity));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "dataBitsList"), c.dataBits));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "stopBitsList"), c.stopBits));
         m.Engine->Link().RxCount = 7;
         m.Engine->Link().TxCount = 9;
         const QImage closedLook = StartLook(m);
@@ -115,10 +119,10 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
 
 TEST(PortControl, MenuItemOpensAndClosesToo) {
     PortWindow w;
-    ASSERT_TRUE(Choose(w.Main().CBoxPort, QString::fromStdString(w.pty.SlavePath())));
-    w.app.Settled([&] { w.Main().N33->trigger(); });
+    ASSERT_TRUE(Choose(w.Main().portList, QString::fromStdString(w.pty.SlavePath())));
+    w.app.Settled([&] { NamedChild<QAction>(&w.Main(), "togglePortAction")->trigger(); });
     EXPECT_TRUE(w.Connected());
-    w.Main().N33->trigger();
+    NamedChild<QAction>(&w.Main(), "togglePortAction")->trigger();
     EXPECT_FALSE(w.Connected());
 }
 
@@ -157,9 +161,9 @@ TEST(PortControl, CustomChoiceOpensTheDialogAndARateBelow50OpensAt50) {
     auto* customBaudRateEdit = testsupport::NamedChild<QLineEdit>(dialog, "customBaudRateEdit");
     Settings.CustomBaudRate = 0;
 
-    ASSERT_TRUE(Choose(m.CBoxBaudRate, "19200"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "19200"));
     EXPECT_FALSE(dialog->isVisible()); // any other rate opens nothing
-    ASSERT_TRUE(Choose(m.CBoxBaudRate, "Custom"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "Custom"));
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "CustomBaudRate Setting");
     EXPECT_TRUE(dialog->customBaudRatePanel->isVisible());
@@ -197,8 +201,8 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
         SCOPED_TRACE(c.typed);
         Settings.CustomBaudRate = 4800;
         w.app.messages.shown.clear();
-        ASSERT_TRUE(Choose(m.CBoxBaudRate, "9600"));
-        ASSERT_TRUE(Choose(m.CBoxBaudRate, "Custom"));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "9600"));
+        ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "Custom"));
         ASSERT_TRUE(dialog->isVisible());
         EXPECT_EQ(customBaudRateEdit->text(), "4800");
         customBaudRateEdit->setText(c.typed);
@@ -227,42 +231,42 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     PortWindow w;
     MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
-    m.ToolButton2->click();
+    NamedChild<QToolButton>(&m, "pauseButton")->click();
     EXPECT_TRUE(m.Paused);
-    EXPECT_TRUE(m.ToolButton2->isChecked());
-    EXPECT_TRUE(m.N37->isChecked());
+    EXPECT_TRUE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
+    EXPECT_TRUE(NamedChild<QAction>(&m, "pauseAction")->isChecked());
     for (const char* text : {"01", "02 03", "04"})
         m.Engine->Queue().Add(text);
     w.app.Spin(300);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
     EXPECT_EQ(m.Engine->Queue().Size(), 3u);
 
-    m.N37->trigger(); // resume through the menu twin
-    EXPECT_FALSE(m.ToolButton2->isChecked());
-    EXPECT_FALSE(m.N37->isChecked());
+    NamedChild<QAction>(&m, "pauseAction")->trigger(); // resume through the menu twin
+    EXPECT_FALSE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(&m, "pauseAction")->isChecked());
     EXPECT_EQ(w.pty.Read(4, 2000ms), "\x01\x02\x03\x04");
     ASSERT_TRUE(w.WaitShown("] 04\n"));
-    const std::string echoes = testsupport::ViewText(m.RichShow);
+    const std::string echoes = testsupport::ViewText(m.receiveView);
     EXPECT_LT(echoes.find("] 01\n"), echoes.find("] 02 03\n"));
     EXPECT_LT(echoes.find("] 02 03\n"), echoes.find("] 04\n"));
 
-    m.ToolButton2->click();
+    NamedChild<QToolButton>(&m, "pauseButton")->click();
     ASSERT_TRUE(w.Close());
     ASSERT_TRUE(w.OpenPty());
     EXPECT_TRUE(m.Paused);
-    EXPECT_TRUE(m.ToolButton2->isChecked());
+    EXPECT_TRUE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
     EXPECT_EQ(m.Engine->Link().Monitoring.load(), 0);
     // Paused: nothing received is shown, nothing typed is sent.
-    const std::string before = testsupport::ViewText(m.RichShow);
+    const std::string before = testsupport::ViewText(m.receiveView);
     w.pty.Write("\x5A");
     m.Windows.sendWindow->RichSend->setPlainText("A5");
     m.Windows.sendWindow->ToolButton1->click();
     w.app.Spin(400);
-    EXPECT_EQ(testsupport::ViewText(m.RichShow), before);
+    EXPECT_EQ(testsupport::ViewText(m.receiveView), before);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
     EXPECT_EQ(m.Engine->Link().RxCount.load(), 0u);
 
-    m.ToolButton2->click();
+    NamedChild<QToolButton>(&m, "pauseButton")->click();
     w.pty.Write("\x5B");
     EXPECT_TRUE(w.WaitShown("5B"));
 }
@@ -297,7 +301,7 @@ TEST(PortControl, VanishedDeviceCanBeOpenedAgainOnceBack) {
         ExpectPortElements(m, false);
         w.app.Spin(300);
         EXPECT_EQ(w.app.messages.shown.size(), size_t(loss));
-        m.RichShow->Clear();
+        m.receiveView->Clear();
     }
     EXPECT_EQ(line->opens, 2);
 }

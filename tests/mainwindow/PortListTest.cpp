@@ -109,14 +109,14 @@ TEST(PortList, AStableNameOpensItsDevice) {
     const std::filesystem::path link = tree.Dev() / "serial/by-id/usb-Board_E661-if00";
     std::filesystem::create_symlink(pty.SlavePath(), link);
     testsupport::AppHarness app({}, [&](MainWindow& m) {
-        m.CBoxPort->SystemPorts = [&] { return platform::ListSystemPorts(tree.Folders()); };
+        m.portList->SystemPorts = [&] { return platform::ListSystemPorts(tree.Folders()); };
     });
     MainWindow& m = *app.main;
-    const int at = m.CBoxPort->findText(Q(link.string()));
+    const int at = m.portList->findText(Q(link.string()));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(m.CBoxPort->itemData(at, Qt::ToolTipRole).toString(),
+    EXPECT_EQ(m.portList->itemData(at, Qt::ToolTipRole).toString(),
               Q("same device as " + pty.SlavePath()));
-    ASSERT_TRUE(testsupport::Choose(m.CBoxPort, Q(link.string())));
+    ASSERT_TRUE(testsupport::Choose(m.portList, Q(link.string())));
     app.ClickStart();
     EXPECT_TRUE(m.Engine->Link().Port.Connected());
     EXPECT_EQ(m.windowTitle(), Q("Kestrova Ombrixa  [" + link.string() + ",9600,None,8,1]"));

@@ -278,8 +278,8 @@ TEST(Startup, ThePortGivenOnTheCommandLineIsSelectedAndOpened) {
         },
         [&](MainWindow& m) { m.CommandLinePorts = given; });
     MainWindow& m = *app.main;
-    ASSERT_GT(m.CBoxPort->findText(given.first()), 0);
-    EXPECT_EQ(m.CBoxPort->currentText(), given.first());
+    ASSERT_GT(m.portList->findText(given.first()), 0);
+    EXPECT_EQ(m.portList->currentText(), given.first());
     app.ClickStart();
     ASSERT_TRUE(m.Engine->Link().Port.Connected());
     EXPECT_EQ(QString::fromStdString(m.Engine->Link().Port.DeviceName()), given.first());
@@ -290,7 +290,7 @@ TEST(Startup, ThePortGivenOnTheCommandLineIsSelectedAndOpened) {
             WriteRecord(home, [](SettingsRecord& r) { r.PortIndex = 0; });
         },
         [](MainWindow& m) { m.CommandLinePorts = {"/dev/ombrixa-no-such-port"}; });
-    EXPECT_EQ(gone.main->CBoxPort->currentIndex(), 0);
+    EXPECT_EQ(gone.main->portList->currentIndex(), 0);
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include "sending/SendWindow.h"
 #include "engine/Session.h"
 #include "support/FakeDevice.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,6 +26,7 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -38,7 +41,7 @@ void DoubleClick(QWidget* target) {
 // Types one hex line into the send editor and sends it, as the user does with F5.
 void SendLine(MainWindow& m, const QString& line) {
     m.Windows.sendWindow->RichSend->setPlainText(line);
-    m.N36->trigger();
+    NamedChild<QAction>(&m, "sendDataAction")->trigger();
 }
 
 } // namespace
@@ -56,7 +59,7 @@ TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
     EXPECT_TRUE(w.WaitPanel(1, "TX: 3"));
 
     // On a panel: the click reaches the status bar through the label.
-    DoubleClick(m.StatusBarMY1->Panels[1]);
+    DoubleClick(NamedChild<MainStatusBar>(&m, "mainStatusBar")->Panels[1]);
     EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
     EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
 }
@@ -81,7 +84,8 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
     PortWindow w;
     MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
-    m.ToolButton2->click(); // paused: the send thread leaves the queue alone
+    NamedChild<QToolButton>(&m, "pauseButton")
+        ->click(); // paused: the send thread leaves the queue alone
     for (const auto& [count, text] : cases) {
         SCOPED_TRACE(count);
         m.Engine->Queue().Clear();
@@ -91,7 +95,7 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
         EXPECT_EQ(m.Engine->Queue().Size(), size_t(count));
     }
     // Resumed, the backlog drains and the panel follows.
-    m.ToolButton2->click();
+    NamedChild<QToolButton>(&m, "pauseButton")->click();
     EXPECT_TRUE(w.WaitPanel(0, "Wait: 0"));
     EXPECT_EQ(w.pty.Read(7, 2000ms), std::string(7, '\x01'));
 }
@@ -140,6 +144,7 @@ TEST(StatusBar, FiveFailedWritesShowErrorUntilAWriteSucceedsOrThePortReopens) {
 TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     PortWindow w;
     MainWindow& m = w.Main();
+    MainStatusBar& bar = *NamedChild<MainStatusBar>(&m, "mainStatusBar");
     Settings.WriteTotalMultiplier = 0;
     Settings.WriteTotalConstant = 200;
     Settings.AsciiSend = 1;
@@ -147,14 +152,15 @@ TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     m.ApplyViewState();
     constexpr int length = 200000; // more than a pseudo-terminal holds
     SendLine(m, QString(length, 'A'));
-    ASSERT_TRUE(w.app.WaitFor([&] { return m.StatusBarMY1->SendState->isVisible(); }));
+    ASSERT_TRUE(w.app.WaitFor([&] { return bar.SendState->isVisible(); }));
     const std::string arrived = w.pty.Read(length, 500ms);
     ASSERT_GT(arrived.size(), 0u);
     ASSERT_LT(arrived.size(), size_t(length));
     EXPECT_TRUE(w.WaitPanel(1, QString("TX: %1").arg(arrived.size())));
-    EXPECT_EQ(m.StatusBarMY1->SendState->text(),
-              QString("Not sent: %1 bytes").arg(length - arrived.size()));
-    EXPECT_TRUE(m.StatusBarMY1->SendState->toolTip().startsWith("1 text did not go out whole"));
+    EXPECT_EQ(bar.SendState->text(), QString("Not sent: %1 bytes").arg(length - arrived.size()));
+    EXPECT_TRUE(NamedChild<MainStatusBar>(&m, "mainStatusBar")
+                    ->SendState->toolTip()
+                    .startsWith("1 text did not go out whole"));
     EXPECT_EQ(m.Engine->Queue().SendErrorCount.load(), 1);
     EXPECT_TRUE(w.WaitShown("] " + std::string(arrived.size(), 'A') + "\n"));
 
@@ -162,9 +168,9 @@ TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     SendLine(m, "B");
     EXPECT_EQ(w.pty.Read(1, 2000ms), "B");
     EXPECT_TRUE(w.WaitPanel(1, QString("TX: %1").arg(arrived.size() + 1)));
-    EXPECT_TRUE(m.StatusBarMY1->SendState->isVisible());
-    DoubleClick(m.StatusBarMY1->Panels[1]);
-    EXPECT_TRUE(w.app.WaitFor([&] { return !m.StatusBarMY1->SendState->isVisible(); }));
+    EXPECT_TRUE(bar.SendState->isVisible());
+    DoubleClick(bar.Panels[1]);
+    EXPECT_TRUE(w.app.WaitFor([&] { return !bar.SendState->isVisible(); }));
 }
 
 // The loopback plug: DTR drives DSR and RLSD, RTS drives CTS. The modem lines are polled every
@@ -180,20 +186,20 @@ TEST(StatusBar, LampsFollowDtrAndRtsOnTheLoopbackPlug) {
     Settings.RTSEnabled = 0;
     m.ApplyViewState();
     ASSERT_TRUE(w.Open("LOOPBACK"));
+    const MainStatusBar& bar = *NamedChild<MainStatusBar>(&m, "mainStatusBar");
     const auto lamps = [&] {
-        return std::vector<bool>{
-            m.StatusBarMY1->LampDTR->isEnabled(), m.StatusBarMY1->LampRTS->isEnabled(),
-            m.StatusBarMY1->LampDSR->isEnabled(), m.StatusBarMY1->LampCTS->isEnabled(),
-            m.StatusBarMY1->LampRLSD->isEnabled()};
+        return std::vector<bool>{bar.LampDTR->isEnabled(), bar.LampRTS->isEnabled(),
+                                 bar.LampDSR->isEnabled(), bar.LampCTS->isEnabled(),
+                                 bar.LampRLSD->isEnabled()};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dtr) + std::to_string(c.rts));
         if (bool(Settings.DTREnabled) != c.dtr)
-            m.ToolButton28->click();
+            NamedChild<QToolButton>(&m, "dtrButton")->click();
         if (bool(Settings.RTSEnabled) != c.rts)
-            m.ToolButton29->click();
-        EXPECT_EQ(m.ToolButton28->isChecked(), c.dtr);
-        EXPECT_EQ(m.ToolButton29->isChecked(), c.rts);
+            NamedChild<QToolButton>(&m, "rtsButton")->click();
+        EXPECT_EQ(NamedChild<QToolButton>(&m, "dtrButton")->isChecked(), c.dtr);
+        EXPECT_EQ(NamedChild<QToolButton>(&m, "rtsButton")->isChecked(), c.rts);
         const std::vector<bool> want = {c.dtr, c.rts, c.dtr, c.rts, c.dtr};
         EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == want; }, 1500));
     }
@@ -210,7 +216,7 @@ TEST(StatusBar, ModemLampsAreReadAfreshAtEveryOpenAndSayWhenUnknown) {
     Settings.DTREnabled = 1;
     Settings.RTSEnabled = 1;
     m.ApplyViewState();
-    MainStatusBar& bar = *m.StatusBarMY1;
+    MainStatusBar& bar = *NamedChild<MainStatusBar>(&m, "mainStatusBar");
     // Enabled and accessible description of DSR, CTS and RLSD.
     const auto lamps = [&] {
         std::vector<std::pair<bool, QString>> seen;

@@ -6,6 +6,7 @@
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
+#include "support/NamedChild.h"
 #include "support/PortWindow.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -58,8 +60,8 @@ TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
         if (bool(Settings.AsciiSend) != c.ascii)
             send->ToolButton8->click();
         EXPECT_EQ(send->ToolButton8->isChecked(), c.ascii);
-        EXPECT_EQ(m.N41->isChecked(), c.ascii);
-        m.RichShow->Clear();
+        EXPECT_EQ(NamedChild<QAction>(&m, "asciiSendAction")->isChecked(), c.ascii);
+        m.receiveView->Clear();
         send->RichSend->setPlainText(c.editor);
         if (c.selectFrom >= 0)
             send->RichSend->Select(c.selectFrom, c.selectLength);

@@ -9,6 +9,7 @@
 #include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
+#include "support/NamedChild.h"
 #include "traffic/TrafficEngine.h"
 #include "support/PortWindow.h"
 
@@ -35,6 +36,7 @@
 #include <string>
 
 using namespace std::chrono_literals;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -87,12 +89,15 @@ TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
          &TimingDialog::Panel1, "Send data periodically", TimingDialog::PeriodicSize, true},
         {"Trigger Send", [](MainWindow& m) { m.Windows.sendWindow->ToolButton3->click(); },
          &TimingDialog::Panel3, "Send data conditionally", TimingDialog::TriggerSize, true},
-        {"Set TimeOuts", [](MainWindow& m) { m.ReadOutTime->click(); }, &TimingDialog::Panel2,
-         "Timeouts", TimingDialog::TimeoutsSize, true},
-        {"Loop To Send", [](MainWindow& m) { m.N44->trigger(); }, &TimingDialog::Panel1,
-         "Send data periodically", TimingDialog::PeriodicSize, false},
-        {"hidden Trigger Send", [](MainWindow& m) { m.N45->trigger(); }, &TimingDialog::Panel3,
-         "Send data conditionally", TimingDialog::TriggerSize, false},
+        {"Set TimeOuts",
+         [](MainWindow& m) { NamedChild<QToolButton>(&m, "timeoutsButton")->click(); },
+         &TimingDialog::Panel2, "Timeouts", TimingDialog::TimeoutsSize, true},
+        {"Loop To Send",
+         [](MainWindow& m) { NamedChild<QAction>(&m, "loopToSendAction")->trigger(); },
+         &TimingDialog::Panel1, "Send data periodically", TimingDialog::PeriodicSize, false},
+        {"hidden Trigger Send",
+         [](MainWindow& m) { NamedChild<QAction>(&m, "triggerSendAction")->trigger(); },
+         &TimingDialog::Panel3, "Send data conditionally", TimingDialog::TriggerSize, false},
     };
     Main().move(120, 80);
     for (const Case& c : cases) {
@@ -180,7 +185,7 @@ TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     EXPECT_TRUE(Main().Traffic->PeriodicTimer->Enabled());
     EXPECT_EQ(Main().Traffic->PeriodicTimer->Interval(), 20u);
     EXPECT_TRUE(Send().ToolButton2->isChecked());
-    EXPECT_TRUE(Main().N44->isChecked());
+    EXPECT_TRUE(NamedChild<QAction>(&Main(), "loopToSendAction")->isChecked());
     EXPECT_EQ(Receive(6), "\x02\x03\x04\x02\x03\x04");
 
     // Off again: the timer stops and the marks go.
@@ -254,7 +259,7 @@ TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     EXPECT_EQ(At<int32_t>(data, 144), 150); // TriggerDelay
     EXPECT_TRUE(Main().Traffic->TriggersArmed);
     EXPECT_TRUE(Send().ToolButton3->isChecked());
-    EXPECT_TRUE(Main().N45->isChecked());
+    EXPECT_TRUE(NamedChild<QAction>(&Main(), "triggerSendAction")->isChecked());
     EXPECT_EQ(Main().Traffic->TimingCursor, 3);
 
     // Reopened, the panel shows what is stored.
@@ -294,7 +299,7 @@ TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
     d.Button3->click();
     ASSERT_TRUE(Send().ToolButton2->isChecked());
     ASSERT_TRUE(w.app.WaitFor([&] { return !Send().ToolButton2->isChecked(); }, 1000));
-    EXPECT_FALSE(Main().N44->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(&Main(), "loopToSendAction")->isChecked());
     EXPECT_EQ(Settings.PeriodicEnabled, 0);
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text.substr(0, 36), "Line 2 is not the right Hex format.\r");
@@ -304,10 +309,10 @@ TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
     d.StringGrid2->item(1, 2)->setText("2");
     d.CheckBox3->setChecked(true);
     d.Button1->click();
-    ASSERT_TRUE(Main().N45->isChecked());
+    ASSERT_TRUE(NamedChild<QAction>(&Main(), "triggerSendAction")->isChecked());
     w.pty.Write("\x01");
     ASSERT_TRUE(w.app.WaitFor([&] { return !Send().ToolButton3->isChecked(); }, 2000));
-    EXPECT_FALSE(Main().N45->isChecked());
+    EXPECT_FALSE(NamedChild<QAction>(&Main(), "triggerSendAction")->isChecked());
     EXPECT_EQ(Settings.ReceiveTriggerEnabled, 0);
     ASSERT_EQ(w.app.messages.shown.size(), 2u);
     EXPECT_EQ(w.app.messages.shown[1].text, "Line 2 is not the right format.");
@@ -321,7 +326,7 @@ TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
         EXPECT_TRUE(port.GetCommTimeouts(t));
         return t;
     };
-    Main().ReadOutTime->click();
+    NamedChild<QToolButton>(&Main(), "timeoutsButton")->click();
     TimingDialog& d = Dialog();
     EXPECT_EQ(d.Edit5->text(), "20");
     d.Edit13->setText("300");

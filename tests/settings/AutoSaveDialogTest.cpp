@@ -44,7 +44,7 @@ const std::regex SavedName(R"(\d{14}(_\d{3})?\.rtf)");
 template <typename First> class AutoSaveFixture : public ::testing::Test {
 protected:
     void OpenAutoSave() {
-        m.N39->trigger();
+        NamedChild<QAction>(&m, "autoSaveAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
     // Switches auto save on through the dialog: a file every `lines` lines into the folder.
@@ -64,10 +64,10 @@ protected:
     // last one, so each is a line of its own.
     void Receive(std::initializer_list<const char*> bursts) {
         for (const char* burst : bursts) {
-            const int shown = serial::ContentLineCount(*m.RichShow);
+            const int shown = serial::ContentLineCount(*m.receiveView);
             w.pty.Write(burst);
             ASSERT_TRUE(
-                w.app.WaitFor([&] { return serial::ContentLineCount(*m.RichShow) > shown; }));
+                w.app.WaitFor([&] { return serial::ContentLineCount(*m.receiveView) > shown; }));
         }
     }
     bool WaitForFiles(std::size_t count) {
@@ -87,8 +87,8 @@ protected:
     }
     std::vector<std::u16string> ShownLines() {
         std::vector<std::u16string> lines;
-        for (int i = 0; i < serial::ContentLineCount(*m.RichShow); ++i)
-            lines.push_back(m.RichShow->LineText(i));
+        for (int i = 0; i < serial::ContentLineCount(*m.receiveView); ++i)
+            lines.push_back(m.receiveView->LineText(i));
         return lines;
     }
 
@@ -283,7 +283,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint pointer(screen.left() + 40, screen.bottom() - 40);
     QCursor::setPos(pointer);
-    m.ToolButton12->click();
+    NamedChild<QToolButton>(&m, "autoClearButton")->click();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Auto Clear");
     EXPECT_TRUE(autoClearPanel->isVisible());
@@ -306,7 +306,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + "/" + c.keep);
-        m.ToolButton12->click();
+        NamedChild<QToolButton>(&m, "autoClearButton")->click();
         clearLinesEdit->setText(c.lines);
         keepLinesEdit->setText(c.keep);
         autoClearCheck->setChecked(false);
@@ -318,7 +318,7 @@ TEST_F(AutoSaveDialogTest, AutoClearOkLimitsTheLineCounts) {
     }
 
     // A number that is not one stops there; the ones before keep their new values.
-    m.ToolButton12->click();
+    NamedChild<QToolButton>(&m, "autoClearButton")->click();
     clearDefaultButton->click();
     EXPECT_EQ(clearLinesEdit->text(), "2000");
     EXPECT_EQ(keepLinesEdit->text(), "1000");

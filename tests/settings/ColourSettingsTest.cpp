@@ -58,7 +58,7 @@ protected:
         };
     }
     void OpenDialog() {
-        m.N51->trigger();
+        NamedChild<QAction>(&m, "colourSettingsAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
     // The five fields, in the swatches' order.
@@ -161,13 +161,13 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     colourOkButton->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0x302010, 0x605040, 0x908070, 0x0000A0, 0x0000C8}));
-    EXPECT_EQ(Background(m.RichShow), 0x302010u);
+    EXPECT_EQ(Background(m.receiveView), 0x302010u);
     EXPECT_EQ(Background(m.Windows.sendWindow->RichSend), 0x605040u);
     EXPECT_EQ(Background(m.Windows.searchOutput->outputView), 0x908070u);
 
     w.pty.Write("\xCD");
     ASSERT_TRUE(w.WaitShown("CD"));
-    const testsupport::ColourRuns runs = testsupport::Runs(m.RichShow);
+    const testsupport::ColourRuns runs = testsupport::Runs(m.receiveView);
     const auto colourOf = [&](const std::string& data) {
         for (const auto& [text, colour] : runs)
             if (text.find(data) != std::string::npos)
@@ -204,5 +204,5 @@ TEST_F(ColourSettings, CancelStoresNothingAndDefaultOkStoresTheFreshColours) {
     EXPECT_EQ(Settings.SendFontColor, 0x222222u);
     colourOkButton->click();
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 0xC80000, 0x0000C8}));
-    EXPECT_EQ(Background(m.RichShow), 0xE6E6E6u);
+    EXPECT_EQ(Background(m.receiveView), 0xE6E6E6u);
 }

@@ -29,7 +29,7 @@ namespace {
 class FilterDialogTest : public ::testing::Test {
 protected:
     void Open() {
-        m.ToolButton17->click();
+        NamedChild<QToolButton>(&m, "filterSettingsButton")->click();
         ASSERT_TRUE(dialog->isVisible());
     }
     void SetCell(int row, int column, const QString& text) {
@@ -60,7 +60,8 @@ TEST_F(FilterDialogTest, OpensAtThePointerWithTheStoredRows) {
     Open();
     EXPECT_EQ(dialog->windowTitle(), "Receiving Filter");
     // The button shows the filter's state, not the click.
-    EXPECT_FALSE(m.ToolButton17->isChecked() || m.ToolButton17->isDown());
+    EXPECT_FALSE(NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
+                 NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
     const QSize size = dialog->frameGeometry().size();
     EXPECT_EQ(dialog->frameGeometry().topLeft(),
               QPoint(screen.center().x(), screen.center().y() - size.height() - 50));
@@ -181,7 +182,8 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     EXPECT_EQ(Settings.FilterList[1].ByteValue.Get(), "");
     EXPECT_EQ(Settings.FilterList[4].ByteNumber, 0);
     EXPECT_EQ(Settings.FilterList[4].ByteValue.Get(), "FF");
-    EXPECT_TRUE(m.ToolButton17->isChecked() || m.ToolButton17->isDown());
+    EXPECT_TRUE(NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
+                NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
 
     // The pump's tick is run by hand here, so the text it hands to the trigger can be read
     // before the next tick replaces it.
@@ -194,7 +196,7 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     m.Traffic->SetPumpRunning(true);
     w.pty.Write("\x01\x0A\x03");
     ASSERT_TRUE(w.WaitShown("01 0A 03"));
-    EXPECT_EQ(testsupport::ViewText(m.RichShow).find("0B"), std::string::npos);
+    EXPECT_EQ(testsupport::ViewText(m.receiveView).find("0B"), std::string::npos);
     EXPECT_TRUE(w.WaitPanel(2, "RX: 6"));
 
     // Cancel stores nothing; the button still follows the stored switch when the dialog closes.
@@ -204,5 +206,6 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     filterCancelButton->click();
     EXPECT_EQ(Settings.FilterEnabled, 1);
     EXPECT_EQ(Settings.FilterList[0].ByteValue.Get(), "0A");
-    EXPECT_TRUE(m.ToolButton17->isChecked() || m.ToolButton17->isDown());
+    EXPECT_TRUE(NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
+                NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
         return t;
     }
     void OpenDialog() {
-        m.MenuItem3->trigger();
+        NamedChild<QAction>(&m, "flowControlAction")->trigger();
         ASSERT_TRUE(dialog->isVisible());
     }
 };
@@ -193,7 +194,7 @@ TEST_F(FlowControl, TypedNamesAndTheDefaultCharacters) {
 
     // The DTR toolbar button puts DTR control back to enabled or disabled.
     ASSERT_TRUE(w.OpenPty());
-    m.ToolButton28->click();
+    NamedChild<QToolButton>(&m, "dtrButton")->click();
     EXPECT_TRUE(Port().DtrControl() == DtrMode::Enable || Port().DtrControl() == DtrMode::Disable);
 }
 

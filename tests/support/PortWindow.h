@@ -9,6 +9,7 @@
 #include "views/TrafficView.h"
 #include "engine/Session.h"
 #include "support/AppHarness.h"
+#include "support/NamedChild.h"
 #include "support/PtyPair.h"
 
 #include <QComboBox>
@@ -98,11 +99,15 @@ public:
 
     MainWindow& Main() { return *app.main; }
     bool Connected() { return Main().Engine->Link().Port.Connected(); }
-    QString Panel(int index) { return Main().StatusBarMY1->Panels[index]->text(); }
+    QString Panel(int index) {
+        return testsupport::NamedChild<MainStatusBar>(&Main(), "mainStatusBar")
+            ->Panels[index]
+            ->text();
+    }
 
     // Chooses the port and clicks "Start"; true when the port is open afterwards.
     bool Open(const QString& port) {
-        if (!Choose(Main().CBoxPort, port))
+        if (!Choose(Main().portList, port))
             return false;
         app.ClickStart();
         return Connected();
@@ -116,13 +121,14 @@ public:
     // Waits for the next status ticks to show `text` in a panel. The panel is blanked first, so
     // a text left by an earlier tick does not count.
     bool WaitPanel(int index, const QString& text, int timeoutMs = 2000) {
-        Main().StatusBarMY1->Panels[index]->clear();
+        testsupport::NamedChild<MainStatusBar>(&Main(), "mainStatusBar")->Panels[index]->clear();
         return app.WaitFor([&] { return Panel(index) == text; }, timeoutMs);
     }
     // Waits until the receive view contains `part`.
     bool WaitShown(const std::string& part, int timeoutMs = 3000) {
         return app.WaitFor(
-            [&] { return ViewText(Main().RichShow).find(part) != std::string::npos; }, timeoutMs);
+            [&] { return ViewText(Main().receiveView).find(part) != std::string::npos; },
+            timeoutMs);
     }
 
     PtyPair pty;

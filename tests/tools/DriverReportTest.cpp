@@ -8,6 +8,7 @@
 #include "tools/DriverReportWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 namespace {
 
 using testsupport::Choose;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 QList<DriverReportWindow*> Reports(MainWindow& main) {
@@ -29,7 +31,7 @@ std::string LabelText(const DriverReportWindow* report, const char* name) {
 
 TEST(DriverReport, WithThePortClosedItSaysSoAndOpensNoWindow) {
     PortWindow w;
-    w.Main().MenuItem4->trigger();
+    NamedChild<QAction>(&w.Main(), "driverReportAction")->trigger();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text,
               "There is not DCB and CommTimeouts message.\rYou need to open serial port firstly.");
@@ -42,17 +44,17 @@ TEST(DriverReport, WithThePortClosedItSaysSoAndOpensNoWindow) {
 TEST(DriverReport, ShowsWhatThePseudoTerminalHoldsAt115200_7E1WithRtsCts) {
     PortWindow w;
     MainWindow& main = w.Main();
-    ASSERT_TRUE(Choose(main.CBoxBaudRate, "115200"));
-    ASSERT_TRUE(Choose(main.CBoxParityBits, "Even"));
-    ASSERT_TRUE(Choose(main.CBoxDataBits, "7"));
-    ASSERT_TRUE(Choose(main.CBoxStopBits, "1"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "baudRateList"), "115200"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "parityList"), "Even"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "dataBitsList"), "7"));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "stopBitsList"), "1"));
     platform::SerialPort& port = main.Engine->Link().Port;
     port.SetOutCtsFlow(true);
     port.SetRtsControl(platform::RtsMode::Handshake);
     ASSERT_TRUE(w.OpenPty());
 
     main.move(100, 50);
-    main.MenuItem4->trigger();
+    NamedChild<QAction>(&main, "driverReportAction")->trigger();
     ASSERT_EQ(Reports(main).size(), 1u);
     DriverReportWindow* report = Reports(main)[0];
     EXPECT_TRUE(report->isVisible());
@@ -93,7 +95,7 @@ TEST(DriverReport, ShowsWhatThePseudoTerminalHoldsAt115200_7E1WithRtsCts) {
               "(set n): the system holds another value than the program set.");
 
     // A second use gives a second window at the same place.
-    main.MenuItem4->trigger();
+    NamedChild<QAction>(&main, "driverReportAction")->trigger();
     ASSERT_EQ(Reports(main).size(), 2u);
     EXPECT_EQ(Reports(main)[1]->pos(), report->pos());
 }

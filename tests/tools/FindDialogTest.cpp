@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 
 using platform::MsgAnswer;
 using testsupport::ColourRuns;
+using testsupport::NamedChild;
 using testsupport::Runs;
 
 namespace {
@@ -51,7 +53,7 @@ protected:
         m.Traffic->AppendLine(*view, prefix, Settings.ReceiveFontColor, data);
     }
     void OpenDialog() {
-        m.F1->trigger();
+        NamedChild<QAction>(&m, "findAction")->trigger();
         ASSERT_TRUE(dialog.isVisible());
     }
     // The occurrence the receive view has selected, as (start, text).
@@ -66,7 +68,7 @@ protected:
     testsupport::AppHarness app;
     MainWindow& m = *app.main;
     FindDialog& dialog = *m.Windows.findDialog;
-    platform::TrafficView* view = m.RichShow;
+    platform::TrafficView* view = m.receiveView;
     platform::TrafficView* output = m.Windows.searchOutput->outputView;
     QDockWidget* outputWindow = m.Docks->FindDock;
 };
@@ -194,7 +196,7 @@ TEST_F(FindTest, FindAllListsExactlyTheMatchingLinesWithStampsAndColours) {
     Receive("", "0D 0A 06"); // a line without "]" is copied whole
     Receive("[10:00:00.002 Rx] ", "0d 0a");
     output->setPlainText("from an earlier search");
-    m.ToolButton11->click(); // the search output window hidden
+    NamedChild<QToolButton>(&m, "searchWindowButton")->click(); // the search output window hidden
     ASSERT_FALSE(outputWindow->isVisible());
 
     OpenDialog();
@@ -247,7 +249,7 @@ TEST_F(FindTest, ClosingTheDialogStopsALongFindAll) {
     ASSERT_TRUE(dialog.Searching());
 
     view->SetCaretPosition(0);
-    m.N25->trigger(); // F3 while searching
+    NamedChild<QAction>(&m, "findNextAction")->trigger(); // F3 while searching
     EXPECT_FALSE(view->HasSelection());
 
     dialog.close();
@@ -287,7 +289,7 @@ TEST_F(FindTest, AnEmptyViewMakesEverySearchANoOp) {
     for (bool all : {false, true}) {
         dialog.findAllCheck->setChecked(all);
         dialog.findNextButton->click();
-        m.N25->trigger();
+        NamedChild<QAction>(&m, "findNextAction")->trigger();
         EXPECT_FALSE(dialog.Searching());
     }
     EXPECT_TRUE(app.messages.shown.empty());

@@ -26,6 +26,7 @@
 namespace {
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 
 constexpr platform::ColorRef Blue = 0xFF0000; // 0x00BBGGRR
 const std::string Prefix = "[09:15:02.347 Rx] ";
@@ -39,7 +40,7 @@ std::string LineData(int n) {
 
 void Fill(MainWindow& main, int lines, int first = 1) {
     for (int n = first; n < first + lines; ++n)
-        main.Traffic->AppendLine(*main.RichShow, Prefix, Blue, LineData(n));
+        main.Traffic->AppendLine(*main.receiveView, Prefix, Blue, LineData(n));
 }
 
 std::string RunTool(const QString& program, const QStringList& arguments) {
@@ -104,26 +105,26 @@ TEST_F(PrintTest, PagesFollowOneAnotherWithoutLosingOrRepeatingACharacter) {
     } cases[] = {{"short lines", 500, 1}, {"wrapped lines", 60, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        main.RichShow->Clear();
+        main.receiveView->Clear();
         for (int n = 1; n <= c.lines; ++n) {
             std::string data;
             for (int r = 0; r < c.repeat; ++r)
                 data += LineData(n) + " ";
-            main.Traffic->AppendLine(*main.RichShow, Prefix, Blue, data);
+            main.Traffic->AppendLine(*main.receiveView, Prefix, Blue, data);
         }
         PageBuilder pages;
-        pages.Build(main.RichShow->Store(), main.RichShow->font());
+        pages.Build(main.receiveView->Store(), main.receiveView->font());
         ASSERT_GT(pages.PageCount(), 2);
         EXPECT_EQ(pages.PageStart(0), 0);
         for (int p = 1; p < pages.PageCount(); ++p) {
             EXPECT_EQ(pages.PageStart(p), pages.PageEnd(p - 1));
             EXPECT_GT(pages.PageEnd(p), pages.PageStart(p));
         }
-        EXPECT_EQ(pages.PageEnd(pages.PageCount() - 1), main.RichShow->TextLength());
+        EXPECT_EQ(pages.PageEnd(pages.PageCount() - 1), main.receiveView->TextLength());
     }
     PageBuilder none;
-    main.RichShow->Clear();
-    none.Build(main.RichShow->Store(), main.RichShow->font());
+    main.receiveView->Clear();
+    none.Build(main.receiveView->Store(), main.receiveView->font());
     EXPECT_EQ(none.PageCount(), 0);
 }
 
@@ -139,22 +140,22 @@ TEST_F(PrintTest, TextThatFillsItsLastPageExactlyGetsNoBlankPageAfterIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto fill = [&](int lines) {
-            main.RichShow->Clear();
+            main.receiveView->Clear();
             for (int n = 1; n <= lines; ++n)
-                main.Traffic->AppendLine(*main.RichShow, Prefix, Blue, LineData(n) + c.tail);
+                main.Traffic->AppendLine(*main.receiveView, Prefix, Blue, LineData(n) + c.tail);
         };
         fill(500);
         PageBuilder pages;
-        pages.Build(main.RichShow->Store(), main.RichShow->font());
+        pages.Build(main.receiveView->Store(), main.receiveView->font());
         ASSERT_GT(pages.PageCount(), 1);
         const int lineLength = int(Prefix.size() + LineData(1).size() + c.tail.size() + 1);
         ASSERT_EQ(pages.PageEnd(0) % lineLength, 0);
         const int linesPerPage = pages.PageEnd(0) / lineLength;
         for (int lines : {linesPerPage, 2 * linesPerPage}) {
             fill(lines);
-            pages.Build(main.RichShow->Store(), main.RichShow->font());
+            pages.Build(main.receiveView->Store(), main.receiveView->font());
             ASSERT_EQ(pages.PageCount(), lines / linesPerPage) << lines << " lines";
-            EXPECT_EQ(pages.PageEnd(pages.PageCount() - 1), main.RichShow->TextLength());
+            EXPECT_EQ(pages.PageEnd(pages.PageCount() - 1), main.receiveView->TextLength());
             EXPECT_GT(pages.PageEnd(pages.PageCount() - 1), pages.PageStart(pages.PageCount() - 1));
         }
     }
@@ -162,7 +163,7 @@ TEST_F(PrintTest, TextThatFillsItsLastPageExactlyGetsNoBlankPageAfterIt) {
 
 TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
     Fill(main, 500);
-    main.printPreviewAction->trigger();
+    NamedChild<QAction>(&main, "printPreviewAction")->trigger();
     ASSERT_TRUE(form.isVisible());
     EXPECT_TRUE(form.isMaximized());
     const int pages = form.Pages.PageCount();
@@ -184,8 +185,8 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
     EXPECT_FALSE(form.isVisible());
 
     // Shown again on an empty view: no page at all.
-    main.RichShow->Clear();
-    main.printPreviewAction->trigger();
+    main.receiveView->Clear();
+    NamedChild<QAction>(&main, "printPreviewAction")->trigger();
     EXPECT_EQ(StatusText(), "    Page 0    Total 0");
     Click("printButton");
     ASSERT_EQ(app.messages.shown.size(), 1u);
@@ -197,7 +198,7 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
 
 TEST_F(PrintTest, WithoutAPrinterThePreviewPrintsToAPdfFileWithTheViewsTextAndColours) {
     Fill(main, 500);
-    main.printPreviewAction->trigger();
+    NamedChild<QAction>(&main, "printPreviewAction")->trigger();
     const int pages = form.Pages.PageCount();
     hasPrinter = false;
     Click("printButton");
@@ -245,7 +246,7 @@ TEST_F(PrintTest, TheMenusPrintWritesTheRangeAskedForEachCopyInTurn) {
     Fill(main, 500);
     range = {2, 3};
     copies = 2;
-    main.printAction->trigger();
+    NamedChild<QAction>(&main, "printAction")->trigger();
     EXPECT_FALSE(form.isVisible()); // printed without the preview
     EXPECT_TRUE(app.messages.shown.empty());
     const int pages = form.Pages.PageCount();
@@ -264,13 +265,13 @@ TEST_F(PrintTest, TheMenusPrintWritesTheRangeAskedForEachCopyInTurn) {
     // Cancelling the dialog prints nothing.
     QFile::remove(pdf);
     answer = false;
-    main.printAction->trigger();
+    NamedChild<QAction>(&main, "printAction")->trigger();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PrintTest, ThePreviewsPrintButtonPrintsThePagesShownNotWhatArrivedSince) {
     Fill(main, 100);
-    main.printPreviewAction->trigger();
+    NamedChild<QAction>(&main, "printPreviewAction")->trigger();
     const int pages = form.Pages.PageCount();
     Fill(main, 400, 101);
     Click("printButton");
@@ -283,7 +284,7 @@ TEST_F(PrintTest, ThePreviewsPrintButtonPrintsThePagesShownNotWhatArrivedSince) 
 TEST_F(PrintTest, AFileThatCannotBeWrittenIsReported) {
     Fill(main, 10);
     pdf = dir.filePath("no such folder/view.pdf");
-    main.printAction->trigger();
+    NamedChild<QAction>(&main, "printAction")->trigger();
     ASSERT_EQ(app.messages.shown.size(), 1u);
     EXPECT_EQ(app.messages.shown[0].caption, "Print");
     EXPECT_NE(app.messages.shown[0].text.find("cannot be written"), std::string::npos);

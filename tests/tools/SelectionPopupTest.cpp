@@ -33,6 +33,7 @@
 namespace {
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 
 QPoint PointAt(const platform::RichEdit* view, int position) {
     QTextCursor cursor(view->document());
@@ -72,6 +73,7 @@ struct SelectionPopupTest : testing::Test {
     QFrame* textPanel = testsupport::NamedChild<QFrame>(&pop, "textPanel");
     QPlainTextEdit* conversionTextEdit =
         testsupport::NamedChild<QPlainTextEdit>(&pop, "conversionTextEdit");
+    QMenu* editMenu = NamedChild<QMenu>(&main, "editMenu");
 };
 
 // What a reader walking down from the application's root finds for `window`, a child of the
@@ -113,20 +115,20 @@ struct AlertRecording {
 
 TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.RichShow, main.Windows.sendWindow->RichSend,
+             main.receiveView, main.Windows.sendWindow->RichSend,
              main.Windows.searchOutput->outputView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
-        ASSERT_TRUE(main.editMenu->isVisible());
-        QAccessibleInterface* menu = FromRoot(main.editMenu);
+        ASSERT_TRUE(editMenu->isVisible());
+        QAccessibleInterface* menu = FromRoot(editMenu);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
         EXPECT_FALSE(menu->state().invisible);
         const QStringList items = ChildNames(menu);
         for (const char* item : {"Copy    Ctrl+C", "Hex To Dec Bin", "Hex To Char", "Char To Hex"})
             EXPECT_TRUE(items.contains(item)) << item;
-        main.editMenu->hide();
-        EXPECT_EQ(FromRoot(main.editMenu), nullptr);
+        editMenu->hide();
+        EXPECT_EQ(FromRoot(editMenu), nullptr);
     }
 }
 
@@ -144,11 +146,11 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
         SCOPED_TRACE(c.command);
         alerts.clear();
         pop.hide();
-        main.RichShow->setPlainText(c.text);
-        DragSelect(main.RichShow, 0, main.RichShow->TextLength());
-        RightClick(main.RichShow);
-        main.editMenu->findChild<QAction*>(c.command)->trigger();
-        main.editMenu->hide();
+        main.receiveView->setPlainText(c.text);
+        DragSelect(main.receiveView, 0, main.receiveView->TextLength());
+        RightClick(main.receiveView);
+        editMenu->findChild<QAction*>(c.command)->trigger();
+        editMenu->hide();
         ASSERT_TRUE(pop.isVisible());
         QAccessibleInterface* popup = FromRoot(&pop);
         ASSERT_NE(popup, nullptr);
@@ -174,12 +176,12 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
 
 TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.RichShow, main.Windows.sendWindow->RichSend,
+             main.receiveView, main.Windows.sendWindow->RichSend,
              main.Windows.searchOutput->outputView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
-        EXPECT_EQ(QApplication::activePopupWidget(), main.editMenu);
-        main.editMenu->hide();
+        EXPECT_EQ(QApplication::activePopupWidget(), editMenu);
+        editMenu->hide();
     }
 }
 
@@ -210,7 +212,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         {"A\\r", "charToHexAction", nullptr, nullptr, nullptr, u"41 0D "},
         {"Hi", "charToHexAction", nullptr, nullptr, nullptr, u"48 69 "},
     };
-    auto* view = main.RichShow;
+    auto* view = main.receiveView;
     for (const Conversion& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " on " + c.text);
         app.messages.shown.clear();
@@ -220,9 +222,9 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         ASSERT_EQ(main.Traffic->ActiveEdit, view);
         QCursor::setPos(300, 400);
         RightClick(view);
-        ASSERT_EQ(QApplication::activePopupWidget(), main.editMenu);
-        main.editMenu->findChild<QAction*>(c.command)->trigger();
-        main.editMenu->hide();
+        ASSERT_EQ(QApplication::activePopupWidget(), editMenu);
+        editMenu->findChild<QAction*>(c.command)->trigger();
+        editMenu->hide();
         if (c.message) {
             ASSERT_EQ(app.messages.shown.size(), 1u);
             EXPECT_EQ(app.messages.shown[0].text, c.message);
@@ -254,18 +256,18 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
 
 TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
     platform::RichEdit* send = main.Windows.sendWindow->RichSend;
-    main.RichShow->setPlainText("01 02");
+    main.receiveView->setPlainText("01 02");
     send->setPlainText("AB");
     DragSelect(send, 0, 2);
     RightClick(send);
-    main.editMenu->findChild<QAction*>("charToHexAction")->trigger();
-    main.editMenu->hide();
+    editMenu->findChild<QAction*>("charToHexAction")->trigger();
+    editMenu->hide();
     ASSERT_TRUE(pop.isVisible());
     EXPECT_EQ(conversionTextEdit->toPlainText(), "41 42 ");
 }
 
 TEST_F(SelectionPopupTest, ControlAndMouseReleaseShowTheValueWithoutAMenu) {
-    auto* view = main.RichShow;
+    auto* view = main.receiveView;
     view->setPlainText("x 12 34 y");
     DragSelect(view, 2, 7); // "12 34" without Ctrl: nothing
     EXPECT_FALSE(pop.isVisible());

@@ -24,6 +24,7 @@
 namespace {
 
 using testsupport::AppHarness;
+using testsupport::NamedChild;
 
 struct SmallWindows : testing::Test {
     SmallWindows() {
@@ -47,7 +48,7 @@ QString CharBeside(const QTableWidget* table, int code) {
 }
 
 TEST_F(SmallWindows, TheAsciiTableListsEveryCodeBesideItsCharacter) {
-    main.ASCII1->trigger();
+    NamedChild<QAction>(&main, "asciiTableAction")->trigger();
     AsciiTableWindow& form = *main.Windows.asciiTable;
     ASSERT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), "ASCII");
@@ -68,7 +69,7 @@ TEST_F(SmallWindows, TheAsciiTableListsEveryCodeBesideItsCharacter) {
 
 TEST_F(SmallWindows, AboutShowsTheProgramBesideTheMainWindowAndOpensTheWebSite) {
     main.move(120, 80);
-    main.N56->trigger();
+    NamedChild<QAction>(&main, "aboutAction")->trigger();
     AboutWindow& about = *main.Windows.aboutWindow;
     ASSERT_TRUE(about.isVisible());
     EXPECT_EQ(about.windowTitle(), "About");
@@ -94,10 +95,10 @@ TEST_F(SmallWindows, HelpCommandsOpenTheirPagesOfTheWebSite) {
     const QString base = WebSiteAddress();
     EXPECT_TRUE(base.startsWith("https://"));
     EXPECT_FALSE(base.endsWith("/"));
-    main.N57->trigger();
-    main.N46->trigger();
-    main.N52->trigger();
-    main.N65->trigger();
+    NamedChild<QAction>(&main, "helpOnlineAction")->trigger();
+    NamedChild<QAction>(&main, "checkUpdatesAction")->trigger();
+    NamedChild<QAction>(&main, "onlineSupportAction")->trigger();
+    NamedChild<QAction>(&main, "feedbackAction")->trigger();
     // F1 anywhere in the main window is "Help Online".
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
