@@ -8,13 +8,13 @@
 //   bench_periodic_jitter [idle|busy] [seconds per interval] [interval ms ...]
 // Defaults: idle, 5 s, intervals 10 20 100.
 
-#include "bench/RawPty.h"
 #include "base/Clock.h"
+#include "bench/RawPty.h"
+#include "engine/Session.h"
+#include "record/SettingsRecord.h"
+#include "traffic/TrafficEngine.h"
 #include "views/QtTimer.h"
 #include "views/RichEdit.h"
-#include "record/SettingsRecord.h"
-#include "engine/Session.h"
-#include "traffic/TrafficEngine.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     line.BaudRate = platform::BaudRateChoice::br115200;
     try {
         if (!session.Open(line))
-            throw serial::ConnectionError(1, "the port did not open");
+            throw serial::ConnectionError(platform::FailureKind::Other, "the port did not open");
     } catch (const serial::ConnectionError& failure) {
         std::fprintf(stderr, "%s: %s\n", name, failure.Text.c_str());
         return 1;

@@ -6,14 +6,14 @@
 // Defaults: tagged, 30 s, 1200000 B/s (the USB full-speed ceiling). "idle" opens the port and
 // sends nothing.
 
+#include "base/Clock.h"
 #include "bench/RawPty.h"
 #include "bench/StallProbe.h"
-#include "base/Clock.h"
+#include "engine/Session.h"
+#include "record/SettingsRecord.h"
+#include "traffic/TrafficEngine.h"
 #include "views/QtTimer.h"
 #include "views/RichEdit.h"
-#include "record/SettingsRecord.h"
-#include "engine/Session.h"
-#include "traffic/TrafficEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
                      settings.WriteTotalConstant};
     try {
         if (!session.Open(line))
-            throw serial::ConnectionError(1, "the port did not open");
+            throw serial::ConnectionError(platform::FailureKind::Other, "the port did not open");
     } catch (const serial::ConnectionError& failure) {
         std::fprintf(stderr, "%s: %s\n", name, failure.Text.c_str());
         return 1;

@@ -28,18 +28,19 @@ Connection::~Connection() {
 
 namespace {
 
-// The connection's error for a failed opening: the texts of Win32 errors 5 and 2, or the
-// component's own message; what the device adds (who holds it) goes on a line of its own.
+// The connection's error for a failed opening: its own words for a device in use or missing,
+// the component's message for anything else; what the device adds (who holds it) goes on a line
+// of its own.
 ConnectionError OpenFailure(const std::exception& error) {
-    std::string digits = DigitsOf(error.what());
-    std::string text = digits == "5"   ? TextPortInUse
-                       : digits == "2" ? TextPortMissing
-                                       : error.what();
     auto* serialError = dynamic_cast<const platform::SerialError*>(&error);
+    const auto kind = serialError ? serialError->Kind() : platform::FailureKind::Other;
+    std::string text = kind == platform::FailureKind::InUse     ? TextPortInUse
+                       : kind == platform::FailureKind::Missing ? TextPortMissing
+                                                                : error.what();
     if (serialError && !serialError->Detail().empty()) {
         text += "\n" + serialError->Detail();
     }
-    return ConnectionError(1, text);
+    return ConnectionError(kind, text);
 }
 
 } // namespace
@@ -89,7 +90,7 @@ void Connection::SendText(std::string_view text) {
         return;
     }
     if (HexSend.load() != 0 && !IsHexText(NormalizeHex(text))) {
-        throw ConnectionError(1, TextNotHex);
+        throw ConnectionError(platform::FailureKind::Other, TextNotHex);
     }
     sendQueue_.Add(std::string(text));
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The serial engine's error: Code (always 1) and the text shown to the user. Any thread.
+// The serial engine's error: the kind of the failure (port/SerialTypes.h; Other for a text that
+// is not what the send mode needs) and the text shown to the user. Any thread.
 
-#include <cstdint>
+#include "port/SerialTypes.h"
+
 #include <exception>
 #include <string>
 
@@ -9,10 +11,11 @@ namespace serial {
 
 class ConnectionError : public std::exception {
 public:
-    ConnectionError(int32_t code, std::string text) : Code(code), Text(std::move(text)) {}
+    ConnectionError(platform::FailureKind kind, std::string text)
+        : Kind(kind), Text(std::move(text)) {}
     const char* what() const noexcept override { return Text.c_str(); }
 
-    int32_t Code;
+    platform::FailureKind Kind;
     std::string Text;
 };
 

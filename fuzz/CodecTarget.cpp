@@ -61,7 +61,6 @@ Verdict TextCodec(const uint8_t* data, size_t size) {
     (void)serial::UnescapeText(text);
     (void)serial::HexToVisibleChars(text);
     (void)serial::RemoveSpaces(text);
-    (void)serial::DigitsOf(text);
     (void)serial::StripTrailingCR(text);
     (void)serial::BinaryTextToInt(text.substr(0, 64));
     (void)serial::CountHexBytes(text, 1);

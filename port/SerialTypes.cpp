@@ -20,9 +20,4 @@ uint32_t DeviceControlBlock::Flags() const {
     return flags;
 }
 
-std::string WithoutDigits(std::string text) {
-    std::erase_if(text, [](char c) { return c >= '0' && c <= '9'; });
-    return text;
-}
-
 } // namespace platform

@@ -106,34 +106,48 @@ struct DriverState {
     }
 };
 
-// Raised by the serial port component and its devices. For an open failure the message carries
-// a Win32-style error number as its only digits: 5 when the device is held by someone else,
-// 2 when it does not exist; other failures carry no digits at all, so the connection can tell
-// the cases apart without knowing the system. Detail is a line for the user that travels beside
-// the message (who holds a device in use, for example) and may hold any digits.
+// What went wrong, for those who act on the kind of a failure rather than on its words (the
+// connection words an opening that failed because the device is in use or missing alike on
+// every system). Every device reports the same kinds.
+enum class FailureKind : uint8_t {
+    Other,         // the message says what
+    InUse,         // someone else holds the device
+    Missing,       // there is no such device
+    NoPermission,  // this user may not open it
+    NotSerialPort, // the path leads to something that is no serial port
+    BadAddress,    // a network port's name is not a valid address
+    UnknownHost,   // no address is known for the host name
+    LookupFailed,  // the host name could not be looked up
+    Refused,       // nothing accepts connections at the address
+    Unreachable,   // no route leads to the host
+    TimedOut,      // the connection or the server's answer did not come in time
+    ServerClosed,  // the server ended the connection while the port opened
+    NotOffered,    // the server does not offer serial port control
+    Gone,          // the device went away while the port was open
+};
+
+// Raised by the serial port component and its devices: the kind, the message, and a line for
+// the user that travels beside the message (who holds a device in use, for example).
 class SerialError : public std::runtime_error {
 public:
     explicit SerialError(const std::string& message, std::string detail = {})
-        : std::runtime_error(message), detail_(std::move(detail)) {}
+        : SerialError(FailureKind::Other, message, std::move(detail)) {}
+    SerialError(FailureKind kind, const std::string& message, std::string detail = {})
+        : std::runtime_error(message), kind_(kind), detail_(std::move(detail)) {}
+    FailureKind Kind() const { return kind_; }
     const std::string& Detail() const { return detail_; }
 
 private:
+    FailureKind kind_;
     std::string detail_;
 };
 
-inline constexpr int ErrorAccessDenied = 5;
-inline constexpr int ErrorFileNotFound = 2;
-
 // The open failures every system reports alike.
-inline constexpr const char* InUseMessage =
-    "Unable to open com port: the device is in use (error 5).";
-inline constexpr const char* NoSuchDeviceMessage =
-    "Unable to open com port: no such device (error 2).";
+inline constexpr const char* InUseMessage = "Unable to open com port: the device is in use.";
+inline constexpr const char* NoSuchDeviceMessage = "Unable to open com port: no such device.";
 inline constexpr const char* NotSerialMessage =
     "Unable to open com port: the path is not a serial port.";
-
-// The text without its digits: a system's words for a failure may hold numbers that would be
-// taken for the error number.
-std::string WithoutDigits(std::string text);
+// A device that went away while the port was open.
+inline constexpr const char* GoneMessage = "The device has gone away.";
 
 } // namespace platform

@@ -112,16 +112,6 @@ std::string_view TrimControls(std::string_view text) {
     return text;
 }
 
-std::string DigitsOf(std::string_view text) {
-    std::string digits;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
-    return digits;
-}
-
 std::string StripTrailingCR(std::string_view text) {
     if (!text.empty() && text.back() == '\r') {
         text.remove_suffix(1);

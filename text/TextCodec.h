@@ -31,7 +31,6 @@ int64_t DecimalToInt64(std::string_view text);
 
 // Without the control characters and blanks (codes up to 32) at both ends.
 std::string_view TrimControls(std::string_view text);
-std::string DigitsOf(std::string_view text);
 std::string StripTrailingCR(std::string_view text);
 std::string UnescapeText(std::string_view text);
 bool IsHexText(std::string_view text);

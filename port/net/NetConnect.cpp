@@ -65,24 +65,26 @@ addrinfo Hints(int flags) {
     case EAI_NODATA:
 #endif
     case EAI_FAIL:
-        throw SerialError("Unable to open com port: unknown host.",
+        throw SerialError(FailureKind::UnknownHost, "Unable to open com port: unknown host.",
                           "No address is known for the host name \"" + address.host +
                               "\"; check the name.");
     case EAI_AGAIN:
-        throw SerialError("Unable to open com port: the host name could not be looked up.",
+        throw SerialError(FailureKind::LookupFailed,
+                          "Unable to open com port: the host name could not be looked up.",
                           "The name service gave no answer for \"" + address.host +
                               "\"; check the network connection.");
     case EAI_SYSTEM:
-        throw SerialError(posix::OpenFailureMessage(error));
+        throw posix::OpenFailure(error);
     default:
-        throw SerialError("Unable to open com port: the host name could not be looked up.",
+        throw SerialError(FailureKind::LookupFailed,
+                          "Unable to open com port: the host name could not be looked up.",
                           "Looking up \"" + address.host + "\" failed: " + ::gai_strerror(result) +
                               ".");
     }
 }
 
 [[noreturn]] void ThrowTimedOut(const NetAddress& address, uint32_t timeoutMs) {
-    throw SerialError("Unable to open com port: the connection timed out.",
+    throw SerialError(FailureKind::TimedOut, "Unable to open com port: the connection timed out.",
                       Describe(address) + " gave no answer within " + Seconds(timeoutMs) + ".");
 }
 
@@ -227,23 +229,26 @@ int ConnectTcp(const NetAddress& address, uint32_t timeoutMs) {
     }
     switch (worst) {
     case ECONNREFUSED:
-        throw SerialError("Unable to open com port: the connection was refused.",
+        throw SerialError(FailureKind::Refused,
+                          "Unable to open com port: the connection was refused.",
                           "Nothing accepts connections at " + Describe(address) +
                               "; check that the server runs and listens on that port.");
     case ETIMEDOUT:
         ThrowTimedOut(address, timeoutMs);
     case ENETUNREACH:
     case EHOSTUNREACH:
-        throw SerialError("Unable to open com port: the host cannot be reached.",
+        throw SerialError(FailureKind::Unreachable,
+                          "Unable to open com port: the host cannot be reached.",
                           "No route leads to " + address.host + "; check the network.");
     default:
-        throw SerialError(posix::OpenFailureMessage(worst == 0 ? EHOSTUNREACH : worst),
-                          "Connecting to " + Describe(address) + " failed.");
+        throw posix::OpenFailure(worst == 0 ? EHOSTUNREACH : worst,
+                                 "Connecting to " + Describe(address) + " failed.");
     }
 }
 
 void ThrowDropped(const NetAddress& address) {
-    throw SerialError("Unable to open com port: the server closed the connection.",
+    throw SerialError(FailureKind::ServerClosed,
+                      "Unable to open com port: the server closed the connection.",
                       Describe(address) + " ended the connection during the open.");
 }
 

@@ -8,7 +8,8 @@ namespace platform::net {
 std::unique_ptr<SerialDevice> OpenNetDevice(std::string_view name, const NetTimeouts& timeouts) {
     const auto address = ParseNetAddress(name);
     if (!address) {
-        throw SerialError("Unable to open com port: the network address is not valid.",
+        throw SerialError(FailureKind::BadAddress,
+                          "Unable to open com port: the network address is not valid.",
                           "A network port is written tcp://HOST:PORT or rfc2217://HOST:PORT, an "
                           "IPv6 address in brackets (rfc2217://[::1]:2217), the port from 1 to "
                           "65535.");

@@ -162,7 +162,8 @@ void Rfc2217SerialDevice::Negotiate() {
         consent = comPort_;
     }
     if (consent == Consent::Refused) {
-        throw SerialError("Unable to open com port: the server does not offer serial port control.",
+        throw SerialError(FailureKind::NotOffered,
+                          "Unable to open com port: the server does not offer serial port control.",
                           Describe(address_) +
                               " refused the Telnet COM-PORT-OPTION (RFC 2217). A server of plain "
                               "TCP is opened as " +
@@ -172,7 +173,8 @@ void Rfc2217SerialDevice::Negotiate() {
         if (Gone()) {
             ThrowDropped(address_);
         }
-        throw SerialError("Unable to open com port: the server did not answer.",
+        throw SerialError(FailureKind::TimedOut,
+                          "Unable to open com port: the server did not answer.",
                           Describe(address_) +
                               " gave no answer to the Telnet COM-PORT-OPTION (RFC 2217) within " +
                               std::to_string((timeouts_.negotiateMs + 999) / 1000) +

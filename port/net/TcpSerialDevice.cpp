@@ -113,7 +113,7 @@ size_t TcpSerialDevice::Read(uint8_t* buffer, size_t count) {
     }
     const size_t n = std::min(count, AvailableLocked());
     if (n == 0 && count != 0 && gone_.load()) {
-        throw SerialError("The device has gone away.");
+        throw SerialError(FailureKind::Gone, GoneMessage);
     }
     std::copy_n(input_.data() + inputStart_, n, buffer);
     inputStart_ += n;
@@ -181,7 +181,7 @@ size_t TcpSerialDevice::SendDataLocked(const uint8_t* bytes, size_t count) {
             return 0;
         }
         MarkGone();
-        throw SerialError("The device has gone away.");
+        throw SerialError(FailureKind::Gone, GoneMessage);
     }
     // The data bytes whose wire bytes went out; a doubled byte cut in half is taken, and its
     // second half must be the next byte on the wire.
@@ -220,13 +220,13 @@ size_t TcpSerialDevice::Write(const uint8_t* bytes, size_t count) {
             throw SerialError("The port was closed during the write.");
         }
         if (gone_.load()) {
-            throw SerialError("The device has gone away."); // the peer has closed: nobody reads
+            throw SerialError(FailureKind::Gone, GoneMessage); // the peer has closed: nobody reads
         }
         bool finished = false;
         {
             std::lock_guard lock(out_);
             if (!FlushLocked()) {
-                throw SerialError("The device has gone away.");
+                throw SerialError(FailureKind::Gone, GoneMessage);
             }
             if (pending_.empty() && written < count && !held_.load()) {
                 written += SendDataLocked(bytes + written, count - written);

@@ -302,7 +302,7 @@ public:
 
     size_t Read(uint8_t* buffer, size_t count) override {
         if (lost_.load()) {
-            throw SerialError("The device has gone away.");
+            throw SerialError(FailureKind::Gone, GoneMessage);
         }
         for (;;) {
             ssize_t n = ::read(fd_, buffer, count);
@@ -314,7 +314,7 @@ public:
                 // of the device may have taken what FIONREAD reported. A hung-up tty reads 0 too;
                 // only the descriptor's state tells that apart.
                 if (count != 0 && Vanished()) {
-                    throw SerialError("The device has gone away.");
+                    throw SerialError(FailureKind::Gone, GoneMessage);
                 }
                 return 0;
             }
@@ -369,7 +369,7 @@ public:
             }
             if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 lost_.store(true);
-                throw SerialError("The device has gone away.");
+                throw SerialError(FailureKind::Gone, GoneMessage);
             }
         }
         return written;
@@ -423,44 +423,45 @@ private:
     if (fd >= 0) {
         ::close(fd);
     }
-    throw SerialError(OpenFailureMessage(error), std::move(advice));
+    throw OpenFailure(error, std::move(advice));
 }
 
 [[noreturn]] void ThrowNotSerial(const std::string& path, const struct stat& node, int fd) {
     ThrowOpenFailure(ENOTTY, fd, NotSerialAdvice(path, node.st_mode));
 }
 
-// The in-use failure; the holder, when known, travels beside the message, whose only digits
-// are the error number.
+// The in-use failure; the holder, when known, travels beside the message.
 [[noreturn]] void ThrowInUse(const std::optional<PortHolder>& holder, int fd) {
     if (fd >= 0) {
         ::close(fd);
     }
-    throw SerialError(OpenFailureMessage(EBUSY), holder ? HolderText(*holder) : std::string());
+    throw OpenFailure(EBUSY, holder ? HolderText(*holder) : std::string());
 }
 
 } // namespace
 
-std::string OpenFailureMessage(int error) {
+SerialError OpenFailure(int error, std::string detail) {
     switch (error) {
     case EBUSY:
     case EWOULDBLOCK:
-        return InUseMessage;
+        return SerialError(FailureKind::InUse, InUseMessage, std::move(detail));
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return NoSuchDeviceMessage;
+        return SerialError(FailureKind::Missing, NoSuchDeviceMessage, std::move(detail));
     case EACCES:
     case EPERM:
-        return "Permission denied: this user may not open the port.";
+        return SerialError(FailureKind::NoPermission,
+                           "Permission denied: this user may not open the port.",
+                           std::move(detail));
     case ENOTTY:
-        return NotSerialMessage;
+        return SerialError(FailureKind::NotSerialPort, NotSerialMessage, std::move(detail));
     default: {
         const char* name = strerrorname_np(error);
         const char* text = strerrordesc_np(error);
-        // No digits: they would be taken for an error number.
-        return WithoutDigits(std::string("Unable to open com port: ") + (text ? text : "failure") +
-                             " (" + (name ? name : "unknown error") + ").");
+        return SerialError(std::string("Unable to open com port: ") + (text ? text : "failure") +
+                               " (" + (name ? name : "unknown error") + ").",
+                           std::move(detail));
     }
     }
 }

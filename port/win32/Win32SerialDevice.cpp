@@ -1,7 +1,7 @@
 #include "port/win32/Win32SerialDevice.h"
 
-#include "port/WakeEvent.h"
 #include "base/win32/Win32Error.h"
+#include "port/WakeEvent.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +42,7 @@ public:
         if (!abort_ || !readDone_ || !writeDone_ || !arrived_) {
             const DWORD error = GetLastError();
             Release();
-            throw SerialError(OpenFailureMessage(error));
+            throw OpenFailure(error);
         }
     }
 
@@ -182,14 +182,14 @@ public:
 
     size_t Read(uint8_t* buffer, size_t count) override {
         if (lost_.load()) {
-            throw SerialError("The device has gone away.");
+            throw SerialError(FailureKind::Gone, GoneMessage);
         }
         // Only what has arrived is asked for, so the read never waits for more, whatever a
         // driver makes of the read time-outs (wine leaves a read of an empty queue pending).
         uint32_t waiting = 0;
         if (!BytesWaiting(waiting)) {
             if (lost_.load()) {
-                throw SerialError("The device has gone away.");
+                throw SerialError(FailureKind::Gone, GoneMessage);
             }
             Fail("Read", GetLastError());
         }
@@ -361,9 +361,9 @@ private:
     [[noreturn]] void Fail(const char* what, DWORD error) {
         if (IsGoneError(error)) {
             lost_.store(true);
-            throw SerialError("The device has gone away.");
+            throw SerialError(FailureKind::Gone, GoneMessage);
         }
-        throw SerialError(std::string(what) + " failed: " + WithoutDigits(ErrorText(error)) + ".");
+        throw SerialError(std::string(what) + " failed: " + ErrorText(error) + ".");
     }
 
     void Release() {
@@ -412,19 +412,19 @@ std::wstring DevicePath(const std::string& name) {
     return L"\\\\.\\" + Wide(name);
 }
 
-std::string OpenFailureMessage(DWORD error) {
+SerialError OpenFailure(DWORD error) {
     switch (error) {
     case ERROR_ACCESS_DENIED:     // another program has the port open
     case ERROR_SHARING_VIOLATION: // the same, as some drivers and wine say it
     case ERROR_BUSY:
-        return InUseMessage;
+        return SerialError(FailureKind::InUse, InUseMessage);
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_UNIT:
-        return NoSuchDeviceMessage;
+        return SerialError(FailureKind::Missing, NoSuchDeviceMessage);
     default:
-        return "Unable to open com port: " + WithoutDigits(ErrorText(error)) + ".";
+        return SerialError("Unable to open com port: " + ErrorText(error) + ".");
     }
 }
 
@@ -504,7 +504,7 @@ HANDLE ClaimPort(const std::wstring& path) {
         return nullptr;
     }
     if (!claim) {
-        throw SerialError(OpenFailureMessage(GetLastError()));
+        throw OpenFailure(GetLastError());
     }
     return claim;
 }
@@ -515,14 +515,14 @@ std::unique_ptr<SerialDevice> OpenWin32Device(const std::string& name) {
     const std::wstring path = DevicePath(name);
     HANDLE claim = ClaimPort(path);
     if (!claim) {
-        throw SerialError(InUseMessage);
+        throw SerialError(FailureKind::InUse, InUseMessage);
     }
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         CloseHandle(claim);
-        throw SerialError(OpenFailureMessage(error));
+        throw OpenFailure(error);
     }
     // Only a communications device has a state; a file or another device has none.
     DCB state{};
@@ -530,7 +530,7 @@ std::unique_ptr<SerialDevice> OpenWin32Device(const std::string& name) {
     if (!GetCommState(handle, &state)) {
         CloseHandle(handle);
         CloseHandle(claim);
-        throw SerialError(NotSerialMessage);
+        throw SerialError(FailureKind::NotSerialPort, NotSerialMessage);
     }
     return std::make_unique<Win32SerialDevice>(handle, claim);
 }

@@ -23,8 +23,8 @@ std::unique_ptr<SerialDevice> OpenWin32Device(const std::string& name);
 // that already starts with a backslash is taken as it is.
 std::wstring DevicePath(const std::string& name);
 
-// The message of an open failure for the given GetLastError value.
-std::string OpenFailureMessage(DWORD error);
+// The failure of an opening that ended with the given GetLastError value: its kind and message.
+SerialError OpenFailure(DWORD error);
 
 // The Win32 structure and ours, field for field.
 DCB ToWin32(const DeviceControlBlock& dcb);

@@ -7,16 +7,17 @@ using serial::ConnectionError;
 
 namespace {
 
-std::string OpenError(const std::string& componentMessage, const std::string& detail) {
+std::string OpenError(platform::FailureKind kind, const std::string& componentMessage,
+                      const std::string& detail) {
     serial::SendQueue queue;
     serial::Connection comm(queue,
                             [&](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
-                                throw platform::SerialError(componentMessage, detail);
+                                throw platform::SerialError(kind, componentMessage, detail);
                             });
     try {
         comm.OpenPort();
     } catch (const ConnectionError& error) {
-        EXPECT_EQ(error.Code, 1);
+        EXPECT_EQ(error.Kind, kind);
         EXPECT_FALSE(comm.Port.Connected());
         return error.Text;
     }
@@ -25,24 +26,30 @@ std::string OpenError(const std::string& componentMessage, const std::string& de
 
 } // namespace
 
-TEST(Connection, OpenFailuresAreMappedByTheirDigits) {
+TEST(Connection, OpenFailuresAreWordedByTheirKind) {
+    using platform::FailureKind;
     struct Case {
+        FailureKind kind;
         std::string message;
         std::string detail;
         std::string text;
     };
-    // The detail (who holds the device) follows on its own line; its digits never count.
+    // The detail (who holds the device) follows on its own line.
     const std::string holder = "Held by cat2 (process 1234).";
     const std::vector<Case> cases = {
-        {"in use (error 5).", "", serial::TextPortInUse},
-        {"in use (error 5).", holder, std::string(serial::TextPortInUse) + "\n" + holder},
-        {"no such device (error 2).", "", serial::TextPortMissing},
-        {"error 25", "", "error 25"},
-        {"Permission denied: dialout", "", "Permission denied: dialout"},
-        {"52", "", "52"},
+        {FailureKind::InUse, "in use", "", serial::TextPortInUse},
+        {FailureKind::InUse, "in use", holder, std::string(serial::TextPortInUse) + "\n" + holder},
+        {FailureKind::Missing, "no such device", "", serial::TextPortMissing},
+        // Any other kind keeps the component's words, whatever numbers they hold.
+        {FailureKind::Other, "Unable to open com port: COM5 is broken.", "",
+         "Unable to open com port: COM5 is broken."},
+        {FailureKind::Other, "error 2", "", "error 2"},
+        {FailureKind::NoPermission, "Permission denied: dialout", "", "Permission denied: dialout"},
+        {FailureKind::Refused, "refused", "Nothing listens at port 5.",
+         "refused\nNothing listens at port 5."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OpenError(c.message, c.detail), c.text);
+        EXPECT_EQ(OpenError(c.kind, c.message, c.detail), c.text);
     }
 }
 

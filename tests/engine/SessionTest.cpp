@@ -4,9 +4,9 @@
 // session's job.
 
 #include "engine/Session.h"
-#include "text/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
+#include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST_F(SessionTest, OpenGivesThePortTheLineAndStartsTheEngineAfresh) {
 TEST_F(SessionTest, AFailedOpenPassesTheEngineTextOnAndStartsNothing) {
     serial::Session refused(
         [](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
-            throw platform::SerialError("busy (error 5)");
+            throw platform::SerialError(platform::FailureKind::InUse, "busy");
         },
         platform::SystemClock(), {readInterval, readTotalMultiplier, readTotalConstant});
     refused.Queue().SendErrorCount = 3;

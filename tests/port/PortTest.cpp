@@ -1,9 +1,9 @@
 // The port component on real pseudo-terminals and on the loopback device.
+#include "engine/Connection.h"
 #include "port/SerialPort.h"
 #include "port/posix/PosixSerialDevice.h"
-#include "engine/Connection.h"
-#include "text/TextCodec.h"
 #include "support/PtyPair.h"
+#include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +62,29 @@ TEST(Port, OpenFailuresGiveTheEngineTexts) {
     EXPECT_NE(text.find("not a serial port"), std::string::npos) << text;
 }
 
-TEST(Port, OpenFailureMessagesCarryOnlyTheirErrorNumber) {
-    using platform::posix::OpenFailureMessage;
-    EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(EBUSY)), "5");
-    EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(ENOENT)), "2");
-    EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(ENXIO)), "2");
-    // What to do about a refusal travels beside the message (see OpenAdviceTest).
-    for (int error : {EACCES, EPERM, EIO, E2BIG, EINVAL, ENOTTY}) {
-        EXPECT_EQ(serial::DigitsOf(OpenFailureMessage(error)), "") << error;
+TEST(Port, OpenFailuresCarryTheirKindAndTheSystemsWords) {
+    using platform::FailureKind;
+    const struct {
+        int error;
+        FailureKind kind;
+        const char* message;
+    } cases[] = {
+        {EBUSY, FailureKind::InUse, platform::InUseMessage},
+        {EWOULDBLOCK, FailureKind::InUse, platform::InUseMessage},
+        {ENOENT, FailureKind::Missing, platform::NoSuchDeviceMessage},
+        {ENXIO, FailureKind::Missing, platform::NoSuchDeviceMessage},
+        {EACCES, FailureKind::NoPermission, "Permission denied: this user may not open the port."},
+        {ENOTTY, FailureKind::NotSerialPort, platform::NotSerialMessage},
+        // Anything else keeps the system's words and its name for the error, digits and all.
+        {EIO, FailureKind::Other, "Unable to open com port: Input/output error (EIO)."},
+        {EL2HLT, FailureKind::Other, "Unable to open com port: Level 2 halted (EL2HLT)."},
+    };
+    for (const auto& c : cases) {
+        const platform::SerialError failure = platform::posix::OpenFailure(c.error, "beside");
+        EXPECT_EQ(failure.Kind(), c.kind) << c.error;
+        EXPECT_STREQ(failure.what(), c.message) << c.error;
+        // What to do about a refusal travels beside the message (see OpenAdviceTest).
+        EXPECT_EQ(failure.Detail(), "beside") << c.error;
     }
 }
 

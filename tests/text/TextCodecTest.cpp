@@ -24,14 +24,6 @@ template <typename F> void ExpectEach(const std::vector<TextCase>& cases, F func
 
 } // namespace
 
-TEST(TextCodec, DigitsOf) {
-    ExpectEach({{"", ""},
-                {"Unable to open com port: the device is in use (error 5).", "5"},
-                {"a1b2 c3", "123"},
-                {"no digits", ""}},
-               DigitsOf);
-}
-
 TEST(TextCodec, StripTrailingCR) {
     ExpectEach({{"", ""}, {"ab\r", "ab"}, {"ab\r\r", "ab\r"}, {"ab\n", "ab\n"}, {"\r", ""}},
                StripTrailingCR);

@@ -30,7 +30,8 @@ public:
         Item->setCheckable(true);
     }
     void Throw() {
-        throw serial::ConnectionError(1, "Open port failure. Com port does not exist.");
+        throw serial::ConnectionError(platform::FailureKind::Missing,
+                                      "Open port failure. Com port does not exist.");
     }
 
     QPushButton* Button = new QPushButton("Go", this);

@@ -3,10 +3,10 @@
 // socat pseudo-terminal pair under wine), bytes both ways, the state and time-outs the driver
 // keeps, an exclusive open and the engine's received line.
 
+#include "engine/Session.h"
 #include "port/SerialTypes.h"
 #include "port/WakeEvent.h"
 #include "port/win32/Win32SerialDevice.h"
-#include "engine/Session.h"
 #include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -65,24 +65,27 @@ TEST(Win32Device, EveryStateFieldSurvivesTheWin32Structure) {
     EXPECT_EQ(back, dcb);
 }
 
-TEST(Win32Device, OpenFailuresCarryTheEngineErrorNumberAndNoOther) {
+TEST(Win32Device, OpenFailuresCarryTheirKind) {
+    using platform::FailureKind;
     const struct {
         DWORD error;
+        FailureKind kind;
         const char* message;
     } cases[] = {
-        {ERROR_ACCESS_DENIED, platform::InUseMessage},
-        {ERROR_SHARING_VIOLATION, platform::InUseMessage},
-        {ERROR_FILE_NOT_FOUND, platform::NoSuchDeviceMessage},
-        {ERROR_PATH_NOT_FOUND, platform::NoSuchDeviceMessage},
+        {ERROR_ACCESS_DENIED, FailureKind::InUse, platform::InUseMessage},
+        {ERROR_SHARING_VIOLATION, FailureKind::InUse, platform::InUseMessage},
+        {ERROR_FILE_NOT_FOUND, FailureKind::Missing, platform::NoSuchDeviceMessage},
+        {ERROR_PATH_NOT_FOUND, FailureKind::Missing, platform::NoSuchDeviceMessage},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(win32::OpenFailureMessage(c.error), c.message) << c.error;
+        const platform::SerialError failure = win32::OpenFailure(c.error);
+        EXPECT_EQ(failure.Kind(), c.kind) << c.error;
+        EXPECT_STREQ(failure.what(), c.message) << c.error;
     }
-    // Any other failure is told in the system's words, without digits the engine would take
-    // for an error number.
-    const std::string other = win32::OpenFailureMessage(ERROR_NOT_ENOUGH_MEMORY);
-    EXPECT_TRUE(other.starts_with("Unable to open com port: ")) << other;
-    EXPECT_EQ(other.find_first_of("0123456789"), std::string::npos) << other;
+    // Any other failure is told in the system's words.
+    const platform::SerialError other = win32::OpenFailure(ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(other.Kind(), FailureKind::Other);
+    EXPECT_TRUE(std::string(other.what()).starts_with("Unable to open com port: ")) << other.what();
 }
 
 TEST(Win32Device, PortNamesOpenThroughTheDeviceNamespace) {
@@ -96,6 +99,7 @@ TEST(Win32Device, AMissingPortIsReportedAsNoSuchDevice) {
         platform::OpenSystemDevice("COM237");
         FAIL() << "COM237 opened";
     } catch (const platform::SerialError& error) {
+        EXPECT_EQ(error.Kind(), platform::FailureKind::Missing);
         EXPECT_STREQ(error.what(), platform::NoSuchDeviceMessage);
     }
 }
@@ -195,6 +199,7 @@ TEST_F(Win32Link, ASecondOpenOfAPortInUseIsRefusedAsInUse) {
         platform::OpenSystemDevice(first_);
         FAIL() << first_ << " opened twice";
     } catch (const platform::SerialError& error) {
+        EXPECT_EQ(error.Kind(), platform::FailureKind::InUse);
         EXPECT_STREQ(error.what(), platform::InUseMessage);
     }
 }
