@@ -15,10 +15,10 @@ namespace {
 struct Recorder : TelnetReader::Handler {
     std::vector<std::string> events;
     void Negotiation(uint8_t verb, uint8_t option) override {
-        events.push_back("N" + std::to_string(verb) + "," + std::to_string(option));
+        events.push_back("verb " + std::to_string(verb) + "," + std::to_string(option));
     }
     void Subnegotiation(uint8_t option, std::string_view body) override {
-        events.push_back("S" + std::to_string(option) + ":" + std::string(body));
+        events.push_back("sub " + std::to_string(option) + ":" + std::string(body));
     }
 };
 
@@ -42,8 +42,8 @@ TEST(TelnetReader, SameDataAndCommandsWhereverTheStreamIsCut) {
     const std::string data = "A\xFF"
                              "BCD" +
                              Bytes({0, 0xFF});
-    const std::vector<std::string> events = {"N251,1", "S44:" + Bytes({107, 0xB0}),
-                                             "S44:" + Bytes({101, 0, 0, 0xFF, 0xFF})};
+    const std::vector<std::string> events = {"verb 251,1", "sub 44:" + Bytes({107, 0xB0}),
+                                             "sub 44:" + Bytes({101, 0, 0, 0xFF, 0xFF})};
     for (size_t piece : {stream.size(), size_t(1), size_t(2), size_t(3), size_t(5)}) {
         TelnetReader reader;
         Recorder recorder;
@@ -68,9 +68,9 @@ TEST(TelnetReader, UnendedOrOverlongSubnegotiationsCostNothingAndLoseNoData) {
     reader.Feed(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), got, recorder);
     EXPECT_EQ(got, "xy");
     ASSERT_EQ(recorder.events.size(), 3u);
-    EXPECT_EQ(recorder.events[0], "S44:" + Bytes({107, 0x10}));
-    EXPECT_EQ(recorder.events[1], "N253,3");
-    EXPECT_EQ(recorder.events[2], "S44:" + std::string(TelnetReader::MaxSubnegotiation, 'z'));
+    EXPECT_EQ(recorder.events[0], "sub 44:" + Bytes({107, 0x10}));
+    EXPECT_EQ(recorder.events[1], "verb 253,3");
+    EXPECT_EQ(recorder.events[2], "sub 44:" + std::string(TelnetReader::MaxSubnegotiation, 'z'));
 }
 
 TEST(TelnetReader, LineSettingsBecomeCommandsAndOnlyChangesAreSentAgain) {
