@@ -157,7 +157,7 @@ BarEntry NamedSeparator(const char* name) {
     return {name, "", false, false, true};
 }
 
-class MainFormTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     testsupport::WithGuiApp app_;
     testsupport::TempDataHome home_;
@@ -198,7 +198,7 @@ protected:
     }
 };
 
-TEST_F(MainFormTest, WindowHasItsNameTitleAndViews) {
+TEST_F(MainWindowTest, WindowHasItsNameTitleAndViews) {
     EXPECT_EQ(form->objectName(), "mainWindow");
     EXPECT_EQ(form->windowTitle(), "Kestrova Ombrixa");
     ASSERT_NE(form->findChild<platform::TrafficView*>("receiveView"), nullptr);
@@ -216,7 +216,7 @@ TEST_F(MainFormTest, WindowHasItsNameTitleAndViews) {
     EXPECT_TRUE(Named<MainStatusBar>("mainStatusBar")->statusTimer->isActive());
 }
 
-TEST_F(MainFormTest, MenusHaveTheirItemsInOrder) {
+TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
     for (const MenuCase& c : kMenus) {
         SCOPED_TRACE(c.menu);
         auto* menu = form->findChild<QMenu*>(c.menu);
@@ -246,7 +246,7 @@ TEST_F(MainFormTest, MenusHaveTheirItemsInOrder) {
     EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Tools ", "Window", "Help "}));
 }
 
-TEST_F(MainFormTest, ToolBarsHaveTheirControlsInOrder) {
+TEST_F(MainWindowTest, ToolBarsHaveTheirControlsInOrder) {
     ExpectBar(Named<QToolBar>("mainToolBar"), {{"openReceiveLogButton", "Open"},
                                                {"saveReceiveLogButton", "Save"},
                                                kBarSep,
@@ -304,7 +304,7 @@ TEST_F(MainFormTest, ToolBarsHaveTheirControlsInOrder) {
     EXPECT_EQ(send.ToolButton7->menu(), send.PopupMenu1);
 }
 
-TEST_F(MainFormTest, ChecksumMenuListsTheKindsAsOneRadioGroup) {
+TEST_F(MainWindowTest, ChecksumMenuListsTheKindsAsOneRadioGroup) {
     SendWindow send;
     const char* const expected[] = {"SUM (CS8)",
                                     "SUM - LH",
@@ -341,7 +341,7 @@ TEST_F(MainFormTest, ChecksumMenuListsTheKindsAsOneRadioGroup) {
     EXPECT_FALSE(send.ChecksumItem(0)->isChecked());
 }
 
-TEST_F(MainFormTest, ListsOfferTheLineSettingsAndCannotBeTypedInto) {
+TEST_F(MainWindowTest, ListsOfferTheLineSettingsAndCannotBeTypedInto) {
     struct ListCase {
         QComboBox* list;
         const char* accessibleName;
@@ -378,7 +378,7 @@ TEST_F(MainFormTest, ListsOfferTheLineSettingsAndCannotBeTypedInto) {
     }
 }
 
-TEST_F(MainFormTest, StatusBarShowsSixPanelsAndFiveDarkLamps) {
+TEST_F(MainWindowTest, StatusBarShowsSixPanelsAndFiveDarkLamps) {
     auto* bar = qobject_cast<MainStatusBar*>(form->statusBar());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->objectName(), "mainStatusBar");
@@ -405,7 +405,7 @@ TEST_F(MainFormTest, StatusBarShowsSixPanelsAndFiveDarkLamps) {
     EXPECT_LT(bar->LampCTS->x(), bar->LampRLSD->x());
 }
 
-TEST_F(MainFormTest, StartLooksDifferentWhileThePortIsOpen) {
+TEST_F(MainWindowTest, StartLooksDifferentWhileThePortIsOpen) {
     const auto look = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
     const QImage closed = look(form->startButton->icon());
     form->ShowStartImage(true);
@@ -417,14 +417,14 @@ TEST_F(MainFormTest, StartLooksDifferentWhileThePortIsOpen) {
     EXPECT_EQ(look(Named<QAction>("togglePortAction")->icon()), closed);
 }
 
-TEST_F(MainFormTest, ColourButtonShowsItsColour) {
+TEST_F(MainWindowTest, ColourButtonShowsItsColour) {
     Named<ColourButton>("textColourButton")->SetButtonColor(Qt::red);
     EXPECT_EQ(Named<ColourButton>("textColourButton")->ButtonColor(), QColor(Qt::red));
     const QImage swatch = Named<ColourButton>("textColourButton")->icon().pixmap(16, 16).toImage();
     EXPECT_EQ(swatch.pixelColor(8, 8), QColor(Qt::red));
 }
 
-TEST_F(MainFormTest, EditCommandsActOnTheFocusedEditor) {
+TEST_F(MainWindowTest, EditCommandsActOnTheFocusedEditor) {
     SendWindow& send = *form->Windows.sendWindow;
     form->show();
     form->activateWindow();
@@ -447,7 +447,7 @@ TEST_F(MainFormTest, EditCommandsActOnTheFocusedEditor) {
     EXPECT_EQ(form->receiveView->toPlainText(), "received");
 }
 
-TEST_F(MainFormTest, WindowMenuPlacesTheWindow) {
+TEST_F(MainWindowTest, WindowMenuPlacesTheWindow) {
     form->show();
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const int w = screen.width(), h = screen.height();
@@ -474,7 +474,7 @@ TEST_F(MainFormTest, WindowMenuPlacesTheWindow) {
 
 // "Always On Top" puts the window above other programs' windows and takes it down again; the
 // window stays shown either way.
-TEST_F(MainFormTest, AlwaysOnTopFollowsItsMark) {
+TEST_F(MainWindowTest, AlwaysOnTopFollowsItsMark) {
     form->show();
     EXPECT_FALSE(Named<QAction>("alwaysOnTopAction")->isChecked());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -488,7 +488,7 @@ TEST_F(MainFormTest, AlwaysOnTopFollowsItsMark) {
 
 // A right click on the toolbar, the menu bar or a dock's title offers no menu of Qt's own (it
 // would hide bars and windows behind the settings' back).
-TEST_F(MainFormTest, BarsAndDockTitlesOfferNoContextMenu) {
+TEST_F(MainWindowTest, BarsAndDockTitlesOfferNoContextMenu) {
     form->show();
     QApplication::processEvents();
     EXPECT_EQ(form->createPopupMenu(), nullptr);
