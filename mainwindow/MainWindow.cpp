@@ -107,9 +107,9 @@ void MainWindow::AttachWindows(const OtherWindows& forms) {
     Windows = forms;
     SendWindow* send = Windows.sendWindow;
     SearchOutputWindow* find = Windows.searchOutput;
-    Docks->AttachSend(send, send->Panel1, [send] { send->FormClose(); });
+    Docks->AttachSend(send, send->sendTitlePanel, [send] { send->RequestHide(); });
     Docks->AttachFind(find, find->Panel1, [find] { find->FormClose(); });
-    ShareEditMenu(send->RichSend, editMenu);
+    ShareEditMenu(send->sendEditor, editMenu);
     ShareEditMenu(find->RichFind, editMenu);
     ShareEditMenu(RichShow, editMenu);
     WireSendForm();

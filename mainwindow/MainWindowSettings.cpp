@@ -43,7 +43,7 @@ void MainWindow::WireSettingsToEngine() {
 
 void MainWindow::ApplyBackgroundColours() {
     RichShow->SetBackgroundColor(Settings.ReceiveWindowColor);
-    Windows.sendWindow->RichSend->SetBackgroundColor(Settings.SendWindowColor);
+    Windows.sendWindow->sendEditor->SetBackgroundColor(Settings.SendWindowColor);
     Windows.searchOutput->RichFind->SetBackgroundColor(Settings.SearchWindowColor);
 }
 

@@ -70,7 +70,7 @@ void MainWindow::FirstShowSetup() {
     RestoreListChoices();
     TIColorButton1->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
 
-    platform::RichEdit* richSend = Windows.sendWindow->RichSend;
+    platform::RichEdit* richSend = Windows.sendWindow->sendEditor;
     platform::TrafficView* richFind = Windows.searchOutput->RichFind;
     if (RichShow->TextLength() == 0)
         RichShow->SetInsertionColor(0);
@@ -101,7 +101,7 @@ void MainWindow::FirstShowSetup() {
 // No file, or one that cannot be read, leaves the editor empty without a word. A damaged one
 // loads what can be read; its original is kept aside, and the user is told where.
 void MainWindow::LoadSendFileAtStart() {
-    const SendFileLoad loaded = LoadSendFile(*Windows.sendWindow->RichSend, SendFilePath());
+    const SendFileLoad loaded = LoadSendFile(*Windows.sendWindow->sendEditor, SendFilePath());
     if (loaded.status.ok() || loaded.status.kind == platform::FileStatus::Missing)
         return;
     if (loaded.damagedCopy.empty()) {
@@ -119,7 +119,7 @@ void MainWindow::LoadSendFileAtStart() {
 void MainWindow::CreateEngine() {
     platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
     platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
-    platform::RichEdit* richSend = Windows.sendWindow->RichSend;
+    platform::RichEdit* richSend = Windows.sendWindow->sendEditor;
     platform::TrafficView* richFind = Windows.searchOutput->RichFind;
 
     Engine = std::make_unique<serial::Session>(EngineDevices, clock,
@@ -233,7 +233,7 @@ void MainWindow::StoreSettingsAtClose() {
     };
     note("The settings", SaveSettings());
     note("The text of the send window",
-         StoreSendFile(*Windows.sendWindow->RichSend, SendFilePath()));
+         StoreSendFile(*Windows.sendWindow->sendEditor, SendFilePath()));
     StatusBarMY1->StopTicking();
     if (Traffic) {
         Traffic->PeriodicTimer->SetEnabled(false);

@@ -66,8 +66,8 @@ void MainWindow::ShowSwitches(const SettingsRecord& s) {
     SetDown(ToolButton17, s.FilterEnabled);
     SetDown(ToolButton12, false);
 
-    SetDown(Windows.sendWindow->ToolButton2, s.PeriodicEnabled);
-    SetDown(Windows.sendWindow->ToolButton8, s.AsciiSend);
+    SetDown(Windows.sendWindow->periodicSendButton, s.PeriodicEnabled);
+    SetDown(Windows.sendWindow->asciiSendButton, s.AsciiSend);
 
     SetMark(N29, s.ShowTime);
     SetMark(N30, s.ShowSending);
@@ -87,7 +87,7 @@ void MainWindow::ShowSwitches(const SettingsRecord& s) {
         const bool armed = s.TimingTriggerEnabled || s.ReceiveTriggerEnabled;
         Traffic->TriggersArmed = armed;
         Traffic->WakePump(); // armed triggers count time on the pump's ticks
-        SetDown(Windows.sendWindow->ToolButton3, armed);
+        SetDown(Windows.sendWindow->triggerSendButton, armed);
         SetMark(N45, armed);
     }
 }
@@ -212,10 +212,10 @@ void MainWindow::SaveReceiveLog() {
     Logs.Save(RichShow);
 }
 void MainWindow::OpenSendLog() {
-    Logs.Open(Windows.sendWindow->RichSend);
+    Logs.Open(Windows.sendWindow->sendEditor);
 }
 void MainWindow::SaveSendLog() {
-    Logs.Save(Windows.sendWindow->RichSend);
+    Logs.Save(Windows.sendWindow->sendEditor);
 }
 
 // --- text colour ---

@@ -115,7 +115,7 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
         const char* caption;
     };
     const DockCase docks[] = {
-        {main->Docks->SendDock, main->Windows.sendWindow, main->Windows.sendWindow->Panel1,
+        {main->Docks->SendDock, main->Windows.sendWindow, main->Windows.sendWindow->sendTitlePanel,
          Qt::LeftDockWidgetArea, "Send"},
         {main->Docks->FindDock, main->Windows.searchOutput, main->Windows.searchOutput->Panel1,
          Qt::BottomDockWidgetArea, "Search Output"},

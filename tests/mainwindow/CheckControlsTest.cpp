@@ -95,7 +95,7 @@ TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
          [&] { return comm.Monitoring.load() == 0; }},
         {"ASCII Receive", m.ToolButton26, m.N40, [] { return Settings.AsciiReceive == 1; },
          [&] { return comm.HexReceive.load() == 0; }},
-        {"ASCII Send", m.Windows.sendWindow->ToolButton8, m.N41,
+        {"ASCII Send", m.Windows.sendWindow->asciiSendButton, m.N41,
          [] { return Settings.AsciiSend == 1; }, [&] { return comm.HexSend.load() == 0; }},
         {"Display Sending Message",
          m.ToolButton15,
@@ -143,8 +143,8 @@ TEST(CheckControls, ButtonsThatOpenTheirSettingsShowTheSettingAgain) {
     };
     const Case cases[] = {
         {"Filter Settings", m.ToolButton17, m.Windows.filterDialog},
-        {"Period To Send", m.Windows.sendWindow->ToolButton2, m.Windows.timingDialog},
-        {"Trigger Send", m.Windows.sendWindow->ToolButton3, m.Windows.timingDialog},
+        {"Period To Send", m.Windows.sendWindow->periodicSendButton, m.Windows.timingDialog},
+        {"Trigger Send", m.Windows.sendWindow->triggerSendButton, m.Windows.timingDialog},
     };
     for (const Case& c : cases) {
         for (Way way : {Way::Click, Way::Key, Way::Accessibility, Way::State}) {
@@ -186,7 +186,8 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
     SendWindow& send = *m.Windows.sendWindow;
     for (QToolButton* button :
          {m.ToolButton2, m.ToolButton28, m.ToolButton29, m.ToolButton15, m.ToolButton22,
-          m.ToolButton17, m.ToolButton26, send.ToolButton2, send.ToolButton3, send.ToolButton8}) {
+          m.ToolButton17, m.ToolButton26, send.periodicSendButton, send.triggerSendButton,
+          send.asciiSendButton}) {
         EXPECT_TRUE(reached.count(button)) << button->accessibleName().toStdString();
     }
     // Shift goes back the way it came.

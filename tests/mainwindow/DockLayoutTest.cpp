@@ -61,7 +61,7 @@ Dockable Window(MainWindow& m, bool send) {
     QDockWidget* dock = send ? m.Docks->SendDock : m.Docks->FindDock;
     return {send ? "Send" : "Search Output",
             dock,
-            send ? m.Windows.sendWindow->Panel1 : m.Windows.searchOutput->Panel1,
+            send ? m.Windows.sendWindow->sendTitlePanel : m.Windows.searchOutput->Panel1,
             m.Docks->CaptionOf(dock),
             send ? m.ToolButton10 : m.ToolButton11,
             send ? &SettingsRecord::SendDockSide : &SettingsRecord::FindDockSide,
@@ -399,7 +399,7 @@ TEST(DockLayout, AViewKeepsItsContentAcrossDockMoves) {
     AppHarness app;
     MainWindow& m = *app.main;
     const Dockable send = SendWindow(m);
-    platform::RichEdit* editor = m.Windows.sendWindow->RichSend;
+    platform::RichEdit* editor = m.Windows.sendWindow->sendEditor;
     editor->SetInsertionColor(0x0000FF);
     editor->InsertAtCaret(u"01 02 03\n");
     editor->SetInsertionColor(0x00FF00);

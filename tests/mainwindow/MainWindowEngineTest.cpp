@@ -174,7 +174,7 @@ struct PtyApp {
     // Sends the send editor's caret line with the menu command; returns once the device has the
     // bytes (the echo line is queued before the write).
     ::testing::AssertionResult SendLine(const QString& hexLine) {
-        platform::RichEdit* send = app.main->Windows.sendWindow->RichSend;
+        platform::RichEdit* send = app.main->Windows.sendWindow->sendEditor;
         send->setPlainText(hexLine);
         app.main->N36->trigger();
         const std::string want = serial::HexToBytes(hexLine.toStdString());
@@ -218,7 +218,7 @@ template <typename View> void ClickAt(View* view, int position) {
 TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     AppHarness app;
     MainWindow& main = *app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     EXPECT_TRUE(std::filesystem::is_directory(app.home.DataFolder()));
     EXPECT_EQ(DataFolder, app.home.DataFolder().string());
     EXPECT_TRUE(app.messages.shown.empty());
@@ -263,7 +263,7 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     std::unique_ptr<MainWindow> second = CreateWindows();
     second->show();
     QApplication::processEvents();
-    EXPECT_EQ(second->Windows.sendWindow->RichSend->toPlainText(), "41 42");
+    EXPECT_EQ(second->Windows.sendWindow->sendEditor->toPlainText(), "41 42");
     EXPECT_EQ(Settings.ShowSending, 0);
     EXPECT_FALSE(second->N30->isChecked());
     EXPECT_FALSE(second->ToolButton15->isChecked());
@@ -286,8 +286,8 @@ TEST(MainWindowEngine, SendingAndFilterSwitchesDoNotSurviveARestart) {
     EXPECT_EQ(Settings.TimingTriggerEnabled, 0);
     EXPECT_EQ(Settings.ReceiveTriggerEnabled, 0);
     EXPECT_EQ(Settings.FilterEnabled, 0);
-    EXPECT_FALSE(main.Windows.sendWindow->ToolButton2->isChecked()); // "Period To Send" is up
-    EXPECT_FALSE(main.Windows.sendWindow->ToolButton3->isChecked());
+    EXPECT_FALSE(main.Windows.sendWindow->periodicSendButton->isChecked());
+    EXPECT_FALSE(main.Windows.sendWindow->triggerSendButton->isChecked());
     EXPECT_FALSE(main.N44->isChecked());
     EXPECT_FALSE(main.ToolButton17->isChecked());
     EXPECT_FALSE(main.Traffic->PeriodicTimer->Enabled());
@@ -598,8 +598,8 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
         main.ApplyViewState();
         show->setPlainText(c.text);
         // Another view first, so only the press on the receive view brings the figures back.
-        ClickAt(main.Windows.sendWindow->RichSend, 0);
-        ASSERT_EQ(main.Traffic->ActiveEdit, main.Windows.sendWindow->RichSend);
+        ClickAt(main.Windows.sendWindow->sendEditor, 0);
+        ASSERT_EQ(main.Traffic->ActiveEdit, main.Windows.sendWindow->sendEditor);
         ClickAt(show, c.position);
         ASSERT_EQ(show->CaretPosition(), c.position);
         main.Timer1Timer();
@@ -623,7 +623,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
 TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
     AppHarness app;
     MainWindow& main = *app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     send->setFocus();
     QTest::keyClicks(send, "01 02 0");
     main.Timer1Timer();
@@ -638,7 +638,7 @@ TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
 TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
     PtyApp t;
     MainWindow& main = *t.app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     Activate(main);
     send->setPlainText("01\n02\n0D 0");
     send->setFocus();
@@ -687,9 +687,9 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
         EXPECT_EQ(main.TIColorButton1->ButtonColor(), QColor(Qt::red));
     };
     recolour(main.RichShow);
-    recolour(main.Windows.sendWindow->RichSend);
+    recolour(main.Windows.sendWindow->sendEditor);
     // Without a selection only the text typed next takes the colour.
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     main.ColorChooser = [] { return QColor(Qt::blue); };
     send->SetCaretPosition(6);
     main.SpeedButton1->click();
@@ -704,7 +704,7 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
     AppHarness app;
     MainWindow& main = *app.main;
     Activate(main);
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"View Show Time", [&] { main.N29->trigger(); }},
         {"View Show RxTx", [&] { main.ShowRxTx2->trigger(); }},
@@ -718,7 +718,7 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
         {"Display Sending Message", [&] { main.ToolButton15->click(); }},
         {"Word Wrap button", [&] { main.ToolButton22->click(); }},
         {"ASCII Receive button", [&] { main.ToolButton26->click(); }},
-        {"Send window ASCII Send", [&] { main.Windows.sendWindow->ToolButton8->click(); }},
+        {"Send window ASCII Send", [&] { main.Windows.sendWindow->asciiSendButton->click(); }},
     };
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);

@@ -37,7 +37,7 @@ void DoubleClick(QWidget* target) {
 
 // Types one hex line into the send editor and sends it, as the user does with F5.
 void SendLine(MainWindow& m, const QString& line) {
-    m.Windows.sendWindow->RichSend->setPlainText(line);
+    m.Windows.sendWindow->sendEditor->setPlainText(line);
     m.N36->trigger();
 }
 

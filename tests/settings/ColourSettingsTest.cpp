@@ -150,7 +150,7 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0x302010, 0x605040, 0x908070, 0x0000A0, 0x0000C8}));
     EXPECT_EQ(Background(m.RichShow), 0x302010u);
-    EXPECT_EQ(Background(m.Windows.sendWindow->RichSend), 0x605040u);
+    EXPECT_EQ(Background(m.Windows.sendWindow->sendEditor), 0x605040u);
     EXPECT_EQ(Background(m.Windows.searchOutput->RichFind), 0x908070u);
 
     w.pty.Write("\xCD");

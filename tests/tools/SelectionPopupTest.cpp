@@ -104,7 +104,7 @@ struct AlertRecording {
 
 TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.RichShow, main.Windows.sendWindow->RichSend,
+             main.RichShow, main.Windows.sendWindow->sendEditor,
              main.Windows.searchOutput->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
@@ -165,7 +165,7 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
 
 TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.RichShow, main.Windows.sendWindow->RichSend,
+             main.RichShow, main.Windows.sendWindow->sendEditor,
              main.Windows.searchOutput->RichFind}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
@@ -244,7 +244,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
 }
 
 TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     main.RichShow->setPlainText("01 02");
     send->setPlainText("AB");
     DragSelect(send, 0, 2);
