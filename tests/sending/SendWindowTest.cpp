@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -53,7 +54,7 @@ TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
     PortWindow w;
     MainWindow& m = w.Main();
     SendWindow* send = m.Windows.sendWindow;
-    auto* sendLineButton = testsupport::NamedChild<QToolButton>(send, "sendLineButton");
+    auto* sendLineButton = NamedChild<QToolButton>(send, "sendLineButton");
     ASSERT_TRUE(w.OpenPty());
     for (const SendCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +82,7 @@ TEST(SendWindow, AFailingSendBarCommandIsReportedAndTheWindowGoesOn) {
     PortWindow w;
     SendWindow* send = w.Main().Windows.sendWindow;
     const std::pair<QToolButton*, std::function<void()>*> commands[] = {
-        {testsupport::NamedChild<QToolButton>(send, "sendLineButton"), &send->OnSendCursorLine},
+        {NamedChild<QToolButton>(send, "sendLineButton"), &send->OnSendCursorLine},
         {send->periodicSendButton, &send->OnPeriodicSettings},
         {send->triggerSendButton, &send->OnTriggerSettings},
         {send->asciiSendButton, &send->OnAsciiSwitch},

@@ -36,6 +36,7 @@
 #include <string>
 
 using namespace std::chrono_literals;
+using testsupport::NamedChild;
 using testsupport::PortWindow;
 
 namespace {
@@ -52,32 +53,20 @@ template <typename T> T At(const std::string& bytes, std::size_t offset) {
     return value;
 }
 
-class SetFormTest : public ::testing::Test {
+class TimingDialogTest : public ::testing::Test {
 protected:
     MainWindow& Main() { return w.Main(); }
     TimingDialog& Dialog() { return *Main().Windows.timingDialog; }
     SendWindow& Send() { return *Main().Windows.sendWindow; }
     void SetSendText(const QString& text) { Send().sendEditor->setPlainText(text); }
     // The dialog's and the send window's controls, by their object names.
-    QLineEdit* Edit(const char* name) {
-        return testsupport::NamedChild<QLineEdit>(&Dialog(), name);
-    }
-    QRadioButton* Radio(const char* name) {
-        return testsupport::NamedChild<QRadioButton>(&Dialog(), name);
-    }
-    QCheckBox* Check(const char* name) {
-        return testsupport::NamedChild<QCheckBox>(&Dialog(), name);
-    }
-    QPushButton* Button(const char* name) {
-        return testsupport::NamedChild<QPushButton>(&Dialog(), name);
-    }
-    QTableWidget* Grid() { return testsupport::NamedChild<QTableWidget>(&Dialog(), "triggerGrid"); }
-    QTimeEdit* TriggerTime() {
-        return testsupport::NamedChild<QTimeEdit>(&Dialog(), "triggerTimeEdit");
-    }
-    QToolButton* ChecksumButton() {
-        return testsupport::NamedChild<QToolButton>(&Send(), "checksumButton");
-    }
+    QLineEdit* Edit(const char* name) { return NamedChild<QLineEdit>(&Dialog(), name); }
+    QRadioButton* Radio(const char* name) { return NamedChild<QRadioButton>(&Dialog(), name); }
+    QCheckBox* Check(const char* name) { return NamedChild<QCheckBox>(&Dialog(), name); }
+    QPushButton* Button(const char* name) { return NamedChild<QPushButton>(&Dialog(), name); }
+    QTableWidget* Grid() { return NamedChild<QTableWidget>(&Dialog(), "triggerGrid"); }
+    QTimeEdit* TriggerTime() { return NamedChild<QTimeEdit>(&Dialog(), "triggerTimeEdit"); }
+    QToolButton* ChecksumButton() { return NamedChild<QToolButton>(&Send(), "checksumButton"); }
     // What arrives at the far end within the time (at most `count` bytes), the event loop
     // turning meanwhile so the program's timers tick.
     std::string Receive(std::size_t count, int withinMs = 3000) {
@@ -94,7 +83,7 @@ protected:
     PortWindow w;
 };
 
-TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
+TEST_F(TimingDialogTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
     struct Case {
         const char* name;
         std::function<void(MainWindow&)> open;
@@ -143,7 +132,7 @@ TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
     EXPECT_FALSE(Dialog().isVisible());
 }
 
-TEST_F(SetFormTest, EveryFieldIsNamedForScreenReaders) {
+TEST_F(TimingDialogTest, EveryFieldIsNamedForScreenReaders) {
     const std::pair<QWidget*, const char*> named[] = {
         {Edit("periodicFixedLineEdit"), "Fixed Line"},
         {Edit("periodicRangeFromEdit"), "From"},
@@ -172,7 +161,7 @@ TEST_F(SetFormTest, EveryFieldIsNamedForScreenReaders) {
 
 // Ok stores what the periodic panel says in "data", at the record's offsets, with a fixed line of
 // 0 taken as 1 and an interval below 20 ms as 20, and the frames leave one interval apart.
-TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
+TEST_F(TimingDialogTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01\n02\n03\n04");
     Send().periodicSendButton->click();
@@ -216,7 +205,7 @@ TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     EXPECT_TRUE(w.app.messages.shown.empty());
 }
 
-TEST_F(SetFormTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
+TEST_F(TimingDialogTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
     Send().periodicSendButton->click();
     TimingDialog& d = Dialog();
     Edit("periodicFixedLineEdit")->setText("7");
@@ -242,7 +231,7 @@ TEST_F(SetFormTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
 
 // The trigger panel's Ok stores time, lines, interval, rows and delay; a row without the line to
 // send is emptied; the receive trigger then answers a frame from the far end after its delay.
-TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
+TEST_F(TimingDialogTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01 03\nAA BB\n05");
     Send().triggerSendButton->click();
@@ -305,7 +294,7 @@ TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
 
 // Periodic and triggered sending that stop by themselves (a line that is not hex) say so, and
 // within a status tick their buttons and menu marks go off and their settings with them.
-TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
+TEST_F(TimingDialogTest, SendingThatStopsByItselfReleasesItsMarks) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01\nzz");
     Send().periodicSendButton->click();
@@ -334,7 +323,7 @@ TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
     EXPECT_EQ(w.app.messages.shown[1].text, "Line 2 is not the right format.");
 }
 
-TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
+TEST_F(TimingDialogTest, TimeoutsReachTheOpenPortAtOnce) {
     ASSERT_TRUE(w.OpenPty());
     platform::SerialPort& port = Main().Engine->Link().Port;
     const auto deviceTimeouts = [&] {
@@ -398,7 +387,7 @@ TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
     EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 45u);
 }
 
-TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
+TEST_F(TimingDialogTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     // The send window as narrow as it is at a first start.
     Main().resizeDocks({Main().Docks->SendDock}, {250}, Qt::Horizontal);
     w.app.Spin(50);
@@ -406,7 +395,7 @@ TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     platform::RichEdit* editor = Send().sendEditor;
     editor->setFocus();
     QTest::keyClicks(editor, "01 03 00 00 00 0A");
-    testsupport::NamedChild<QAction>(&Send(), "modbusCrc16Action")->trigger(); // "Modbus -CRC16"
+    NamedChild<QAction>(&Send(), "modbusCrc16Action")->trigger(); // "Modbus -CRC16"
     EXPECT_EQ(Settings.ChecksumKind, 5u);
     // The whole caption is the hint and the accessible name; on a narrow bar the button shows
     // what fits, so no button after it is pushed off the bar, and all of it once there is room.
@@ -427,8 +416,8 @@ TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     EXPECT_EQ(testsupport::ViewText(editor), " C5 CD") << "the typing is undone, not the checksum";
 
     // The menu marks the stored kind; the button applies it again; no hex, no change.
-    emit testsupport::NamedChild<QMenu>(&Send(), "checksumMenu")->aboutToShow();
-    EXPECT_TRUE(testsupport::NamedChild<QAction>(&Send(), "modbusCrc16Action")->isChecked());
+    emit NamedChild<QMenu>(&Send(), "checksumMenu")->aboutToShow();
+    EXPECT_TRUE(NamedChild<QAction>(&Send(), "modbusCrc16Action")->isChecked());
     editor->setPlainText("01 2");
     ChecksumButton()->click();
     EXPECT_EQ(testsupport::ViewText(editor), "01 2");
