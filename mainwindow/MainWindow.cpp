@@ -1,17 +1,17 @@
 #include "mainwindow/MainWindow.h"
 
+#include "engine/Session.h"
 #include "mainwindow/ActiveEditTracker.h"
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainStatusBar.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "engine/Session.h"
+#include "tools/SearchOutputWindow.h"
 #include "traffic/TrafficEngine.h"
 #include "views/ImageList.h"
-#include "tools/SearchOutputWindow.h"
+#include "views/RichEdit.h"
 #include "views/ToolButtons.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,9 +105,9 @@ void MainWindow::AttachWindows(const OtherWindows& others) {
     Windows = others;
     SendWindow* send = Windows.sendWindow;
     SearchOutputWindow* find = Windows.searchOutput;
-    Docks->AttachSend(send, send->Panel1, [send] { send->FormClose(); });
+    Docks->AttachSend(send, send->sendTitlePanel, [send] { send->RequestHide(); });
     Docks->AttachFind(find, find->titlePanel, [find] { find->RequestHide(); });
-    ShareEditMenu(send->RichSend, editMenu);
+    ShareEditMenu(send->sendEditor, editMenu);
     ShareEditMenu(find->outputView, editMenu);
     ShareEditMenu(receiveView, editMenu);
     WireDockedWindows();

@@ -34,33 +34,33 @@ void MainWindow::ShowModeless(QWidget* window) {
 // --- the send settings dialog ---
 
 void MainWindow::ShowTimeoutsSettings() {
-    Windows.timingDialog->Open(Windows.timingDialog->Panel2, "Timeouts",
+    Windows.timingDialog->Open(Windows.timingDialog->timeoutsPanel, "Timeouts",
                                TimingDialog::Placement::AtPointer);
 }
 
 // The send window's two buttons show settings and switch nothing: a click puts the button back
 // to what the settings say and opens the panel where they are changed.
 void MainWindow::ShowPeriodicSendSettings() {
-    Windows.sendWindow->ToolButton2->setChecked(Settings.PeriodicEnabled);
-    Windows.timingDialog->Open(Windows.timingDialog->Panel1, PeriodicCaption,
+    Windows.sendWindow->periodicSendButton->setChecked(Settings.PeriodicEnabled);
+    Windows.timingDialog->Open(Windows.timingDialog->periodicPanel, PeriodicCaption,
                                TimingDialog::Placement::AtPointer);
 }
 
 void MainWindow::ShowTriggerSendSettings() {
-    Windows.sendWindow->ToolButton3->setChecked(Settings.TimingTriggerEnabled ||
-                                                Settings.ReceiveTriggerEnabled);
-    Windows.timingDialog->Open(Windows.timingDialog->Panel3, TriggerCaption,
+    Windows.sendWindow->triggerSendButton->setChecked(Settings.TimingTriggerEnabled ||
+                                                      Settings.ReceiveTriggerEnabled);
+    Windows.timingDialog->Open(Windows.timingDialog->triggerPanel, TriggerCaption,
                                TimingDialog::Placement::AtPointer);
 }
 
 // The hidden Tools items open the same panels by the main window.
 void MainWindow::ShowLoopToSendPanel() {
-    Windows.timingDialog->Open(Windows.timingDialog->Panel1, PeriodicCaption,
+    Windows.timingDialog->Open(Windows.timingDialog->periodicPanel, PeriodicCaption,
                                TimingDialog::Placement::ByOwner);
 }
 
 void MainWindow::ShowTriggerSendPanel() {
-    Windows.timingDialog->Open(Windows.timingDialog->Panel3, TriggerCaption,
+    Windows.timingDialog->Open(Windows.timingDialog->triggerPanel, TriggerCaption,
                                TimingDialog::Placement::ByOwner);
 }
 
@@ -99,7 +99,8 @@ void MainWindow::ShowColourSettings() {
 }
 
 void MainWindow::ShowCustomBaudRateSettings() {
-    ShowPortAndColourPanel(Windows.portAndColourDialog->customBaudRatePanel, "CustomBaudRate Setting");
+    ShowPortAndColourPanel(Windows.portAndColourDialog->customBaudRatePanel,
+                           "CustomBaudRate Setting");
     Windows.portAndColourDialog->show();
     Windows.portAndColourDialog->raise();
 }

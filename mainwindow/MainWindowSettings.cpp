@@ -6,16 +6,16 @@
 
 #include "base/Counted.h"
 #include "base/MessageBox.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
+#include "engine/Session.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "engine/Session.h"
-#include "traffic/TrafficEngine.h"
 #include "settings/AutoSaveDialog.h"
 #include "settings/FilterDialog.h"
 #include "settings/PortAndColourDialog.h"
 #include "tools/SearchOutputWindow.h"
+#include "traffic/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QTimer>
 
@@ -43,7 +43,7 @@ void MainWindow::WireSettingsToEngine() {
 
 void MainWindow::ApplyBackgroundColours() {
     receiveView->SetBackgroundColor(Settings.ReceiveWindowColor);
-    Windows.sendWindow->RichSend->SetBackgroundColor(Settings.SendWindowColor);
+    Windows.sendWindow->sendEditor->SetBackgroundColor(Settings.SendWindowColor);
     Windows.searchOutput->outputView->SetBackgroundColor(Settings.SearchWindowColor);
 }
 

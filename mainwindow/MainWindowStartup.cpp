@@ -1,6 +1,9 @@
 // Creation, first show and closing of the main window: the settings record, the serial engine's
 // objects, the window bounds and the send editor's file.
 
+#include "base/Clock.h"
+#include "base/MessageBox.h"
+#include "engine/Session.h"
 #include "mainwindow/ActiveEditTracker.h"
 #include "mainwindow/ColourButton.h"
 #include "mainwindow/DockLayout.h"
@@ -8,18 +11,15 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
 #include "mainwindow/WindowBounds.h"
-#include "base/Clock.h"
-#include "base/MessageBox.h"
-#include "views/QtTimer.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SendFile.h"
 #include "record/SettingsFile.h"
 #include "sending/SendWindow.h"
-#include "engine/Session.h"
-#include "traffic/TrafficEngine.h"
 #include "tools/SearchOutputWindow.h"
+#include "traffic/TrafficEngine.h"
+#include "views/QtTimer.h"
+#include "views/RichEdit.h"
 #include "views/ToolButtons.h"
+#include "views/TrafficView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,7 +70,7 @@ void MainWindow::FirstShowSetup() {
     RestoreListChoices();
     textColourButton->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
 
-    platform::RichEdit* richSend = Windows.sendWindow->RichSend;
+    platform::RichEdit* richSend = Windows.sendWindow->sendEditor;
     platform::TrafficView* richFind = Windows.searchOutput->outputView;
     if (receiveView->TextLength() == 0)
         receiveView->SetInsertionColor(0);
@@ -101,7 +101,7 @@ void MainWindow::FirstShowSetup() {
 // No file, or one that cannot be read, leaves the editor empty without a word. A damaged one
 // loads what can be read; its original is kept aside, and the user is told where.
 void MainWindow::LoadSendFileAtStart() {
-    const SendFileLoad loaded = LoadSendFile(*Windows.sendWindow->RichSend, SendFilePath());
+    const SendFileLoad loaded = LoadSendFile(*Windows.sendWindow->sendEditor, SendFilePath());
     if (loaded.status.ok() || loaded.status.kind == platform::FileStatus::Missing)
         return;
     if (loaded.damagedCopy.empty()) {
@@ -119,7 +119,7 @@ void MainWindow::LoadSendFileAtStart() {
 void MainWindow::CreateEngine() {
     platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
     platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
-    platform::RichEdit* richSend = Windows.sendWindow->RichSend;
+    platform::RichEdit* richSend = Windows.sendWindow->sendEditor;
     platform::TrafficView* richFind = Windows.searchOutput->outputView;
 
     Engine = std::make_unique<serial::Session>(EngineDevices, clock,
@@ -233,7 +233,7 @@ void MainWindow::StoreSettingsAtClose() {
     };
     note("The settings", SaveSettings());
     note("The text of the send window",
-         StoreSendFile(*Windows.sendWindow->RichSend, SendFilePath()));
+         StoreSendFile(*Windows.sendWindow->sendEditor, SendFilePath()));
     mainStatusBar->StopTicking();
     if (Traffic) {
         Traffic->PeriodicTimer->SetEnabled(false);

@@ -3,18 +3,18 @@
 // stopped by themselves, a port list that lost its choice, a vanished device, and the line limit
 // of the receive view and the search output.
 
+#include "engine/Session.h"
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "engine/Session.h"
+#include "tools/SearchOutputWindow.h"
 #include "traffic/TrafficEngine.h"
 #include "views/DockTitlePanel.h"
-#include "tools/SearchOutputWindow.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -55,7 +55,7 @@ void MainWindow::SelectFirstPortWhenNoneSelected() {
 
 // The send editor's figures go into the send window's caption, the others into panel 3.
 void MainWindow::ShowCaretFigures() {
-    if (Traffic->ActiveEdit != Windows.sendWindow->RichSend) {
+    if (Traffic->ActiveEdit != Windows.sendWindow->sendEditor) {
         mainStatusBar->ShowCaret(Traffic->ActiveIsHex, Traffic->CaretLine, Traffic->CaretColumn,
                                  Traffic->SelectionCount);
         return;
@@ -66,7 +66,7 @@ void MainWindow::ShowCaretFigures() {
                                 .arg(Traffic->CaretColumn)
                                 .arg(Traffic->SelectionCount);
     Windows.sendWindow->setWindowTitle(caption);
-    Windows.sendWindow->Panel1->SetCaption(caption);
+    Windows.sendWindow->sendTitlePanel->SetCaption(caption);
     Docks->SendDock->setWindowTitle(caption);
 }
 
@@ -75,13 +75,13 @@ void MainWindow::ShowCaretFigures() {
 void MainWindow::MarkEndedSending() {
     if (!Traffic->PeriodicTimer->Enabled()) {
         Settings.PeriodicEnabled = 0;
-        Windows.sendWindow->ToolButton2->setChecked(false);
+        Windows.sendWindow->periodicSendButton->setChecked(false);
         loopToSendAction->setChecked(false);
     }
     if (!Traffic->TriggersArmed) {
         Settings.TimingTriggerEnabled = 0;
         Settings.ReceiveTriggerEnabled = 0;
-        Windows.sendWindow->ToolButton3->setChecked(false);
+        Windows.sendWindow->triggerSendButton->setChecked(false);
         triggerSendAction->setChecked(false);
     }
 }

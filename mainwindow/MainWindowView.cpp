@@ -2,17 +2,17 @@
 // then runs ApplyViewState, which brings check marks, pressed buttons, window visibility and the
 // send engine's copies in line with the record.
 
+#include "engine/Session.h"
 #include "mainwindow/ColourButton.h"
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainWindow.h"
+#include "record/SettingsRecord.h"
+#include "sending/SendWindow.h"
+#include "tools/SearchOutputWindow.h"
+#include "traffic/TrafficEngine.h"
 #include "views/ColorDialog.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
-#include "record/SettingsRecord.h"
-#include "sending/SendWindow.h"
-#include "engine/Session.h"
-#include "traffic/TrafficEngine.h"
-#include "tools/SearchOutputWindow.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -66,8 +66,8 @@ void MainWindow::ShowSwitches(const SettingsRecord& s) {
     SetDown(filterSettingsButton, s.FilterEnabled);
     SetDown(autoClearButton, false);
 
-    SetDown(Windows.sendWindow->ToolButton2, s.PeriodicEnabled);
-    SetDown(Windows.sendWindow->ToolButton8, s.AsciiSend);
+    SetDown(Windows.sendWindow->periodicSendButton, s.PeriodicEnabled);
+    SetDown(Windows.sendWindow->asciiSendButton, s.AsciiSend);
 
     SetMark(showTimeAction, s.ShowTime);
     SetMark(showSendingAction, s.ShowSending);
@@ -87,7 +87,7 @@ void MainWindow::ShowSwitches(const SettingsRecord& s) {
         const bool armed = s.TimingTriggerEnabled || s.ReceiveTriggerEnabled;
         Traffic->TriggersArmed = armed;
         Traffic->WakePump(); // armed triggers count time on the pump's ticks
-        SetDown(Windows.sendWindow->ToolButton3, armed);
+        SetDown(Windows.sendWindow->triggerSendButton, armed);
         SetMark(triggerSendAction, armed);
     }
 }
@@ -212,10 +212,10 @@ void MainWindow::SaveReceiveLog() {
     Logs.Save(receiveView);
 }
 void MainWindow::OpenSendLog() {
-    Logs.Open(Windows.sendWindow->RichSend);
+    Logs.Open(Windows.sendWindow->sendEditor);
 }
 void MainWindow::SaveSendLog() {
-    Logs.Save(Windows.sendWindow->RichSend);
+    Logs.Save(Windows.sendWindow->sendEditor);
 }
 
 // --- text colour ---

@@ -28,9 +28,8 @@ std::string ComputeChecksum(std::string_view hexText, ChecksumAlgorithm algorith
 
 // One entry of the checksum menu; the index in ChecksumKinds is the stored ChecksumKind.
 struct ChecksumKindInfo {
-    const char* menuItem;                       // object name of the menu item
+    const char* objectName;                     // object name of the menu item
     const char* caption;                        // menu item caption; "" for separators
-    const char* handler;                        // click handler name; "" for separators
     const char* buttonName;                     // shown on the button; "" for separators
     std::optional<ChecksumAlgorithm> algorithm; // computed and written after one blank
     const char* suffix;                         // written as is when there is no algorithm
@@ -41,30 +40,27 @@ struct ChecksumKindInfo {
 inline constexpr uint32_t kLastChecksumKind = 12;
 
 inline constexpr std::array<ChecksumKindInfo, kLastChecksumKind + 1> ChecksumKinds = {{
-    {"SUM1", "SUM (CS8)", "SUM1Click", "SUM", ChecksumAlgorithm::Sum8, "", true, false},
-    {"SUM_LH1", "SUM - LH", "SUM_LH1Click", "SUM-LH", ChecksumAlgorithm::Sum16LowFirst, "", true,
+    {"sumAction", "SUM (CS8)", "SUM", ChecksumAlgorithm::Sum8, "", true, false},
+    {"sumLowHighAction", "SUM - LH", "SUM-LH", ChecksumAlgorithm::Sum16LowFirst, "", true, false},
+    {"sumHighLowAction", "SUM - HL", "SUM-HL", ChecksumAlgorithm::Sum16HighFirst, "", true, false},
+    {"xorAction", "XOR (BCC8)", "XOR", ChecksumAlgorithm::Xor8, "", true, false},
+    {"crcSeparator", "", "", std::nullopt, "", true, true},
+    {"modbusCrc16Action", "Modbus -CRC16", "Modbus-CRC16", ChecksumAlgorithm::Crc16Modbus, "", true,
      false},
-    {"SUMHL1", "SUM - HL", "SUMHL1Click", "SUM-HL", ChecksumAlgorithm::Sum16HighFirst, "", true,
-     false},
-    {"XOR1", "XOR (BCC8)", "XOR1Click", "XOR", ChecksumAlgorithm::Xor8, "", true, false},
-    {"N2", "", "", "", std::nullopt, "", true, true},
-    {"ModbusCRC161", "Modbus -CRC16", "ModbusCRC161Click", "Modbus-CRC16",
-     ChecksumAlgorithm::Crc16Modbus, "", true, false},
-    {"ModbusLRC161", "Modbus -LRC8", "ModbusLRC161Click", "Modbus-LRC16", ChecksumAlgorithm::Lrc8,
-     "", true, false},
+    {"modbusLrc8Action", "Modbus -LRC8", "Modbus-LRC16", ChecksumAlgorithm::Lrc8, "", true, false},
     // Same computation as kind 5 (start value FFFF), not the catalogue's ARC variant.
-    {"ANSICRC161", "ANSI  - CRC16", "ANSICRC161Click", "ANSI-CRC16", ChecksumAlgorithm::Crc16Modbus,
-     "", true, false},
-    {"CCITTCRC161", "CCITT - CRC16", "CCITTCRC161Click", "CCITT-CRC16",
-     ChecksumAlgorithm::Crc16Ccitt, "", true, false},
-    {"CCITTCRC81", "CCITT - CRC8", "CCITTCRC81Click", "CCITT-CRC8", ChecksumAlgorithm::Crc8Ccitt,
-     "", true, false},
-    {"MenuItem1", "", "", "", std::nullopt, "", false, true},
-    {"MenuItem2", "Hex(\\r\\n 0D 0A)", "MenuItem2Click", "Add Hex(\\r\\n)", std::nullopt, " 0D 0A",
-     false, false},
+    {"ansiCrc16Action", "ANSI  - CRC16", "ANSI-CRC16", ChecksumAlgorithm::Crc16Modbus, "", true,
+     false},
+    {"ccittCrc16Action", "CCITT - CRC16", "CCITT-CRC16", ChecksumAlgorithm::Crc16Ccitt, "", true,
+     false},
+    {"ccittCrc8Action", "CCITT - CRC8", "CCITT-CRC8", ChecksumAlgorithm::Crc8Ccitt, "", true,
+     false},
+    {"lineEndSeparator", "", "", std::nullopt, "", false, true},
+    {"hexLineEndAction", "Hex(\\r\\n 0D 0A)", "Add Hex(\\r\\n)", std::nullopt, " 0D 0A", false,
+     false},
     // The escape text that character sending turns into CR LF, not a line break.
-    {"MenuItem3", "Char(\\r\\n CR LF)", "MenuItem3Click", "Add Char(\\r\\n)", std::nullopt,
-     "\\r\\n", false, false},
+    {"charLineEndAction", "Char(\\r\\n CR LF)", "Add Char(\\r\\n)", std::nullopt, "\\r\\n", false,
+     false},
 }};
 
 // The button caption for a kind: "Check " + name for kinds 0 to 9, the bare name for 11 and

@@ -1,11 +1,11 @@
 #include "sending/TimingDialog.h"
 
 #include "base/MessageBox.h"
-#include "views/Handlers.h"
 #include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
 #include "text/TextCodec.h"
 #include "traffic/TriggerSend.h"
+#include "views/Handlers.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -110,43 +110,55 @@ QString CellText(const QTableWidget* grid, int row, int column) {
 TimingDialog::TimingDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("timingDialog");
     setWindowTitle("Settings");
-    buildPanel1();
-    buildPanel2();
-    buildPanel3();
+    buildPeriodicPanel();
+    buildTimeoutsPanel();
+    buildTriggerPanel();
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    for (QFrame* panel : {Panel1, Panel3, Panel2})
+    for (QFrame* panel : {periodicPanel, triggerPanel, timeoutsPanel})
         body->addWidget(panel);
     connectHandlers();
-    ShowOnly(Panel1);
+    ShowOnly(periodicPanel);
 }
 
 void TimingDialog::connectHandlers() {
-    // Radio buttons act on being chosen, however that happens (click, keys, a program).
-    const std::pair<QRadioButton*, void (TimingDialog::*)()> modes[] = {
-        {RadioButton1, &TimingDialog::RadioButton1Click},
-        {RadioButton5, &TimingDialog::RadioButton5Click},
-        {RadioButton2, &TimingDialog::RadioButton2Click},
-        {RadioButton3, &TimingDialog::RadioButton3Click},
-        {RadioButton7, &TimingDialog::RadioButton7Click},
-        {RadioButton8, &TimingDialog::RadioButton8Click},
+    // Radio buttons act on being chosen, however that happens (click, keys, a program): the
+    // edits of their line mode are enabled.
+    struct Mode {
+        QRadioButton* button;
+        void (TimingDialog::*enable)(int);
+        int mode;
     };
-    for (const auto& [button, handler] : modes)
-        platform::ConnectHandler(button, &QRadioButton::toggled, this,
-                                 [this, handler = handler](bool chosen) {
+    const Mode modes[] = {
+        {periodicCursorLineRadio, &TimingDialog::EnablePeriodicEdits, 0},
+        {periodicFixedLineRadio, &TimingDialog::EnablePeriodicEdits, 1},
+        {periodicRangeRadio, &TimingDialog::EnablePeriodicEdits, 2},
+        {timingCursorLineRadio, &TimingDialog::EnableTimingEdits, 0},
+        {timingFixedLineRadio, &TimingDialog::EnableTimingEdits, 1},
+        {timingRangeRadio, &TimingDialog::EnableTimingEdits, 2},
+    };
+    for (const Mode& m : modes)
+        platform::ConnectHandler(m.button, &QRadioButton::toggled, this,
+                                 [this, enable = m.enable, mode = m.mode](bool chosen) {
                                      if (chosen)
-                                         (this->*handler)();
+                                         (this->*enable)(mode);
                                  });
-    const std::pair<QPushButton*, void (TimingDialog::*)()> buttons[] = {
-        {Button1, &TimingDialog::Button1Click}, {Button2, &TimingDialog::Button2Click},
-        {Button3, &TimingDialog::Button3Click}, {Button4, &TimingDialog::Button4Click},
-        {Button5, &TimingDialog::Button5Click}, {Button6, &TimingDialog::Button6Click},
-    };
-    for (const auto& [button, handler] : buttons)
-        platform::ConnectHandler(button, &QPushButton::clicked, this, handler);
-    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5, Button6})
+    platform::ConnectHandler(triggerOkButton, &QPushButton::clicked, this,
+                             &TimingDialog::ApplyTriggerPanel);
+    platform::ConnectHandler(triggerCancelButton, &QPushButton::clicked, this,
+                             &TimingDialog::close);
+    platform::ConnectHandler(periodicOkButton, &QPushButton::clicked, this,
+                             &TimingDialog::ApplyPeriodicPanel);
+    platform::ConnectHandler(periodicCancelButton, &QPushButton::clicked, this,
+                             &TimingDialog::close);
+    platform::ConnectHandler(timeoutsDefaultButton, &QPushButton::clicked, this,
+                             &TimingDialog::ShowDefaultTimeouts);
+    platform::ConnectHandler(timeoutsSaveButton, &QPushButton::clicked, this,
+                             &TimingDialog::SaveTimeouts);
+    for (QPushButton* button : {triggerOkButton, triggerCancelButton, periodicOkButton,
+                                periodicCancelButton, timeoutsDefaultButton, timeoutsSaveButton})
         button->setAutoDefault(false);
-    Edit5->installEventFilter(this);
+    readIntervalEdit->installEventFilter(this);
 }
 
 void TimingDialog::Open(QFrame* panel, const QString& caption, Placement where) {
@@ -160,28 +172,28 @@ void TimingDialog::Open(QFrame* panel, const QString& caption, Placement where) 
 }
 
 void TimingDialog::ShowOnly(QFrame* panel) {
-    for (QFrame* each : {Panel1, Panel2, Panel3})
+    for (QFrame* each : {periodicPanel, timeoutsPanel, triggerPanel})
         each->setVisible(each == panel);
-    const QSize designed = panel == Panel1   ? PeriodicSize
-                           : panel == Panel3 ? TriggerSize
-                                             : TimeoutsSize;
+    const QSize designed = panel == periodicPanel  ? PeriodicSize
+                           : panel == triggerPanel ? TriggerSize
+                                                   : TimeoutsSize;
     setFixedSize(designed.expandedTo(panel->minimumSizeHint()));
 }
 
 void TimingDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { FormShow(); }, this);
+    platform::RunHandler([this] { PlaceAndFill(); }, this);
 }
 
 bool TimingDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit5 && event->type() == QEvent::KeyRelease) {
+    if (watched == readIntervalEdit && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        platform::RunHandler([this, key] { Edit5KeyUp(key); }, this);
+        platform::RunHandler([this, key] { StepReadInterval(key); }, this);
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TimingDialog::FormShow() {
+void TimingDialog::PlaceAndFill() {
     Place();
     FillTimeoutsPanel();
     FillPeriodicPanel();
@@ -209,58 +221,58 @@ void TimingDialog::FillPeriodicPanel() {
     SelectMode(periodicModes_, Settings.PeriodicLineMode);
     if (Settings.PeriodicLineMode <= 2)
         EnablePeriodicEdits(Settings.PeriodicLineMode);
-    CheckBox1->setChecked(Settings.PeriodicEnabled);
-    Edit2->setText(QString::number(Settings.PeriodicFixedLine));
-    Edit3->setText(QString::number(Settings.PeriodicRangeFrom));
-    Edit4->setText(QString::number(Settings.PeriodicRangeTo));
-    Edit10->setText(QString::number(Settings.PeriodicInterval));
+    periodicEnableCheck->setChecked(Settings.PeriodicEnabled);
+    periodicFixedLineEdit->setText(QString::number(Settings.PeriodicFixedLine));
+    periodicRangeFromEdit->setText(QString::number(Settings.PeriodicRangeFrom));
+    periodicRangeToEdit->setText(QString::number(Settings.PeriodicRangeTo));
+    periodicIntervalEdit->setText(QString::number(Settings.PeriodicInterval));
 }
 
 void TimingDialog::FillTriggerPanel() {
-    CheckBox2->setChecked(Settings.TimingTriggerEnabled);
+    timingTriggerEnableCheck->setChecked(Settings.TimingTriggerEnabled);
     const platform::TimeOfDay time = serial::TimeOfDayOfDateTime(Settings.TriggerTime);
-    DateTimePicker1->setTime(QTime(time.Hour, time.Minute, time.Second));
+    triggerTimeEdit->setTime(QTime(time.Hour, time.Minute, time.Second));
     SelectMode(timingModes_, Settings.TimingLineMode);
     if (Settings.TimingLineMode <= 2)
         EnableTimingEdits(Settings.TimingLineMode);
-    Edit6->setText(QString::number(Settings.TimingFixedLine));
-    Edit7->setText(QString::number(Settings.TimingRangeFrom));
-    Edit8->setText(QString::number(Settings.TimingRangeTo));
-    Edit9->setText(QString::number(Settings.TimingInterval));
-    CheckBox3->setChecked(Settings.ReceiveTriggerEnabled);
-    const QPalette& colours = StringGrid2->palette();
+    timingFixedLineEdit->setText(QString::number(Settings.TimingFixedLine));
+    timingRangeFromEdit->setText(QString::number(Settings.TimingRangeFrom));
+    timingRangeToEdit->setText(QString::number(Settings.TimingRangeTo));
+    timingIntervalEdit->setText(QString::number(Settings.TimingInterval));
+    receiveTriggerEnableCheck->setChecked(Settings.ReceiveTriggerEnabled);
+    const QPalette& colours = triggerGrid->palette();
     for (int column = 0; column < 3; ++column)
-        StringGrid2->setItem(0, column, FixedCell(GridHeaders[column], colours));
+        triggerGrid->setItem(0, column, FixedCell(GridHeaders[column], colours));
     for (int row = 1; row <= 10; ++row) {
-        StringGrid2->setItem(row, 0, FixedCell(QString::number(row), colours));
+        triggerGrid->setItem(row, 0, FixedCell(QString::number(row), colours));
         const TriggerRow& entry = Settings.TriggerList[row - 1];
         const bool used = entry.RecLine != 0;
-        StringGrid2->setItem(
+        triggerGrid->setItem(
             row, 1, new QTableWidgetItem(used ? QString::number(entry.RecLine) : QString()));
-        StringGrid2->setItem(
+        triggerGrid->setItem(
             row, 2, new QTableWidgetItem(used ? QString::number(entry.TrigLine) : QString()));
     }
-    Edit1->setText(QString::number(Settings.TriggerDelay));
+    triggerDelayEdit->setText(QString::number(Settings.TriggerDelay));
 }
 
 void TimingDialog::FillTimeoutsPanel() {
-    Edit5->setText(QString::number(Settings.ReadInterval));
-    Edit11->setText(QString::number(Settings.ReadTotalMultiplier));
-    Edit12->setText(QString::number(Settings.ReadTotalConstant));
-    Edit13->setText(QString::number(Settings.WriteTotalMultiplier));
-    Edit14->setText(QString::number(Settings.WriteTotalConstant));
+    readIntervalEdit->setText(QString::number(Settings.ReadInterval));
+    readTotalMultiplierEdit->setText(QString::number(Settings.ReadTotalMultiplier));
+    readTotalConstantEdit->setText(QString::number(Settings.ReadTotalConstant));
+    writeTotalMultiplierEdit->setText(QString::number(Settings.WriteTotalMultiplier));
+    writeTotalConstantEdit->setText(QString::number(Settings.WriteTotalConstant));
 }
 
 void TimingDialog::EnablePeriodicEdits(int mode) {
-    Edit2->setEnabled(mode == 1);
-    Edit3->setEnabled(mode == 2);
-    Edit4->setEnabled(mode == 2);
+    periodicFixedLineEdit->setEnabled(mode == 1);
+    periodicRangeFromEdit->setEnabled(mode == 2);
+    periodicRangeToEdit->setEnabled(mode == 2);
 }
 
 void TimingDialog::EnableTimingEdits(int mode) {
-    Edit6->setEnabled(mode == 1);
-    Edit7->setEnabled(mode == 2);
-    Edit8->setEnabled(mode == 2);
+    timingFixedLineEdit->setEnabled(mode == 1);
+    timingRangeFromEdit->setEnabled(mode == 2);
+    timingRangeToEdit->setEnabled(mode == 2);
 }
 
 // "Ok" restarts the range and drops what still waits to be sent, also when a field was refused.
@@ -295,28 +307,31 @@ void TimingDialog::ApplySendSettings() {
 }
 
 void TimingDialog::ReadPeriodicPanel() {
-    Settings.PeriodicEnabled = CheckBox1->isChecked() ? 1 : 0;
-    ReadLineChoice(periodicModes_, {Edit2, Edit3, Edit4, Edit10},
-                   {Settings.PeriodicLineMode, Settings.PeriodicFixedLine,
-                    Settings.PeriodicRangeFrom, Settings.PeriodicRangeTo,
-                    Settings.PeriodicInterval});
+    Settings.PeriodicEnabled = periodicEnableCheck->isChecked() ? 1 : 0;
+    ReadLineChoice(
+        periodicModes_,
+        {periodicFixedLineEdit, periodicRangeFromEdit, periodicRangeToEdit, periodicIntervalEdit},
+        {Settings.PeriodicLineMode, Settings.PeriodicFixedLine, Settings.PeriodicRangeFrom,
+         Settings.PeriodicRangeTo, Settings.PeriodicInterval});
 }
 
 void TimingDialog::ReadTriggerPanel() {
-    Settings.TimingTriggerEnabled = CheckBox2->isChecked() ? 1 : 0;
-    const QTime time = DateTimePicker1->time();
+    Settings.TimingTriggerEnabled = timingTriggerEnableCheck->isChecked() ? 1 : 0;
+    const QTime time = triggerTimeEdit->time();
     Settings.TriggerTime =
         serial::DateTimeWithTime(Settings.TriggerTime, time.hour(), time.minute(), time.second());
-    ReadLineChoice(timingModes_, {Edit6, Edit7, Edit8, Edit9},
-                   {Settings.TimingLineMode, Settings.TimingFixedLine, Settings.TimingRangeFrom,
-                    Settings.TimingRangeTo, Settings.TimingInterval});
-    Settings.ReceiveTriggerEnabled = CheckBox3->isChecked() ? 1 : 0;
+    ReadLineChoice(
+        timingModes_,
+        {timingFixedLineEdit, timingRangeFromEdit, timingRangeToEdit, timingIntervalEdit},
+        {Settings.TimingLineMode, Settings.TimingFixedLine, Settings.TimingRangeFrom,
+         Settings.TimingRangeTo, Settings.TimingInterval});
+    Settings.ReceiveTriggerEnabled = receiveTriggerEnableCheck->isChecked() ? 1 : 0;
     // A row needs both lines; one without the line to send is emptied.
     for (int row = 1; row <= 10; ++row) {
         TriggerRow& entry = Settings.TriggerList[row - 1];
-        const QString received = CellText(StringGrid2, row, 1);
+        const QString received = CellText(triggerGrid, row, 1);
         entry.RecLine = received.isEmpty() ? 0 : serial::DecimalToInt32(received.toStdString());
-        const QString answer = CellText(StringGrid2, row, 2);
+        const QString answer = CellText(triggerGrid, row, 2);
         if (!answer.isEmpty()) {
             entry.TrigLine = serial::DecimalToInt32(answer.toStdString());
         } else {
@@ -324,12 +339,13 @@ void TimingDialog::ReadTriggerPanel() {
             entry.RecLine = 0;
         }
     }
-    Settings.TriggerDelay = serial::DecimalToInt32(TextOf(Edit1));
+    Settings.TriggerDelay = serial::DecimalToInt32(TextOf(triggerDelayEdit));
 }
 
 void TimingDialog::ShowDefaultTimeouts() {
     const char* defaults[5] = {"20", "0", "0", "100", "1000"};
-    QLineEdit* edits[5] = {Edit5, Edit11, Edit12, Edit13, Edit14};
+    QLineEdit* edits[5] = {readIntervalEdit, readTotalMultiplierEdit, readTotalConstantEdit,
+                           writeTotalMultiplierEdit, writeTotalConstantEdit};
     for (int i = 0; i < 5; ++i)
         edits[i]->setText(defaults[i]);
 }
@@ -339,12 +355,16 @@ void TimingDialog::ShowDefaultTimeouts() {
 // 4294967295 and -1 both mean FFFFFFFF.
 void TimingDialog::SaveTimeouts() {
     try {
-        StoreShared(Settings.ReadInterval, uint32_t(serial::DecimalToInt64(Trimmed(Edit5))));
+        StoreShared(Settings.ReadInterval,
+                    uint32_t(serial::DecimalToInt64(Trimmed(readIntervalEdit))));
         StoreShared(Settings.ReadTotalMultiplier,
-                    uint32_t(serial::DecimalToInt32(Trimmed(Edit11))));
-        StoreShared(Settings.ReadTotalConstant, uint32_t(serial::DecimalToInt32(Trimmed(Edit12))));
-        Settings.WriteTotalMultiplier = uint32_t(serial::DecimalToInt32(Trimmed(Edit13)));
-        Settings.WriteTotalConstant = uint32_t(serial::DecimalToInt32(Trimmed(Edit14)));
+                    uint32_t(serial::DecimalToInt32(Trimmed(readTotalMultiplierEdit))));
+        StoreShared(Settings.ReadTotalConstant,
+                    uint32_t(serial::DecimalToInt32(Trimmed(readTotalConstantEdit))));
+        Settings.WriteTotalMultiplier =
+            uint32_t(serial::DecimalToInt32(Trimmed(writeTotalMultiplierEdit)));
+        Settings.WriteTotalConstant =
+            uint32_t(serial::DecimalToInt32(Trimmed(writeTotalConstantEdit)));
     } catch (const serial::EConvertError& refused) {
         platform::ShowMessage(refused.what());
         return;
@@ -360,7 +380,8 @@ void TimingDialog::SaveTimeouts() {
 void TimingDialog::StepReadInterval(int key) {
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return;
-    int64_t value = int64_t(serial::DecimalToInt32(TextOf(Edit5))) + (key == Qt::Key_Up ? 1 : -1);
-    Edit5->setText(QString::number(std::max<int64_t>(value, 0)));
+    int64_t value =
+        int64_t(serial::DecimalToInt32(TextOf(readIntervalEdit))) + (key == Qt::Key_Up ? 1 : -1);
+    readIntervalEdit->setText(QString::number(std::max<int64_t>(value, 0)));
     SaveTimeouts();
 }

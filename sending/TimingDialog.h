@@ -1,10 +1,12 @@
 #pragma once
 // The send settings dialog. Each opening shows one of its three panels, and the dialog takes that
-// panel's size: periodic send (Panel1), trigger send (Panel3) or the port time-outs (Panel2).
+// panel's size: periodic send, trigger send or the port time-outs.
 // Every opening fills the controls of all three panels from the settings record; "Ok" of the
 // periodic or the trigger panel reads both of those panels back, stores the record in the file
 // "data" and applies it; "Save" of the time-outs panel stores the five time-outs and gives them to
 // the open port at once. It reaches the main window and the engine only through its hooks.
+// The buttons and radio buttons are connected straight to the routines below; only the panels,
+// which the main window opens, are public (tests reach the controls by their object names).
 //
 // Threads: GUI thread only; it reads and writes the settings record.
 
@@ -37,61 +39,10 @@ public:
     // is closed first, so every opening places it and fills it anew.
     void Open(QFrame* panel, const QString& caption, Placement where);
 
-    // --- periodic send ---
-    QFrame* Panel1 = nullptr;
-    QRadioButton* RadioButton1 = nullptr; // "Cursor Line"
-    QRadioButton* RadioButton5 = nullptr; // "Fixed Line:"
-    QLineEdit* Edit2 = nullptr;           // the fixed line
-    QRadioButton* RadioButton2 = nullptr; // "Range: "
-    QLineEdit* Edit3 = nullptr;           // from
-    QLineEdit* Edit4 = nullptr;           // to
-    QLabel* Label10 = nullptr;            // "Send Interval:"
-    QLineEdit* Edit10 = nullptr;          // the interval in ms
-    QCheckBox* CheckBox1 = nullptr;       // " Enable"
-    QPushButton* Button3 = nullptr;       // "Ok"
-    QPushButton* Button4 = nullptr;       // "Cancel"
-
-    // --- trigger send ---
-    QFrame* Panel3 = nullptr;
-    QGroupBox* GroupBox4 = nullptr; // "Timing Trigger"
-    QLabel* Label2 = nullptr;       // "Trigger Time:"
-    QTimeEdit* DateTimePicker1 = nullptr;
-    QRadioButton* RadioButton3 = nullptr; // "Cursor Line"
-    QRadioButton* RadioButton7 = nullptr; // "Fixed Line:"
-    QLineEdit* Edit6 = nullptr;
-    QRadioButton* RadioButton8 = nullptr; // "Range:"
-    QLabel* Label7 = nullptr;             // "From"
-    QLineEdit* Edit7 = nullptr;
-    QLineEdit* Edit8 = nullptr;
-    QLabel* Label8 = nullptr; // "Send Interval:"
-    QLineEdit* Edit9 = nullptr;
-    QCheckBox* CheckBox2 = nullptr; // "Enable" (timing trigger)
-    QGroupBox* GroupBox3 = nullptr; // "Receive Trigger"
-    QLabel* Label4 = nullptr;       // "Trigger List"
-    // 11 rows x 3 columns: the header row ("Items", "Rec.Line", "Trig.Line") and the first column
-    // (1 to 10) are fixed, the other cells are edited.
-    QTableWidget* StringGrid2 = nullptr;
-    static constexpr const char* GridHeaders[3] = {"Items", "Rec.Line", "Trig.Line"};
-    QLabel* Label1 = nullptr; // "Trigger Delay:"
-    QLineEdit* Edit1 = nullptr;
-    QCheckBox* CheckBox3 = nullptr; // "Enable" (receive trigger)
-    QPushButton* Button1 = nullptr; // "Ok"
-    QPushButton* Button2 = nullptr; // "Cancel"
-
-    // --- time-outs ---
-    QFrame* Panel2 = nullptr;
-    QLabel* Label6 = nullptr; // "ReadInterval"
-    QLineEdit* Edit5 = nullptr;
-    QLabel* Label9 = nullptr; // "ReadTotalMultiplier"
-    QLineEdit* Edit11 = nullptr;
-    QLabel* Label11 = nullptr; // "ReadTotalConstant"
-    QLineEdit* Edit12 = nullptr;
-    QLabel* Label12 = nullptr; // "WriteTotalMultiplier"
-    QLineEdit* Edit13 = nullptr;
-    QLabel* Label13 = nullptr; // "WriteTotalConstant"
-    QLineEdit* Edit14 = nullptr;
-    QPushButton* Button5 = nullptr; // "Default"
-    QPushButton* Button6 = nullptr; // "Save"
+    // The three panels, for Open.
+    QFrame* periodicPanel = nullptr;
+    QFrame* triggerPanel = nullptr;
+    QFrame* timeoutsPanel = nullptr;
 
     // Hooks the main window sets.
     std::function<void()> OnApplyViewState;
@@ -101,22 +52,6 @@ public:
     std::function<void()> OnRestartTimingTrigger;
     // "Save" of the time-outs: the open port gets them (a closed port at its next opening).
     std::function<void(const platform::CommTimeouts&)> OnApplyTimeouts;
-
-    // --- handlers ---
-    void FormShow();
-    void RadioButton1Click() { EnablePeriodicEdits(0); }
-    void RadioButton5Click() { EnablePeriodicEdits(1); }
-    void RadioButton2Click() { EnablePeriodicEdits(2); }
-    void RadioButton3Click() { EnableTimingEdits(0); }
-    void RadioButton7Click() { EnableTimingEdits(1); }
-    void RadioButton8Click() { EnableTimingEdits(2); }
-    void Button3Click() { ApplyPeriodicPanel(); }
-    void Button1Click() { ApplyTriggerPanel(); }
-    void Button4Click() { close(); }
-    void Button2Click() { close(); }
-    void Button5Click() { ShowDefaultTimeouts(); }
-    void Button6Click() { SaveTimeouts(); }
-    void Edit5KeyUp(int key) { StepReadInterval(key); }
 
     // The panel sizes (client area) the dialog takes for each panel; larger when the panel's
     // controls need more.
@@ -129,17 +64,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPanel1();
-    void buildPanel2();
-    void buildPanel3();
+    void buildPeriodicPanel();
+    void buildTimeoutsPanel();
+    void buildTriggerPanel();
     void connectHandlers();
     // Only `panel` visible, and the dialog at its size.
     void ShowOnly(QFrame* panel);
 
+    // Every showing places the dialog and fills all three panels from the settings.
+    void PlaceAndFill();
     void Place();
     void FillPeriodicPanel();
     void FillTriggerPanel();
     void FillTimeoutsPanel();
+    // The edits of the chosen line mode (0 cursor line, 1 fixed line, 2 range) are enabled.
     void EnablePeriodicEdits(int mode);
     void EnableTimingEdits(int mode);
     void ApplyPeriodicPanel();
@@ -152,6 +90,59 @@ private:
     void ShowDefaultTimeouts();
     void SaveTimeouts();
     void StepReadInterval(int key);
+
+    // --- periodic send ---
+    QRadioButton* periodicCursorLineRadio = nullptr; // "Cursor Line"
+    QRadioButton* periodicFixedLineRadio = nullptr;  // "Fixed Line:"
+    QLineEdit* periodicFixedLineEdit = nullptr;
+    QRadioButton* periodicRangeRadio = nullptr; // "Range: "
+    QLineEdit* periodicRangeFromEdit = nullptr;
+    QLineEdit* periodicRangeToEdit = nullptr;
+    QLabel* periodicIntervalLabel = nullptr;
+    QLineEdit* periodicIntervalEdit = nullptr; // in ms
+    QCheckBox* periodicEnableCheck = nullptr;  // " Enable"
+    QPushButton* periodicOkButton = nullptr;
+    QPushButton* periodicCancelButton = nullptr;
+
+    // --- trigger send ---
+    QGroupBox* timingTriggerGroup = nullptr;
+    QLabel* triggerTimeLabel = nullptr;
+    QTimeEdit* triggerTimeEdit = nullptr;
+    QRadioButton* timingCursorLineRadio = nullptr; // "Cursor Line"
+    QRadioButton* timingFixedLineRadio = nullptr;  // "Fixed Line:"
+    QLineEdit* timingFixedLineEdit = nullptr;
+    QRadioButton* timingRangeRadio = nullptr; // "Range:"
+    QLabel* timingRangeFromLabel = nullptr;   // "From"
+    QLineEdit* timingRangeFromEdit = nullptr;
+    QLineEdit* timingRangeToEdit = nullptr;
+    QLabel* timingIntervalLabel = nullptr;
+    QLineEdit* timingIntervalEdit = nullptr;       // in ms
+    QCheckBox* timingTriggerEnableCheck = nullptr; // "Enable"
+    QGroupBox* receiveTriggerGroup = nullptr;
+    QLabel* triggerListLabel = nullptr;
+    // 11 rows x 3 columns: the header row ("Items", "Rec.Line", "Trig.Line") and the first column
+    // (1 to 10) are fixed, the other cells are edited.
+    QTableWidget* triggerGrid = nullptr;
+    static constexpr const char* GridHeaders[3] = {"Items", "Rec.Line", "Trig.Line"};
+    QLabel* triggerDelayLabel = nullptr;
+    QLineEdit* triggerDelayEdit = nullptr;          // in ms
+    QCheckBox* receiveTriggerEnableCheck = nullptr; // "Enable"
+    QPushButton* triggerOkButton = nullptr;
+    QPushButton* triggerCancelButton = nullptr;
+
+    // --- time-outs ---
+    QLabel* readIntervalLabel = nullptr;
+    QLineEdit* readIntervalEdit = nullptr;
+    QLabel* readTotalMultiplierLabel = nullptr;
+    QLineEdit* readTotalMultiplierEdit = nullptr;
+    QLabel* readTotalConstantLabel = nullptr;
+    QLineEdit* readTotalConstantEdit = nullptr;
+    QLabel* writeTotalMultiplierLabel = nullptr;
+    QLineEdit* writeTotalMultiplierEdit = nullptr;
+    QLabel* writeTotalConstantLabel = nullptr;
+    QLineEdit* writeTotalConstantEdit = nullptr;
+    QPushButton* timeoutsDefaultButton = nullptr;
+    QPushButton* timeoutsSaveButton = nullptr;
 
     QButtonGroup* periodicModes_ = nullptr;
     QButtonGroup* timingModes_ = nullptr;

@@ -78,137 +78,151 @@ QHBoxLayout* ButtonRow(QPushButton* a, QPushButton* b) {
 
 } // namespace
 
-void TimingDialog::buildPanel1() {
-    Panel1 = Panel(this, "Panel1");
-    RadioButton1 = Named(new QRadioButton("Cursor Line", Panel1), "RadioButton1");
-    RadioButton5 = Named(new QRadioButton("Fixed Line:", Panel1), "RadioButton5");
-    Edit2 = NumberEdit(Panel1, "Edit2", "Fixed Line");
-    RadioButton2 = Named(new QRadioButton("Range: ", Panel1), "RadioButton2");
-    Edit3 = NumberEdit(Panel1, "Edit3", "From");
-    Edit4 = NumberEdit(Panel1, "Edit4", "to");
-    Edit10 = NumberEdit(Panel1, "Edit10", "Send Interval");
-    Label10 = Label(Panel1, "Send Interval:", Edit10, "Label10");
-    CheckBox1 = EnableBox(Panel1, "CheckBox1", " Enable");
-    Button3 = Named(new QPushButton("Ok", Panel1), "Button3");
-    Button4 = Named(new QPushButton("Cancel", Panel1), "Button4");
-    periodicModes_ = new QButtonGroup(Panel1);
-    for (QRadioButton* mode : {RadioButton1, RadioButton5, RadioButton2})
+void TimingDialog::buildPeriodicPanel() {
+    periodicPanel = Panel(this, "periodicPanel");
+    periodicCursorLineRadio =
+        Named(new QRadioButton("Cursor Line", periodicPanel), "periodicCursorLineRadio");
+    periodicFixedLineRadio =
+        Named(new QRadioButton("Fixed Line:", periodicPanel), "periodicFixedLineRadio");
+    periodicFixedLineEdit = NumberEdit(periodicPanel, "periodicFixedLineEdit", "Fixed Line");
+    periodicRangeRadio = Named(new QRadioButton("Range: ", periodicPanel), "periodicRangeRadio");
+    periodicRangeFromEdit = NumberEdit(periodicPanel, "periodicRangeFromEdit", "From");
+    periodicRangeToEdit = NumberEdit(periodicPanel, "periodicRangeToEdit", "to");
+    periodicIntervalEdit = NumberEdit(periodicPanel, "periodicIntervalEdit", "Send Interval");
+    periodicIntervalLabel =
+        Label(periodicPanel, "Send Interval:", periodicIntervalEdit, "periodicIntervalLabel");
+    periodicEnableCheck = EnableBox(periodicPanel, "periodicEnableCheck", " Enable");
+    periodicOkButton = Named(new QPushButton("Ok", periodicPanel), "periodicOkButton");
+    periodicCancelButton = Named(new QPushButton("Cancel", periodicPanel), "periodicCancelButton");
+    periodicModes_ = new QButtonGroup(periodicPanel);
+    for (QRadioButton* mode : {periodicCursorLineRadio, periodicFixedLineRadio, periodicRangeRadio})
         periodicModes_->addButton(mode);
 
-    auto* grid = new QGridLayout(Panel1);
-    grid->addWidget(RadioButton1, 0, 0);
-    grid->addWidget(RadioButton5, 1, 0);
-    grid->addWidget(Edit2, 1, 1, Qt::AlignLeft);
-    grid->addWidget(RadioButton2, 2, 0);
-    grid->addLayout(RangeRow(Panel1, Edit3, Edit4, Label(Panel1, "From")), 2, 1);
-    grid->addWidget(Label10, 3, 0);
+    auto* grid = new QGridLayout(periodicPanel);
+    grid->addWidget(periodicCursorLineRadio, 0, 0);
+    grid->addWidget(periodicFixedLineRadio, 1, 0);
+    grid->addWidget(periodicFixedLineEdit, 1, 1, Qt::AlignLeft);
+    grid->addWidget(periodicRangeRadio, 2, 0);
+    grid->addLayout(RangeRow(periodicPanel, periodicRangeFromEdit, periodicRangeToEdit,
+                             Label(periodicPanel, "From")),
+                    2, 1);
+    grid->addWidget(periodicIntervalLabel, 3, 0);
     auto* interval = new QHBoxLayout;
-    interval->addWidget(Edit10);
-    interval->addWidget(Label(Panel1, "ms  (>19)"));
+    interval->addWidget(periodicIntervalEdit);
+    interval->addWidget(Label(periodicPanel, "ms  (>19)"));
     interval->addStretch();
     grid->addLayout(interval, 3, 1);
-    grid->addWidget(CheckBox1, 4, 0);
-    grid->addLayout(ButtonRow(Button3, Button4), 5, 0, 1, 2);
+    grid->addWidget(periodicEnableCheck, 4, 0);
+    grid->addLayout(ButtonRow(periodicOkButton, periodicCancelButton), 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 }
 
-void TimingDialog::buildPanel3() {
-    Panel3 = Panel(this, "Panel3");
+void TimingDialog::buildTriggerPanel() {
+    triggerPanel = Panel(this, "triggerPanel");
 
-    GroupBox4 = Named(new QGroupBox("Timing Trigger", Panel3), "GroupBox4");
-    DateTimePicker1 = Named(new QTimeEdit(GroupBox4), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat("HH:mm:ss");
-    DateTimePicker1->setAccessibleName("Trigger Time");
-    Label2 = Label(GroupBox4, "Trigger Time:", DateTimePicker1, "Label2");
-    RadioButton3 = Named(new QRadioButton("Cursor Line", GroupBox4), "RadioButton3");
-    RadioButton7 = Named(new QRadioButton("Fixed Line:", GroupBox4), "RadioButton7");
-    Edit6 = NumberEdit(GroupBox4, "Edit6", "Fixed Line");
-    RadioButton8 = Named(new QRadioButton("Range:", GroupBox4), "RadioButton8");
-    Edit7 = NumberEdit(GroupBox4, "Edit7", "From");
-    Edit8 = NumberEdit(GroupBox4, "Edit8", "to");
-    Label7 = Label(GroupBox4, "From", nullptr, "Label7");
-    Edit9 = NumberEdit(GroupBox4, "Edit9", "Send Interval");
-    Label8 = Label(GroupBox4, "Send Interval:", Edit9, "Label8");
-    CheckBox2 = EnableBox(GroupBox4, "CheckBox2", "Enable");
-    timingModes_ = new QButtonGroup(GroupBox4);
-    for (QRadioButton* mode : {RadioButton3, RadioButton7, RadioButton8})
+    timingTriggerGroup = Named(new QGroupBox("Timing Trigger", triggerPanel), "timingTriggerGroup");
+    triggerTimeEdit = Named(new QTimeEdit(timingTriggerGroup), "triggerTimeEdit");
+    triggerTimeEdit->setDisplayFormat("HH:mm:ss");
+    triggerTimeEdit->setAccessibleName("Trigger Time");
+    triggerTimeLabel =
+        Label(timingTriggerGroup, "Trigger Time:", triggerTimeEdit, "triggerTimeLabel");
+    timingCursorLineRadio =
+        Named(new QRadioButton("Cursor Line", timingTriggerGroup), "timingCursorLineRadio");
+    timingFixedLineRadio =
+        Named(new QRadioButton("Fixed Line:", timingTriggerGroup), "timingFixedLineRadio");
+    timingFixedLineEdit = NumberEdit(timingTriggerGroup, "timingFixedLineEdit", "Fixed Line");
+    timingRangeRadio = Named(new QRadioButton("Range:", timingTriggerGroup), "timingRangeRadio");
+    timingRangeFromEdit = NumberEdit(timingTriggerGroup, "timingRangeFromEdit", "From");
+    timingRangeToEdit = NumberEdit(timingTriggerGroup, "timingRangeToEdit", "to");
+    timingRangeFromLabel = Label(timingTriggerGroup, "From", nullptr, "timingRangeFromLabel");
+    timingIntervalEdit = NumberEdit(timingTriggerGroup, "timingIntervalEdit", "Send Interval");
+    timingIntervalLabel =
+        Label(timingTriggerGroup, "Send Interval:", timingIntervalEdit, "timingIntervalLabel");
+    timingTriggerEnableCheck = EnableBox(timingTriggerGroup, "timingTriggerEnableCheck", "Enable");
+    timingModes_ = new QButtonGroup(timingTriggerGroup);
+    for (QRadioButton* mode : {timingCursorLineRadio, timingFixedLineRadio, timingRangeRadio})
         timingModes_->addButton(mode);
 
-    auto* timing = new QGridLayout(GroupBox4);
-    timing->addWidget(Label2, 0, 0);
-    timing->addWidget(DateTimePicker1, 0, 1, Qt::AlignLeft);
-    timing->addWidget(RadioButton3, 1, 0);
-    timing->addWidget(RadioButton7, 2, 0);
-    timing->addWidget(Edit6, 2, 1, Qt::AlignLeft);
-    timing->addWidget(RadioButton8, 3, 0);
-    timing->addLayout(RangeRow(GroupBox4, Edit7, Edit8, Label7), 4, 0, 1, 2);
-    timing->addWidget(Label8, 5, 0);
+    auto* timing = new QGridLayout(timingTriggerGroup);
+    timing->addWidget(triggerTimeLabel, 0, 0);
+    timing->addWidget(triggerTimeEdit, 0, 1, Qt::AlignLeft);
+    timing->addWidget(timingCursorLineRadio, 1, 0);
+    timing->addWidget(timingFixedLineRadio, 2, 0);
+    timing->addWidget(timingFixedLineEdit, 2, 1, Qt::AlignLeft);
+    timing->addWidget(timingRangeRadio, 3, 0);
+    timing->addLayout(
+        RangeRow(timingTriggerGroup, timingRangeFromEdit, timingRangeToEdit, timingRangeFromLabel),
+        4, 0, 1, 2);
+    timing->addWidget(timingIntervalLabel, 5, 0);
     auto* interval = new QHBoxLayout;
-    interval->addWidget(Edit9);
-    interval->addWidget(Label(GroupBox4, "ms(>19)"));
+    interval->addWidget(timingIntervalEdit);
+    interval->addWidget(Label(timingTriggerGroup, "ms(>19)"));
     interval->addStretch();
     timing->addLayout(interval, 5, 1);
-    timing->addWidget(CheckBox2, 6, 0);
+    timing->addWidget(timingTriggerEnableCheck, 6, 0);
     timing->setRowStretch(7, 1);
 
-    GroupBox3 = Named(new QGroupBox("Receive Trigger", Panel3), "GroupBox3");
-    StringGrid2 = Named(new QTableWidget(11, 3, GroupBox3), "StringGrid2");
-    StringGrid2->setAccessibleName("Trigger List");
-    StringGrid2->horizontalHeader()->hide();
-    StringGrid2->verticalHeader()->hide();
-    StringGrid2->verticalHeader()->setMinimumSectionSize(1);
-    StringGrid2->horizontalHeader()->setMinimumSectionSize(1);
+    receiveTriggerGroup =
+        Named(new QGroupBox("Receive Trigger", triggerPanel), "receiveTriggerGroup");
+    triggerGrid = Named(new QTableWidget(11, 3, receiveTriggerGroup), "triggerGrid");
+    triggerGrid->setAccessibleName("Trigger List");
+    triggerGrid->horizontalHeader()->hide();
+    triggerGrid->verticalHeader()->hide();
+    triggerGrid->verticalHeader()->setMinimumSectionSize(1);
+    triggerGrid->horizontalHeader()->setMinimumSectionSize(1);
     // The designed 38, 52 and 49 px wide columns and 18 px high rows, wider or higher where the
     // desktop's font needs more for the header texts ("Rec.Line" cut to "Rec.L..." helps nobody).
-    const QFontMetrics metrics = StringGrid2->fontMetrics();
+    const QFontMetrics metrics = triggerGrid->fontMetrics();
     const int rowHeight = std::max(18, metrics.height() + 4);
     for (int row = 0; row < 11; ++row)
-        StringGrid2->setRowHeight(row, rowHeight);
+        triggerGrid->setRowHeight(row, rowHeight);
     const int designed[3] = {38, 52, 49};
     int gridWidth = 0;
     for (int column = 0; column < 3; ++column) {
         const int width =
             std::max(designed[column], metrics.horizontalAdvance(GridHeaders[column]) + 10);
-        StringGrid2->setColumnWidth(column, width);
+        triggerGrid->setColumnWidth(column, width);
         gridWidth += width;
     }
-    StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid2->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    StringGrid2->setStyleSheet("QTableWidget::item:focus { border: 1px solid blue; }");
-    const int frame = 2 * StringGrid2->frameWidth();
-    StringGrid2->setFixedSize(gridWidth + frame, 11 * rowHeight + frame);
-    Label4 = Label(GroupBox3, "Trigger List", StringGrid2, "Label4");
-    Edit1 = NumberEdit(GroupBox3, "Edit1", "Trigger Delay");
-    Label1 = Label(GroupBox3, "Trigger Delay:", Edit1, "Label1");
-    CheckBox3 = EnableBox(GroupBox3, "CheckBox3", "Enable");
+    triggerGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    triggerGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    triggerGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    triggerGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    triggerGrid->setStyleSheet("QTableWidget::item:focus { border: 1px solid blue; }");
+    const int frame = 2 * triggerGrid->frameWidth();
+    triggerGrid->setFixedSize(gridWidth + frame, 11 * rowHeight + frame);
+    triggerListLabel = Label(receiveTriggerGroup, "Trigger List", triggerGrid, "triggerListLabel");
+    triggerDelayEdit = NumberEdit(receiveTriggerGroup, "triggerDelayEdit", "Trigger Delay");
+    triggerDelayLabel =
+        Label(receiveTriggerGroup, "Trigger Delay:", triggerDelayEdit, "triggerDelayLabel");
+    receiveTriggerEnableCheck =
+        EnableBox(receiveTriggerGroup, "receiveTriggerEnableCheck", "Enable");
 
-    auto* receive = new QVBoxLayout(GroupBox3);
-    receive->addWidget(Label4);
-    receive->addWidget(StringGrid2);
+    auto* receive = new QVBoxLayout(receiveTriggerGroup);
+    receive->addWidget(triggerListLabel);
+    receive->addWidget(triggerGrid);
     auto* delay = new QHBoxLayout;
-    delay->addWidget(Label1);
-    delay->addWidget(Edit1);
-    delay->addWidget(Label(GroupBox3, "ms"));
+    delay->addWidget(triggerDelayLabel);
+    delay->addWidget(triggerDelayEdit);
+    delay->addWidget(Label(receiveTriggerGroup, "ms"));
     delay->addStretch();
     receive->addLayout(delay);
-    receive->addWidget(CheckBox3);
+    receive->addWidget(receiveTriggerEnableCheck);
     receive->addStretch();
 
-    Button1 = Named(new QPushButton("Ok", Panel3), "Button1");
-    Button2 = Named(new QPushButton("Cancel", Panel3), "Button2");
+    triggerOkButton = Named(new QPushButton("Ok", triggerPanel), "triggerOkButton");
+    triggerCancelButton = Named(new QPushButton("Cancel", triggerPanel), "triggerCancelButton");
     auto* groups = new QHBoxLayout;
-    groups->addWidget(GroupBox4, 1);
-    groups->addWidget(GroupBox3);
-    auto* column = new QVBoxLayout(Panel3);
+    groups->addWidget(timingTriggerGroup, 1);
+    groups->addWidget(receiveTriggerGroup);
+    auto* column = new QVBoxLayout(triggerPanel);
     column->addLayout(groups, 1);
-    column->addLayout(ButtonRow(Button1, Button2));
+    column->addLayout(ButtonRow(triggerOkButton, triggerCancelButton));
 }
 
-void TimingDialog::buildPanel2() {
-    Panel2 = Panel(this, "Panel2");
-    auto* grid = new QGridLayout(Panel2);
+void TimingDialog::buildTimeoutsPanel() {
+    timeoutsPanel = Panel(this, "timeoutsPanel");
+    auto* grid = new QGridLayout(timeoutsPanel);
     struct Row {
         QLabel*& label;
         const char* labelName;
@@ -217,23 +231,29 @@ void TimingDialog::buildPanel2() {
         const char* text;
     };
     const Row rows[] = {
-        {Label6, "Label6", Edit5, "Edit5", "ReadInterval"},
-        {Label9, "Label9", Edit11, "Edit11", "ReadTotalMultiplier"},
-        {Label11, "Label11", Edit12, "Edit12", "ReadTotalConstant"},
-        {Label12, "Label12", Edit13, "Edit13", "WriteTotalMultiplier"},
-        {Label13, "Label13", Edit14, "Edit14", "WriteTotalConstant"},
+        {readIntervalLabel, "readIntervalLabel", readIntervalEdit, "readIntervalEdit",
+         "ReadInterval"},
+        {readTotalMultiplierLabel, "readTotalMultiplierLabel", readTotalMultiplierEdit,
+         "readTotalMultiplierEdit", "ReadTotalMultiplier"},
+        {readTotalConstantLabel, "readTotalConstantLabel", readTotalConstantEdit,
+         "readTotalConstantEdit", "ReadTotalConstant"},
+        {writeTotalMultiplierLabel, "writeTotalMultiplierLabel", writeTotalMultiplierEdit,
+         "writeTotalMultiplierEdit", "WriteTotalMultiplier"},
+        {writeTotalConstantLabel, "writeTotalConstantLabel", writeTotalConstantEdit,
+         "writeTotalConstantEdit", "WriteTotalConstant"},
     };
     int line = 0;
     for (const Row& row : rows) {
-        row.edit = NumberEdit(Panel2, row.editName, row.text);
+        row.edit = NumberEdit(timeoutsPanel, row.editName, row.text);
         row.edit->setMaximumWidth(90);
-        row.label = Label(Panel2, row.text, row.edit, row.labelName);
+        row.label = Label(timeoutsPanel, row.text, row.edit, row.labelName);
         grid->addWidget(row.label, line, 0);
         grid->addWidget(row.edit, line, 1);
         ++line;
     }
-    Button5 = Named(new QPushButton("Default", Panel2), "Button5");
-    Button6 = Named(new QPushButton("Save", Panel2), "Button6");
-    grid->addLayout(ButtonRow(Button5, Button6), line, 0, 1, 2);
+    timeoutsDefaultButton =
+        Named(new QPushButton("Default", timeoutsPanel), "timeoutsDefaultButton");
+    timeoutsSaveButton = Named(new QPushButton("Save", timeoutsPanel), "timeoutsSaveButton");
+    grid->addLayout(ButtonRow(timeoutsDefaultButton, timeoutsSaveButton), line, 0, 1, 2);
     grid->setRowStretch(line + 1, 1);
 }

@@ -5,8 +5,6 @@
 #include "app/CloseOnSignal.h"
 #include "app/QtMessageBox.h"
 #include "mainwindow/DockLayout.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
@@ -20,11 +18,13 @@
 #include "tools/AboutWindow.h"
 #include "tools/AsciiTableWindow.h"
 #include "tools/ConverterWindow.h"
-#include "views/DockTitlePanel.h"
 #include "tools/FindDialog.h"
 #include "tools/PrintPreviewWindow.h"
 #include "tools/SearchOutputWindow.h"
 #include "tools/ValuePopup.h"
+#include "views/DockTitlePanel.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
@@ -117,7 +117,7 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
         const char* caption;
     };
     const DockCase docks[] = {
-        {main->Docks->SendDock, main->Windows.sendWindow, main->Windows.sendWindow->Panel1,
+        {main->Docks->SendDock, main->Windows.sendWindow, main->Windows.sendWindow->sendTitlePanel,
          Qt::LeftDockWidgetArea, "Send"},
         {main->Docks->FindDock, main->Windows.searchOutput, main->Windows.searchOutput->titlePanel,
          Qt::BottomDockWidgetArea, "Search Output"},

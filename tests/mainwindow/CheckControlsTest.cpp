@@ -2,17 +2,17 @@
 // the accessibility "toggle" action a screen reader or a switch device uses, or a program setting
 // the state. Whatever way, the setting changes and every control that shows it follows.
 
+#include "engine/Connection.h"
+#include "engine/Session.h"
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "engine/Connection.h"
-#include "engine/Session.h"
 #include "settings/FilterDialog.h"
 #include "support/AppHarness.h"
 #include "support/NamedChild.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -99,7 +99,7 @@ TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
         {"ASCII Receive", NamedChild<QToolButton>(&m, "asciiReceiveButton"),
          NamedChild<QAction>(&m, "asciiReceiveAction"), [] { return Settings.AsciiReceive == 1; },
          [&] { return comm.HexReceive.load() == 0; }},
-        {"ASCII Send", m.Windows.sendWindow->ToolButton8,
+        {"ASCII Send", m.Windows.sendWindow->asciiSendButton,
          NamedChild<QAction>(&m, "asciiSendAction"), [] { return Settings.AsciiSend == 1; },
          [&] { return comm.HexSend.load() == 0; }},
         {"Display Sending Message",
@@ -159,8 +159,8 @@ TEST(CheckControls, ButtonsThatOpenTheirSettingsShowTheSettingAgain) {
     const Case cases[] = {
         {"Filter Settings", NamedChild<QToolButton>(&m, "filterSettingsButton"),
          m.Windows.filterDialog},
-        {"Period To Send", m.Windows.sendWindow->ToolButton2, m.Windows.timingDialog},
-        {"Trigger Send", m.Windows.sendWindow->ToolButton3, m.Windows.timingDialog},
+        {"Period To Send", m.Windows.sendWindow->periodicSendButton, m.Windows.timingDialog},
+        {"Trigger Send", m.Windows.sendWindow->triggerSendButton, m.Windows.timingDialog},
     };
     for (const Case& c : cases) {
         for (Way way : {Way::Click, Way::Key, Way::Accessibility, Way::State}) {
@@ -206,8 +206,8 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
           NamedChild<QToolButton>(&m, "showSendingButton"),
           NamedChild<QToolButton>(&m, "wordWrapButton"),
           NamedChild<QToolButton>(&m, "filterSettingsButton"),
-          NamedChild<QToolButton>(&m, "asciiReceiveButton"), send.ToolButton2, send.ToolButton3,
-          send.ToolButton8}) {
+          NamedChild<QToolButton>(&m, "asciiReceiveButton"), send.periodicSendButton,
+          send.triggerSendButton, send.asciiSendButton}) {
         EXPECT_TRUE(reached.count(button)) << button->accessibleName().toStdString();
     }
     // Shift goes back the way it came.

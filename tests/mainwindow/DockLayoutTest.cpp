@@ -5,16 +5,16 @@
 
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "sending/SendWindow.h"
 #include "support/AppHarness.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "support/RecordFile.h"
+#include "tools/SearchOutputWindow.h"
 #include "views/DockTitlePanel.h"
 #include "views/FloatingCaption.h"
-#include "tools/SearchOutputWindow.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -63,7 +63,7 @@ Dockable Window(MainWindow& m, bool send) {
     QDockWidget* dock = send ? m.Docks->SendDock : m.Docks->FindDock;
     return {send ? "Send" : "Search Output",
             dock,
-            send ? m.Windows.sendWindow->Panel1 : m.Windows.searchOutput->titlePanel,
+            send ? m.Windows.sendWindow->sendTitlePanel : m.Windows.searchOutput->titlePanel,
             m.Docks->CaptionOf(dock),
             send ? NamedChild<QToolButton>(&m, "sendWindowButton")
                  : NamedChild<QToolButton>(&m, "searchWindowButton"),
@@ -402,7 +402,7 @@ TEST(DockLayout, AViewKeepsItsContentAcrossDockMoves) {
     AppHarness app;
     MainWindow& m = *app.main;
     const Dockable send = SendWindow(m);
-    platform::RichEdit* editor = m.Windows.sendWindow->RichSend;
+    platform::RichEdit* editor = m.Windows.sendWindow->sendEditor;
     editor->SetInsertionColor(0x0000FF);
     editor->InsertAtCaret(u"01 02 03\n");
     editor->SetInsertionColor(0x00FF00);

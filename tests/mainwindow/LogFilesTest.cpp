@@ -3,14 +3,14 @@
 // the ".rtf" rule, plain-text files, and the failures a user must hear about.
 
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
+#include "traffic/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QDir>
@@ -167,7 +167,7 @@ TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
 // A plain-text file opens as lines and switches the editor to plain text, so saving writes plain
 // text again; RTF source in a file not named ".rtf" shows as text.
 TEST_F(Logs, PlainTextFileOpensAsTextAndIsSavedAsText) {
-    platform::RichEdit* editor = m.Windows.sendWindow->RichSend;
+    platform::RichEdit* editor = m.Windows.sendWindow->sendEditor;
     const fs::path notes = dir / "notes.txt";
     WriteFile(notes, "01 02 03\r\nhello\n");
     AnswerOpen(Q(notes));
@@ -236,7 +236,7 @@ TEST_F(Logs, LongPathsAreWrittenWhereTheUserAskedOrRefusedAloud) {
         {dir / std::string(300, 'x'), {}, NamedChild<QAction>(&m, "saveReceiveLogAction")},
     };
     FillReceiveView();
-    m.Windows.sendWindow->RichSend->setPlainText("01 02");
+    m.Windows.sendWindow->sendEditor->setPlainText("01 02");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.string().substr(c.typed.string().size() - 20));
         const fs::path final =

@@ -4,23 +4,23 @@
 // figures after a real mouse press, the send command's format message, the text colour and the
 // keyboard focus after a switch.
 
-#include "mainwindow/ColourButton.h"
-#include "mainwindow/MainStatusBar.h"
-#include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
-#include "record/SettingsFile.h"
-#include "sending/SendWindow.h"
 #include "engine/Connection.h"
 #include "engine/SendThread.h"
 #include "engine/Session.h"
-#include "text/TextCodec.h"
-#include "traffic/TrafficEngine.h"
+#include "mainwindow/ColourButton.h"
+#include "mainwindow/MainStatusBar.h"
+#include "mainwindow/MainWindow.h"
+#include "record/SettingsFile.h"
+#include "sending/SendWindow.h"
 #include "support/AppHarness.h"
 #include "support/NamedChild.h"
 #include "support/PtyPair.h"
 #include "support/RecordFile.h"
+#include "text/TextCodec.h"
 #include "tools/SearchOutputWindow.h"
+#include "traffic/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -184,7 +184,7 @@ struct PtyApp {
     // Sends the send editor's caret line with the menu command; returns once the device has the
     // bytes (the echo line is queued before the write).
     ::testing::AssertionResult SendLine(const QString& hexLine) {
-        platform::RichEdit* send = app.main->Windows.sendWindow->RichSend;
+        platform::RichEdit* send = app.main->Windows.sendWindow->sendEditor;
         send->setPlainText(hexLine);
         NamedChild<QAction>(app.main.get(), "sendDataAction")->trigger();
         const std::string want = serial::HexToBytes(hexLine.toStdString());
@@ -228,7 +228,7 @@ template <typename View> void ClickAt(View* view, int position) {
 TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     AppHarness app;
     MainWindow& main = *app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     EXPECT_TRUE(std::filesystem::is_directory(app.home.DataFolder()));
     EXPECT_EQ(DataFolder, app.home.DataFolder().string());
     EXPECT_TRUE(app.messages.shown.empty());
@@ -273,7 +273,7 @@ TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     std::unique_ptr<MainWindow> second = CreateWindows();
     second->show();
     QApplication::processEvents();
-    EXPECT_EQ(second->Windows.sendWindow->RichSend->toPlainText(), "41 42");
+    EXPECT_EQ(second->Windows.sendWindow->sendEditor->toPlainText(), "41 42");
     EXPECT_EQ(Settings.ShowSending, 0);
     EXPECT_FALSE(NamedChild<QAction>(second.get(), "showSendingAction")->isChecked());
     EXPECT_FALSE(NamedChild<QToolButton>(second.get(), "showSendingButton")->isChecked());
@@ -296,8 +296,9 @@ TEST(MainWindowEngine, SendingAndFilterSwitchesDoNotSurviveARestart) {
     EXPECT_EQ(Settings.TimingTriggerEnabled, 0);
     EXPECT_EQ(Settings.ReceiveTriggerEnabled, 0);
     EXPECT_EQ(Settings.FilterEnabled, 0);
-    EXPECT_FALSE(main.Windows.sendWindow->ToolButton2->isChecked()); // "Period To Send" is up
-    EXPECT_FALSE(main.Windows.sendWindow->ToolButton3->isChecked());
+    EXPECT_FALSE(
+        main.Windows.sendWindow->periodicSendButton->isChecked()); // "Period To Send" is up
+    EXPECT_FALSE(main.Windows.sendWindow->triggerSendButton->isChecked());
     EXPECT_FALSE(NamedChild<QAction>(&main, "loopToSendAction")->isChecked());
     EXPECT_FALSE(NamedChild<QToolButton>(&main, "filterSettingsButton")->isChecked());
     EXPECT_FALSE(main.Traffic->PeriodicTimer->Enabled());
@@ -618,8 +619,8 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
         main.ApplyViewState();
         show->setPlainText(c.text);
         // Another view first, so only the press on the receive view brings the figures back.
-        ClickAt(main.Windows.sendWindow->RichSend, 0);
-        ASSERT_EQ(main.Traffic->ActiveEdit, main.Windows.sendWindow->RichSend);
+        ClickAt(main.Windows.sendWindow->sendEditor, 0);
+        ASSERT_EQ(main.Traffic->ActiveEdit, main.Windows.sendWindow->sendEditor);
         ClickAt(show, c.position);
         ASSERT_EQ(show->CaretPosition(), c.position);
         WaitForStatusTick(main);
@@ -644,7 +645,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
 TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
     AppHarness app;
     MainWindow& main = *app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     send->setFocus();
     QTest::keyClicks(send, "01 02 0");
     WaitForStatusTick(main);
@@ -659,7 +660,7 @@ TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
 TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
     PtyApp t;
     MainWindow& main = *t.app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     Activate(main);
     send->setPlainText("01\n02\n0D 0");
     send->setFocus();
@@ -709,9 +710,9 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
                   QColor(Qt::red));
     };
     recolour(main.receiveView);
-    recolour(main.Windows.sendWindow->RichSend);
+    recolour(main.Windows.sendWindow->sendEditor);
     // Without a selection only the text typed next takes the colour.
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     main.ColorChooser = [] { return QColor(Qt::blue); };
     send->SetCaretPosition(6);
     NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
@@ -726,7 +727,7 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
     AppHarness app;
     MainWindow& main = *app.main;
     Activate(main);
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"View Show Time", [&] { NamedChild<QAction>(&main, "showTimeAction")->trigger(); }},
         {"View Show RxTx", [&] { NamedChild<QAction>(&main, "showRxTxAction")->trigger(); }},
@@ -746,7 +747,7 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
         {"Word Wrap button", [&] { NamedChild<QToolButton>(&main, "wordWrapButton")->click(); }},
         {"ASCII Receive button",
          [&] { NamedChild<QToolButton>(&main, "asciiReceiveButton")->click(); }},
-        {"Send window ASCII Send", [&] { main.Windows.sendWindow->ToolButton8->click(); }},
+        {"Send window ASCII Send", [&] { main.Windows.sendWindow->asciiSendButton->click(); }},
     };
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);

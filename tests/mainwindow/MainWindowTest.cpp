@@ -5,16 +5,17 @@
 #include "app/AppWindows.h"
 #include "mainwindow/ColourButton.h"
 #include "mainwindow/MainStatusBar.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "sending/SendWindow.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
 #include "support/NamedChild.h"
 #include "support/TempDataHome.h"
 #include "views/DockTitlePanel.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -153,10 +154,6 @@ struct BarEntry {
 
 const BarEntry kBarSep{"", "", false, false, true};
 
-BarEntry NamedSeparator(const char* name) {
-    return {name, "", false, false, true};
-}
-
 class MainWindowTest : public ::testing::Test {
 protected:
     testsupport::WithGuiApp app_;
@@ -290,18 +287,20 @@ TEST_F(MainWindowTest, ToolBarsHaveTheirControlsInOrder) {
     SendWindow send;
     EXPECT_EQ(send.objectName(), "sendWindow");
     EXPECT_EQ(send.windowTitle(), "Send");
-    EXPECT_EQ(send.RichSend->accessibleName(), "Send editor");
-    ExpectBar(send.SendBar, {NamedSeparator("ToolButton10"),
-                             {"ToolButton1", "Send cursor line or selected text(F5)"},
-                             NamedSeparator("ToolButton11"),
-                             {"ToolButton2", "Period To Send", true},
-                             {"ToolButton3", "Trigger Send", true},
-                             NamedSeparator("ToolButton5"),
-                             {"ToolButton7", "Checksum"},
-                             NamedSeparator("ToolButton9"),
-                             {"ToolButton8", "ASCII Send", true}});
-    EXPECT_EQ(send.ToolButton7->text(), "Checksum");
-    EXPECT_EQ(send.ToolButton7->menu(), send.PopupMenu1);
+    EXPECT_EQ(send.sendEditor->accessibleName(), "Send editor");
+    ExpectBar(testsupport::NamedChild<QToolBar>(&send, "sendToolBar"),
+              {kBarSep,
+               {"sendLineButton", "Send cursor line or selected text(F5)"},
+               kBarSep,
+               {"periodicSendButton", "Period To Send", true},
+               {"triggerSendButton", "Trigger Send", true},
+               kBarSep,
+               {"checksumButton", "Checksum"},
+               kBarSep,
+               {"asciiSendButton", "ASCII Send", true}});
+    auto* checksumButton = testsupport::NamedChild<QToolButton>(&send, "checksumButton");
+    EXPECT_EQ(checksumButton->text(), "Checksum");
+    EXPECT_EQ(checksumButton->menu(), testsupport::NamedChild<QMenu>(&send, "checksumMenu"));
 }
 
 TEST_F(MainWindowTest, ChecksumMenuListsTheKindsAsOneRadioGroup) {
@@ -319,13 +318,16 @@ TEST_F(MainWindowTest, ChecksumMenuListsTheKindsAsOneRadioGroup) {
                                     "-",
                                     "Hex(\\r\\n 0D 0A)",
                                     "Char(\\r\\n CR LF)"};
-    const char* const names[] = {"SUM1",        "SUM_LH1",      "SUMHL1",       "XOR1",
-                                 "N2",          "ModbusCRC161", "ModbusLRC161", "ANSICRC161",
-                                 "CCITTCRC161", "CCITTCRC81",   "MenuItem1",    "MenuItem2",
-                                 "MenuItem3"};
-    ASSERT_EQ(send.PopupMenu1->actions().size(), 13);
+    const char* const names[] = {"sumAction",        "sumLowHighAction", "sumHighLowAction",
+                                 "xorAction",        "crcSeparator",     "modbusCrc16Action",
+                                 "modbusLrc8Action", "ansiCrc16Action",  "ccittCrc16Action",
+                                 "ccittCrc8Action",  "lineEndSeparator", "hexLineEndAction",
+                                 "charLineEndAction"};
+    const QList<QAction*> items = testsupport::NamedChild<QMenu>(&send, "checksumMenu")->actions();
+    ASSERT_EQ(items.size(), 13);
+    const auto* group = testsupport::NamedChild<QActionGroup>(&send, "checksumKindGroup");
     for (int kind = 0; kind < 13; ++kind) {
-        QAction* item = send.ChecksumItem(kind);
+        QAction* item = items[kind];
         SCOPED_TRACE(kind);
         EXPECT_EQ(item->objectName(), names[kind]);
         if (std::string(expected[kind]) == "-") {
@@ -333,12 +335,12 @@ TEST_F(MainWindowTest, ChecksumMenuListsTheKindsAsOneRadioGroup) {
             continue;
         }
         EXPECT_EQ(item->text(), expected[kind]);
-        EXPECT_EQ(item->actionGroup(), send.ChecksumGroup);
+        EXPECT_EQ(item->actionGroup(), group);
     }
-    EXPECT_TRUE(send.ChecksumItem(0)->isChecked());
-    send.ChecksumItem(8)->trigger();
-    EXPECT_TRUE(send.ChecksumItem(8)->isChecked());
-    EXPECT_FALSE(send.ChecksumItem(0)->isChecked());
+    EXPECT_TRUE(items[0]->isChecked());
+    items[8]->trigger();
+    EXPECT_TRUE(items[8]->isChecked());
+    EXPECT_FALSE(items[0]->isChecked());
 }
 
 TEST_F(MainWindowTest, ListsOfferTheLineSettingsAndCannotBeTypedInto) {
@@ -432,18 +434,18 @@ TEST_F(MainWindowTest, EditCommandsActOnTheFocusedEditor) {
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return form->isActiveWindow(); }));
 
     form->receiveView->setPlainText("received");
-    send.RichSend->setFocus();
-    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return send.RichSend->hasFocus(); }));
+    send.sendEditor->setFocus();
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return send.sendEditor->hasFocus(); }));
     // Typed: what the program inserts is not undone.
     for (const char* key : {"t", "y", "p", "e", "d"}) {
         QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-        QApplication::sendEvent(send.RichSend, &typed);
+        QApplication::sendEvent(send.sendEditor, &typed);
     }
 
     Named<QAction>("selectAllAction")->trigger();
-    EXPECT_EQ(send.RichSend->textCursor().selectedText(), "typed");
+    EXPECT_EQ(send.sendEditor->textCursor().selectedText(), "typed");
     Named<QAction>("undoAction")->trigger();
-    EXPECT_EQ(send.RichSend->toPlainText(), "");
+    EXPECT_EQ(send.sendEditor->toPlainText(), "");
     EXPECT_EQ(form->receiveView->toPlainText(), "received");
 }
 
@@ -494,7 +496,8 @@ TEST_F(MainWindowTest, BarsAndDockTitlesOfferNoContextMenu) {
     EXPECT_EQ(form->createPopupMenu(), nullptr);
     SendWindow& send = *form->Windows.sendWindow;
     QWidget* const targets[] = {Named<QToolBar>("mainToolBar"), form->menuBar(),
-                                Named<QToolBar>("receiveToolBar"), send.Panel1, form->statusBar()};
+                                Named<QToolBar>("receiveToolBar"), send.sendTitlePanel,
+                                form->statusBar()};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->objectName().toStdString());
         const QPoint at(5, target->height() / 2);

@@ -2,17 +2,17 @@
 // the chosen line settings, the failures a user meets, the custom baud rate, pausing, and a
 // device that goes away while open.
 
+#include "engine/Session.h"
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "engine/Session.h"
 #include "settings/PortAndColourDialog.h"
 #include "support/FakeDevice.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -259,8 +259,8 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     // Paused: nothing received is shown, nothing typed is sent.
     const std::string before = testsupport::ViewText(m.receiveView);
     w.pty.Write("\x5A");
-    m.Windows.sendWindow->RichSend->setPlainText("A5");
-    m.Windows.sendWindow->ToolButton1->click();
+    m.Windows.sendWindow->sendEditor->setPlainText("A5");
+    testsupport::NamedChild<QToolButton>(m.Windows.sendWindow, "sendLineButton")->click();
     w.app.Spin(400);
     EXPECT_EQ(testsupport::ViewText(m.receiveView), before);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
@@ -317,8 +317,8 @@ TEST(PortControl, ClosingTheWindowEndsAWriteTheDeviceDoesNotTake) {
     MainWindow& main = window->Main();
     Settings.AsciiSend = 1;
     main.ApplyViewState();
-    main.Windows.sendWindow->RichSend->setPlainText(QString(200000, 'A'));
-    main.Windows.sendWindow->ToolButton1Click();
+    main.Windows.sendWindow->sendEditor->setPlainText(QString(200000, 'A'));
+    testsupport::NamedChild<QToolButton>(main.Windows.sendWindow, "sendLineButton")->click();
     ASSERT_TRUE(window->app.WaitFor([&] { return main.Engine->Queue().Size() == 0; }));
     window->app.Spin(100); // the send thread is now inside the write
     window.reset();

@@ -2,18 +2,18 @@
 // damaged "send" file, files that cannot be written at close, and the port given on the command
 // line. Real files in a fresh data folder, real windows on the offscreen platform.
 
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/WindowBounds.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
-#include "text/rtf/Rtf.h"
-#include "record/SendFile.h"
-#include "sending/SendWindow.h"
 #include "engine/Connection.h"
 #include "engine/Session.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowBounds.h"
+#include "record/SendFile.h"
+#include "sending/SendWindow.h"
 #include "support/AppHarness.h"
 #include "support/PtyPair.h"
 #include "support/RecordFile.h"
+#include "text/rtf/Rtf.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QComboBox>
 #include <QScreen>
@@ -188,7 +188,7 @@ TEST(Startup, DamagedSendFileLoadsItsCompleteLinesAndIsKeptAside) {
     });
     const fs::path folder = app.home.DataFolder();
     const fs::path copy = folder / "send.damaged";
-    platform::RichEdit* richSend = app.main->Windows.sendWindow->RichSend;
+    platform::RichEdit* richSend = app.main->Windows.sendWindow->sendEditor;
     app.Spin(100);
     ASSERT_GE(richSend->LineCount(), complete);
     for (int i = 0; i < complete; ++i)
@@ -231,7 +231,7 @@ TEST(Startup, FilesThatCannotBeWrittenAtCloseAreToldAndTheRestIsSaved) {
         SCOPED_TRACE(c.what);
         AppHarness app;
         const fs::path folder = app.home.DataFolder();
-        app.main->Windows.sendWindow->RichSend->setPlainText("31 32 33");
+        app.main->Windows.sendWindow->sendEditor->setPlainText("31 32 33");
         for (auto [blocked, name] : {std::pair{c.dataBlocked, "data"}, {c.sendBlocked, "send"}}) {
             fs::remove_all(folder / name);
             if (blocked)

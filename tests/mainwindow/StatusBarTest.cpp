@@ -1,16 +1,16 @@
 // The status bar as the status tick keeps it: byte counters, the send backlog, the error texts
 // after failed writes, and the modem lamps.
 
+#include "engine/Session.h"
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
-#include "engine/Session.h"
 #include "support/FakeDevice.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +40,7 @@ void DoubleClick(QWidget* target) {
 
 // Types one hex line into the send editor and sends it, as the user does with F5.
 void SendLine(MainWindow& m, const QString& line) {
-    m.Windows.sendWindow->RichSend->setPlainText(line);
+    m.Windows.sendWindow->sendEditor->setPlainText(line);
     NamedChild<QAction>(&m, "sendDataAction")->trigger();
 }
 

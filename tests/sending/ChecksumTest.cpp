@@ -97,12 +97,12 @@ TEST(ChecksumKinds, TableMatchesTheMenu) {
             EXPECT_EQ(ChecksumKinds[e.kind].separator, e.kind == 4 || e.kind == 10) << e.kind;
         }
     }
-    EXPECT_STREQ(ChecksumKinds[0].menuItem, "SUM1");
+    EXPECT_STREQ(ChecksumKinds[0].objectName, "sumAction");
     EXPECT_STREQ(ChecksumKinds[0].caption, "SUM (CS8)");
     EXPECT_STREQ(ChecksumKinds[7].caption, "ANSI  - CRC16");
     EXPECT_STREQ(ChecksumKinds[11].caption, "Hex(\\r\\n 0D 0A)");
     EXPECT_STREQ(ChecksumKinds[12].caption, "Char(\\r\\n CR LF)");
-    EXPECT_STREQ(ChecksumKinds[12].handler, "MenuItem3Click");
+    EXPECT_STREQ(ChecksumKinds[12].objectName, "charLineEndAction");
 }
 
 } // namespace

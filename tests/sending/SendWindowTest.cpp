@@ -3,11 +3,11 @@
 
 #include "sending/SendWindow.h"
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -54,20 +54,21 @@ TEST(SendWindow, SendCommandSendsTheCaretLineOrTheAsciiSelection) {
     PortWindow w;
     MainWindow& m = w.Main();
     SendWindow* send = m.Windows.sendWindow;
+    auto* sendLineButton = NamedChild<QToolButton>(send, "sendLineButton");
     ASSERT_TRUE(w.OpenPty());
     for (const SendCase& c : kCases) {
         SCOPED_TRACE(c.name);
         if (bool(Settings.AsciiSend) != c.ascii)
-            send->ToolButton8->click();
-        EXPECT_EQ(send->ToolButton8->isChecked(), c.ascii);
+            send->asciiSendButton->click();
+        EXPECT_EQ(send->asciiSendButton->isChecked(), c.ascii);
         EXPECT_EQ(NamedChild<QAction>(&m, "asciiSendAction")->isChecked(), c.ascii);
         m.receiveView->Clear();
-        send->RichSend->setPlainText(c.editor);
+        send->sendEditor->setPlainText(c.editor);
         if (c.selectFrom >= 0)
-            send->RichSend->Select(c.selectFrom, c.selectLength);
+            send->sendEditor->Select(c.selectFrom, c.selectLength);
         else
-            send->RichSend->SetCaretPosition(c.caret);
-        send->ToolButton1->click();
+            send->sendEditor->SetCaretPosition(c.caret);
+        sendLineButton->click();
         EXPECT_EQ(w.pty.Read(c.arrives.size(), 2000ms), c.arrives);
         EXPECT_EQ(w.pty.Read(1, 100ms), "") << "more than the text left";
         EXPECT_TRUE(w.WaitShown(c.echo));
@@ -81,10 +82,10 @@ TEST(SendWindow, AFailingSendBarCommandIsReportedAndTheWindowGoesOn) {
     PortWindow w;
     SendWindow* send = w.Main().Windows.sendWindow;
     const std::pair<QToolButton*, std::function<void()>*> commands[] = {
-        {send->ToolButton1, &send->OnSendCursorLine},
-        {send->ToolButton2, &send->OnPeriodicSettings},
-        {send->ToolButton3, &send->OnTriggerSettings},
-        {send->ToolButton8, &send->OnAsciiSwitch},
+        {NamedChild<QToolButton>(send, "sendLineButton"), &send->OnSendCursorLine},
+        {send->periodicSendButton, &send->OnPeriodicSettings},
+        {send->triggerSendButton, &send->OnTriggerSettings},
+        {send->asciiSendButton, &send->OnAsciiSwitch},
     };
     for (const auto& [button, command] : commands) {
         SCOPED_TRACE(button->objectName().toStdString());

@@ -10,8 +10,8 @@
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "support/NamedChild.h"
-#include "traffic/TrafficEngine.h"
 #include "support/PortWindow.h"
+#include "traffic/TrafficEngine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -53,12 +53,20 @@ template <typename T> T At(const std::string& bytes, std::size_t offset) {
     return value;
 }
 
-class SetFormTest : public ::testing::Test {
+class TimingDialogTest : public ::testing::Test {
 protected:
     MainWindow& Main() { return w.Main(); }
     TimingDialog& Dialog() { return *Main().Windows.timingDialog; }
     SendWindow& Send() { return *Main().Windows.sendWindow; }
-    void SetSendText(const QString& text) { Send().RichSend->setPlainText(text); }
+    void SetSendText(const QString& text) { Send().sendEditor->setPlainText(text); }
+    // The dialog's and the send window's controls, by their object names.
+    QLineEdit* Edit(const char* name) { return NamedChild<QLineEdit>(&Dialog(), name); }
+    QRadioButton* Radio(const char* name) { return NamedChild<QRadioButton>(&Dialog(), name); }
+    QCheckBox* Check(const char* name) { return NamedChild<QCheckBox>(&Dialog(), name); }
+    QPushButton* Button(const char* name) { return NamedChild<QPushButton>(&Dialog(), name); }
+    QTableWidget* Grid() { return NamedChild<QTableWidget>(&Dialog(), "triggerGrid"); }
+    QTimeEdit* TriggerTime() { return NamedChild<QTimeEdit>(&Dialog(), "triggerTimeEdit"); }
+    QToolButton* ChecksumButton() { return NamedChild<QToolButton>(&Send(), "checksumButton"); }
     // What arrives at the far end within the time (at most `count` bytes), the event loop
     // turning meanwhile so the program's timers tick.
     std::string Receive(std::size_t count, int withinMs = 3000) {
@@ -75,7 +83,7 @@ protected:
     PortWindow w;
 };
 
-TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
+TEST_F(TimingDialogTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
     struct Case {
         const char* name;
         std::function<void(MainWindow&)> open;
@@ -85,19 +93,19 @@ TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
         bool atPointer; // else by the main window
     };
     const Case cases[] = {
-        {"Period To Send", [](MainWindow& m) { m.Windows.sendWindow->ToolButton2->click(); },
-         &TimingDialog::Panel1, "Send data periodically", TimingDialog::PeriodicSize, true},
-        {"Trigger Send", [](MainWindow& m) { m.Windows.sendWindow->ToolButton3->click(); },
-         &TimingDialog::Panel3, "Send data conditionally", TimingDialog::TriggerSize, true},
+        {"Period To Send", [](MainWindow& m) { m.Windows.sendWindow->periodicSendButton->click(); },
+         &TimingDialog::periodicPanel, "Send data periodically", TimingDialog::PeriodicSize, true},
+        {"Trigger Send", [](MainWindow& m) { m.Windows.sendWindow->triggerSendButton->click(); },
+         &TimingDialog::triggerPanel, "Send data conditionally", TimingDialog::TriggerSize, true},
         {"Set TimeOuts",
          [](MainWindow& m) { NamedChild<QToolButton>(&m, "timeoutsButton")->click(); },
-         &TimingDialog::Panel2, "Timeouts", TimingDialog::TimeoutsSize, true},
+         &TimingDialog::timeoutsPanel, "Timeouts", TimingDialog::TimeoutsSize, true},
         {"Loop To Send",
          [](MainWindow& m) { NamedChild<QAction>(&m, "loopToSendAction")->trigger(); },
-         &TimingDialog::Panel1, "Send data periodically", TimingDialog::PeriodicSize, false},
+         &TimingDialog::periodicPanel, "Send data periodically", TimingDialog::PeriodicSize, false},
         {"hidden Trigger Send",
          [](MainWindow& m) { NamedChild<QAction>(&m, "triggerSendAction")->trigger(); },
-         &TimingDialog::Panel3, "Send data conditionally", TimingDialog::TriggerSize, false},
+         &TimingDialog::triggerPanel, "Send data conditionally", TimingDialog::TriggerSize, false},
     };
     Main().move(120, 80);
     for (const Case& c : cases) {
@@ -107,7 +115,8 @@ TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
         ASSERT_TRUE(Dialog().isVisible());
         EXPECT_EQ(Dialog().windowTitle().toStdString(), c.caption);
         for (QFrame* TimingDialog::*each :
-             {&TimingDialog::Panel1, &TimingDialog::Panel2, &TimingDialog::Panel3})
+             {&TimingDialog::periodicPanel, &TimingDialog::timeoutsPanel,
+              &TimingDialog::triggerPanel})
             EXPECT_EQ((Dialog().*each)->isVisible(), each == c.panel);
         // The panel's size, more where its controls need more room (fonts differ by desktop),
         // and fixed.
@@ -120,33 +129,33 @@ TEST_F(SetFormTest, EachPanelOpensAloneWithItsCaptionSizeAndPlace) {
     }
     // Near the right edge and the top of the (800 x 800) screen it stays on the screen.
     QCursor::setPos(790, 120);
-    Send().ToolButton2->click();
+    Send().periodicSendButton->click();
     EXPECT_EQ(Dialog().pos(), QPoint(800 - Dialog().width(), 0));
-    Dialog().Button4->click();
+    Button("periodicCancelButton")->click();
     EXPECT_FALSE(Dialog().isVisible());
 }
 
-TEST_F(SetFormTest, EveryFieldIsNamedForScreenReaders) {
+TEST_F(TimingDialogTest, EveryFieldIsNamedForScreenReaders) {
     const std::pair<QWidget*, const char*> named[] = {
-        {Dialog().Edit2, "Fixed Line"},
-        {Dialog().Edit3, "From"},
-        {Dialog().Edit4, "to"},
-        {Dialog().Edit10, "Send Interval"},
-        {Dialog().CheckBox1, "Enable"},
-        {Dialog().DateTimePicker1, "Trigger Time"},
-        {Dialog().Edit6, "Fixed Line"},
-        {Dialog().Edit7, "From"},
-        {Dialog().Edit8, "to"},
-        {Dialog().Edit9, "Send Interval"},
-        {Dialog().CheckBox2, "Enable"},
-        {Dialog().StringGrid2, "Trigger List"},
-        {Dialog().Edit1, "Trigger Delay"},
-        {Dialog().CheckBox3, "Enable"},
-        {Dialog().Edit5, "ReadInterval"},
-        {Dialog().Edit11, "ReadTotalMultiplier"},
-        {Dialog().Edit12, "ReadTotalConstant"},
-        {Dialog().Edit13, "WriteTotalMultiplier"},
-        {Dialog().Edit14, "WriteTotalConstant"},
+        {Edit("periodicFixedLineEdit"), "Fixed Line"},
+        {Edit("periodicRangeFromEdit"), "From"},
+        {Edit("periodicRangeToEdit"), "to"},
+        {Edit("periodicIntervalEdit"), "Send Interval"},
+        {Check("periodicEnableCheck"), "Enable"},
+        {TriggerTime(), "Trigger Time"},
+        {Edit("timingFixedLineEdit"), "Fixed Line"},
+        {Edit("timingRangeFromEdit"), "From"},
+        {Edit("timingRangeToEdit"), "to"},
+        {Edit("timingIntervalEdit"), "Send Interval"},
+        {Check("timingTriggerEnableCheck"), "Enable"},
+        {Grid(), "Trigger List"},
+        {Edit("triggerDelayEdit"), "Trigger Delay"},
+        {Check("receiveTriggerEnableCheck"), "Enable"},
+        {Edit("readIntervalEdit"), "ReadInterval"},
+        {Edit("readTotalMultiplierEdit"), "ReadTotalMultiplier"},
+        {Edit("readTotalConstantEdit"), "ReadTotalConstant"},
+        {Edit("writeTotalMultiplierEdit"), "WriteTotalMultiplier"},
+        {Edit("writeTotalConstantEdit"), "WriteTotalConstant"},
     };
     for (const auto& [widget, name] : named)
         EXPECT_EQ(widget->accessibleName().toStdString(), name)
@@ -155,23 +164,24 @@ TEST_F(SetFormTest, EveryFieldIsNamedForScreenReaders) {
 
 // Ok stores what the periodic panel says in "data", at the record's offsets, with a fixed line of
 // 0 taken as 1 and an interval below 20 ms as 20, and the frames leave one interval apart.
-TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
+TEST_F(TimingDialogTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01\n02\n03\n04");
-    Send().ToolButton2->click();
+    Send().periodicSendButton->click();
     TimingDialog& d = Dialog();
-    d.RadioButton5->click();
-    EXPECT_TRUE(d.Edit2->isEnabled());
-    EXPECT_FALSE(d.Edit3->isEnabled());
-    d.RadioButton2->click();
-    EXPECT_FALSE(d.Edit2->isEnabled());
-    EXPECT_TRUE(d.Edit3->isEnabled() && d.Edit4->isEnabled());
-    d.Edit2->setText("0");
-    d.Edit3->setText("2");
-    d.Edit4->setText("4");
-    d.Edit10->setText("5");
-    d.CheckBox1->setChecked(true);
-    d.Button3->click();
+    Radio("periodicFixedLineRadio")->click();
+    EXPECT_TRUE(Edit("periodicFixedLineEdit")->isEnabled());
+    EXPECT_FALSE(Edit("periodicRangeFromEdit")->isEnabled());
+    Radio("periodicRangeRadio")->click();
+    EXPECT_FALSE(Edit("periodicFixedLineEdit")->isEnabled());
+    EXPECT_TRUE(Edit("periodicRangeFromEdit")->isEnabled() &&
+                Edit("periodicRangeToEdit")->isEnabled());
+    Edit("periodicFixedLineEdit")->setText("0");
+    Edit("periodicRangeFromEdit")->setText("2");
+    Edit("periodicRangeToEdit")->setText("4");
+    Edit("periodicIntervalEdit")->setText("5");
+    Check("periodicEnableCheck")->setChecked(true);
+    Button("periodicOkButton")->click();
 
     EXPECT_FALSE(d.isVisible());
     const std::string data = DataFile();
@@ -184,26 +194,26 @@ TEST_F(SetFormTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     EXPECT_EQ(At<uint8_t>(data, 212), 1); // PeriodicEnabled
     EXPECT_TRUE(Main().Traffic->PeriodicTimer->Enabled());
     EXPECT_EQ(Main().Traffic->PeriodicTimer->Interval(), 20u);
-    EXPECT_TRUE(Send().ToolButton2->isChecked());
+    EXPECT_TRUE(Send().periodicSendButton->isChecked());
     EXPECT_TRUE(NamedChild<QAction>(&Main(), "loopToSendAction")->isChecked());
     EXPECT_EQ(Receive(6), "\x02\x03\x04\x02\x03\x04");
 
     // Off again: the timer stops and the marks go.
-    Send().ToolButton2->click();
-    d.CheckBox1->setChecked(false);
-    d.Button3->click();
+    Send().periodicSendButton->click();
+    Check("periodicEnableCheck")->setChecked(false);
+    Button("periodicOkButton")->click();
     EXPECT_FALSE(Main().Traffic->PeriodicTimer->Enabled());
-    EXPECT_FALSE(Send().ToolButton2->isChecked());
+    EXPECT_FALSE(Send().periodicSendButton->isChecked());
     EXPECT_EQ(At<uint8_t>(DataFile(), 212), 0);
     EXPECT_TRUE(w.app.messages.shown.empty());
 }
 
-TEST_F(SetFormTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
-    Send().ToolButton2->click();
+TEST_F(TimingDialogTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
+    Send().periodicSendButton->click();
     TimingDialog& d = Dialog();
-    d.Edit2->setText("7");
-    d.Edit10->setText("abc");
-    d.Button3->click();
+    Edit("periodicFixedLineEdit")->setText("7");
+    Edit("periodicIntervalEdit")->setText("abc");
+    Button("periodicOkButton")->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"abc\" is an invalid integer");
     EXPECT_EQ(w.app.messages.shown[0].caption, "");
@@ -213,10 +223,10 @@ TEST_F(SetFormTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
     EXPECT_TRUE(DataFile().empty()) << "nothing written";
 
     // A grid cell of the trigger panel is read by the same Ok.
-    d.Edit10->setText("100");
-    d.StringGrid2->item(3, 1)->setText("2x");
-    d.StringGrid2->item(3, 2)->setText("1");
-    d.Button3->click();
+    Edit("periodicIntervalEdit")->setText("100");
+    Grid()->item(3, 1)->setText("2x");
+    Grid()->item(3, 2)->setText("1");
+    Button("periodicOkButton")->click();
     ASSERT_EQ(w.app.messages.shown.size(), 2u);
     EXPECT_EQ(w.app.messages.shown[1].text, "\"2x\" is an invalid integer");
     EXPECT_TRUE(DataFile().empty());
@@ -224,24 +234,24 @@ TEST_F(SetFormTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
 
 // The trigger panel's Ok stores time, lines, interval, rows and delay; a row without the line to
 // send is emptied; the receive trigger then answers a frame from the far end after its delay.
-TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
+TEST_F(TimingDialogTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01 03\nAA BB\n05");
-    Send().ToolButton3->click();
+    Send().triggerSendButton->click();
     TimingDialog& d = Dialog();
-    d.DateTimePicker1->setTime(QTime(12, 34, 56));
-    d.RadioButton8->click();
-    EXPECT_FALSE(d.Edit6->isEnabled());
-    EXPECT_TRUE(d.Edit7->isEnabled() && d.Edit8->isEnabled());
-    d.Edit7->setText("3");
-    d.Edit8->setText("0");
-    d.Edit9->setText("7");
-    d.StringGrid2->item(1, 1)->setText("1");
-    d.StringGrid2->item(1, 2)->setText("2");
-    d.StringGrid2->item(2, 1)->setText("3"); // no line to send: the row goes
-    d.Edit1->setText("150");
-    d.CheckBox3->setChecked(true);
-    d.Button1->click();
+    TriggerTime()->setTime(QTime(12, 34, 56));
+    Radio("timingRangeRadio")->click();
+    EXPECT_FALSE(Edit("timingFixedLineEdit")->isEnabled());
+    EXPECT_TRUE(Edit("timingRangeFromEdit")->isEnabled() && Edit("timingRangeToEdit")->isEnabled());
+    Edit("timingRangeFromEdit")->setText("3");
+    Edit("timingRangeToEdit")->setText("0");
+    Edit("timingIntervalEdit")->setText("7");
+    Grid()->item(1, 1)->setText("1");
+    Grid()->item(1, 2)->setText("2");
+    Grid()->item(2, 1)->setText("3"); // no line to send: the row goes
+    Edit("triggerDelayEdit")->setText("150");
+    Check("receiveTriggerEnableCheck")->setChecked(true);
+    Button("triggerOkButton")->click();
 
     EXPECT_FALSE(d.isVisible());
     const std::string data = DataFile();
@@ -258,27 +268,26 @@ TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     EXPECT_EQ(At<int32_t>(data, 72), 0);    // row 2 emptied
     EXPECT_EQ(At<int32_t>(data, 144), 150); // TriggerDelay
     EXPECT_TRUE(Main().Traffic->TriggersArmed);
-    EXPECT_TRUE(Send().ToolButton3->isChecked());
+    EXPECT_TRUE(Send().triggerSendButton->isChecked());
     EXPECT_TRUE(NamedChild<QAction>(&Main(), "triggerSendAction")->isChecked());
     EXPECT_EQ(Main().Traffic->TimingCursor, 3);
 
     // Reopened, the panel shows what is stored.
-    Send().ToolButton3->click();
-    EXPECT_EQ(d.DateTimePicker1->time(), QTime(12, 34, 56));
-    EXPECT_TRUE(d.RadioButton8->isChecked());
-    EXPECT_EQ(d.Edit8->text(), "1");
-    EXPECT_EQ(d.StringGrid2->item(0, 1)->text(), "Rec.Line");
+    Send().triggerSendButton->click();
+    EXPECT_EQ(TriggerTime()->time(), QTime(12, 34, 56));
+    EXPECT_TRUE(Radio("timingRangeRadio")->isChecked());
+    EXPECT_EQ(Edit("timingRangeToEdit")->text(), "1");
+    EXPECT_EQ(Grid()->item(0, 1)->text(), "Rec.Line");
     for (int column = 0; column < 3; ++column) {
-        const QString header = d.StringGrid2->item(0, column)->text();
-        EXPECT_LT(d.StringGrid2->fontMetrics().horizontalAdvance(header),
-                  d.StringGrid2->columnWidth(column) - 4)
+        const QString header = Grid()->item(0, column)->text();
+        EXPECT_LT(Grid()->fontMetrics().horizontalAdvance(header), Grid()->columnWidth(column) - 4)
             << header.toStdString() << " is cut";
     }
-    EXPECT_EQ(d.StringGrid2->item(10, 0)->text(), "10");
-    EXPECT_EQ(d.StringGrid2->item(2, 1)->text(), "");
-    EXPECT_FALSE(d.StringGrid2->item(1, 0)->flags() & Qt::ItemIsEditable);
-    EXPECT_TRUE(d.StringGrid2->item(1, 1)->flags() & Qt::ItemIsEditable);
-    d.Button2->click();
+    EXPECT_EQ(Grid()->item(10, 0)->text(), "10");
+    EXPECT_EQ(Grid()->item(2, 1)->text(), "");
+    EXPECT_FALSE(Grid()->item(1, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(Grid()->item(1, 1)->flags() & Qt::ItemIsEditable);
+    Button("triggerCancelButton")->click();
 
     w.pty.Write("\x01\x03");
     EXPECT_EQ(Receive(2, 100), "") << "answered before the delay";
@@ -288,37 +297,36 @@ TEST_F(SetFormTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
 
 // Periodic and triggered sending that stop by themselves (a line that is not hex) say so, and
 // within a status tick their buttons and menu marks go off and their settings with them.
-TEST_F(SetFormTest, SendingThatStopsByItselfReleasesItsMarks) {
+TEST_F(TimingDialogTest, SendingThatStopsByItselfReleasesItsMarks) {
     ASSERT_TRUE(w.OpenPty());
     SetSendText("01\nzz");
-    Send().ToolButton2->click();
-    TimingDialog& d = Dialog();
-    d.RadioButton5->click();
-    d.Edit2->setText("2");
-    d.CheckBox1->setChecked(true);
-    d.Button3->click();
-    ASSERT_TRUE(Send().ToolButton2->isChecked());
-    ASSERT_TRUE(w.app.WaitFor([&] { return !Send().ToolButton2->isChecked(); }, 1000));
+    Send().periodicSendButton->click();
+    Radio("periodicFixedLineRadio")->click();
+    Edit("periodicFixedLineEdit")->setText("2");
+    Check("periodicEnableCheck")->setChecked(true);
+    Button("periodicOkButton")->click();
+    ASSERT_TRUE(Send().periodicSendButton->isChecked());
+    ASSERT_TRUE(w.app.WaitFor([&] { return !Send().periodicSendButton->isChecked(); }, 1000));
     EXPECT_FALSE(NamedChild<QAction>(&Main(), "loopToSendAction")->isChecked());
     EXPECT_EQ(Settings.PeriodicEnabled, 0);
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text.substr(0, 36), "Line 2 is not the right Hex format.\r");
 
-    Send().ToolButton3->click();
-    d.StringGrid2->item(1, 1)->setText("1");
-    d.StringGrid2->item(1, 2)->setText("2");
-    d.CheckBox3->setChecked(true);
-    d.Button1->click();
+    Send().triggerSendButton->click();
+    Grid()->item(1, 1)->setText("1");
+    Grid()->item(1, 2)->setText("2");
+    Check("receiveTriggerEnableCheck")->setChecked(true);
+    Button("triggerOkButton")->click();
     ASSERT_TRUE(NamedChild<QAction>(&Main(), "triggerSendAction")->isChecked());
     w.pty.Write("\x01");
-    ASSERT_TRUE(w.app.WaitFor([&] { return !Send().ToolButton3->isChecked(); }, 2000));
+    ASSERT_TRUE(w.app.WaitFor([&] { return !Send().triggerSendButton->isChecked(); }, 2000));
     EXPECT_FALSE(NamedChild<QAction>(&Main(), "triggerSendAction")->isChecked());
     EXPECT_EQ(Settings.ReceiveTriggerEnabled, 0);
     ASSERT_EQ(w.app.messages.shown.size(), 2u);
     EXPECT_EQ(w.app.messages.shown[1].text, "Line 2 is not the right format.");
 }
 
-TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
+TEST_F(TimingDialogTest, TimeoutsReachTheOpenPortAtOnce) {
     ASSERT_TRUE(w.OpenPty());
     platform::SerialPort& port = Main().Engine->Link().Port;
     const auto deviceTimeouts = [&] {
@@ -327,82 +335,81 @@ TEST_F(SetFormTest, TimeoutsReachTheOpenPortAtOnce) {
         return t;
     };
     NamedChild<QToolButton>(&Main(), "timeoutsButton")->click();
-    TimingDialog& d = Dialog();
-    EXPECT_EQ(d.Edit5->text(), "20");
-    d.Edit13->setText("300");
-    d.Button6->click();
+    EXPECT_EQ(Edit("readIntervalEdit")->text(), "20");
+    Edit("writeTotalMultiplierEdit")->setText("300");
+    Button("timeoutsSaveButton")->click();
     EXPECT_EQ(deviceTimeouts().WriteTotalTimeoutMultiplier, 300u);
-    d.Button5->click();
-    EXPECT_EQ(d.Edit13->text(), "100");
-    d.Button6->click();
+    Button("timeoutsDefaultButton")->click();
+    EXPECT_EQ(Edit("writeTotalMultiplierEdit")->text(), "100");
+    Button("timeoutsSaveButton")->click();
     EXPECT_EQ(deviceTimeouts(), (platform::CommTimeouts{20, 0, 0, 100, 1000}));
 
-    d.Edit5->setText(" 4294967295 ");
-    d.Button6->click();
+    Edit("readIntervalEdit")->setText(" 4294967295 ");
+    Button("timeoutsSaveButton")->click();
     EXPECT_EQ(Settings.ReadInterval, 0xFFFFFFFFu);
-    d.Edit5->setText("-1");
-    d.Button6->click();
+    Edit("readIntervalEdit")->setText("-1");
+    Button("timeoutsSaveButton")->click();
     EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 0xFFFFFFFFu);
 
     // The arrow keys step the read interval and save at once; it never goes below 0.
-    d.Edit5->setText("5");
-    QTest::keyClick(d.Edit5, Qt::Key_Up);
-    QTest::keyClick(d.Edit5, Qt::Key_Up);
-    EXPECT_EQ(d.Edit5->text(), "7");
+    Edit("readIntervalEdit")->setText("5");
+    QTest::keyClick(Edit("readIntervalEdit"), Qt::Key_Up);
+    QTest::keyClick(Edit("readIntervalEdit"), Qt::Key_Up);
+    EXPECT_EQ(Edit("readIntervalEdit")->text(), "7");
     EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 7u);
-    d.Edit5->setText("0");
-    QTest::keyClick(d.Edit5, Qt::Key_Down);
-    EXPECT_EQ(d.Edit5->text(), "0");
+    Edit("readIntervalEdit")->setText("0");
+    QTest::keyClick(Edit("readIntervalEdit"), Qt::Key_Down);
+    EXPECT_EQ(Edit("readIntervalEdit")->text(), "0");
     EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 0u);
-    QTest::keyClick(d.Edit5, Qt::Key_Left);
-    EXPECT_EQ(d.Edit5->text(), "0");
+    QTest::keyClick(Edit("readIntervalEdit"), Qt::Key_Left);
+    EXPECT_EQ(Edit("readIntervalEdit")->text(), "0");
 
     // A refused field stops the save there: the port keeps what it had.
-    d.Edit5->setText("30");
-    d.Edit11->setText("2");
-    d.Edit12->setText("x");
-    d.Button6->click();
+    Edit("readIntervalEdit")->setText("30");
+    Edit("readTotalMultiplierEdit")->setText("2");
+    Edit("readTotalConstantEdit")->setText("x");
+    Button("timeoutsSaveButton")->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"x\" is an invalid integer");
     EXPECT_EQ(Settings.ReadInterval, 30u);
     EXPECT_EQ(Settings.ReadTotalMultiplier, 2u);
     EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 0u);
     // The arrow key on text that is no number goes to the default error report.
-    d.Edit5->setText("x5");
-    QTest::keyClick(d.Edit5, Qt::Key_Up);
+    Edit("readIntervalEdit")->setText("x5");
+    QTest::keyClick(Edit("readIntervalEdit"), Qt::Key_Up);
     ASSERT_EQ(w.app.messages.shown.size(), 2u);
     EXPECT_EQ(w.app.messages.shown[1].text, "\"x5\" is an invalid integer");
-    EXPECT_EQ(d.Edit5->text(), "x5");
+    EXPECT_EQ(Edit("readIntervalEdit")->text(), "x5");
 
     // With the port closed the values wait for the next opening.
     ASSERT_TRUE(w.Close());
-    d.Edit5->setText("45");
-    d.Edit12->setText("0");
-    d.Button6->click();
+    Edit("readIntervalEdit")->setText("45");
+    Edit("readTotalConstantEdit")->setText("0");
+    Button("timeoutsSaveButton")->click();
     ASSERT_TRUE(w.OpenPty());
     EXPECT_EQ(deviceTimeouts().ReadIntervalTimeout, 45u);
 }
 
-TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
+TEST_F(TimingDialogTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     // The send window as narrow as it is at a first start.
     Main().resizeDocks({Main().Docks->SendDock}, {250}, Qt::Horizontal);
     w.app.Spin(50);
     ASSERT_LE(Send().width(), 260);
-    platform::RichEdit* editor = Send().RichSend;
+    platform::RichEdit* editor = Send().sendEditor;
     editor->setFocus();
     QTest::keyClicks(editor, "01 03 00 00 00 0A");
-    Send().ChecksumItem(5)->trigger(); // "Modbus -CRC16"
+    NamedChild<QAction>(&Send(), "modbusCrc16Action")->trigger(); // "Modbus -CRC16"
     EXPECT_EQ(Settings.ChecksumKind, 5u);
     // The whole caption is the hint and the accessible name; on a narrow bar the button shows
     // what fits, so no button after it is pushed off the bar, and all of it once there is room.
-    EXPECT_EQ(Send().ToolButton7->toolTip(), "Check Modbus-CRC16");
-    EXPECT_EQ(Send().ToolButton7->accessibleName(), "Check Modbus-CRC16");
+    EXPECT_EQ(ChecksumButton()->toolTip(), "Check Modbus-CRC16");
+    EXPECT_EQ(ChecksumButton()->accessibleName(), "Check Modbus-CRC16");
     w.app.Spin(50);
-    EXPECT_TRUE(Send().ToolButton7->isVisible());
-    EXPECT_TRUE(Send().ToolButton8->isVisible()) << "pushed off the bar by the caption";
+    EXPECT_TRUE(ChecksumButton()->isVisible());
+    EXPECT_TRUE(Send().asciiSendButton->isVisible()) << "pushed off the bar by the caption";
     Main().resizeDocks({Main().Docks->SendDock}, {600}, Qt::Horizontal);
     w.app.Spin(50);
-    EXPECT_EQ(Send().ToolButton7->text(), "Check Modbus-CRC16");
+    EXPECT_EQ(ChecksumButton()->text(), "Check Modbus-CRC16");
     ASSERT_EQ(testsupport::ViewText(editor), "01 03 00 00 00 0A C5 CD");
     const testsupport::ColourRuns runs = testsupport::Runs(editor);
     ASSERT_EQ(runs.size(), 2u);
@@ -412,10 +419,10 @@ TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     EXPECT_EQ(testsupport::ViewText(editor), " C5 CD") << "the typing is undone, not the checksum";
 
     // The menu marks the stored kind; the button applies it again; no hex, no change.
-    emit Send().PopupMenu1->aboutToShow();
-    EXPECT_TRUE(Send().ChecksumItem(5)->isChecked());
+    emit NamedChild<QMenu>(&Send(), "checksumMenu")->aboutToShow();
+    EXPECT_TRUE(NamedChild<QAction>(&Send(), "modbusCrc16Action")->isChecked());
     editor->setPlainText("01 2");
-    Send().ToolButton7->click();
+    ChecksumButton()->click();
     EXPECT_EQ(testsupport::ViewText(editor), "01 2");
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].caption, "Check");
@@ -427,7 +434,7 @@ TEST_F(SetFormTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     Send().hide();
     Send().show();
     EXPECT_EQ(Settings.ChecksumKind, 12u);
-    EXPECT_EQ(Send().ToolButton7->accessibleName(), "Add Char(\\r\\n)");
+    EXPECT_EQ(ChecksumButton()->accessibleName(), "Add Char(\\r\\n)");
 }
 
 } // namespace

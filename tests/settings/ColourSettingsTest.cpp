@@ -1,9 +1,6 @@
 // The colour panel: the swatches and the chooser, "Ok" reaching the views at once and the file
 // "data" at the next store, "Cancel" and "Default".
 
-#include "views/ColorDialog.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsFile.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
@@ -14,6 +11,9 @@
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
 #include "tools/SearchOutputWindow.h"
+#include "views/ColorDialog.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,7 +162,7 @@ TEST_F(ColourSettings, OkReachesTheViewsNewLinesAndTheDataFile) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Stored(), (std::vector<ColorRef>{0x302010, 0x605040, 0x908070, 0x0000A0, 0x0000C8}));
     EXPECT_EQ(Background(m.receiveView), 0x302010u);
-    EXPECT_EQ(Background(m.Windows.sendWindow->RichSend), 0x605040u);
+    EXPECT_EQ(Background(m.Windows.sendWindow->sendEditor), 0x605040u);
     EXPECT_EQ(Background(m.Windows.searchOutput->outputView), 0x908070u);
 
     w.pty.Write("\xCD");

@@ -115,7 +115,7 @@ struct AlertRecording {
 
 TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.receiveView, main.Windows.sendWindow->RichSend,
+             main.receiveView, main.Windows.sendWindow->sendEditor,
              main.Windows.searchOutput->outputView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
@@ -176,7 +176,7 @@ TEST_F(SelectionPopupTest, TheValuePopupIsReachedAndTellsWhatItShows) {
 
 TEST_F(SelectionPopupTest, EveryViewShowsTheSharedEditMenu) {
     for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{
-             main.receiveView, main.Windows.sendWindow->RichSend,
+             main.receiveView, main.Windows.sendWindow->sendEditor,
              main.Windows.searchOutput->outputView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         RightClick(view);
@@ -255,7 +255,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
 }
 
 TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
-    platform::RichEdit* send = main.Windows.sendWindow->RichSend;
+    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
     main.receiveView->setPlainText("01 02");
     send->setPlainText("AB");
     DragSelect(send, 0, 2);
