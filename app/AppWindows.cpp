@@ -1,7 +1,5 @@
 #include "app/AppWindows.h"
 
-#include "views/AccessibleEvents.h"
-#include "views/PlainTextEditAccessible.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
 #include "settings/AutoSaveDialog.h"
@@ -14,6 +12,8 @@
 #include "tools/PrintPreviewWindow.h"
 #include "tools/SearchOutputWindow.h"
 #include "tools/ValuePopup.h"
+#include "views/AccessibleEvents.h"
+#include "views/PlainTextEditAccessible.h"
 
 std::unique_ptr<MainWindow> CreateWindows(const std::function<void(QWidget*)>& onCreated) {
     const auto created = [&](auto* window) {
@@ -22,8 +22,8 @@ std::unique_ptr<MainWindow> CreateWindows(const std::function<void(QWidget*)>& o
         return window;
     };
     // Before any window: open menus and popups are reachable from the application's root.
-    platform::InstallApplicationAccessibility();
-    platform::InstallPlainTextEditAccessibility();
+    views::InstallApplicationAccessibility();
+    views::InstallPlainTextEditAccessibility();
     auto main = std::unique_ptr<MainWindow>(created(new MainWindow));
     MainWindow* owner = main.get();
 

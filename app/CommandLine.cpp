@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "base/OptionScanner.h"
 #include "mainwindow/MainWindow.h"
 #include "packaging/Version.h"
-#include "base/OptionScanner.h"
 
 #include <string>
 #include <vector>
@@ -35,7 +35,7 @@ constexpr QtOption QtOptions[] = {
     {"widgetcount", nullptr, "report the number of widgets at the end"},
 };
 
-const std::vector<platform::OptionRule>& Rules() {
+const std::vector<base::OptionRule>& Rules() {
     static const std::vector<std::string> qtSpellings = [] {
         std::vector<std::string> spellings;
         for (const QtOption& option : QtOptions) {
@@ -44,8 +44,8 @@ const std::vector<platform::OptionRule>& Rules() {
         }
         return spellings;
     }();
-    static const std::vector<platform::OptionRule> rules = [] {
-        std::vector<platform::OptionRule> list = {
+    static const std::vector<base::OptionRule> rules = [] {
+        std::vector<base::OptionRule> list = {
             {"--port", "port", true},   {"--help", "help"},       {"-h", "help"},
             {"--help-all", "help-all"}, {"--version", "version"}, {"-v", "version"},
         };
@@ -62,7 +62,7 @@ const std::vector<platform::OptionRule>& Rules() {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     using Action = CommandLine::Action;
     CommandLine result;
-    platform::OptionScanner scanner(argc, argv, Rules());
+    base::OptionScanner scanner(argc, argv, Rules());
     while (const auto option = scanner.Next()) {
         const std::string_view name = option->name;
         if (name == "help" || name == "help-all" || name == "version") {

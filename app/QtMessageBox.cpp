@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-void ConfigureMessageBox(QMessageBox& box, const platform::MessageBoxRequest& request) {
-    using platform::MsgButtons;
-    using platform::MsgIcon;
+void ConfigureMessageBox(QMessageBox& box, const base::MessageBoxRequest& request) {
+    using base::MsgButtons;
+    using base::MsgIcon;
     box.setWindowTitle(request.caption.empty() ? QCoreApplication::applicationName()
                                                : QString::fromStdString(request.caption));
     box.setText(QString::fromStdString(request.text));
@@ -39,20 +39,20 @@ void ConfigureMessageBox(QMessageBox& box, const platform::MessageBoxRequest& re
     }
 }
 
-platform::MsgAnswer AnswerOf(QMessageBox::StandardButton button) {
+base::MsgAnswer AnswerOf(QMessageBox::StandardButton button) {
     switch (button) {
     case QMessageBox::Yes:
-        return platform::MsgAnswer::Yes;
+        return base::MsgAnswer::Yes;
     case QMessageBox::No:
-        return platform::MsgAnswer::No;
+        return base::MsgAnswer::No;
     case QMessageBox::Cancel:
-        return platform::MsgAnswer::Cancel;
+        return base::MsgAnswer::Cancel;
     default:
-        return platform::MsgAnswer::Ok;
+        return base::MsgAnswer::Ok;
     }
 }
 
-platform::MsgAnswer ShowQtMessageBox(const platform::MessageBoxRequest& request) {
+base::MsgAnswer ShowQtMessageBox(const base::MessageBoxRequest& request) {
     QMessageBox box(static_cast<QWidget*>(request.owner));
     ConfigureMessageBox(box, request);
     const int result = box.exec();
@@ -60,12 +60,12 @@ platform::MsgAnswer ShowQtMessageBox(const platform::MessageBoxRequest& request)
     // they are.
     if (!box.clickedButton()) {
         switch (request.buttons) {
-        case platform::MsgButtons::YesNo:
-            return platform::MsgAnswer::No;
-        case platform::MsgButtons::OkCancel:
-            return platform::MsgAnswer::Cancel;
-        case platform::MsgButtons::Ok:
-            return platform::MsgAnswer::Ok;
+        case base::MsgButtons::YesNo:
+            return base::MsgAnswer::No;
+        case base::MsgButtons::OkCancel:
+            return base::MsgAnswer::Cancel;
+        case base::MsgButtons::Ok:
+            return base::MsgAnswer::Ok;
         }
     }
     return AnswerOf(QMessageBox::StandardButton(result));

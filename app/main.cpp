@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(IconOf(Img::AppIcon));
     QGuiApplication::setDesktopFileName(ombrixa::AppId);
 
-    platform::SetMessageBoxHandler(ShowQtMessageBox);
+    base::SetMessageBoxHandler(ShowQtMessageBox);
     std::unique_ptr<MainWindow> mainForm = CreateWindows();
     mainForm->CommandLinePorts = commandLine.Ports;
     CloseOnTerminationSignals(mainForm.get());

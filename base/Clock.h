@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace platform {
+namespace base {
 
 struct TimeOfDay {
     int Hour = 0;        // 0-23
@@ -31,4 +31,4 @@ Clock& SystemClock();
 // The local calendar date and time of a moment. Any thread.
 std::tm LocalTime(std::time_t moment);
 
-} // namespace platform
+} // namespace base

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 inline std::string Counted(uint64_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-} // namespace platform
+} // namespace base

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace platform {
+namespace base {
 
 namespace {
 bool gReporting = false; // a report's box is open
@@ -38,4 +38,4 @@ void ReportError(const std::exception_ptr& error, void* owner) noexcept {
     std::fprintf(stderr, "Error: %s\n", text.empty() ? "An unknown error occurred." : text.c_str());
 }
 
-} // namespace platform
+} // namespace base

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace base {
 
 // The text the report shows: the engine error's text, what() of a standard exception, a fixed
 // text for anything else.
@@ -31,4 +31,4 @@ template <typename Handler> void RunHandler(Handler&& handler, void* owner = nul
     }
 }
 
-} // namespace platform
+} // namespace base

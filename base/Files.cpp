@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace platform {
+namespace base {
 
 namespace fs = std::filesystem;
 
@@ -15,4 +15,4 @@ FileStatus ReadWholeFile(const fs::path& file, std::string& bytes) {
     return ReadFilePrefix(file, std::string::npos, bytes);
 }
 
-} // namespace platform
+} // namespace base

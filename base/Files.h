@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 // Outcome of reading or writing one of our files. Missing: there was no file (reads only).
 // Failed: the file exists but could not be read, or could not be written; `error` says why in
@@ -46,4 +46,4 @@ FileStatus WriteNewFile(const std::filesystem::path& file, std::string_view byte
 FileStatus MoveAside(const std::filesystem::path& file, std::string_view suffix,
                      std::filesystem::path& movedTo);
 
-} // namespace platform
+} // namespace base

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace base {
 
 namespace {
 MessageBoxHandler& Handler() {
@@ -30,4 +30,4 @@ MsgAnswer ShowMessageBox(const MessageBoxRequest& request) {
     return MsgAnswer::Ok;
 }
 
-} // namespace platform
+} // namespace base

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace base {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, YesNo, OkCancel };
@@ -33,4 +33,4 @@ inline void ShowMessage(const std::string& text) {
     ShowMessageBox({"", text});
 }
 
-} // namespace platform
+} // namespace base

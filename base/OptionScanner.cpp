@@ -1,6 +1,6 @@
 #include "base/OptionScanner.h"
 
-namespace platform {
+namespace base {
 
 OptionScanner::OptionScanner(int argc, const char* const* argv, std::span<const OptionRule> rules)
     : argc_(argc), argv_(argv), rules_(rules) {}
@@ -49,4 +49,4 @@ std::optional<ScannedOption> OptionScanner::Next() {
     return option;
 }
 
-} // namespace platform
+} // namespace base

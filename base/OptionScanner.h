@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 struct OptionRule {
     std::string_view spelling; // the word as typed: "--port", "-h"
@@ -45,4 +45,4 @@ private:
     std::string error_;
 };
 
-} // namespace platform
+} // namespace base

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
+namespace base {
 
 class ITimer {
 public:
@@ -25,4 +25,4 @@ public:
     virtual std::unique_ptr<ITimer> CreateTimer() = 0;
 };
 
-} // namespace platform
+} // namespace base

@@ -8,16 +8,16 @@
 // system's temporary folder (removed afterwards; a folder given is left as it is). 0 lines a
 // file switches auto save off, for the figure to compare with.
 
-#include "bench/StallProbe.h"
 #include "base/Clock.h"
-#include "views/QtTimer.h"
-#include "views/RichEdit.h"
-#include "text/rtf/Rtf.h"
-#include "record/SettingsRecord.h"
+#include "bench/StallProbe.h"
 #include "engine/Connection.h"
 #include "engine/SendQueue.h"
+#include "record/SettingsRecord.h"
 #include "text/TextCodec.h"
+#include "text/rtf/Rtf.h"
 #include "traffic/TrafficEngine.h"
+#include "views/QtTimer.h"
+#include "views/RichEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,15 +82,15 @@ int main(int argc, char** argv) {
     settings.AutoSaveLines = linesPerFile;
     settings.AutoSaveFolder.Set(folder.string());
 
-    platform::RichEdit show, send, find;
+    views::RichEdit show, send, find;
     show.resize(900, 500);
     show.show();
     find.resize(900, 200);
     find.show();
-    platform::QtTimerFactory timers;
-    serial::SendQueue queue;
-    serial::Connection comm(queue);
-    serial::TrafficEngine engine(settings, send, find, show, comm, timers, platform::SystemClock());
+    views::QtTimerFactory timers;
+    engine::SendQueue queue;
+    engine::Connection comm(queue);
+    traffic::TrafficEngine engine(settings, send, find, show, comm, timers, base::SystemClock());
     engine.ShowTime = settings.ShowTime;
     engine.ShowRxTx = settings.ShowRxTx;
     engine.ShowSending = settings.ShowSending;
@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
     QTimer status;
     status.setInterval(100);
     QObject::connect(&status, &QTimer::timeout, [&] {
-        for (platform::RichEdit* view : {&show, &find})
-            if (serial::ContentLineCount(*view) > 120000)
-                serial::KeepLastLines(*view, 100000);
+        for (views::RichEdit* view : {&show, &find})
+            if (traffic::ContentLineCount(*view) > 120000)
+                traffic::KeepLastLines(*view, 100000);
     });
 
     // Lines of lineBytes bytes, as many a millisecond as the rate asks for.
@@ -114,17 +114,16 @@ int main(int argc, char** argv) {
         std::string bytes(std::size_t(lineBytes), '\0');
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = char(i * 7);
-        const std::string data = serial::BytesToHexPairs(bytes);
+        const std::string data = text::BytesToHexPairs(bytes);
         const double linesPerMs = double(rate) / 1000.0 / lineBytes;
         double due = 0;
         auto next = std::chrono::steady_clock::now();
         while (feeding) {
             next += std::chrono::milliseconds(1);
             due += linesPerMs;
-            const platform::TimeOfDay now = platform::SystemClock().LocalTimeOfDay();
+            const base::TimeOfDay now = base::SystemClock().LocalTimeOfDay();
             for (; due >= 1; due -= 1) {
-                if (comm.QueueLine(serial::MakeTrafficLine('R', now, "") + data,
-                                   uint32_t(lineBytes)))
+                if (comm.QueueLine(text::MakeTrafficLine('R', now, "") + data, uint32_t(lineBytes)))
                     ++sentLines;
             }
             std::this_thread::sleep_until(next);
@@ -152,7 +151,7 @@ int main(int argc, char** argv) {
     std::printf("lines queued     %llu (%.0f lines/s)\n", (unsigned long long)sent,
                 double(sent) / seconds);
     std::printf("files written    %zu holding %zu lines, %d lines still staged\n", files, saved,
-                serial::ContentLineCount(find));
+                traffic::ContentLineCount(find));
     std::printf("longest GUI stall %lld ms\n", (long long)probe.LongestMs());
     if (ownFolder)
         std::filesystem::remove_all(folder);

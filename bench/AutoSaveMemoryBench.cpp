@@ -7,8 +7,8 @@
 // Defaults: 60000 lines of 4096 bytes (hex pairs, as the receive view shows them), a file every
 // 1000 lines: about 1.5 GB of line text as the stage holds it.
 
-#include "bench/ProcStatus.h"
 #include "base/Clock.h"
+#include "bench/ProcStatus.h"
 #include "traffic/AutoSave.h"
 
 #include <unistd.h>
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         data += i + 1 < bytesPerLine ? u"7E " : u"7E";
     data += u'\n';
 
-    serial::AutoSaver saver(platform::SystemClock());
+    traffic::AutoSaver saver(base::SystemClock());
     std::printf("%10s %12s %10s %12s %10s\n", "lines fed", "MB fed", "waiting", "MB waiting",
                 "RSS MB");
     double fedMb = 0;
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     std::printf("peak RSS %.0f MB\n", bench::StatusMb("VmHWM"));
 
     fs::create_directories(folder);
-    const serial::AutoSaver::Left left = saver.WriteAll(folder.string());
+    const traffic::AutoSaver::Left left = saver.WriteAll(folder.string());
     std::printf("written with %zu lines left\n", left.lines);
-    for (const serial::AutoSaveReport& report : saver.TakeReports())
+    for (const traffic::AutoSaveReport& report : saver.TakeReports())
         std::printf("report: %s\n", report.text.c_str());
     std::error_code ec;
     fs::remove_all(root, ec);

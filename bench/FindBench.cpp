@@ -7,14 +7,14 @@
 //   bench_find [lines]      (default 120000)
 
 #include "app/AppWindows.h"
+#include "base/MessageBox.h"
 #include "bench/StallProbe.h"
 #include "mainwindow/MainWindow.h"
-#include "base/MessageBox.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "tools/FindDialog.h"
 #include "tools/SearchOutputWindow.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,16 +69,16 @@ int main(int argc, char** argv) {
 
     // "Not Found": the first question of a search goes on from the beginning, the second stops.
     int questions = 0;
-    platform::SetMessageBoxHandler([&questions](const platform::MessageBoxRequest&) {
-        return ++questions == 1 ? platform::MsgAnswer::Ok : platform::MsgAnswer::Cancel;
+    base::SetMessageBoxHandler([&questions](const base::MessageBoxRequest&) {
+        return ++questions == 1 ? base::MsgAnswer::Ok : base::MsgAnswer::Cancel;
     });
     {
         std::unique_ptr<MainWindow> main = CreateWindows();
         main->show();
         QApplication::processEvents();
         FindDialog& dialog = *main->Windows.findDialog;
-        platform::TrafficView* view = main->receiveView;
-        platform::TrafficView* output = main->Windows.searchOutput->outputView;
+        views::TrafficView* view = main->receiveView;
+        views::TrafficView* output = main->Windows.searchOutput->outputView;
         view->LoadFromBytes(TrafficLines(lines), false);
         view->MoveCaretToEnd();
         // The view lays itself out and paints before anything is measured.

@@ -9,13 +9,13 @@
 //                                   lines, as the program saves them, to open afterwards
 
 #include "app/AppWindows.h"
+#include "base/MessageBox.h"
 #include "bench/ProcStatus.h"
 #include "bench/StallProbe.h"
 #include "mainwindow/MainWindow.h"
-#include "base/MessageBox.h"
-#include "views/TrafficView.h"
-#include "text/rtf/Rtf.h"
 #include "support/TempDataHome.h"
+#include "text/rtf/Rtf.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
     const testsupport::TempDataHome home; // the user's own settings stay untouched
 
     QApplication app(argc, argv);
-    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& box) {
+    base::SetMessageBoxHandler([](const base::MessageBoxRequest& box) {
         std::printf("message box: %s\n", box.text.c_str());
-        return platform::MsgAnswer::Ok;
+        return base::MsgAnswer::Ok;
     });
     std::unique_ptr<MainWindow> main = CreateWindows();
     main->show();

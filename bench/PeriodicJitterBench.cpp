@@ -62,25 +62,25 @@ int main(int argc, char** argv) {
     SettingsRecord& settings = Settings;
     ApplyFreshSettings(settings);
     settings.ShowReceiving = 1;
-    platform::RichEdit send, find, show;
+    views::RichEdit send, find, show;
     show.resize(900, 500);
     show.show();
     send.setPlainText("55");
-    platform::QtTimerFactory timers;
-    serial::Session session(
-        platform::OpenSystemDevice, platform::SystemClock(),
+    views::QtTimerFactory timers;
+    engine::Session session(
+        port::OpenSystemDevice, base::SystemClock(),
         {settings.ReadInterval, settings.ReadTotalMultiplier, settings.ReadTotalConstant});
-    serial::TrafficEngine engine(settings, send, find, show, session.Link(), timers,
-                                 platform::SystemClock());
+    traffic::TrafficEngine engine(settings, send, find, show, session.Link(), timers,
+                                  base::SystemClock());
     engine.ShowTime = 1;
     engine.ShowReceiving = 1;
-    platform::LineSettings line;
+    port::LineSettings line;
     line.DeviceName = name;
-    line.BaudRate = platform::BaudRateChoice::br115200;
+    line.BaudRate = port::BaudRateChoice::br115200;
     try {
         if (!session.Open(line))
-            throw serial::ConnectionError(platform::FailureKind::Other, "the port did not open");
-    } catch (const serial::ConnectionError& failure) {
+            throw engine::ConnectionError(port::FailureKind::Other, "the port did not open");
+    } catch (const engine::ConnectionError& failure) {
         std::fprintf(stderr, "%s: %s\n", name, failure.Text.c_str());
         return 1;
     }

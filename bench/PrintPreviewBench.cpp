@@ -8,10 +8,10 @@
 //
 //   bench_print_preview [lines]   (default 120000, the most the receive view keeps)
 
-#include "views/TrafficView.h"
 #include "tools/PageBuilder.h"
 #include "tools/PreviewPanel.h"
 #include "tools/PrintPreviewWindow.h"
+#include "views/TrafficView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr platform::ColorRef kGrey = 0x808080, kBlue = 0xC80000;
+constexpr text::ColorRef kGrey = 0x808080, kBlue = 0xC80000;
 
 double Ms(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 120000;
 
-    platform::TrafficView view;
+    views::TrafficView view;
     view.BeginBatch();
     for (int i = 0; i < lines; ++i) {
         view.MoveCaretToEnd();

@@ -40,10 +40,10 @@ double CpuSeconds() {
 }
 
 // Counts the bytes that reach the view as data (hex pairs in the data colour).
-class CountingView final : public platform::RichEdit {
+class CountingView final : public views::RichEdit {
 public:
-    void SetInsertionColor(platform::ColorRef color) override {
-        dataColour_ = color != serial::PrefixColor;
+    void SetInsertionColor(text::ColorRef color) override {
+        dataColour_ = color != traffic::PrefixColor;
         RichEdit::SetInsertionColor(color);
     }
     void InsertAtCaret(std::u16string_view text) override {
@@ -86,29 +86,29 @@ int main(int argc, char** argv) {
     }
 
     CountingView show;
-    platform::RichEdit send, find;
+    views::RichEdit send, find;
     show.resize(900, 500);
     show.show();
-    platform::QtTimerFactory timers;
-    serial::Session session(
-        platform::OpenSystemDevice, platform::SystemClock(),
+    views::QtTimerFactory timers;
+    engine::Session session(
+        port::OpenSystemDevice, base::SystemClock(),
         {settings.ReadInterval, settings.ReadTotalMultiplier, settings.ReadTotalConstant});
-    serial::Connection& comm = session.Link();
-    serial::TrafficEngine engine(settings, send, find, show, comm, timers, platform::SystemClock());
+    engine::Connection& comm = session.Link();
+    traffic::TrafficEngine engine(settings, send, find, show, comm, timers, base::SystemClock());
     engine.ShowTime = settings.ShowTime;
     engine.ShowRxTx = settings.ShowRxTx;
     engine.ShowSending = settings.ShowSending;
     engine.ShowReceiving = 1;
-    platform::LineSettings line;
+    port::LineSettings line;
     line.DeviceName = name;
-    line.BaudRate = platform::BaudRateChoice::br256000;
+    line.BaudRate = port::BaudRateChoice::br256000;
     line.Timeouts = {settings.ReadInterval, settings.ReadTotalMultiplier,
                      settings.ReadTotalConstant, settings.WriteTotalMultiplier,
                      settings.WriteTotalConstant};
     try {
         if (!session.Open(line))
-            throw serial::ConnectionError(platform::FailureKind::Other, "the port did not open");
-    } catch (const serial::ConnectionError& failure) {
+            throw engine::ConnectionError(port::FailureKind::Other, "the port did not open");
+    } catch (const engine::ConnectionError& failure) {
         std::fprintf(stderr, "%s: %s\n", name, failure.Text.c_str());
         return 1;
     }

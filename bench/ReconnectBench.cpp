@@ -70,8 +70,8 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds within
 
 // One round: the device goes, the session waits, the device comes back. The time from its
 // return to the first line, in ms; negative on failure.
-double Round(serial::Session& session, const fs::path& link, std::unique_ptr<Pty>& pty) {
-    serial::Connection& comm = session.Link();
+double Round(engine::Session& session, const fs::path& link, std::unique_ptr<Pty>& pty) {
+    engine::Connection& comm = session.Link();
     auto next = std::make_unique<Pty>(); // made first: another node name
     fs::remove(link);
     pty.reset();
@@ -101,12 +101,12 @@ double Round(serial::Session& session, const fs::path& link, std::unique_ptr<Pty
 
 void Measure(uint32_t settleMs, int rounds, const fs::path& folder) {
     uint32_t interval = 5, multiplier = 0, constant = 0;
-    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+    engine::Session session(port::OpenSystemDevice, base::SystemClock(),
                             {interval, multiplier, constant}, settleMs);
     const fs::path link = folder / "board";
     auto pty = std::make_unique<Pty>();
     fs::create_symlink(pty->name, link);
-    platform::LineSettings line;
+    port::LineSettings line;
     line.DeviceName = link.string();
     line.Timeouts.ReadIntervalTimeout = interval;
     if (!session.Open(line)) {
@@ -132,12 +132,12 @@ void Measure(uint32_t settleMs, int rounds, const fs::path& folder) {
 
 void MeasureIdleWait(const fs::path& folder) {
     uint32_t interval = 5, multiplier = 0, constant = 0;
-    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+    engine::Session session(port::OpenSystemDevice, base::SystemClock(),
                             {interval, multiplier, constant});
     const fs::path link = folder / "idle";
     auto pty = std::make_unique<Pty>();
     fs::create_symlink(pty->name, link);
-    platform::LineSettings line;
+    port::LineSettings line;
     line.DeviceName = link.string();
     session.Open(line);
     fs::remove(link);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr platform::ColorRef kGrey = 0x808080, kBlue = 0xC80000;
+constexpr text::ColorRef kGrey = 0x808080, kBlue = 0xC80000;
 
 struct Run {
     const char* name;
@@ -27,7 +27,7 @@ struct Run {
 void Measure(const Run& run) {
     if (run.appends <= 0)
         return;
-    platform::RichEdit view;
+    views::RichEdit view;
     view.resize(900, 600);
     view.SetWordWrap(run.wrap);
     view.show();

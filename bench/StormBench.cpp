@@ -9,10 +9,10 @@
 //   bench_storm [seconds]     default 30
 
 #include "app/AppWindows.h"
-#include "bench/ProcStatus.h"
-#include "mainwindow/MainWindow.h"
 #include "base/MessageBox.h"
+#include "bench/ProcStatus.h"
 #include "engine/Session.h"
+#include "mainwindow/MainWindow.h"
 #include "support/TcpPeer.h"
 #include "support/TempDataHome.h"
 
@@ -152,9 +152,9 @@ template <typename Done> qint64 RunFor(qint64 ms, Done done) {
 int Measure(int argc, char** argv, int seconds) {
     QApplication app(argc, argv);
     std::string message;
-    platform::SetMessageBoxHandler([&message](const platform::MessageBoxRequest& box) {
+    base::SetMessageBoxHandler([&message](const base::MessageBoxRequest& box) {
         message = box.text;
-        return platform::MsgAnswer::Ok;
+        return base::MsgAnswer::Ok;
     });
     std::unique_ptr<MainWindow> main = CreateWindows();
     main->show();
@@ -165,7 +165,7 @@ int Measure(int argc, char** argv, int seconds) {
         StormServer server(true);
         if (!Start(*main, server.Name()))
             return 1;
-        serial::Session& engine = *main->Engine;
+        engine::Session& engine = *main->Engine;
         RunFor(10000, [&] { return engine.IsOpen(); });
         if (!engine.IsOpen()) {
             std::fprintf(stderr, "the port did not open: %s\n", message.c_str());
@@ -211,7 +211,7 @@ int Measure(int argc, char** argv, int seconds) {
         opening.start();
         if (!Start(*main, server.Name()))
             return 1;
-        serial::Session& engine = *main->Engine;
+        engine::Session& engine = *main->Engine;
         RunFor(60000, [&] { return !engine.Opening() && !engine.IsOpen(); });
         const qint64 ms = opening.elapsed();
         if (engine.Opening() || engine.IsOpen()) {

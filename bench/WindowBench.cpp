@@ -12,15 +12,15 @@
 // Defaults: hex, 30 s, 1200000 B/s. "idle" opens the port and sends nothing.
 
 #include "app/AppWindows.h"
+#include "base/MessageBox.h"
 #include "bench/ProcStatus.h"
 #include "bench/RawPty.h"
+#include "engine/Session.h"
 #include "mainwindow/MainWindow.h"
-#include "base/MessageBox.h"
+#include "record/SettingsRecord.h"
+#include "traffic/TrafficEngine.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
-#include "record/SettingsRecord.h"
-#include "engine/Session.h"
-#include "traffic/TrafficEngine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
     const char* name = pty.name.c_str();
 
     QApplication app(argc, argv);
-    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& box) {
+    base::SetMessageBoxHandler([](const base::MessageBoxRequest& box) {
         std::fprintf(stderr, "message box: %s\n", box.text.c_str());
-        return platform::MsgAnswer::Ok;
+        return base::MsgAnswer::Ok;
     });
     std::unique_ptr<MainWindow> main = CreateWindows();
     main->CommandLinePorts = QStringList{QString(name)};
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     main->portList->setCurrentIndex(index);
     emit main->portList->activated(index);
     main->startButton->click();
-    serial::Connection& comm = main->Engine->Link();
+    engine::Connection& comm = main->Engine->Link();
     if (!comm.Port.Connected()) {
         std::fprintf(stderr, "%s did not open\n", name);
         return 1;
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     std::atomic<qint64> feedEnd{-1};
     uint64_t added = 0;
     qint64 lastChange = 0;
-    QObject::connect(main->receiveView, &platform::TrafficView::ContentsChange,
+    QObject::connect(main->receiveView, &views::TrafficView::ContentsChange,
                      [&](int, int charsRemoved, int charsAdded) {
                          // A change of format reports its range as removed and added again.
                          added += uint64_t(std::max(charsAdded - charsRemoved, 0));

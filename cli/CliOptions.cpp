@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 
-#include "packaging/Version.h"
 #include "base/OptionScanner.h"
+#include "packaging/Version.h"
 
 #include <algorithm>
 #include <array>
@@ -111,7 +111,7 @@ std::string VersionText() {
 }
 
 std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
-    static constexpr platform::OptionRule Rules[] = {
+    static constexpr base::OptionRule Rules[] = {
         {"--port", "port", true},
         {"--baud", "baud", true},
         {"--parity", "parity", true},
@@ -129,9 +129,9 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         {"--version", "version"},
     };
     CliOptions options;
-    platform::LineSettings& line = options.line;
+    port::LineSettings& line = options.line;
     bool havePort = false;
-    platform::OptionScanner scanner(argc, argv, Rules);
+    base::OptionScanner scanner(argc, argv, Rules);
     while (const auto option = scanner.Next()) {
         const std::string_view name = option->name;
         const std::string_view value = option->value;
@@ -163,21 +163,21 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         } else if (name == "baud") {
             // Every rate below the lowest the port runs at is refused alike, 0 included.
             auto rate = ParseUnsigned(value);
-            if (!rate || *rate < platform::LowestCustomBaudRate) {
+            if (!rate || *rate < port::LowestCustomBaudRate) {
                 return bad();
             }
-            if (auto entry = platform::FindBaudRate(value)) {
+            if (auto entry = port::FindBaudRate(value)) {
                 line.BaudRate = *entry;
             } else {
-                line.BaudRate = platform::BaudRateChoice::Custom;
+                line.BaudRate = port::BaudRateChoice::Custom;
                 line.CustomBaudRate = *rate;
             }
         } else if (name == "parity") {
-            auto index = IndexOf(platform::ParityItems, value, true);
+            auto index = IndexOf(port::ParityItems, value, true);
             if (!index) {
                 return bad();
             }
-            line.Parity = static_cast<platform::ParityMode>(*index);
+            line.Parity = static_cast<port::ParityMode>(*index);
         } else if (name == "data-bits") {
             auto bits = ParseUnsigned(value);
             if (!bits || *bits < 5 || *bits > 8) {
@@ -185,18 +185,18 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             }
             line.DataBits = static_cast<uint8_t>(*bits);
         } else if (name == "stop-bits") {
-            auto index = IndexOf(platform::StopBitsItems, value);
+            auto index = IndexOf(port::StopBitsItems, value);
             if (!index) {
                 return bad();
             }
-            line.StopBits = static_cast<platform::StopBitCount>(*index);
+            line.StopBits = static_cast<port::StopBitCount>(*index);
         } else {
             auto ms = value == "-1" && name == "read-interval" ? std::optional<uint32_t>(~0u)
                                                                : ParseUnsigned(value);
             if (!ms) {
                 return bad();
             }
-            platform::CommTimeouts& timeouts = line.Timeouts;
+            port::CommTimeouts& timeouts = line.Timeouts;
             (name == "read-interval"           ? timeouts.ReadIntervalTimeout
              : name == "read-total-multiplier" ? timeouts.ReadTotalTimeoutMultiplier
                                                : timeouts.ReadTotalTimeoutConstant) = *ms;

@@ -18,7 +18,7 @@ struct CliOptions {
     Action action = Action::Monitor;
     // --port, --baud, --parity, --data-bits, --stop-bits and the three read time-outs; the write
     // time-outs keep their defaults.
-    platform::LineSettings line;
+    port::LineSettings line;
     bool asciiReceive = false;
     bool asciiSend = false;
     // --reconnect: a device that goes away is waited for and reopened, not the end.

@@ -1,5 +1,6 @@
 #include "cli/Monitor.h"
 
+#include "base/Counted.h"
 #include "cli/InputLines.h"
 #include "cli/OutputPieces.h"
 #include "cli/OutputWriter.h"
@@ -7,9 +8,8 @@
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
 #include "cli/UnsentReport.h"
-#include "base/Counted.h"
-#include "port/WakeEvent.h"
 #include "engine/Session.h"
+#include "port/WakeEvent.h"
 #include "text/TextCodec.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ constexpr auto OutputGrace = 200ms;
 enum class End { Input, Signal, DeviceGone, ReopenFailed, OutputClosed };
 
 // True when there were lines to move.
-bool MoveLines(serial::Connection& comm, std::vector<std::string>& lines, OutputWriter& output) {
+bool MoveLines(engine::Connection& comm, std::vector<std::string>& lines, OutputWriter& output) {
     lines.clear();
     comm.TakeLines(lines);
     const bool any = !lines.empty();
@@ -53,7 +53,7 @@ int MsUntil(Clock::time_point at) {
 
 // Finishes the opening whose outcome is there; false, with the reason on standard error, when
 // the port did not open.
-bool FinishOpening(serial::Session& session) {
+bool FinishOpening(engine::Session& session) {
     try {
         if (session.FinishOpen()) {
             // The port's own settings: a USB adapter may be back at a new node.
@@ -63,7 +63,7 @@ bool FinishOpening(serial::Session& session) {
         }
         std::fprintf(stderr, "The port %s did not open.\n",
                      session.Link().Port.DeviceName().c_str());
-    } catch (const serial::ConnectionError& failure) {
+    } catch (const engine::ConnectionError& failure) {
         std::fprintf(stderr, "%s\n", failure.Text.c_str());
     }
     return false;
@@ -73,8 +73,8 @@ enum class Opened { Yes, No, Signal };
 
 // The device is made on the session's worker, so a signal ends a slow opening (a network
 // port's name lookup and connect) at once.
-Opened Open(serial::Session& session, const platform::LineSettings& line,
-            const TerminationSignals& signals, platform::WakeEvent& news) {
+Opened Open(engine::Session& session, const port::LineSettings& line,
+            const TerminationSignals& signals, port::WakeEvent& news) {
     session.BeginOpen(line, [&news] { news.Signal(); });
     StandardInput waiter(signals); // asked for no input: a wait for a request or news
     InputLines noInput;
@@ -94,23 +94,23 @@ Opened Open(serial::Session& session, const platform::LineSettings& line,
 // looks every few ms only while something that announces nothing is under way. With reconnect, a
 // device that goes away is waited for (no input is read meanwhile) and the monitor goes on once it
 // is back.
-End Serve(serial::Session& session, OutputWriter& output, const TerminationSignals& signals,
-          platform::WakeEvent& news, UnsentReport& unsent, bool reconnect, int& status) {
-    serial::Connection& comm = session.Link();
+End Serve(engine::Session& session, OutputWriter& output, const TerminationSignals& signals,
+          port::WakeEvent& news, UnsentReport& unsent, bool reconnect, int& status) {
+    engine::Connection& comm = session.Link();
     InputLines input;
     StandardInput standardInput(signals);
     std::vector<std::string> lines;
     std::optional<Clock::time_point> stopAt;
     // The queue's cap would drop a line silently; input waits instead while the queue is full.
-    const auto room = [&] { return session.Queue().Size() < serial::SendQueue::Capacity; };
+    const auto room = [&] { return session.Queue().Size() < engine::SendQueue::Capacity; };
     // Of the input line handed on last: a line not sent is named by it (RejectedLine.h).
     uint64_t lineNumber = 0;
     const auto send = [&](std::string_view line) {
         ++lineNumber;
-        const std::string text = serial::StripTrailingCR(line);
+        const std::string text = text::StripTrailingCR(line);
         try {
             comm.SendText(text);
-        } catch (const serial::ConnectionError& failure) {
+        } catch (const engine::ConnectionError& failure) {
             std::fprintf(stderr, "%s\n", RejectedLine(failure.Text, lineNumber, text).c_str());
             status = 1;
         }
@@ -192,7 +192,7 @@ void WaitForOutput(const OutputWriter& output, const TerminationSignals& signals
 } // namespace
 
 std::string UnwrittenLinesReport(uint64_t lines) {
-    return "ombrixa-cli: " + platform::Counted(lines, "traffic line was", "traffic lines were") +
+    return "ombrixa-cli: " + base::Counted(lines, "traffic line was", "traffic lines were") +
            " not written: standard output did not take " + (lines == 1 ? "it." : "them.");
 }
 
@@ -201,16 +201,16 @@ int RunMonitor(const CliOptions& options) {
     TerminationSignals signals;
 
     // The receive thread reads the grouping time-outs from here on every pass.
-    platform::CommTimeouts timeouts = options.line.Timeouts;
+    port::CommTimeouts timeouts = options.line.Timeouts;
     // Raised and told by the engine's threads, so made before the session, which stops them.
-    platform::WakeEvent news;
+    port::WakeEvent news;
     UnsentReport unsent(news);
-    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+    engine::Session session(port::OpenSystemDevice, base::SystemClock(),
                             {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
                              timeouts.ReadTotalTimeoutConstant});
-    serial::Connection& comm = session.Link();
+    engine::Connection& comm = session.Link();
     comm.OnNews = [&news] { news.Signal(); };
-    comm.OnUnsent = [&unsent](const serial::UnsentText& text) { unsent.Collect(text); };
+    comm.OnUnsent = [&unsent](const engine::UnsentText& text) { unsent.Collect(text); };
     comm.HexReceive = options.asciiReceive ? 0 : 1;
     comm.HexSend = options.asciiSend ? 0 : 1;
     OutputWriter output(1); // standard output

@@ -4,15 +4,15 @@
 
 namespace cli {
 
-std::string PortListText(const std::vector<platform::PortFacts>& ports) {
+std::string PortListText(const std::vector<port::PortFacts>& ports) {
     size_t width = 0;
-    for (const platform::PortFacts& port : ports) {
+    for (const port::PortFacts& port : ports) {
         width = std::max(width, port.path.size());
     }
     std::string text;
-    for (const platform::PortFacts& port : ports) {
+    for (const port::PortFacts& port : ports) {
         std::string line = port.path;
-        const std::string description = platform::PortDescription(port);
+        const std::string description = port::PortDescription(port);
         if (!description.empty()) {
             line += std::string(width + 2 - port.path.size(), ' ') + description;
         }

@@ -10,6 +10,6 @@
 namespace cli {
 
 // Each line ends with '\n'; paths hold no blanks, so the first word of a line is the path.
-std::string PortListText(const std::vector<platform::PortFacts>& ports);
+std::string PortListText(const std::vector<port::PortFacts>& ports);
 
 } // namespace cli

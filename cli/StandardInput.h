@@ -26,7 +26,7 @@ public:
     // (which it lowers) or, when wantInput, for input, and hands what was read (or the end of
     // the input) to lines. news is lowered before input is taken, so news raised afterwards
     // wakes the next wait.
-    void Wait(bool wantInput, int limitMs, platform::WakeEvent& news, InputLines& lines);
+    void Wait(bool wantInput, int limitMs, port::WakeEvent& news, InputLines& lines);
 
 private:
     struct State;

@@ -12,7 +12,7 @@ constexpr std::size_t ShownMost = 60;
 
 } // namespace
 
-std::string UnsentMessage(const serial::UnsentText& text) {
+std::string UnsentMessage(const engine::UnsentText& text) {
     std::string shown =
         text.Shown.size() > ShownMost ? text.Shown.substr(0, ShownMost) + "..." : text.Shown;
     std::string_view reason = text.Reason;
@@ -30,7 +30,7 @@ std::string UnsentMessage(const serial::UnsentText& text) {
     return message;
 }
 
-void UnsentReport::Collect(const serial::UnsentText& text) {
+void UnsentReport::Collect(const engine::UnsentText& text) {
     {
         std::lock_guard lock(mutex_);
         waiting_.push_back(text);
@@ -39,12 +39,12 @@ void UnsentReport::Collect(const serial::UnsentText& text) {
 }
 
 size_t UnsentReport::Print() {
-    std::vector<serial::UnsentText> taken;
+    std::vector<engine::UnsentText> taken;
     {
         std::lock_guard lock(mutex_);
         taken.swap(waiting_);
     }
-    for (const serial::UnsentText& text : taken) {
+    for (const engine::UnsentText& text : taken) {
         std::fprintf(stderr, "%s\n", UnsentMessage(text).c_str());
     }
     return taken.size();

@@ -6,8 +6,8 @@
 // Threads: Collect on any thread (the engine's send thread); construction and Print on the
 // main thread.
 
-#include "port/WakeEvent.h"
 #include "engine/Connection.h"
+#include "port/WakeEvent.h"
 
 #include <cstddef>
 #include <mutex>
@@ -18,21 +18,21 @@ namespace cli {
 
 // The standard error line for one text, without its line feed: `Not sent: "01 02" (why).`, or
 // `Not sent: 4 of the 6 bytes of "..." (why).` when the device took a part. A long text is cut.
-std::string UnsentMessage(const serial::UnsentText& text);
+std::string UnsentMessage(const engine::UnsentText& text);
 
 class UnsentReport {
 public:
     // news is raised for each text collected, to wake the monitor.
-    explicit UnsentReport(platform::WakeEvent& news) : news_(news) {}
+    explicit UnsentReport(port::WakeEvent& news) : news_(news) {}
 
-    void Collect(const serial::UnsentText& text);
+    void Collect(const engine::UnsentText& text);
     // Prints the texts collected since the last call; how many there were.
     size_t Print();
 
 private:
-    platform::WakeEvent& news_;
+    port::WakeEvent& news_;
     std::mutex mutex_; // guards waiting_
-    std::vector<serial::UnsentText> waiting_;
+    std::vector<engine::UnsentText> waiting_;
 };
 
 } // namespace cli

@@ -12,8 +12,8 @@ namespace {
 
 // Prints the ports the window's port list offers (without the paths given to the window).
 int ListPorts() {
-    const platform::SystemPortList system = platform::ListSystemPorts();
-    std::fputs(cli::PortListText(platform::OfferedPorts(system.ports, {})).c_str(), stdout);
+    const port::SystemPortList system = port::ListSystemPorts();
+    std::fputs(cli::PortListText(port::OfferedPorts(system.ports, {})).c_str(), stdout);
     if (!system.readable) {
         std::fprintf(stderr, "The list of serial ports cannot be read from %s.\n",
                      system.where.c_str());

@@ -3,21 +3,21 @@
 #include "engine/ReceiveThread.h"
 #include "text/TextCodec.h"
 
-namespace serial {
+namespace engine {
 
-Connection::Connection(SendQueue& sendQueue, platform::DeviceFactory factory)
+Connection::Connection(SendQueue& sendQueue, port::DeviceFactory factory)
     : Port(std::move(factory)), sendQueue_(sendQueue) {
     Port.SetDeviceName("Com1");
-    Port.SetBaudRate(platform::BaudRateChoice::br9600);
+    Port.SetBaudRate(port::BaudRateChoice::br9600);
     Port.SetDataBits(8);
-    Port.SetStopBits(platform::StopBitCount::One);
-    Port.SetParity(platform::ParityMode::None);
+    Port.SetStopBits(port::StopBitCount::One);
+    Port.SetParity(port::ParityMode::None);
     Port.SetOutCtsFlow(false);
     Port.SetOutDsrFlow(false);
     Port.SetXonXoffIn(false);
     Port.SetXonXoffOut(false);
-    Port.SetDtrControl(platform::DtrMode::Enable);
-    Port.SetRtsControl(platform::RtsMode::Enable);
+    Port.SetDtrControl(port::DtrMode::Enable);
+    Port.SetRtsControl(port::RtsMode::Enable);
     Port.SetTimeouts({20, 0, 0, 100, 1000});
     Port.SetQueueSizes(4096, 4096);
 }
@@ -32,11 +32,11 @@ namespace {
 // the component's message for anything else; what the device adds (who holds it) goes on a line
 // of its own.
 ConnectionError OpenFailure(const std::exception& error) {
-    auto* serialError = dynamic_cast<const platform::SerialError*>(&error);
-    const auto kind = serialError ? serialError->Kind() : platform::FailureKind::Other;
-    std::string text = kind == platform::FailureKind::InUse     ? TextPortInUse
-                       : kind == platform::FailureKind::Missing ? TextPortMissing
-                                                                : error.what();
+    auto* serialError = dynamic_cast<const port::SerialError*>(&error);
+    const auto kind = serialError ? serialError->Kind() : port::FailureKind::Other;
+    std::string text = kind == port::FailureKind::InUse     ? TextPortInUse
+                       : kind == port::FailureKind::Missing ? TextPortMissing
+                                                            : error.what();
     if (serialError && !serialError->Detail().empty()) {
         text += "\n" + serialError->Detail();
     }
@@ -89,8 +89,8 @@ void Connection::SendText(std::string_view text) {
     if (Monitoring.load() == 0 || text.empty()) {
         return;
     }
-    if (HexSend.load() != 0 && !IsHexText(NormalizeHex(text))) {
-        throw ConnectionError(platform::FailureKind::Other, TextNotHex);
+    if (HexSend.load() != 0 && !text::IsHexText(text::NormalizeHex(text))) {
+        throw ConnectionError(port::FailureKind::Other, TextNotHex);
     }
     sendQueue_.Add(std::string(text));
 }
@@ -178,7 +178,7 @@ std::unique_lock<TimedMutex> Connection::HoldLineQueue() {
 }
 
 void ResyncPort(Connection& comm, ReceiveThread& receiveThread) {
-    platform::DeviceControlBlock dcb;
+    port::DeviceControlBlock dcb;
     // Without a state read back there is nothing to write back.
     if (comm.Port.GetCommState(dcb)) {
         uint8_t byteSize = dcb.ByteSize;
@@ -196,4 +196,4 @@ void ResyncPort(Connection& comm, ReceiveThread& receiveThread) {
     receiveThread.ReadModemLinesSoon();
 }
 
-} // namespace serial
+} // namespace engine

@@ -19,11 +19,11 @@
 //    parked).
 //  - Port: see SerialPort.h.
 
-#include "port/SerialPort.h"
 #include "engine/ConnectionError.h"
 #include "engine/OpenAttempt.h"
 #include "engine/SendQueue.h"
 #include "engine/TimedMutex.h"
+#include "port/SerialPort.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-namespace serial {
+namespace engine {
 
 inline constexpr const char* TextPortInUse =
     "Open port failure,it may be opened by other procedures.";
@@ -74,8 +74,7 @@ public:
 
     // sendQueue must outlive the connection; it is the queue SendText appends to and the send
     // thread takes from.
-    explicit Connection(SendQueue& sendQueue,
-                        platform::DeviceFactory factory = platform::OpenSystemDevice);
+    explicit Connection(SendQueue& sendQueue, port::DeviceFactory factory = port::OpenSystemDevice);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -155,7 +154,7 @@ public:
     // successful OpenPort. The window tells the user once and offers to close the port.
     std::atomic<bool> DeviceLost{false};
 
-    platform::SerialPort Port;
+    port::SerialPort Port;
 
 private:
     SendQueue& sendQueue_;
@@ -180,4 +179,4 @@ private:
 // Main thread.
 void ResyncPort(Connection& comm, ReceiveThread& receiveThread);
 
-} // namespace serial
+} // namespace engine

@@ -7,16 +7,15 @@
 #include <exception>
 #include <string>
 
-namespace serial {
+namespace engine {
 
 class ConnectionError : public std::exception {
 public:
-    ConnectionError(platform::FailureKind kind, std::string text)
-        : Kind(kind), Text(std::move(text)) {}
+    ConnectionError(port::FailureKind kind, std::string text) : Kind(kind), Text(std::move(text)) {}
     const char* what() const noexcept override { return Text.c_str(); }
 
-    platform::FailureKind Kind;
+    port::FailureKind Kind;
     std::string Text;
 };
 
-} // namespace serial
+} // namespace engine

@@ -5,12 +5,12 @@
 #include <mutex>
 #include <thread>
 
-namespace serial {
+namespace engine {
 
 struct OpenAttempt::State {
-    platform::DeviceRecipe recipe;
-    std::unique_ptr<platform::DeviceReturnWatch> watch;
-    platform::WakeEvent cancelled; // ends the watch's wait
+    port::DeviceRecipe recipe;
+    std::unique_ptr<port::DeviceReturnWatch> watch;
+    port::WakeEvent cancelled; // ends the watch's wait
     std::atomic<bool> cancelling{false};
 
     std::mutex mutex; // guards the rest
@@ -25,7 +25,7 @@ namespace {
 // The worker: tries (after a wait, when reconnecting) until there is an outcome or the attempt
 // is cancelled.
 void Run(const std::shared_ptr<OpenAttempt::State>& state) {
-    platform::DeviceRecipe recipe = state->recipe;
+    port::DeviceRecipe recipe = state->recipe;
     for (;;) {
         if (state->watch) {
             state->watch->Wait(state->cancelled, OpenAttempt::RetryMs);
@@ -64,8 +64,8 @@ void Run(const std::shared_ptr<OpenAttempt::State>& state) {
 
 } // namespace
 
-OpenAttempt::OpenAttempt(platform::DeviceRecipe recipe, std::function<void()> done,
-                         std::unique_ptr<platform::DeviceReturnWatch> watch)
+OpenAttempt::OpenAttempt(port::DeviceRecipe recipe, std::function<void()> done,
+                         std::unique_ptr<port::DeviceReturnWatch> watch)
     : state_(std::make_shared<State>()) {
     state_->recipe = std::move(recipe);
     state_->watch = std::move(watch);
@@ -108,4 +108,4 @@ void OpenAttempt::Cancel() {
     state_->cancelled.Signal();
 }
 
-} // namespace serial
+} // namespace engine

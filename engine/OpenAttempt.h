@@ -27,7 +27,7 @@
 #include <functional>
 #include <memory>
 
-namespace serial {
+namespace engine {
 
 class OpenAttempt {
 public:
@@ -35,13 +35,13 @@ public:
     static constexpr uint32_t RetryMs = 1000;
 
     struct Outcome {
-        std::shared_ptr<platform::SerialDevice> device; // null on failure
-        platform::DeviceRecipe recipe; // what made it: the name is the one that opened
+        std::shared_ptr<port::SerialDevice> device; // null on failure
+        port::DeviceRecipe recipe;                  // what made it: the name is the one that opened
         std::exception_ptr failure;
     };
 
-    OpenAttempt(platform::DeviceRecipe recipe, std::function<void()> done,
-                std::unique_ptr<platform::DeviceReturnWatch> watch = nullptr);
+    OpenAttempt(port::DeviceRecipe recipe, std::function<void()> done,
+                std::unique_ptr<port::DeviceReturnWatch> watch = nullptr);
     // Cancels.
     ~OpenAttempt();
     OpenAttempt(const OpenAttempt&) = delete;
@@ -62,4 +62,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-} // namespace serial
+} // namespace engine

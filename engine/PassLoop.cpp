@@ -1,6 +1,6 @@
 #include "engine/PassLoop.h"
 
-namespace serial {
+namespace engine {
 
 PassLoop::PassLoop(std::function<void()> pass, std::function<void()> wake)
     : pass_(std::move(pass)), wake_(std::move(wake)) {}
@@ -72,4 +72,4 @@ void PassLoop::Run() {
     }
 }
 
-} // namespace serial
+} // namespace engine

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-namespace serial {
+namespace engine {
 
 class PassLoop {
 public:
@@ -45,4 +45,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace serial
+} // namespace engine

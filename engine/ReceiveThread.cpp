@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace serial {
+namespace engine {
 namespace {
 
 uint32_t Load(uint32_t& value) {
@@ -14,7 +14,7 @@ uint32_t Load(uint32_t& value) {
 
 } // namespace
 
-ReceiveThread::ReceiveThread(Connection& comm, platform::Clock& clock, uint32_t& readInterval,
+ReceiveThread::ReceiveThread(Connection& comm, base::Clock& clock, uint32_t& readInterval,
                              uint32_t& readTotalMultiplier, uint32_t& readTotalConstant)
     : Comm(comm), clock_(clock), readInterval_(readInterval),
       readTotalMultiplier_(readTotalMultiplier), readTotalConstant_(readTotalConstant),
@@ -30,14 +30,14 @@ void ReceiveThread::PollModem() {
     PollCounter = 0;
     try {
         uint32_t status = 0;
-        const platform::ModemReport report = Comm.Port.ModemStatus(status);
-        if (report == platform::ModemReport::Failed) {
+        const port::ModemReport report = Comm.Port.ModemStatus(status);
+        if (report == port::ModemReport::Failed) {
             return; // the lines read last stay, known or not
         }
-        const bool known = report == platform::ModemReport::Lines;
-        Comm.CtsOn.store(known && (status & platform::MS_CTS_ON) ? 1 : 0);
-        Comm.DsrOn.store(known && (status & platform::MS_DSR_ON) ? 1 : 0);
-        Comm.RlsdOn.store(known && (status & platform::MS_RLSD_ON) ? 1 : 0);
+        const bool known = report == port::ModemReport::Lines;
+        Comm.CtsOn.store(known && (status & port::MS_CTS_ON) ? 1 : 0);
+        Comm.DsrOn.store(known && (status & port::MS_DSR_ON) ? 1 : 0);
+        Comm.RlsdOn.store(known && (status & port::MS_RLSD_ON) ? 1 : 0);
         Comm.ModemKnown.store(known);
     } catch (...) {
     }
@@ -80,7 +80,7 @@ void ReceiveThread::WaitingPass() {
     PollModem();
     if (Comm.DeviceLost.load()) {
         // A vanished device polls ready for ever: only closing the port ends this.
-        wake_.Wait(platform::WakeEvent::Forever);
+        wake_.Wait(port::WakeEvent::Forever);
         return;
     }
     // Bytes came on the last pass: more are likely waiting already, and a read that finds none
@@ -93,7 +93,7 @@ void ReceiveThread::WaitingPass() {
     }
     const uint32_t wait = NextWait();
     const uint32_t start = clock_.TickCount();
-    if (Comm.Port.WaitForInput(wake_, wait) == platform::WaitEnd::TimedOut) {
+    if (Comm.Port.WaitForInput(wake_, wait) == port::WaitEnd::TimedOut) {
         // The whole wait has passed. The system clock shows it already; a clock that is not
         // the system's (a test's, moved by its sleeps) is told here.
         const uint32_t passed = clock_.TickCount() - start;
@@ -200,17 +200,17 @@ void ReceiveThread::Emit() {
         return;
     }
     std::string_view bytes(reinterpret_cast<const char*>(RxBuffer.data()), count);
-    const platform::TimeOfDay time = clock_.LocalTimeOfDay();
+    const base::TimeOfDay time = clock_.LocalTimeOfDay();
     std::string line;
     if (Comm.HexReceive.load() != 0) {
         // The hex pairs are written straight after the prefix, so they are not copied again.
-        line = MakeTrafficLine('R', time, {}, HexPairsLength(count, Comm.HexSeparator));
-        AppendHexPairs(line, bytes, Comm.HexSeparator);
+        line = text::MakeTrafficLine('R', time, {}, text::HexPairsLength(count, Comm.HexSeparator));
+        text::AppendHexPairs(line, bytes, Comm.HexSeparator);
     } else {
-        line = MakeTrafficLine('R', time, bytes);
+        line = text::MakeTrafficLine('R', time, bytes);
     }
     // A line the queue cannot take within its wait is dropped, neither shown nor counted.
     Comm.QueueLine(std::move(line), count);
 }
 
-} // namespace serial
+} // namespace engine

@@ -33,9 +33,9 @@
 //    owner must write them through std::atomic_ref too.
 
 #include "base/Clock.h"
-#include "port/WakeEvent.h"
 #include "engine/Connection.h"
 #include "engine/PassLoop.h"
+#include "port/WakeEvent.h"
 
 #include <array>
 #include <atomic>
@@ -43,7 +43,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace serial {
+namespace engine {
 
 class ReceiveThread {
 public:
@@ -54,7 +54,7 @@ public:
     static constexpr uint32_t ReadAhead = 64 * 1024;
 
     // The three references must stay valid and 4-byte aligned while the thread exists.
-    ReceiveThread(Connection& comm, platform::Clock& clock, uint32_t& readInterval,
+    ReceiveThread(Connection& comm, base::Clock& clock, uint32_t& readInterval,
                   uint32_t& readTotalMultiplier, uint32_t& readTotalConstant);
 
     void Start() { loop_.Start(); }
@@ -86,7 +86,7 @@ private:
     size_t Ahead() const { return aheadEnd_ - aheadAt_; }
 
     Connection& Comm;
-    platform::Clock& clock_;
+    base::Clock& clock_;
     uint32_t& readInterval_;
     uint32_t& readTotalMultiplier_;
     uint32_t& readTotalConstant_;
@@ -102,9 +102,9 @@ private:
     std::atomic<bool> modemPollRequested_{false};
     // The last pass read bytes (running thread only).
     bool readLastPass_ = false;
-    platform::WakeEvent wake_;
+    port::WakeEvent wake_;
     // last: joined before the members above go
     PassLoop loop_{[this] { WaitingPass(); }, [this] { Wake(); }};
 };
 
-} // namespace serial
+} // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/SendQueue.h"
 
-namespace serial {
+namespace engine {
 
 bool SendQueue::Add(std::string text) {
     std::lock_guard lock(SendQueueLock);
@@ -51,4 +51,4 @@ size_t SendQueue::Size() const {
     return Queue.size();
 }
 
-} // namespace serial
+} // namespace engine

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-namespace serial {
+namespace engine {
 
 class SendQueue {
 public:
@@ -42,4 +42,4 @@ private:
     std::deque<std::string> Queue;
 };
 
-} // namespace serial
+} // namespace engine

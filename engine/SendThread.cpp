@@ -2,9 +2,9 @@
 
 #include "text/TextCodec.h"
 
-namespace serial {
+namespace engine {
 
-SendThread::SendThread(Connection& comm, platform::Clock& clock) : Comm(comm), clock_(clock) {}
+SendThread::SendThread(Connection& comm, base::Clock& clock) : Comm(comm), clock_(clock) {}
 
 void SendThread::Pass() {
     clock_.Sleep(1);
@@ -57,18 +57,18 @@ void SendThread::SendOne() {
         std::string bytes;
         const bool hex = Comm.HexSend.load() != 0;
         if (hex) {
-            shown = NormalizeHex(*text);
-            if (!IsHexText(shown)) {
+            shown = text::NormalizeHex(*text);
+            if (!text::IsHexText(shown)) {
                 return; // no longer hex text (the mode changed since it was queued): dropped
             }
-            bytes = HexToBytes(shown);
+            bytes = text::HexToBytes(shown);
         } else {
             shown = std::move(*text);
-            bytes = UnescapeText(shown);
+            bytes = text::UnescapeText(shown);
         }
         // The echo shows what the device took, stamped with the moment the write began; a
         // write cut short by the time-out, or failing, goes to the front end as unsent.
-        const platform::TimeOfDay began = clock_.LocalTimeOfDay();
+        const base::TimeOfDay began = clock_.LocalTimeOfDay();
         size_t taken = 0;
         std::string failure;
         try {
@@ -81,7 +81,7 @@ void SendThread::SendOne() {
             // A text taken whole, as nearly every one is, is echoed without a walk over it.
             const std::string_view echo =
                 taken == bytes.size() ? std::string_view(shown) : ShownPart(shown, hex, taken);
-            Comm.QueueLine(MakeTrafficLine('T', began, echo), static_cast<uint32_t>(taken));
+            Comm.QueueLine(text::MakeTrafficLine('T', began, echo), static_cast<uint32_t>(taken));
         }
         if (failure.empty() && taken == bytes.size()) {
             queue.SendErrorCount.store(0);
@@ -95,4 +95,4 @@ void SendThread::SendOne() {
     }
 }
 
-} // namespace serial
+} // namespace engine

@@ -23,11 +23,11 @@
 
 #include <chrono>
 
-namespace serial {
+namespace engine {
 
 class SendThread {
 public:
-    SendThread(Connection& comm, platform::Clock& clock);
+    SendThread(Connection& comm, base::Clock& clock);
 
     void Start() { loop_.Start(); }
     void Stop() { loop_.Stop(); }
@@ -46,9 +46,9 @@ private:
     void WaitingPass();
 
     Connection& Comm;
-    platform::Clock& clock_;
+    base::Clock& clock_;
     // last: joined before the members above go
     PassLoop loop_{[this] { WaitingPass(); }, [this] { Comm.Queue().Wake(); }};
 };
 
-} // namespace serial
+} // namespace engine

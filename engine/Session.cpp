@@ -3,9 +3,9 @@
 #include <chrono>
 #include <exception>
 
-namespace serial {
+namespace engine {
 
-Session::Session(platform::DeviceFactory devices, platform::Clock& clock, ReceiveTiming timing,
+Session::Session(port::DeviceFactory devices, base::Clock& clock, ReceiveTiming timing,
                  uint32_t settleMs)
     : clock_(clock), settleMs_(settleMs), comm_(sendQueue_, std::move(devices)),
       sendThread_(comm_, clock),
@@ -22,14 +22,14 @@ Session::~Session() {
     }
 }
 
-bool Session::Open(const platform::LineSettings& line) {
+bool Session::Open(const port::LineSettings& line) {
     CancelOpen();
     comm_.Port.SetLineSettings(line);
     comm_.OpenPort();
     return Started(false);
 }
 
-void Session::BeginOpen(const platform::LineSettings& line, std::function<void()> made) {
+void Session::BeginOpen(const port::LineSettings& line, std::function<void()> made) {
     CancelOpen();
     comm_.Port.SetLineSettings(line);
     attempt_ = std::make_unique<OpenAttempt>(comm_.Port.Recipe(), std::move(made));
@@ -39,9 +39,9 @@ void Session::BeginOpen(const platform::LineSettings& line, std::function<void()
 void Session::BeginReopen(std::function<void()> made) {
     CancelOpen();
     const std::string& name = comm_.Port.DeviceName();
-    attempt_ = std::make_unique<OpenAttempt>(
-        comm_.Port.Recipe(), std::move(made),
-        std::make_unique<platform::DeviceReturnWatch>(name, stableLink_));
+    attempt_ =
+        std::make_unique<OpenAttempt>(comm_.Port.Recipe(), std::move(made),
+                                      std::make_unique<port::DeviceReturnWatch>(name, stableLink_));
     reopening_ = true;
 }
 
@@ -74,7 +74,7 @@ bool Session::Started(bool reopened) {
     if (!comm_.Port.Connected()) {
         return false;
     }
-    stableLink_ = platform::StableLinkOf(comm_.Port.DeviceName(), Folders);
+    stableLink_ = port::StableLinkOf(comm_.Port.DeviceName(), Folders);
     if (!reopened) {
         ResyncPort(comm_, receiveThread_);
     }
@@ -132,7 +132,7 @@ void Session::ResetCounters() {
 }
 
 SessionStatus Session::Status() const {
-    const platform::SerialPort& port = comm_.Port;
+    const port::SerialPort& port = comm_.Port;
     SessionStatus status;
     status.Open = port.Connected();
     status.SendErrorCount = sendQueue_.SendErrorCount.load();
@@ -150,4 +150,4 @@ SessionStatus Session::Status() const {
     return status;
 }
 
-} // namespace serial
+} // namespace engine

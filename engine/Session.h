@@ -10,14 +10,14 @@
 // SendThread.h).
 
 #include "base/Clock.h"
-#include "port/LineSettings.h"
-#include "port/SerialDevice.h"
-#include "port/SerialPorts.h"
 #include "engine/Connection.h"
 #include "engine/OpenAttempt.h"
 #include "engine/ReceiveThread.h"
 #include "engine/SendQueue.h"
 #include "engine/SendThread.h"
+#include "port/LineSettings.h"
+#include "port/SerialDevice.h"
+#include "port/SerialPorts.h"
 
 #include <chrono>
 #include <cstddef>
@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-namespace serial {
+namespace engine {
 
 // The three grouping time-outs the receive thread reads afresh on every pass. The fields must
 // outlive the session and be written through std::atomic_ref (LoadShared/StoreShared).
@@ -46,8 +46,8 @@ struct SessionStatus {
     uint64_t UnsentTexts = 0;
     uint64_t UnsentBytes = 0;
     std::size_t Waiting = 0; // texts in the send queue
-    platform::DtrMode DtrControl = platform::DtrMode::Enable;
-    platform::RtsMode RtsControl = platform::RtsMode::Enable;
+    port::DtrMode DtrControl = port::DtrMode::Enable;
+    port::RtsMode RtsControl = port::RtsMode::Enable;
     bool CtsOn = false;
     bool DsrOn = false;
     bool RlsdOn = false;
@@ -57,7 +57,7 @@ struct SessionStatus {
 class Session {
 public:
     // settleMs: how long Open and Close wait on the clock for the driver to settle.
-    Session(platform::DeviceFactory devices, platform::Clock& clock, ReceiveTiming timing,
+    Session(port::DeviceFactory devices, base::Clock& clock, ReceiveTiming timing,
             uint32_t settleMs = 0);
     // Gives up an opening under way, empties the send queue and closes the port, so a send
     // thread inside a write the device does not take is released before it is joined.
@@ -69,14 +69,14 @@ public:
     // settles, the port is re-synced, the byte counters start at 0 and both threads run.
     // ConnectionError from the opening passes through with nothing started. False, with nothing
     // started, when the port is not open after the settling.
-    bool Open(const platform::LineSettings& line);
+    bool Open(const port::LineSettings& line);
 
     // Opening in two steps, for a front end that goes on serving its events while a slow device
     // (a network port: name lookup, connect) is made. BeginOpen gives the port the line settings
     // and starts making the device on a worker; `made` is called on that worker once the
     // outcome is there (OpenAttempt.h says what it may do); FinishOpen then does the rest of
     // Open on this thread. An opening already under way is given up first.
-    void BeginOpen(const platform::LineSettings& line, std::function<void()> made);
+    void BeginOpen(const port::LineSettings& line, std::function<void()> made);
     // For a device that went away (the port must be closed): an opening with the settings the
     // port has, whose outcome comes only once the same device is back, at the same path or, for
     // a USB adapter, under its /dev/serial/by-id name at a new node (the port then takes that
@@ -99,7 +99,7 @@ public:
     // The stable name (/dev/serial/by-id) of the device the port opened last, "" when none.
     const std::string& StableLink() const { return stableLink_; }
     // Where the stable names are looked up (tests point it at a tree of their own).
-    platform::PortFolders Folders;
+    port::PortFolders Folders;
     // Gives up an opening or a wait for the device under way, empties the send queue, closes the
     // port, lets the driver settle and stops both threads between two passes. A failure of the
     // closing is raised afterwards, once the threads are stopped.
@@ -127,7 +127,7 @@ private:
     // Closes the port and stops the threads; emptyQueue first for a close the user asked for.
     void Shut(bool emptyQueue);
 
-    platform::Clock& clock_;
+    base::Clock& clock_;
     uint32_t settleMs_;
     // In this order: the connection appends to the send queue, the threads use the connection.
     SendQueue sendQueue_;
@@ -140,4 +140,4 @@ private:
     std::string stableLink_;
 };
 
-} // namespace serial
+} // namespace engine

@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace serial {
+namespace engine {
 
 class TimedMutex {
 public:
@@ -51,4 +51,4 @@ private:
     bool locked_ = false;
 };
 
-} // namespace serial
+} // namespace engine

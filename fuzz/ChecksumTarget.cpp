@@ -5,8 +5,8 @@
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/Reference.h"
 #include "sending/Checksum.h"
-#include "text/TextCodec.h"
 #include "text/Conversions.h"
+#include "text/TextCodec.h"
 
 #include <cctype>
 #include <cstdint>
@@ -35,7 +35,7 @@ std::string Spread(std::string_view text) {
 
 // The text without the controls around it and without blanks, as the fields and the popup read it.
 std::string Blankless(std::string_view text) {
-    return serial::RemoveSpaces(serial::TrimControls(text));
+    return text::RemoveSpaces(text::TrimControls(text));
 }
 
 constexpr ChecksumAlgorithm Algorithms[] = {
@@ -78,7 +78,7 @@ Verdict CheckResidues(const std::string& hex) {
 
 Verdict CheckChecksums(std::string_view text) {
     bool hexOnly = true;
-    for (char c : serial::TrimControls(text))
+    for (char c : text::TrimControls(text))
         hexOnly = hexOnly && (c == ' ' || std::isxdigit(static_cast<unsigned char>(c)));
     for (ChecksumAlgorithm a : Algorithms) {
         const std::string sum = ComputeChecksum(text, a);
@@ -117,7 +117,7 @@ Verdict CheckConverter(std::string_view text) {
             if (!fromBin || fromBin->hex != fromDec->hex)
                 return "a decimal's binary field gives another hex value";
         }
-    } catch (const serial::EConvertError&) {
+    } catch (const text::EConvertError&) {
         if (ReferenceDecimal<int32_t>(Blankless(text)))
             return "the decimal field refuses a number";
     }
@@ -127,11 +127,11 @@ Verdict CheckConverter(std::string_view text) {
         if (fromHex && (!expected || *expected > UINT32_MAX ||
                         fromHex->dec != std::to_string(int32_t(uint32_t(*expected)))))
             return "the hex field reads other than its digits say";
-    } catch (const serial::EConvertError&) {
+    } catch (const text::EConvertError&) {
     }
     try {
         (void)conversions::FromBinField(text.substr(0, 128));
-    } catch (const serial::EConvertError&) {
+    } catch (const text::EConvertError&) {
     }
     const auto decBin = conversions::HexToDecBin(text);
     if (const auto* value = std::get_if<conversions::DecBin>(&decBin)) {
@@ -153,7 +153,7 @@ Verdict CheckCharRoundTrip(std::string_view bytes) {
         expected += c == '\r'   ? std::string("\\r")
                     : c == '\n' ? std::string("\\n")
                                 : std::string(1, c);
-    if (conversions::HexToChar(serial::CharsToHex(bytes)) != expected)
+    if (conversions::HexToChar(text::CharsToHex(bytes)) != expected)
         return "Hex To Char of the bytes' hex pairs is not the bytes";
     return {};
 }

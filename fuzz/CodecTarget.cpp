@@ -27,7 +27,7 @@ Verdict CheckDecimal(std::string_view text, Int (*convert)(std::string_view)) {
         const Int value = convert(text);
         if (!expected || *expected != value)
             return "a decimal reads other than its digits say: \"" + std::string(text) + "\"";
-    } catch (const serial::EConvertError&) {
+    } catch (const text::EConvertError&) {
         if (expected)
             return "a decimal number is refused: \"" + std::string(text) + "\"";
     }
@@ -38,40 +38,40 @@ Verdict CheckDecimal(std::string_view text, Int (*convert)(std::string_view)) {
 
 Verdict TextCodec(const uint8_t* data, size_t size) {
     const std::string_view text = AsText(data, size);
-    const std::string hex = serial::CharsToHex(text);
-    if (serial::HexToBytes(hex) != text)
+    const std::string hex = text::CharsToHex(text);
+    if (text::HexToBytes(hex) != text)
         return "HexToBytes(CharsToHex(x)) is not x";
-    if (serial::HexToBytes(serial::BytesToHexPairs(text)) != text)
+    if (text::HexToBytes(text::BytesToHexPairs(text)) != text)
         return "HexToBytes(BytesToHexPairs(x)) is not x";
-    if (size > 0 && !serial::IsHexText(hex))
+    if (size > 0 && !text::IsHexText(hex))
         return "CharsToHex gives text that is not hex";
-    if (serial::CountHexBytes(hex, 2) != int(size))
+    if (text::CountHexBytes(hex, 2) != int(size))
         return "CountHexBytes of CharsToHex(x) is not the size of x";
-    if (serial::FromDisplayText(serial::ToDisplayText(text)) != BreaksAsCr(text))
+    if (text::FromDisplayText(text::ToDisplayText(text)) != BreaksAsCr(text))
         return "the view's characters do not give back their bytes";
-    const std::string normal = serial::NormalizeHex(text);
-    if (serial::NormalizeHex(normal) != normal)
+    const std::string normal = text::NormalizeHex(text);
+    if (text::NormalizeHex(normal) != normal)
         return "NormalizeHex changes its own result";
-    if (Verdict v = CheckDecimal<int32_t>(text, serial::DecimalToInt32); !v.empty())
+    if (Verdict v = CheckDecimal<int32_t>(text, text::DecimalToInt32); !v.empty())
         return v;
-    if (Verdict v = CheckDecimal<int64_t>(text, serial::DecimalToInt64); !v.empty())
+    if (Verdict v = CheckDecimal<int64_t>(text, text::DecimalToInt64); !v.empty())
         return v;
 
     // Any text, for the sanitizers.
-    (void)serial::UnescapeText(text);
-    (void)serial::HexToVisibleChars(text);
-    (void)serial::RemoveSpaces(text);
-    (void)serial::StripTrailingCR(text);
-    (void)serial::BinaryTextToInt(text.substr(0, 64));
-    (void)serial::CountHexBytes(text, 1);
-    (void)serial::TrafficLineData(text);
+    (void)text::UnescapeText(text);
+    (void)text::HexToVisibleChars(text);
+    (void)text::RemoveSpaces(text);
+    (void)text::StripTrailingCR(text);
+    (void)text::BinaryTextToInt(text.substr(0, 64));
+    (void)text::CountHexBytes(text, 1);
+    (void)text::TrafficLineData(text);
     // A traffic line starts with its direction letter.
     const std::string line = "R" + std::string(text);
     for (int mode = 0; mode < 4; ++mode)
-        (void)serial::TrafficDisplayPrefix(line, mode & 1, mode & 2);
+        (void)text::TrafficDisplayPrefix(line, mode & 1, mode & 2);
     try {
-        (void)serial::HexToBinaryText(text.substr(0, 256));
-    } catch (const serial::EConvertError&) {
+        (void)text::HexToBinaryText(text.substr(0, 256));
+    } catch (const text::EConvertError&) {
     }
     return {};
 }

@@ -15,10 +15,10 @@
 namespace fuzz {
 namespace {
 
-using platform::net::Rfc2217SerialDevice;
+using port::net::Rfc2217SerialDevice;
 
 // Short waits: a server that does not answer is one of the inputs.
-constexpr platform::net::NetTimeouts Timeouts{1000, 100, 20};
+constexpr port::net::NetTimeouts Timeouts{1000, 100, 20};
 // Far below what a local socket holds, so the server's bytes are all there before the device
 // starts and its answers never wait for room.
 constexpr size_t MaxServerBytes = 16384;
@@ -31,8 +31,8 @@ void Drain(int fd) {
 }
 
 // The state the port is opened with; the first byte varies it.
-platform::DeviceControlBlock StateOf(uint8_t choice) {
-    platform::DeviceControlBlock dcb;
+port::DeviceControlBlock StateOf(uint8_t choice) {
+    port::DeviceControlBlock dcb;
     dcb.BaudRate = choice & 1 ? 115200 : 9600;
     dcb.ByteSize = uint8_t(5 + (choice >> 1) % 4);
     dcb.Parity = uint8_t((choice >> 3) % 5);
@@ -43,11 +43,11 @@ platform::DeviceControlBlock StateOf(uint8_t choice) {
 
 // The data bytes of the server's stream, as the Telnet layer reads them.
 std::string StreamData(const uint8_t* data, size_t size) {
-    struct : platform::net::TelnetReader::Handler {
+    struct : port::net::TelnetReader::Handler {
         void Negotiation(uint8_t, uint8_t) override {}
         void Subnegotiation(uint8_t, std::string_view) override {}
     } ignore;
-    platform::net::TelnetReader reader;
+    port::net::TelnetReader reader;
     std::string bytes;
     reader.Feed(data, size, bytes, ignore);
     return bytes;
@@ -72,14 +72,14 @@ Verdict Rfc2217Server(const uint8_t* data, size_t size) {
 
     Verdict verdict;
     {
-        Rfc2217SerialDevice device(ends[0], {platform::net::NetScheme::Rfc2217, "fuzz", 2217},
+        Rfc2217SerialDevice device(ends[0], {port::net::NetScheme::Rfc2217, "fuzz", 2217},
                                    Timeouts);
         bool open = true;
         try {
             device.Negotiate();
             Drain(server);
             device.SetState(StateOf(size > 0 ? data[0] : 0));
-        } catch (const platform::SerialError&) {
+        } catch (const port::SerialError&) {
             open = false; // refused, dropped or silent: an open failure, as it should be
         }
         if (open) {
@@ -87,16 +87,16 @@ Verdict Rfc2217Server(const uint8_t* data, size_t size) {
             bool ended = false; // a read or write raised the device's end
             uint32_t status = 0;
             device.ModemStatus(status);
-            platform::DriverState state;
+            port::DriverState state;
             device.ReadDriverState(state);
             try {
                 const uint8_t escaped[] = {0x41, 0xFF, 0x0D};
                 device.Write(escaped, sizeof escaped);
-            } catch (const platform::SerialError&) {
+            } catch (const port::SerialError&) {
                 // the server's end arrived first: a write may then be refused
             }
             try {
-                platform::WakeEvent wake;
+                port::WakeEvent wake;
                 for (int pass = 0; pass < 1000 && !device.Lost(); ++pass) {
                     Drain(server);
                     device.WaitForInput(wake, 10);
@@ -107,7 +107,7 @@ Verdict Rfc2217Server(const uint8_t* data, size_t size) {
                     taken.append(reinterpret_cast<const char*>(buffer),
                                  device.Read(buffer, sizeof buffer));
                 }
-            } catch (const platform::SerialError&) {
+            } catch (const port::SerialError&) {
                 ended = true;
             }
             // Every data byte arrives, whether it came during the open or after.

@@ -5,9 +5,9 @@
 // nothing the sanitizers see happens and every message box has a text.
 
 #include "fuzz/FuzzTargets.h"
+#include "support/SendEngineOnFakes.h"
 #include "text/TextCodec.h"
 #include "traffic/TriggerSend.h"
-#include "support/SendEngineOnFakes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,11 +41,11 @@ Verdict SettingsDrivenEngine(const uint8_t* data, size_t size) {
 
     // The send editor's text up to the first NUL; its lines end with CR.
     const size_t editorEnd = std::min(rest.find('\0'), rest.size());
-    e.sendEdit.InsertAtCaret(serial::ToDisplayText(rest.substr(0, editorEnd)));
+    e.sendEdit.InsertAtCaret(text::ToDisplayText(rest.substr(0, editorEnd)));
     e.sendEdit.SetCaretPosition(0);
     rest.remove_prefix(std::min(rest.size(), editorEnd + 1));
 
-    const platform::TimeOfDay at = serial::TimeOfDayOfDateTime(e.settings.TriggerTime);
+    const base::TimeOfDay at = traffic::TimeOfDayOfDateTime(e.settings.TriggerTime);
     e.clock.SetTimeOfDay(at.Hour, at.Minute, at.Second);
     e.ApplyDisplay();
     e.Arm();
@@ -69,7 +69,7 @@ Verdict SettingsDrivenEngine(const uint8_t* data, size_t size) {
     for (int step = 0; step < 16; ++step)
         e.Tick(500);
 
-    for (const platform::MessageBoxRequest& shown : e.messages.shown)
+    for (const base::MessageBoxRequest& shown : e.messages.shown)
         if (shown.text.empty())
             return "a message box without a text";
     return {};

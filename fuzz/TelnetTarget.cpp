@@ -10,7 +10,7 @@
 namespace fuzz {
 namespace {
 
-using platform::net::TelnetReader;
+using port::net::TelnetReader;
 
 // Every command the reader reports, as one line of text.
 class Recorder final : public TelnetReader::Handler {

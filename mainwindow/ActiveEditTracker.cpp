@@ -10,7 +10,7 @@ ActiveEditTracker::~ActiveEditTracker() {
         *followed.onMousePressed = nullptr;
 }
 
-void ActiveEditTracker::Follow(QAbstractScrollArea* widget, platform::IRichEdit* editor,
+void ActiveEditTracker::Follow(QAbstractScrollArea* widget, text::IRichEdit* editor,
                                std::function<void()>& onMousePressed) {
     editors_.push_back({widget, editor, &onMousePressed});
     // The view reports a press itself, right after it moved the caret.

@@ -12,30 +12,30 @@
 #include <functional>
 #include <vector>
 
-namespace serial {
+namespace traffic {
 class TrafficEngine;
-}
+} // namespace traffic
 
 class ActiveEditTracker : public QObject {
 public:
     // The engine must outlive the tracker.
-    explicit ActiveEditTracker(serial::TrafficEngine& engine) : engine_(engine) {}
+    explicit ActiveEditTracker(traffic::TrafficEngine& engine) : engine_(engine) {}
     // Leaves the views it followed without hooks into the engine.
     ~ActiveEditTracker() override;
 
     // A view with its press hook (the editors' and the receive view's OnMousePressed).
     template <typename View> void Follow(View* view) { Follow(view, view, view->OnMousePressed); }
-    void Follow(QAbstractScrollArea* widget, platform::IRichEdit* editor,
+    void Follow(QAbstractScrollArea* widget, text::IRichEdit* editor,
                 std::function<void()>& onMousePressed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    serial::TrafficEngine& engine_;
+    traffic::TrafficEngine& engine_;
     struct Followed {
         QAbstractScrollArea* widget;
-        platform::IRichEdit* editor;
+        text::IRichEdit* editor;
         std::function<void()>* onMousePressed;
     };
     std::vector<Followed> editors_;

@@ -2,9 +2,9 @@
 
 #include "base/Files.h"
 #include "base/MessageBox.h"
+#include "record/SettingsRecord.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
-#include "record/SettingsRecord.h"
 
 #include "text/rtf/Rtf.h"
 
@@ -39,7 +39,7 @@ QString LogFiles::AskOpenFileName(const QString& start) {
     return QFileDialog::getOpenFileName(owner_, "Open", start, "All (*)");
 }
 
-void LogFiles::Save(const platform::IRichEdit* editor) {
+void LogFiles::Save(const text::IRichEdit* editor) {
     // The dialog proposes a time-stamp name, in the folder of the last log file.
     const QString last = QString::fromStdString(Settings.LastFilePath.Get());
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
@@ -52,21 +52,21 @@ void LogFiles::Save(const platform::IRichEdit* editor) {
     const QFileInfo info(chosen);
     const QString final = info.dir().filePath(info.completeBaseName() + ".rtf");
     if (QFileInfo::exists(final) &&
-        platform::ShowMessageBox({"Save", "The file already exists.Do you want to replace it.",
-                                  platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                  owner_}) != platform::MsgAnswer::Yes)
+        base::ShowMessageBox({"Save", "The file already exists.Do you want to replace it.",
+                              base::MsgIcon::Question, base::MsgButtons::YesNo, owner_}) !=
+            base::MsgAnswer::Yes)
         return;
     // The file goes where the user asked, however long the path: the settings record keeps
     // only the first 255 bytes of it, as the start of the next dialog. A name the system
     // refuses (a part longer than it allows) is reported like any other failure.
     Settings.LastFilePath.Set(Utf8(final));
-    platform::FileStatus written =
-        platform::WriteFileAtomically(std::filesystem::path(Utf8(final)), editor->SaveToBytes());
+    base::FileStatus written =
+        base::WriteFileAtomically(std::filesystem::path(Utf8(final)), editor->SaveToBytes());
     // The reason may name only a folder on the way, so the file itself is named too.
     if (!written.ok())
-        platform::ShowMessageBox(
-            {"Save", "The log was not saved to \"" + Utf8(final) + "\".\n" + written.error,
-             platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
+        base::ShowMessageBox({"Save",
+                              "The log was not saved to \"" + Utf8(final) + "\".\n" + written.error,
+                              base::MsgIcon::Warning, base::MsgButtons::Ok, owner_});
 }
 
 namespace {
@@ -97,11 +97,10 @@ std::string NotAFile(const std::filesystem::path& file) {
 } // namespace
 
 void LogFiles::Tell(const std::string& text) {
-    platform::ShowMessageBox(
-        {"Open", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner_});
+    base::ShowMessageBox({"Open", text, base::MsgIcon::Warning, base::MsgButtons::Ok, owner_});
 }
 
-void LogFiles::Open(platform::IRichEdit* editor, const QString& start) {
+void LogFiles::Open(text::IRichEdit* editor, const QString& start) {
     // The event loop runs while a file is read: one open at a time.
     if (loading_)
         return;
@@ -121,25 +120,25 @@ void LogFiles::Open(platform::IRichEdit* editor, const QString& start) {
     }
     Settings.LastFilePath.Set(Utf8(chosen));
     std::string head;
-    if (platform::FileStatus read = platform::ReadFilePrefix(file, 5, head); !read.ok()) {
+    if (base::FileStatus read = base::ReadFilePrefix(file, 5, head); !read.ok()) {
         Tell(read.error);
         return;
     }
     const bool rtf =
         head.starts_with("{\\rtf") && info.suffix().compare("rtf", Qt::CaseInsensitive) == 0;
     Loaded loaded;
-    if (auto* view = dynamic_cast<platform::TrafficView*>(editor)) {
+    if (auto* view = dynamic_cast<views::TrafficView*>(editor)) {
         loaded = LoadIntoView(*view, file, rtf);
         if (loaded.untouched)
             return;
     } else {
         std::string bytes;
-        if (platform::FileStatus read = platform::ReadWholeFile(file, bytes); !read.ok()) {
+        if (base::FileStatus read = base::ReadWholeFile(file, bytes); !read.ok()) {
             Tell(read.error);
             return;
         }
         if (!editor->LoadFromBytes(bytes, rtf)) {
-            loaded.outcome = platform::LogTextReader::Outcome::Damaged;
+            loaded.outcome = text::LogTextReader::Outcome::Damaged;
             loaded.problem = "\"" + file.string() + "\" is damaged: " + rtf::Read(bytes).error;
         }
     }
@@ -149,7 +148,7 @@ void LogFiles::Open(platform::IRichEdit* editor, const QString& start) {
     // The empty line after the last break is no line of the file.
     const int lines =
         editor->LineCount() - (editor->LineText(editor->LineCount() - 1).empty() ? 1 : 0);
-    if (loaded.outcome == platform::LogTextReader::Outcome::Cut)
+    if (loaded.outcome == text::LogTextReader::Outcome::Cut)
         Tell("The file could not be read whole.\n\"" + file.string() +
              "\" holds more than the receive view keeps.\nIts last " + std::to_string(lines) +
              " lines (" + std::to_string(editor->TextLength()) + " characters) are loaded.");
@@ -158,8 +157,8 @@ void LogFiles::Open(platform::IRichEdit* editor, const QString& start) {
              "\nWhat could be read is loaded.");
 }
 
-LogFiles::Loaded LogFiles::LoadIntoView(platform::TrafficView& view,
-                                        const std::filesystem::path& file, bool rtf) {
+LogFiles::Loaded LogFiles::LoadIntoView(views::TrafficView& view, const std::filesystem::path& file,
+                                        bool rtf) {
     Loaded loaded;
     loading_ = true;
     const struct Done {
@@ -183,8 +182,8 @@ LogFiles::Loaded LogFiles::LoadIntoView(platform::TrafficView& view,
     progress.setMinimumDuration(300);
     progress.setValue(0);
 
-    platform::LineStore text;
-    platform::LogTextReader reader(text, rtf, LoadLimit, LinesKept);
+    text::LineStore text;
+    text::LogTextReader reader(text, rtf, LoadLimit, LinesKept);
     std::string piece(std::size_t(PieceBytes), '\0');
     QElapsedTimer slice;
     slice.start();
@@ -215,8 +214,8 @@ LogFiles::Loaded LogFiles::LoadIntoView(platform::TrafficView& view,
     }
     // A read that failed is the reason, whatever the reader made of the end it did not get.
     loaded.outcome =
-        loaded.problem.empty() ? reader.Result() : platform::LogTextReader::Outcome::Damaged;
-    if (loaded.problem.empty() && loaded.outcome == platform::LogTextReader::Outcome::Damaged)
+        loaded.problem.empty() ? reader.Result() : text::LogTextReader::Outcome::Damaged;
+    if (loaded.problem.empty() && loaded.outcome == text::LogTextReader::Outcome::Damaged)
         loaded.problem = "\"" + file.string() + "\" is damaged: " + reader.Error();
     view.AdoptText(std::move(text));
     return loaded;

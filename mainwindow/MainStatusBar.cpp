@@ -1,7 +1,7 @@
 #include "mainwindow/MainStatusBar.h"
 
-#include "views/Handlers.h"
 #include "engine/Session.h"
+#include "views/Handlers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +71,7 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     statusTimer = new QTimer(this);
     statusTimer->setObjectName("statusTimer");
     statusTimer->setInterval(100);
-    platform::ConnectHandler(statusTimer, &QTimer::timeout, this, [this] {
+    views::ConnectHandler(statusTimer, &QTimer::timeout, this, [this] {
         if (OnTick)
             OnTick();
     });
@@ -110,7 +110,7 @@ void MainStatusBar::buildLamps() {
     addPermanentWidget(lamps);
 }
 
-void MainStatusBar::ShowEngine(const serial::SessionStatus& status) {
+void MainStatusBar::ShowEngine(const engine::SessionStatus& status) {
     if (status.SendErrorCount >= ErrorSends) {
         Panels[1]->setText("TX: Error");
         Panels[2]->setText("RX: Error");
@@ -126,8 +126,8 @@ void MainStatusBar::ShowEngine(const serial::SessionStatus& status) {
     const auto line = [&](bool on) {
         return open && !status.ModemKnown ? LampState::Unknown : state(open && on);
     };
-    ShowLamp(LampDTR, state(open && status.DtrControl == platform::DtrMode::Enable));
-    ShowLamp(LampRTS, state(open && status.RtsControl == platform::RtsMode::Enable));
+    ShowLamp(LampDTR, state(open && status.DtrControl == port::DtrMode::Enable));
+    ShowLamp(LampRTS, state(open && status.RtsControl == port::RtsMode::Enable));
     ShowLamp(LampDSR, line(status.DsrOn));
     ShowLamp(LampCTS, line(status.CtsOn));
     ShowLamp(LampRLSD, line(status.RlsdOn));

@@ -10,9 +10,9 @@
 
 class QLabel;
 class QTimer;
-namespace serial {
+namespace engine {
 struct SessionStatus;
-}
+} // namespace engine
 
 class MainStatusBar : public QStatusBar {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
     // Counters ("Error" from five failed sends in a row on), backlog (one waiting text shows as
     // 0), what was not sent, and lamps (all off while the port is closed, DSR, CTS and RLSD
     // unknown while the device does not report them).
-    void ShowEngine(const serial::SessionStatus& status);
+    void ShowEngine(const engine::SessionStatus& status);
     // "Hex: Ln:1  Col:0  Sel:0" in panel 3.
     void ShowCaret(bool hex, int line, int column, int selection);
     // "Not sent: ..." in SendState, with the number of texts in its tooltip; hidden for none.

@@ -58,7 +58,7 @@ void MainWindow::buildReceivePanel() {
     receivePanel = new QWidget(this);
     receivePanel->setObjectName("receivePanel");
 
-    receiveView = new platform::TrafficView(receivePanel);
+    receiveView = new views::TrafficView(receivePanel);
     receiveView->setObjectName("receiveView");
     receiveView->setAccessibleName("Receive view");
     receiveView->SetPaintPacing(true);

@@ -28,19 +28,25 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace base {
 class Clock;
 struct FileStatus;
 class ITimerFactory;
+} // namespace base
+namespace views {
 class RichEdit;
 class TrafficView;
+} // namespace views
+namespace port {
 struct LineSettings;
 struct CommTimeouts;
-} // namespace platform
-namespace serial {
+} // namespace port
+namespace engine {
 class Session;
+} // namespace engine
+namespace traffic {
 class TrafficEngine;
-} // namespace serial
+} // namespace traffic
 class QAction;
 class QComboBox;
 class QFrame;
@@ -100,14 +106,14 @@ public:
 
     // What the serial engine is built on; set before the window is first shown (tests put in
     // fakes). The clock and the timer factory must outlive the window.
-    platform::DeviceFactory EngineDevices = platform::OpenSystemDevice;
-    platform::Clock* EngineClock = nullptr;          // null: the system clock
-    platform::ITimerFactory* EngineTimers = nullptr; // null: Qt timers
+    port::DeviceFactory EngineDevices = port::OpenSystemDevice;
+    base::Clock* EngineClock = nullptr;          // null: the system clock
+    base::ITimerFactory* EngineTimers = nullptr; // null: Qt timers
 
     // The serial engine (send queue, connection, both threads) and the send engine, created by
     // the first show and kept until the window goes.
-    std::unique_ptr<serial::Session> Engine;
-    std::unique_ptr<serial::TrafficEngine> Traffic;
+    std::unique_ptr<engine::Session> Engine;
+    std::unique_ptr<traffic::TrafficEngine> Traffic;
 
     // Monitoring paused by the user; survives closing and reopening the port.
     bool Paused = false;
@@ -134,7 +140,7 @@ public:
     // Message".
     QToolButton* startButton = nullptr;
     PortListBox* portList = nullptr;
-    platform::TrafficView* receiveView = nullptr;
+    views::TrafficView* receiveView = nullptr;
     QAction* openReceiveLogAction = nullptr;
 
     // --- dock sites: SendDock and FindDock ---
@@ -291,7 +297,7 @@ private:
     void RestartPeriodicSending();
     void RestartTimingTrigger();
     // "Save" of the time-outs: the open port gets them now (a closed one at its next opening).
-    void ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts);
+    void ApplyTimeoutsToPort(const port::CommTimeouts& timeouts);
 
     // --- start-up and shutdown (MainWindowStartup.cpp) ---
     void LoadSettingsAtCreation();
@@ -304,7 +310,7 @@ private:
     void ReportOnceShown(const std::string& caption, const std::string& text);
     void StoreSettingsAtClose();
     // Stores the settings record; says whether it could be written.
-    platform::FileStatus SaveSettings();
+    base::FileStatus SaveSettings();
 
     // --- port (MainWindowPort.cpp; opening and reconnecting in MainWindowOpening.cpp) ---
     void TogglePort();
@@ -319,9 +325,9 @@ private:
     void WaitForDevice();
     void SwitchReconnect();
     // What the receive thread reads the grouping from, and the write time-outs.
-    static platform::CommTimeouts SettingsTimeouts();
+    static port::CommTimeouts SettingsTimeouts();
     // The line settings chosen on the toolbar lists, with the time-outs of the settings.
-    platform::LineSettings ChosenLineSettings() const;
+    port::LineSettings ChosenLineSettings() const;
     void SetPortElements(bool open);
     void ReportDeviceLost();
     void TogglePause();
@@ -341,7 +347,7 @@ private:
     // --- display switches (MainWindowView.cpp) ---
     void ShowSwitches(const SettingsRecord& settings);
     void ApplySwitchesToEngine(const SettingsRecord& settings);
-    void ApplyWordWrap(platform::IRichEdit* editor, bool wrap);
+    void ApplyWordWrap(text::IRichEdit* editor, bool wrap);
     void SetWrapFor(bool tagsShown);
     // Flips a byte flag of the settings and brings the window in line with it.
     void FlipSetting(uint8_t& flag);

@@ -1,7 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
-#include "views/Handlers.h"
 #include "record/SettingsRecord.h"
+#include "views/Handlers.h"
 #include "views/ImageList.h"
 #include "views/ToolButtons.h"
 
@@ -185,8 +185,8 @@ void MainWindow::connectMenus() {
         {charToHexAction, &MainWindow::ShowSelectionHex},
     };
     for (const auto& [item, command] : items)
-        platform::ConnectHandler(item, &QAction::triggered, this, command);
-    platform::ConnectHandler(exitAction, &QAction::triggered, this, [this] { close(); });
+        views::ConnectHandler(item, &QAction::triggered, this, command);
+    views::ConnectHandler(exitAction, &QAction::triggered, this, [this] { close(); });
 
     const std::pair<QAction*, ScreenPart> places[] = {
         {centreAction, ScreenPart::Centre},         {topHalfAction, ScreenPart::TopHalf},
@@ -194,8 +194,8 @@ void MainWindow::connectMenus() {
         {rightHalfAction, ScreenPart::RightHalf},
     };
     for (const auto& [item, part] : places)
-        platform::ConnectHandler(item, &QAction::triggered, this,
-                                 [this, part = part] { PlaceOnScreen(part); });
+        views::ConnectHandler(item, &QAction::triggered, this,
+                              [this, part = part] { PlaceOnScreen(part); });
 
     // The check items run their command on every change of their mark (see connectToolBars).
     const std::tuple<QAction*, std::function<bool()>, Command> checks[] = {
@@ -236,6 +236,6 @@ void MainWindow::connectMenus() {
         {popupCopyAction, Qt::Key_C}, {popupPasteAction, Qt::Key_V},
     };
     for (const auto& [item, letter] : chords)
-        platform::ConnectHandler(item, &QAction::triggered, this,
-                                 [this, letter = letter] { SendKeyChord(letter); });
+        views::ConnectHandler(item, &QAction::triggered, this,
+                              [this, letter = letter] { SendKeyChord(letter); });
 }

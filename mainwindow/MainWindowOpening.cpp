@@ -7,13 +7,13 @@
 // automatically" is on closes, says in the status bar that it waits for the device, and opens again
 // with the same settings once the device is back; "Start" ends the wait.
 
+#include "base/MessageBox.h"
+#include "engine/Session.h"
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "base/MessageBox.h"
 #include "port/net/NetAddress.h"
 #include "record/SettingsRecord.h"
-#include "engine/Session.h"
 #include "traffic/TrafficEngine.h"
 
 #include <QAction>
@@ -41,8 +41,8 @@ void MainWindow::TogglePort() {
 void MainWindow::OpenPort() {
     // The stored custom rate itself is raised, so the dialog shows what the port got.
     Settings.CustomBaudRate =
-        int32_t(platform::UsableCustomBaudRate(uint32_t(Settings.CustomBaudRate)));
-    const platform::LineSettings line = ChosenLineSettings();
+        int32_t(port::UsableCustomBaudRate(uint32_t(Settings.CustomBaudRate)));
+    const port::LineSettings line = ChosenLineSettings();
     // The worker's news is posted to this window; a post still queued when the window goes is
     // dropped with it, and the session gives the opening up before that.
     Engine->BeginOpen(line, [this] {
@@ -68,18 +68,18 @@ void MainWindow::FinishOpening() {
             EndOpening();
             return;
         }
-    } catch (const serial::ConnectionError& e) {
+    } catch (const engine::ConnectionError& e) {
         EndOpening();
-        platform::ShowMessage(e.Text);
+        base::ShowMessage(e.Text);
         return;
     }
-    serial::Connection& comm = Engine->Link();
+    engine::Connection& comm = Engine->Link();
     // Time-outs saved while the port was opening or waiting apply now.
     comm.Port.SetCommTimeouts(SettingsTimeouts());
     Traffic->PeriodicCursor = Settings.PeriodicRangeFrom;
     Traffic->TimingCursor = Settings.TimingRangeFrom;
     // The port's own settings: a USB adapter may be back at a new node.
-    const platform::LineSettings& line = comm.Port.Line();
+    const port::LineSettings& line = comm.Port.Line();
     setWindowTitle(QString(AppCaption) + "  " + Q(line.Description()));
     deviceLostReported_ = false;
     SetPortElements(true);
@@ -115,7 +115,7 @@ void MainWindow::ClosePort() {
     try {
         Engine->Close(); // gives up an opening or a wait too
     } catch (const std::exception& e) {
-        platform::ShowMessage(e.what());
+        base::ShowMessage(e.what());
     }
     EndOpening(); // the caption keeps the last port description
 }
@@ -134,13 +134,13 @@ void MainWindow::ReportDeviceLost() {
     const std::string name = Engine->Link().Port.DeviceName();
     if (Engine->IsOpen())
         ClosePort();
-    const char* why = platform::net::IsNetworkName(name) ? "the server closed the connection"
-                                                         : "unplugged or switched off";
-    platform::ShowMessageBox({"Port",
-                              "The device of the port " + name + " is gone (" + why +
-                                  "). The port has been closed; open it again once the device "
-                                  "is back.",
-                              platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+    const char* why = port::net::IsNetworkName(name) ? "the server closed the connection"
+                                                     : "unplugged or switched off";
+    base::ShowMessageBox({"Port",
+                          "The device of the port " + name + " is gone (" + why +
+                              "). The port has been closed; open it again once the device "
+                              "is back.",
+                          base::MsgIcon::Warning, base::MsgButtons::Ok});
 }
 
 void MainWindow::WaitForDevice() {

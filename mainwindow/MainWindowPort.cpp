@@ -2,12 +2,12 @@
 // chosen line settings, pausing monitoring, the DTR and RTS lines, the send command and the
 // byte counters. The engine session does the opening and closing; MainWindowOpening.cpp shows it.
 
+#include "base/MessageBox.h"
+#include "engine/Session.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
 #include "port/LineSettings.h"
-#include "base/MessageBox.h"
 #include "record/SettingsRecord.h"
-#include "engine/Session.h"
 #include "traffic/TrafficEngine.h"
 
 #include <QAction>
@@ -28,24 +28,23 @@ void MainWindow::FillPortList() {
 }
 
 void MainWindow::ShowCustomBaudRateWhenChosen() {
-    if (baudRateList->currentIndex() == int(platform::BaudRateChoice::Custom))
+    if (baudRateList->currentIndex() == int(port::BaudRateChoice::Custom))
         ShowCustomBaudRateSettings();
 }
 
-platform::LineSettings MainWindow::ChosenLineSettings() const {
-    platform::LineSettings line;
+port::LineSettings MainWindow::ChosenLineSettings() const {
+    port::LineSettings line;
     line.DeviceName = portList->currentText().toStdString();
     line.CustomBaudRate = uint32_t(Settings.CustomBaudRate);
-    line.BaudRate = Chosen(baudRateList, platform::BaudRateChoice::br9600);
-    line.Parity = Chosen(parityList, platform::ParityMode::None);
-    line.DataBits =
-        uint8_t(platform::FewestDataBits + Chosen(dataBitsList, 8 - platform::FewestDataBits));
-    line.StopBits = Chosen(stopBitsList, platform::StopBitCount::One);
+    line.BaudRate = Chosen(baudRateList, port::BaudRateChoice::br9600);
+    line.Parity = Chosen(parityList, port::ParityMode::None);
+    line.DataBits = uint8_t(port::FewestDataBits + Chosen(dataBitsList, 8 - port::FewestDataBits));
+    line.StopBits = Chosen(stopBitsList, port::StopBitCount::One);
     line.Timeouts = SettingsTimeouts();
     return line;
 }
 
-platform::CommTimeouts MainWindow::SettingsTimeouts() {
+port::CommTimeouts MainWindow::SettingsTimeouts() {
     return {LoadShared(Settings.ReadInterval), LoadShared(Settings.ReadTotalMultiplier),
             LoadShared(Settings.ReadTotalConstant), Settings.WriteTotalMultiplier,
             Settings.WriteTotalConstant};

@@ -2,16 +2,16 @@
 // settings dialog: they act on the send engine, the views and the settings, which the main window
 // owns.
 
+#include "engine/Session.h"
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "sending/TimingDialog.h"
-#include "engine/Session.h"
-#include "traffic/TrafficEngine.h"
 #include "tools/FindDialog.h"
 #include "tools/SearchOutputWindow.h"
+#include "traffic/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 void MainWindow::WireDockedWindows() {
     SendWindow* send = Windows.sendWindow;
@@ -27,7 +27,7 @@ void MainWindow::WireDockedWindows() {
 // pump, in the received-data colour.
 void MainWindow::WireFindDialog() {
     FindDialog* dialog = Windows.findDialog;
-    platform::TrafficView* output = Windows.searchOutput->outputView;
+    views::TrafficView* output = Windows.searchOutput->outputView;
     dialog->ReceiveView = receiveView;
     dialog->SearchOutput = output;
     dialog->OnApplyViewState = [this] { ApplyViewState(); };
@@ -43,7 +43,7 @@ void MainWindow::WireTimingDialog() {
     dialog->OnApplyViewState = [this] { ApplyViewState(); };
     dialog->OnRestartPeriodic = [this] { RestartPeriodicSending(); };
     dialog->OnRestartTimingTrigger = [this] { RestartTimingTrigger(); };
-    dialog->OnApplyTimeouts = [this](const platform::CommTimeouts& t) { ApplyTimeoutsToPort(t); };
+    dialog->OnApplyTimeouts = [this](const port::CommTimeouts& t) { ApplyTimeoutsToPort(t); };
 }
 
 void MainWindow::RestartPeriodicSending() {
@@ -60,7 +60,7 @@ void MainWindow::RestartTimingTrigger() {
 
 // A closed port refuses the call: the values wait for the next opening, which takes them from
 // the settings.
-void MainWindow::ApplyTimeoutsToPort(const platform::CommTimeouts& timeouts) {
+void MainWindow::ApplyTimeoutsToPort(const port::CommTimeouts& timeouts) {
     if (!Engine)
         return;
     Engine->Link().Port.SetCommTimeouts(timeouts);

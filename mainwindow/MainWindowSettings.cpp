@@ -49,7 +49,7 @@ void MainWindow::ApplyBackgroundColours() {
 
 // One box at a time, in order: a report that comes while a box is open waits for it to close.
 void MainWindow::ReportAutoSave() {
-    for (serial::AutoSaveReport& report : Traffic->AutoSaveWriter->TakeReports())
+    for (traffic::AutoSaveReport& report : Traffic->AutoSaveWriter->TakeReports())
         AutoSaveNotices.emplace_back(report.trouble, std::move(report.text));
     if (AutoSaveNotices.empty() || AutoSaveNoticeOpen)
         return;
@@ -58,10 +58,9 @@ void MainWindow::ReportAutoSave() {
         while (!AutoSaveNotices.empty()) {
             const auto [trouble, text] = AutoSaveNotices.front();
             AutoSaveNotices.pop_front();
-            platform::ShowMessageBox(
-                {"AutoSave", text,
-                 trouble ? platform::MsgIcon::Warning : platform::MsgIcon::Information,
-                 platform::MsgButtons::Ok, this});
+            base::ShowMessageBox({"AutoSave", text,
+                                  trouble ? base::MsgIcon::Warning : base::MsgIcon::Information,
+                                  base::MsgButtons::Ok, this});
         }
         AutoSaveNoticeOpen = false;
     });
@@ -72,17 +71,17 @@ void MainWindow::ReportAutoSave() {
 bool MainWindow::ConfirmAutoSaveAtExit() {
     if (!Traffic)
         return true;
-    const serial::AutoSaver::Left left = Traffic->WriteAutoSaveAtExit();
+    const traffic::AutoSaver::Left left = Traffic->WriteAutoSaveAtExit();
     if (left.lines == 0)
         return true;
-    const std::string lines = platform::Counted(left.lines, "line", "lines");
+    const std::string lines = base::Counted(left.lines, "line", "lines");
     const std::string text =
         "Auto save could not write a file.\n" + left.error + "\n\nThe " + lines +
         (left.lines == 1 ? " not saved yet is lost" : " not saved yet are lost") +
         " if the program ends now. Do you want to keep it running, so that auto save can try "
         "again?";
-    if (platform::ShowMessageBox({"AutoSave", text, platform::MsgIcon::Warning,
-                                  platform::MsgButtons::YesNo, this}) == platform::MsgAnswer::Yes)
+    if (base::ShowMessageBox({"AutoSave", text, base::MsgIcon::Warning, base::MsgButtons::YesNo,
+                              this}) == base::MsgAnswer::Yes)
         return false;
     // Also where a user who started the program from a shell sees it.
     std::fprintf(stderr, "ombrixa: auto save: %s not saved: %s\n", lines.c_str(),

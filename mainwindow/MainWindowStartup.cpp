@@ -32,8 +32,8 @@
 
 namespace {
 
-platform::QtTimerFactory& QtTimers() {
-    static platform::QtTimerFactory timers;
+views::QtTimerFactory& QtTimers() {
+    static views::QtTimerFactory timers;
     return timers;
 }
 
@@ -47,8 +47,8 @@ void SelectStored(QComboBox* list, int index) {
 
 void MainWindow::LoadSettingsAtCreation() {
     LayoutReady = false;
-    platform::FileStatus loaded = LoadSettingsRecord();
-    if (loaded.kind == platform::FileStatus::Failed)
+    base::FileStatus loaded = LoadSettingsRecord();
+    if (loaded.kind == base::FileStatus::Failed)
         SettingsLoadError = loaded.error;
     // Received data is always shown, so its switch never appears.
     SetToolBarWidgetVisible(receiveToolBar, showReceivingButton, false);
@@ -68,10 +68,10 @@ void MainWindow::FirstShowSetup() {
     Settings.FilterEnabled = 0;
 
     RestoreListChoices();
-    textColourButton->SetButtonColor(platform::RichEdit::ToQColor(Settings.TextColor));
+    textColourButton->SetButtonColor(views::RichEdit::ToQColor(Settings.TextColor));
 
-    platform::RichEdit* richSend = Windows.sendWindow->sendEditor;
-    platform::TrafficView* richFind = Windows.searchOutput->outputView;
+    views::RichEdit* richSend = Windows.sendWindow->sendEditor;
+    views::TrafficView* richFind = Windows.searchOutput->outputView;
     if (receiveView->TextLength() == 0)
         receiveView->SetInsertionColor(0);
     richSend->SetInsertionColor(0);
@@ -102,7 +102,7 @@ void MainWindow::FirstShowSetup() {
 // loads what can be read; its original is kept aside, and the user is told where.
 void MainWindow::LoadSendFileAtStart() {
     const SendFileLoad loaded = LoadSendFile(*Windows.sendWindow->sendEditor, SendFilePath());
-    if (loaded.status.ok() || loaded.status.kind == platform::FileStatus::Missing)
+    if (loaded.status.ok() || loaded.status.kind == base::FileStatus::Missing)
         return;
     if (loaded.damagedCopy.empty()) {
         std::fprintf(stderr, "ombrixa: %s\n", loaded.status.error.c_str());
@@ -117,19 +117,19 @@ void MainWindow::LoadSendFileAtStart() {
 // In the order they depend on one another: the session (send queue, connection, send thread,
 // receive thread), then the send engine on the three views.
 void MainWindow::CreateEngine() {
-    platform::Clock& clock = EngineClock ? *EngineClock : platform::SystemClock();
-    platform::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
-    platform::RichEdit* richSend = Windows.sendWindow->sendEditor;
-    platform::TrafficView* richFind = Windows.searchOutput->outputView;
+    base::Clock& clock = EngineClock ? *EngineClock : base::SystemClock();
+    base::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
+    views::RichEdit* richSend = Windows.sendWindow->sendEditor;
+    views::TrafficView* richFind = Windows.searchOutput->outputView;
 
-    Engine = std::make_unique<serial::Session>(EngineDevices, clock,
-                                               serial::ReceiveTiming{Settings.ReadInterval,
+    Engine = std::make_unique<engine::Session>(EngineDevices, clock,
+                                               engine::ReceiveTiming{Settings.ReadInterval,
                                                                      Settings.ReadTotalMultiplier,
                                                                      Settings.ReadTotalConstant},
                                                PortSettleMs);
-    Traffic = std::make_unique<serial::TrafficEngine>(Settings, *richSend, *richFind, *receiveView,
-                                                      Engine->Link(), timers, clock);
-    Traffic->DrawPaceMs = platform::TrafficView::PaintIntervalMs;
+    Traffic = std::make_unique<traffic::TrafficEngine>(Settings, *richSend, *richFind, *receiveView,
+                                                       Engine->Link(), timers, clock);
+    Traffic->DrawPaceMs = views::TrafficView::PaintIntervalMs;
     // The connection reports news on a worker thread; the pump runs on this one. A queued call
     // posted to this window is dropped with it, so a report at closing time reaches nothing.
     Engine->Link().OnNews = [this] {
@@ -193,18 +193,17 @@ void MainWindow::RestoreBounds() {
 // Once the window shows, so the box has a window to stand in front of.
 void MainWindow::ReportOnceShown(const std::string& caption, const std::string& text) {
     QTimer::singleShot(0, this, [caption, text] {
-        platform::ShowMessageBox(
-            {caption, text, platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+        base::ShowMessageBox({caption, text, base::MsgIcon::Warning, base::MsgButtons::Ok});
     });
 }
 
-platform::FileStatus MainWindow::SaveSettings() {
+base::FileStatus MainWindow::SaveSettings() {
     Settings.PortIndex = uint8_t(portList->currentIndex());
     Settings.BaudIndex = uint8_t(baudRateList->currentIndex());
     Settings.ParityIndex = uint8_t(parityList->currentIndex());
     Settings.DataBitsIndex = uint8_t(dataBitsList->currentIndex());
     Settings.StopBitsIndex = uint8_t(stopBitsList->currentIndex());
-    Settings.TextColor = platform::RichEdit::ToColorRef(textColourButton->ButtonColor());
+    Settings.TextColor = views::RichEdit::ToColorRef(textColourButton->ButtonColor());
     if (isMaximized()) {
         Settings.MainMaximized = 1;
     } else {
@@ -224,7 +223,7 @@ platform::FileStatus MainWindow::SaveSettings() {
 // closing that a signal asked for does not wait for the answer).
 void MainWindow::StoreSettingsAtClose() {
     std::string failures;
-    auto note = [&failures](const char* what, const platform::FileStatus& status) {
+    auto note = [&failures](const char* what, const base::FileStatus& status) {
         if (status.ok())
             return;
         // Also where a user who started the program from a shell sees it.
@@ -241,9 +240,9 @@ void MainWindow::StoreSettingsAtClose() {
     }
     hide();
     if (!failures.empty())
-        platform::ShowMessageBox({"",
-                                  "Not everything could be saved; what was saved before is "
-                                  "kept." +
-                                      failures,
-                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+        base::ShowMessageBox({"",
+                              "Not everything could be saved; what was saved before is "
+                              "kept." +
+                                  failures,
+                              base::MsgIcon::Warning, base::MsgButtons::Ok});
 }

@@ -87,8 +87,8 @@ void MainWindow::MarkEndedSending() {
 }
 
 void MainWindow::LimitViewLines() {
-    for (platform::TrafficView* view : {receiveView, Windows.searchOutput->outputView}) {
-        if (serial::ContentLineCount(*view) > ViewLineLimit)
-            serial::KeepLastLines(*view, ViewLinesKept);
+    for (views::TrafficView* view : {receiveView, Windows.searchOutput->outputView}) {
+        if (traffic::ContentLineCount(*view) > ViewLineLimit)
+            traffic::KeepLastLines(*view, ViewLinesKept);
     }
 }

@@ -3,8 +3,8 @@
 #include "mainwindow/ColourButton.h"
 #include "mainwindow/PortListBox.h"
 #include "port/LineSettings.h"
-#include "views/Handlers.h"
 #include "record/SettingsRecord.h"
+#include "views/Handlers.h"
 #include "views/ToolButtons.h"
 
 #include <QComboBox>
@@ -64,13 +64,13 @@ void MainWindow::buildMainToolBar() {
     portList->OnDropDown = [this] { FillPortList(); };
     AddList(mainToolBar, portList, "portList", "Port", 59, {}, {});
     baudRateList = AddList(mainToolBar, new QComboBox(mainToolBar), "baudRateList", "Baud rate", 58,
-                           Items(platform::BaudRateItems), "9600");
+                           Items(port::BaudRateItems), "9600");
     parityList = AddList(mainToolBar, new QComboBox(mainToolBar), "parityList", "Parity", 50,
-                         Items(platform::ParityItems), "None");
+                         Items(port::ParityItems), "None");
     dataBitsList = AddList(mainToolBar, new QComboBox(mainToolBar), "dataBitsList", "Data bits", 30,
-                           Items(platform::DataBitsItems), "8");
+                           Items(port::DataBitsItems), "8");
     stopBitsList = AddList(mainToolBar, new QComboBox(mainToolBar), "stopBitsList", "Stop bits", 41,
-                           Items(platform::StopBitsItems), "1");
+                           Items(port::StopBitsItems), "1");
     AddSeparator(mainToolBar);
 
     // DTR and RTS name a line, so they show its name rather than a picture.
@@ -157,7 +157,7 @@ void MainWindow::connectToolBars() {
         {clearScreenButton, &MainWindow::ClearReceiveView},
     };
     for (const auto& [button, command] : clicks)
-        platform::ConnectHandler(button, &QToolButton::clicked, this, command);
+        views::ConnectHandler(button, &QToolButton::clicked, this, command);
 
     // The check buttons run their command on every change of their state, not only on a click:
     // a key, a screen reader's "toggle" action and a program change the state without one.
@@ -177,6 +177,6 @@ void MainWindow::connectToolBars() {
         ConnectCheck(button, this, shows, [this, command = command] { (this->*command)(); });
 
     displayTimeButton->setMenu(displayTimeMenu);
-    platform::ConnectHandler(baudRateList, &QComboBox::activated, this,
-                             &MainWindow::ShowCustomBaudRateWhenChosen);
+    views::ConnectHandler(baudRateList, &QComboBox::activated, this,
+                          &MainWindow::ShowCustomBaudRateWhenChosen);
 }

@@ -5,16 +5,16 @@
 #include "mainwindow/MainWindow.h"
 
 #include "base/MessageBox.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "engine/Session.h"
-#include "text/TextCodec.h"
-#include "traffic/TrafficEngine.h"
 #include "text/Conversions.h"
+#include "text/TextCodec.h"
 #include "tools/DriverReportWindow.h"
 #include "tools/PrintPreviewWindow.h"
 #include "tools/ValuePopup.h"
 #include "tools/WebLinks.h"
+#include "traffic/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 void MainWindow::WireToolWindows() {
     if (Windows.printPreview)
@@ -26,20 +26,20 @@ void MainWindow::WireToolWindows() {
 std::string MainWindow::SelectedBytes() const {
     if (!Traffic)
         return {};
-    return serial::FromDisplayText(Traffic->ActiveEdit->SelectedText());
+    return text::FromDisplayText(Traffic->ActiveEdit->SelectedText());
 }
 
 void MainWindow::ShowSelectionDecBin() {
     const auto value = conversions::HexToDecBin(SelectedBytes());
     if (const auto* message = std::get_if<std::string>(&value))
-        return platform::ShowMessage(*message);
+        return base::ShowMessage(*message);
     Windows.valuePopup->ShowDecBin(std::get<conversions::DecBin>(value));
 }
 
 void MainWindow::ShowSelectionChars() {
     const std::optional<std::string> chars = conversions::HexToChar(SelectedBytes());
     if (!chars)
-        return platform::ShowMessage(conversions::NotHexMessage);
+        return base::ShowMessage(conversions::NotHexMessage);
     Windows.valuePopup->ShowText(*chars);
 }
 
@@ -64,14 +64,13 @@ void MainWindow::ShowPrintPreview() {
 // --- the driver report: what the system holds for the open port at this moment ---
 
 void MainWindow::ShowDriverReport() {
-    platform::SerialPort* port = Engine ? &Engine->Link().Port : nullptr;
+    port::SerialPort* port = Engine ? &Engine->Link().Port : nullptr;
     if (!port || !port->Connected())
-        return platform::ShowMessage(
+        return base::ShowMessage(
             "There is not DCB and CommTimeouts message.\rYou need to open serial port firstly.");
-    platform::DriverState state;
+    port::DriverState state;
     if (!port->ReadDriverState(state))
-        return platform::ShowMessage(
-            "The device did not report its settings: it may have gone away.");
+        return base::ShowMessage("The device did not report its settings: it may have gone away.");
     auto* report = new DriverReportWindow(state, this);
     report->show();
     report->raise();

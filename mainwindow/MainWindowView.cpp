@@ -95,9 +95,9 @@ void MainWindow::ShowSwitches(const SettingsRecord& s) {
 // The modem lines, the display switches and the periodic sending as the engine uses them. A
 // device that refuses the modem lines raises, and the rest is left as it was.
 void MainWindow::ApplySwitchesToEngine(const SettingsRecord& s) {
-    serial::Connection& comm = Engine->Link();
-    comm.Port.SetDtrControl(s.DTREnabled ? platform::DtrMode::Enable : platform::DtrMode::Disable);
-    comm.Port.SetRtsControl(s.RTSEnabled ? platform::RtsMode::Enable : platform::RtsMode::Disable);
+    engine::Connection& comm = Engine->Link();
+    comm.Port.SetDtrControl(s.DTREnabled ? port::DtrMode::Enable : port::DtrMode::Disable);
+    comm.Port.SetRtsControl(s.RTSEnabled ? port::RtsMode::Enable : port::RtsMode::Disable);
     Traffic->ShowTime = s.ShowTime;
     Traffic->ShowRxTx = s.ShowRxTx;
     Traffic->ShowSending = s.ShowSending;
@@ -119,7 +119,7 @@ void MainWindow::ShowFilterMark() {
     SetDown(filterSettingsButton, Settings.FilterEnabled);
 }
 
-void MainWindow::ApplyWordWrap(platform::IRichEdit* editor, bool wrap) {
+void MainWindow::ApplyWordWrap(text::IRichEdit* editor, bool wrap) {
     Settings.WordWrap = wrap ? 1 : 0;
     // The view re-wraps in place: text, colours, caret and selection stay as they are.
     editor->SetWordWrap(wrap);
@@ -223,7 +223,7 @@ void MainWindow::SaveSendLog() {
 std::optional<QColor> MainWindow::ChooseColor() {
     if (ColorChooser)
         return ColorChooser();
-    return platform::RunColorDialog(Qt::black, this);
+    return views::RunColorDialog(Qt::black, this);
 }
 
 // The arrow beside the colour button: a colour chosen there goes onto the button and at once
@@ -239,8 +239,8 @@ void MainWindow::ChooseTextColour() {
 void MainWindow::ColourSelection() {
     if (!Traffic)
         return;
-    platform::IRichEdit* editor = Traffic->ActiveEdit;
-    editor->SetSelectionColor(platform::RichEdit::ToColorRef(textColourButton->ButtonColor()));
+    text::IRichEdit* editor = Traffic->ActiveEdit;
+    editor->SetSelectionColor(views::RichEdit::ToColorRef(textColourButton->ButtonColor()));
     if (editor->HasSelection())
         editor->SetCaretPosition(editor->SelectionStart());
 }

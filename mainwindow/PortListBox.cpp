@@ -68,27 +68,27 @@ PortListBox::PortListBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void PortListBox::Refill(const QStringList& extraPorts) {
-    const platform::SystemPortList system = SystemPorts();
+    const port::SystemPortList system = SystemPorts();
     std::vector<std::string> extra;
     for (const QString& path : extraPorts)
         extra.push_back(path.toStdString());
-    const std::vector<platform::PortFacts> ports = platform::OfferedPorts(system.ports, extra);
+    const std::vector<port::PortFacts> ports = port::OfferedPorts(system.ports, extra);
     // When the system list cannot be read, only the ports given on the command line and
     // LOOPBACK are offered; the message names where the system keeps its list (sysfs, the
     // registry).
     if (!system.readable && !failureReported_) {
         failureReported_ = true;
-        platform::ShowMessageBox({"Port",
-                                  "The list of serial ports cannot be read from " + system.where +
-                                      ". Ports given with --port and LOOPBACK are still offered.",
-                                  platform::MsgIcon::Warning, platform::MsgButtons::Ok});
+        base::ShowMessageBox({"Port",
+                              "The list of serial ports cannot be read from " + system.where +
+                                  ". Ports given with --port and LOOPBACK are still offered.",
+                              base::MsgIcon::Warning, base::MsgButtons::Ok});
     }
     const QString current = currentText();
     const bool hadSelection = currentIndex() >= 0;
     blockSignals(true);
     clear();
-    for (const platform::PortFacts& port : ports) {
-        const QString description = QString::fromStdString(platform::PortDescription(port));
+    for (const port::PortFacts& port : ports) {
+        const QString description = QString::fromStdString(port::PortDescription(port));
         addItem(QString::fromStdString(port.path));
         setItemData(count() - 1, description, DescriptionRole);
         if (!description.isEmpty())

@@ -22,9 +22,7 @@ public:
 
     std::function<void()> OnDropDown;
     // Where the system's ports come from; tests give a list of their own.
-    std::function<platform::SystemPortList()> SystemPorts = [] {
-        return platform::ListSystemPorts();
-    };
+    std::function<port::SystemPortList()> SystemPorts = [] { return port::ListSystemPorts(); };
 
     // Fills the list anew, sorted without regard to case, keeping the chosen port when it is still
     // there. When the system's list cannot be read, the user is told once.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace port {
 
 class DeviceReturnWatch {
 public:
@@ -50,4 +50,4 @@ private:
 // is such a link); "" when there is none.
 std::string StableLinkOf(const std::string& path, const PortFolders& folders = {});
 
-} // namespace platform
+} // namespace port

@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-namespace platform {
+namespace port {
 
 class KeptLineState : public SerialDevice {
 public:
@@ -48,4 +48,4 @@ private:
     CommTimeouts timeouts_;
 };
 
-} // namespace platform
+} // namespace port

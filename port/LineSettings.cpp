@@ -1,6 +1,6 @@
 #include "port/LineSettings.h"
 
-namespace platform {
+namespace port {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::string LineSettings::Description() const {
            std::string(ItemAt(StopBitsItems, static_cast<std::size_t>(StopBits))) + "]";
 }
 
-} // namespace platform
+} // namespace port

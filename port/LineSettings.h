@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace port {
 
 // A baud-rate list entry; Custom stands for the custom rate.
 enum class BaudRateChoice : uint8_t {
@@ -101,4 +101,4 @@ struct LineSettings {
     std::string Description() const;
 };
 
-} // namespace platform
+} // namespace port

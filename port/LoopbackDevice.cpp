@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace port {
 
 bool LoopbackDevice::BytesWaiting(uint32_t& count) {
     std::lock_guard lock(mutex_);
@@ -53,4 +53,4 @@ size_t LoopbackDevice::Write(const uint8_t* bytes, size_t count) {
     return count;
 }
 
-} // namespace platform
+} // namespace port

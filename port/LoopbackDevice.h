@@ -8,7 +8,7 @@
 #include <deque>
 #include <mutex>
 
-namespace platform {
+namespace port {
 
 class LoopbackDevice final : public KeptLineState {
 public:
@@ -30,4 +30,4 @@ private:
     WakeEvent filled_; // up while queue_ holds bytes
 };
 
-} // namespace platform
+} // namespace port

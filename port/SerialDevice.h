@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace port {
 
 // What a device can tell of its modem lines (ModemStatus).
 enum class ModemReport : uint8_t {
@@ -77,4 +77,4 @@ std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name);
 
 inline constexpr const char* LoopbackDeviceName = "LOOPBACK";
 
-} // namespace platform
+} // namespace port

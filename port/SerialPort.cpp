@@ -1,6 +1,6 @@
 #include "port/SerialPort.h"
 
-namespace platform {
+namespace port {
 
 SerialPort::SerialPort(DeviceFactory factory) : factory_(std::move(factory)) {}
 
@@ -256,4 +256,4 @@ size_t SerialPort::Write(const uint8_t* bytes, size_t count) {
     return OpenDevice()->Write(bytes, count);
 }
 
-} // namespace platform
+} // namespace port

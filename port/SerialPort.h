@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace port {
 
 // What opening a device needs, taken from the port's configuration at one moment, so that the
 // device can be made on another thread than the port's (a network port's connect takes seconds).
@@ -174,4 +174,4 @@ private:
     std::atomic<bool> connected_{false};
 };
 
-} // namespace platform
+} // namespace port

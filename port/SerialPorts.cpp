@@ -7,7 +7,7 @@
 #include <cctype>
 #include <unordered_set>
 
-namespace platform {
+namespace port {
 namespace {
 
 std::string Lower(std::string_view text) {
@@ -72,4 +72,4 @@ std::vector<PortFacts> OfferedPorts(std::vector<PortFacts> system,
     return offered;
 }
 
-} // namespace platform
+} // namespace port

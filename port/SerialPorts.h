@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace port {
 
 struct PortFacts {
     std::string path;         // what opens it: /dev/ttyUSB0, /dev/serial/by-id/..., LOOPBACK
@@ -51,4 +51,4 @@ struct PortFolders {
 // Virtual consoles and UART slots without a chip are left out. Not sorted.
 SystemPortList ListSystemPorts(const PortFolders& folders = {});
 
-} // namespace platform
+} // namespace port

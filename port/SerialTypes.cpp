@@ -1,6 +1,6 @@
 #include "port/SerialTypes.h"
 
-namespace platform {
+namespace port {
 
 uint32_t DeviceControlBlock::Flags() const {
     uint32_t flags = 0;
@@ -20,4 +20,4 @@ uint32_t DeviceControlBlock::Flags() const {
     return flags;
 }
 
-} // namespace platform
+} // namespace port

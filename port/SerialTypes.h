@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace port {
 
 enum class ParityMode : uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
 enum class StopBitCount : uint8_t { One = 0, OneAndHalf = 1, Two = 2 };
@@ -150,4 +150,4 @@ inline constexpr const char* NotSerialMessage =
 // A device that went away while the port was open.
 inline constexpr const char* GoneMessage = "The device has gone away.";
 
-} // namespace platform
+} // namespace port

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace platform {
+namespace port {
 
 // How a wait ended.
 enum class WaitEnd : uint8_t { Ready, Woken, TimedOut };
@@ -67,4 +67,4 @@ private:
 #endif
 };
 
-} // namespace platform
+} // namespace port

@@ -5,14 +5,14 @@
 #include <string>
 #include <system_error>
 
-using platform::FileStatus;
+using base::FileStatus;
 
 namespace {
 
 // Keeps the damaged original aside; the status says what was wrong with it.
 SendFileLoad KeptAside(const std::filesystem::path& file, FileStatus damage) {
     SendFileLoad result{std::move(damage), {}};
-    FileStatus moved = platform::MoveAside(file, DamagedSuffix, result.damagedCopy);
+    FileStatus moved = base::MoveAside(file, DamagedSuffix, result.damagedCopy);
     if (!moved.ok())
         result.status.error += "\n" + moved.error;
     return result;
@@ -20,9 +20,9 @@ SendFileLoad KeptAside(const std::filesystem::path& file, FileStatus damage) {
 
 } // namespace
 
-SendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file) {
+SendFileLoad LoadSendFile(text::IRichEdit& editor, const std::filesystem::path& file) {
     std::string bytes;
-    FileStatus status = platform::ReadWholeFile(file, bytes);
+    FileStatus status = base::ReadWholeFile(file, bytes);
     if (status.kind == FileStatus::Missing)
         return {status, {}};
     if (!status.ok()) {
@@ -36,7 +36,7 @@ SendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::pa
         editor.SetPlainTextMode(true);
         // The file is written as UTF-8: other bytes are not what was stored, and writing the
         // characters read from them back as UTF-8 would not give the file back.
-        if (platform::richtext::IsUtf8Text(bytes))
+        if (text::richtext::IsUtf8Text(bytes))
             return {status, {}};
         return KeptAside(file, {FileStatus::Failed, "\"" + file.string() +
                                                         "\" is damaged: it is not UTF-8 text, "
@@ -51,6 +51,6 @@ SendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::pa
                      {FileStatus::Failed, "\"" + file.string() + "\" is damaged: " + parsed.error});
 }
 
-FileStatus StoreSendFile(const platform::IRichEdit& editor, const std::filesystem::path& file) {
-    return platform::WriteFileAtomically(file, editor.SaveToBytes());
+FileStatus StoreSendFile(const text::IRichEdit& editor, const std::filesystem::path& file) {
+    return base::WriteFileAtomically(file, editor.SaveToBytes());
 }

@@ -11,7 +11,7 @@
 // What loading "send" found.
 struct SendFileLoad {
     // Ok: read whole. Missing: there is none. Failed: it could not be read whole; error says why.
-    platform::FileStatus status;
+    base::FileStatus status;
     // Not empty: the file could not be read whole and was kept aside under this name, one that no
     // later start reuses, so the close that writes "send" anew does not destroy it.
     std::filesystem::path damagedCopy;
@@ -27,7 +27,6 @@ inline constexpr std::string_view DamagedSuffix = ".damaged";
 // whole (damaged RTF, plain text that is not UTF-8, or a file that cannot be read at all) is
 // moved aside; one that could not be read leaves the editor as it was. A folder or a device in its
 // place is left where it is.
-SendFileLoad LoadSendFile(platform::IRichEdit& editor, const std::filesystem::path& file);
+SendFileLoad LoadSendFile(text::IRichEdit& editor, const std::filesystem::path& file);
 // RTF, or plain text while the editor is in plain-text mode.
-platform::FileStatus StoreSendFile(const platform::IRichEdit& editor,
-                                   const std::filesystem::path& file);
+base::FileStatus StoreSendFile(const text::IRichEdit& editor, const std::filesystem::path& file);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-using platform::FileStatus;
+using base::FileStatus;
 
 std::string DataFolder;
 
@@ -29,15 +29,15 @@ std::filesystem::path SendFilePath() {
 
 FileStatus LoadSettings(void* buffer, std::size_t size, const std::filesystem::path& file) {
     std::string bytes;
-    FileStatus status = platform::ReadFilePrefix(file, size, bytes);
+    FileStatus status = base::ReadFilePrefix(file, size, bytes);
     if (status.ok())
         std::memcpy(buffer, bytes.data(), bytes.size());
     return status;
 }
 
 FileStatus StoreSettings(const void* buffer, std::size_t size, const std::filesystem::path& file) {
-    return platform::WriteFileAtomically(file,
-                                         std::string_view(static_cast<const char*>(buffer), size));
+    return base::WriteFileAtomically(file,
+                                     std::string_view(static_cast<const char*>(buffer), size));
 }
 
 FileStatus LoadSettingsRecord() {
@@ -56,8 +56,7 @@ FileStatus LoadSettingsRecord() {
     Settings = record;
 
     if (folderError && status.kind != FileStatus::Failed)
-        status =
-            platform::FileFailure("Cannot create the folder", FolderPath(), folderError.value());
+        status = base::FileFailure("Cannot create the folder", FolderPath(), folderError.value());
     return status;
 }
 

@@ -24,15 +24,14 @@ std::filesystem::path SendFilePath(); // DataFolder + "/send"
 
 // Reads up to `size` bytes from the start of `file` into `buffer`; bytes past the end of a shorter
 // file are left as they were. Missing and Failed leave the buffer untouched.
-platform::FileStatus LoadSettings(void* buffer, std::size_t size,
-                                  const std::filesystem::path& file);
+base::FileStatus LoadSettings(void* buffer, std::size_t size, const std::filesystem::path& file);
 // Writes exactly `size` bytes so that "data" is never left truncated (see WriteFileAtomically).
-platform::FileStatus StoreSettings(const void* buffer, std::size_t size,
-                                   const std::filesystem::path& file);
+base::FileStatus StoreSettings(const void* buffer, std::size_t size,
+                               const std::filesystem::path& file);
 
 // Start-up: builds and creates DataFolder, fills Settings from "data" (fresh values when there is
 // none, or when it cannot be read), corrects the time-outs and sets ShowReceiving. The result is
 // that of reading "data"; a folder that cannot be created makes it Failed too.
-platform::FileStatus LoadSettingsRecord();
+base::FileStatus LoadSettingsRecord();
 // Creates DataFolder when missing and writes Settings to "data".
-platform::FileStatus StoreSettingsRecord();
+base::FileStatus StoreSettingsRecord();

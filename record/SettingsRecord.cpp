@@ -5,8 +5,8 @@
 alignas(8) SettingsRecord Settings{};
 
 void ApplyFreshSettings(SettingsRecord& r) {
-    r.BaudIndex = uint8_t(platform::BaudRateChoice::br9600);
-    r.DataBitsIndex = 8 - platform::FewestDataBits;
+    r.BaudIndex = uint8_t(port::BaudRateChoice::br9600);
+    r.DataBitsIndex = 8 - port::FewestDataBits;
     r.TextColor = 0x008000;
     r.ShowTime = 1;
     r.ShowSending = 1;

@@ -17,24 +17,24 @@ std::u16string_view Trimmed(std::u16string_view text) {
     return text;
 }
 
-void SetAttributes(platform::IRichEdit& edit, platform::ColorRef color) {
+void SetAttributes(text::IRichEdit& edit, text::ColorRef color) {
     edit.SetInsertionFont(ChecksumFont, false, false, false);
     edit.SetInsertionColor(color);
 }
 
 } // namespace
 
-std::u16string ChecksumDataText(const platform::IRichEdit& edit) {
+std::u16string ChecksumDataText(const text::IRichEdit& edit) {
     const std::u16string text =
         edit.HasSelection() ? edit.SelectedText() : edit.LineText(edit.CaretLine());
     return std::u16string(Trimmed(text));
 }
 
-bool ApplyChecksum(platform::IRichEdit& edit, uint32_t kind) {
+bool ApplyChecksum(text::IRichEdit& edit, uint32_t kind) {
     const std::u16string data = ChecksumDataText(edit);
-    const std::string bytes = serial::FromDisplayText(data);
+    const std::string bytes = text::FromDisplayText(data);
     const bool known = kind <= kLastChecksumKind;
-    if (known && ChecksumKinds[kind].needsHex && !serial::IsHexText(bytes))
+    if (known && ChecksumKinds[kind].needsHex && !text::IsHexText(bytes))
         return false;
     const std::string suffix = ChecksumSuffix(kind, bytes);
     const std::u16string suffix16(suffix.begin(), suffix.end());
@@ -54,7 +54,7 @@ bool ApplyChecksum(platform::IRichEdit& edit, uint32_t kind) {
     return true;
 }
 
-void ReplaceWithChecksum(platform::IRichEdit& edit, std::u16string_view data,
+void ReplaceWithChecksum(text::IRichEdit& edit, std::u16string_view data,
                          std::u16string_view suffix) {
     const int start = edit.SelectionStart();
     const int end = start + edit.SelectionLength();

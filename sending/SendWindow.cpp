@@ -29,7 +29,7 @@ void SendWindow::buildUi() {
     setWindowTitle("Send");
     resize(250, 596);
 
-    sendEditor = new platform::RichEdit(this);
+    sendEditor = new views::RichEdit(this);
     sendEditor->setObjectName("sendEditor");
     sendEditor->setAccessibleName("Send editor");
     sendEditor->SetWordWrap(false);
@@ -46,10 +46,9 @@ void SendWindow::buildUi() {
     column->addWidget(sendEditor, 1);
     column->addWidget(sendToolBar);
 
-    platform::ConnectHandler(sendTitlePanel->dockedCloseButton, &QToolButton::clicked, this,
-                             &SendWindow::RequestHide);
-    platform::ConnectHandler(sendTitlePanel, &DockTitlePanel::pressed, this,
-                             &SendWindow::FocusEditor);
+    views::ConnectHandler(sendTitlePanel->dockedCloseButton, &QToolButton::clicked, this,
+                          &SendWindow::RequestHide);
+    views::ConnectHandler(sendTitlePanel, &DockTitlePanel::pressed, this, &SendWindow::FocusEditor);
 }
 
 // Sending, the settings panels and the stored layout belong to the send engine and the settings
@@ -94,10 +93,10 @@ void SendWindow::buildSendBar() {
     asciiSendButton = AddToolButton(sendToolBar, "asciiSendButton", "ASCII Send", Img::AsciiSend,
                                     ButtonKind::Check);
 
-    platform::ConnectHandler(sendLineButton, &QToolButton::clicked, this,
-                             [this] { Run(OnSendCursorLine); });
-    platform::ConnectHandler(checksumButton, &QToolButton::clicked, this,
-                             &SendWindow::ApplyStoredChecksum);
+    views::ConnectHandler(sendLineButton, &QToolButton::clicked, this,
+                          [this] { Run(OnSendCursorLine); });
+    views::ConnectHandler(checksumButton, &QToolButton::clicked, this,
+                          &SendWindow::ApplyStoredChecksum);
     // The check buttons show settings and run their command on every change of their state
     // (a click, a key, a screen reader's "toggle" action), then show the settings again.
     ConnectCheck(
@@ -110,8 +109,8 @@ void SendWindow::buildSendBar() {
     ConnectCheck(
         asciiSendButton, this, [] { return Settings.AsciiSend != 0; },
         [this] { Run(OnAsciiSwitch); });
-    platform::ConnectHandler(checksumMenu, &QMenu::aboutToShow, this,
-                             &SendWindow::MarkStoredChecksumKind);
+    views::ConnectHandler(checksumMenu, &QMenu::aboutToShow, this,
+                          &SendWindow::MarkStoredChecksumKind);
 }
 
 void SendWindow::buildChecksumMenu() {
@@ -131,8 +130,8 @@ void SendWindow::buildChecksumMenu() {
             continue;
         item->setCheckable(true);
         checksumKindGroup->addAction(item);
-        platform::ConnectHandler(item, &QAction::triggered, this,
-                                 [this, kind] { ChooseChecksumKind(kind); });
+        views::ConnectHandler(item, &QAction::triggered, this,
+                              [this, kind] { ChooseChecksumKind(kind); });
     }
     ChecksumItem(0)->setChecked(true);
 }
@@ -144,7 +143,7 @@ QAction* SendWindow::ChecksumItem(int kind) const {
 
 void SendWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    platform::RunHandler([this] { ShowStoredChecksumKind(); }, this);
+    base::RunHandler([this] { ShowStoredChecksumKind(); }, this);
 }
 
 void SendWindow::FocusEditor() {
@@ -153,8 +152,8 @@ void SendWindow::FocusEditor() {
 
 void SendWindow::ApplyStoredChecksum() {
     if (!ApplyChecksum(*sendEditor, Settings.ChecksumKind))
-        platform::ShowMessageBox({"Check", ChecksumNotHexText, platform::MsgIcon::Warning,
-                                  platform::MsgButtons::Ok, this});
+        base::ShowMessageBox(
+            {"Check", ChecksumNotHexText, base::MsgIcon::Warning, base::MsgButtons::Ok, this});
 }
 void SendWindow::MarkStoredChecksumKind() {
     for (QAction* item : checksumKindGroup->actions())

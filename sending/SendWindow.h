@@ -12,9 +12,9 @@
 
 #include <functional>
 
-namespace platform {
+namespace views {
 class RichEdit;
-}
+} // namespace views
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -27,7 +27,7 @@ class SendWindow : public QWidget {
 public:
     explicit SendWindow(QWidget* parent = nullptr);
 
-    platform::RichEdit* sendEditor = nullptr;
+    views::RichEdit* sendEditor = nullptr;
     // Check style: they show the stored settings, which the main window keeps up to date.
     QToolButton* periodicSendButton = nullptr;
     QToolButton* triggerSendButton = nullptr;

@@ -86,7 +86,7 @@ void ReadLineChoice(const QButtonGroup* modes, const std::array<const QLineEdit*
     into.mode = ChosenMode(modes, into.mode);
     int32_t* numbers[4] = {&into.fixedLine, &into.rangeFrom, &into.rangeTo, &into.interval};
     for (int i = 0; i < 4; ++i)
-        *numbers[i] = serial::DecimalToInt32(TextOf(edits[i]));
+        *numbers[i] = text::DecimalToInt32(TextOf(edits[i]));
     into.fixedLine = AtLeastLineOne(into.fixedLine);
     into.rangeFrom = AtLeastLineOne(into.rangeFrom);
     into.rangeTo = AtLeastLineOne(into.rangeTo);
@@ -138,23 +138,21 @@ void TimingDialog::connectHandlers() {
         {timingRangeRadio, &TimingDialog::EnableTimingEdits, 2},
     };
     for (const Mode& m : modes)
-        platform::ConnectHandler(m.button, &QRadioButton::toggled, this,
-                                 [this, enable = m.enable, mode = m.mode](bool chosen) {
-                                     if (chosen)
-                                         (this->*enable)(mode);
-                                 });
-    platform::ConnectHandler(triggerOkButton, &QPushButton::clicked, this,
-                             &TimingDialog::ApplyTriggerPanel);
-    platform::ConnectHandler(triggerCancelButton, &QPushButton::clicked, this,
-                             &TimingDialog::close);
-    platform::ConnectHandler(periodicOkButton, &QPushButton::clicked, this,
-                             &TimingDialog::ApplyPeriodicPanel);
-    platform::ConnectHandler(periodicCancelButton, &QPushButton::clicked, this,
-                             &TimingDialog::close);
-    platform::ConnectHandler(timeoutsDefaultButton, &QPushButton::clicked, this,
-                             &TimingDialog::ShowDefaultTimeouts);
-    platform::ConnectHandler(timeoutsSaveButton, &QPushButton::clicked, this,
-                             &TimingDialog::SaveTimeouts);
+        views::ConnectHandler(m.button, &QRadioButton::toggled, this,
+                              [this, enable = m.enable, mode = m.mode](bool chosen) {
+                                  if (chosen)
+                                      (this->*enable)(mode);
+                              });
+    views::ConnectHandler(triggerOkButton, &QPushButton::clicked, this,
+                          &TimingDialog::ApplyTriggerPanel);
+    views::ConnectHandler(triggerCancelButton, &QPushButton::clicked, this, &TimingDialog::close);
+    views::ConnectHandler(periodicOkButton, &QPushButton::clicked, this,
+                          &TimingDialog::ApplyPeriodicPanel);
+    views::ConnectHandler(periodicCancelButton, &QPushButton::clicked, this, &TimingDialog::close);
+    views::ConnectHandler(timeoutsDefaultButton, &QPushButton::clicked, this,
+                          &TimingDialog::ShowDefaultTimeouts);
+    views::ConnectHandler(timeoutsSaveButton, &QPushButton::clicked, this,
+                          &TimingDialog::SaveTimeouts);
     for (QPushButton* button : {triggerOkButton, triggerCancelButton, periodicOkButton,
                                 periodicCancelButton, timeoutsDefaultButton, timeoutsSaveButton})
         button->setAutoDefault(false);
@@ -182,13 +180,13 @@ void TimingDialog::ShowOnly(QFrame* panel) {
 
 void TimingDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { PlaceAndFill(); }, this);
+    base::RunHandler([this] { PlaceAndFill(); }, this);
 }
 
 bool TimingDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == readIntervalEdit && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        platform::RunHandler([this, key] { StepReadInterval(key); }, this);
+        base::RunHandler([this, key] { StepReadInterval(key); }, this);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -230,7 +228,7 @@ void TimingDialog::FillPeriodicPanel() {
 
 void TimingDialog::FillTriggerPanel() {
     timingTriggerEnableCheck->setChecked(Settings.TimingTriggerEnabled);
-    const platform::TimeOfDay time = serial::TimeOfDayOfDateTime(Settings.TriggerTime);
+    const base::TimeOfDay time = traffic::TimeOfDayOfDateTime(Settings.TriggerTime);
     triggerTimeEdit->setTime(QTime(time.Hour, time.Minute, time.Second));
     SelectMode(timingModes_, Settings.TimingLineMode);
     if (Settings.TimingLineMode <= 2)
@@ -292,18 +290,18 @@ void TimingDialog::ApplySendSettings() {
     try {
         ReadPeriodicPanel();
         ReadTriggerPanel();
-    } catch (const serial::EConvertError& refused) {
-        platform::ShowMessage(refused.what()); // the fields before it keep their new values
+    } catch (const text::EConvertError& refused) {
+        base::ShowMessage(refused.what()); // the fields before it keep their new values
         return;
     }
-    const platform::FileStatus stored = StoreSettingsRecord();
+    const base::FileStatus stored = StoreSettingsRecord();
     // A settings file that cannot be written does not keep the user from sending: the settings
     // apply for this run, and the failure is told.
     if (OnApplyViewState)
         OnApplyViewState();
     close();
     if (!stored.ok())
-        platform::ShowMessage(stored.error);
+        base::ShowMessage(stored.error);
 }
 
 void TimingDialog::ReadPeriodicPanel() {
@@ -319,7 +317,7 @@ void TimingDialog::ReadTriggerPanel() {
     Settings.TimingTriggerEnabled = timingTriggerEnableCheck->isChecked() ? 1 : 0;
     const QTime time = triggerTimeEdit->time();
     Settings.TriggerTime =
-        serial::DateTimeWithTime(Settings.TriggerTime, time.hour(), time.minute(), time.second());
+        traffic::DateTimeWithTime(Settings.TriggerTime, time.hour(), time.minute(), time.second());
     ReadLineChoice(
         timingModes_,
         {timingFixedLineEdit, timingRangeFromEdit, timingRangeToEdit, timingIntervalEdit},
@@ -330,16 +328,16 @@ void TimingDialog::ReadTriggerPanel() {
     for (int row = 1; row <= 10; ++row) {
         TriggerRow& entry = Settings.TriggerList[row - 1];
         const QString received = CellText(triggerGrid, row, 1);
-        entry.RecLine = received.isEmpty() ? 0 : serial::DecimalToInt32(received.toStdString());
+        entry.RecLine = received.isEmpty() ? 0 : text::DecimalToInt32(received.toStdString());
         const QString answer = CellText(triggerGrid, row, 2);
         if (!answer.isEmpty()) {
-            entry.TrigLine = serial::DecimalToInt32(answer.toStdString());
+            entry.TrigLine = text::DecimalToInt32(answer.toStdString());
         } else {
             entry.TrigLine = 0;
             entry.RecLine = 0;
         }
     }
-    Settings.TriggerDelay = serial::DecimalToInt32(TextOf(triggerDelayEdit));
+    Settings.TriggerDelay = text::DecimalToInt32(TextOf(triggerDelayEdit));
 }
 
 void TimingDialog::ShowDefaultTimeouts() {
@@ -356,17 +354,17 @@ void TimingDialog::ShowDefaultTimeouts() {
 void TimingDialog::SaveTimeouts() {
     try {
         StoreShared(Settings.ReadInterval,
-                    uint32_t(serial::DecimalToInt64(Trimmed(readIntervalEdit))));
+                    uint32_t(text::DecimalToInt64(Trimmed(readIntervalEdit))));
         StoreShared(Settings.ReadTotalMultiplier,
-                    uint32_t(serial::DecimalToInt32(Trimmed(readTotalMultiplierEdit))));
+                    uint32_t(text::DecimalToInt32(Trimmed(readTotalMultiplierEdit))));
         StoreShared(Settings.ReadTotalConstant,
-                    uint32_t(serial::DecimalToInt32(Trimmed(readTotalConstantEdit))));
+                    uint32_t(text::DecimalToInt32(Trimmed(readTotalConstantEdit))));
         Settings.WriteTotalMultiplier =
-            uint32_t(serial::DecimalToInt32(Trimmed(writeTotalMultiplierEdit)));
+            uint32_t(text::DecimalToInt32(Trimmed(writeTotalMultiplierEdit)));
         Settings.WriteTotalConstant =
-            uint32_t(serial::DecimalToInt32(Trimmed(writeTotalConstantEdit)));
-    } catch (const serial::EConvertError& refused) {
-        platform::ShowMessage(refused.what());
+            uint32_t(text::DecimalToInt32(Trimmed(writeTotalConstantEdit)));
+    } catch (const text::EConvertError& refused) {
+        base::ShowMessage(refused.what());
         return;
     }
     if (OnApplyTimeouts)
@@ -381,7 +379,7 @@ void TimingDialog::StepReadInterval(int key) {
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return;
     int64_t value =
-        int64_t(serial::DecimalToInt32(TextOf(readIntervalEdit))) + (key == Qt::Key_Up ? 1 : -1);
+        int64_t(text::DecimalToInt32(TextOf(readIntervalEdit))) + (key == Qt::Key_Up ? 1 : -1);
     readIntervalEdit->setText(QString::number(std::max<int64_t>(value, 0)));
     SaveTimeouts();
 }

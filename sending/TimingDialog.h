@@ -51,7 +51,7 @@ public:
     // "Ok" of the trigger panel: the timing trigger's range starts again.
     std::function<void()> OnRestartTimingTrigger;
     // "Save" of the time-outs: the open port gets them (a closed port at its next opening).
-    std::function<void(const platform::CommTimeouts&)> OnApplyTimeouts;
+    std::function<void(const port::CommTimeouts&)> OnApplyTimeouts;
 
     // The panel sizes (client area) the dialog takes for each panel; larger when the panel's
     // controls need more.

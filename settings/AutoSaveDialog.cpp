@@ -1,12 +1,12 @@
 #include "settings/AutoSaveDialog.h"
 
 #include "base/MessageBox.h"
-#include "views/Handlers.h"
 #include "record/SettingsRecord.h"
-#include "text/TextCodec.h"
-#include "traffic/TrafficEngine.h"
 #include "settings/DirectoryEdit.h"
 #include "settings/Placement.h"
+#include "text/TextCodec.h"
+#include "traffic/TrafficEngine.h"
+#include "views/Handlers.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -108,15 +108,15 @@ void AutoSaveDialog::buildAutoSavePanel() {
     grid->addLayout(ButtonRow({saveDefaultButton, saveOkButton, saveCancelButton}), 3, 0, 1, 3);
     saveFolderEdit->setMinimumWidth(260);
 
-    platform::ConnectHandler(saveOkButton, &QPushButton::clicked, this,
-                             &AutoSaveDialog::StoreAutoSave);
-    platform::ConnectHandler(saveDefaultButton, &QPushButton::clicked, this,
-                             &AutoSaveDialog::ShowDefaultSaveLines);
-    platform::ConnectHandler(saveRemainingButton, &QPushButton::clicked, this,
-                             &AutoSaveDialog::SaveRemaining);
-    platform::ConnectHandler(openFileButton, &QPushButton::clicked, this,
-                             &AutoSaveDialog::OpenSavedFile);
-    platform::ConnectHandler(saveCancelButton, &QPushButton::clicked, this, &QWidget::close);
+    views::ConnectHandler(saveOkButton, &QPushButton::clicked, this,
+                          &AutoSaveDialog::StoreAutoSave);
+    views::ConnectHandler(saveDefaultButton, &QPushButton::clicked, this,
+                          &AutoSaveDialog::ShowDefaultSaveLines);
+    views::ConnectHandler(saveRemainingButton, &QPushButton::clicked, this,
+                          &AutoSaveDialog::SaveRemaining);
+    views::ConnectHandler(openFileButton, &QPushButton::clicked, this,
+                          &AutoSaveDialog::OpenSavedFile);
+    views::ConnectHandler(saveCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void AutoSaveDialog::buildAutoClearPanel() {
@@ -139,16 +139,16 @@ void AutoSaveDialog::buildAutoClearPanel() {
     grid->addWidget(keepLinesEdit, 2, 1);
     grid->addLayout(ButtonRow({clearDefaultButton, clearOkButton, clearCancelButton}), 3, 0, 1, 2);
 
-    platform::ConnectHandler(clearOkButton, &QPushButton::clicked, this,
-                             &AutoSaveDialog::StoreAutoClear);
-    platform::ConnectHandler(clearDefaultButton, &QPushButton::clicked, this,
-                             &AutoSaveDialog::ShowDefaultClear);
-    platform::ConnectHandler(clearCancelButton, &QPushButton::clicked, this, &QWidget::close);
+    views::ConnectHandler(clearOkButton, &QPushButton::clicked, this,
+                          &AutoSaveDialog::StoreAutoClear);
+    views::ConnectHandler(clearDefaultButton, &QPushButton::clicked, this,
+                          &AutoSaveDialog::ShowDefaultClear);
+    views::ConnectHandler(clearCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void AutoSaveDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { ShowChosenPanel(); }, this);
+    base::RunHandler([this] { ShowChosenPanel(); }, this);
 }
 
 void AutoSaveDialog::ShowChosenPanel() {
@@ -185,7 +185,7 @@ void AutoSaveDialog::ShowAutoClearPanel() {
 void AutoSaveDialog::StoreAutoSave() {
     if (Engine)
         Engine->SetAutoSave(autoSaveCheck->isChecked());
-    const int32_t lines = serial::DecimalToInt32(saveLinesEdit->text().toStdString());
+    const int32_t lines = text::DecimalToInt32(saveLinesEdit->text().toStdString());
     Settings.AutoSaveLines = lines <= 0 ? 1 : AtMostMaxLines(lines);
     const std::string folder = saveFolderEdit->text().trimmed().toStdString();
     if (Engine)
@@ -196,8 +196,8 @@ void AutoSaveDialog::StoreAutoSave() {
     if (Engine)
         Engine->AutoSaveWriter->RetryNow(folder);
     if (autoSaveCheck->isChecked() && !IsFolder(folder)) {
-        platform::ShowMessageBox({"AutoSave", "The folder do not exist.", platform::MsgIcon::None,
-                                  platform::MsgButtons::Ok, this});
+        base::ShowMessageBox({"AutoSave", "The folder do not exist.", base::MsgIcon::None,
+                              base::MsgButtons::Ok, this});
         return;
     }
     close();
@@ -213,8 +213,8 @@ void AutoSaveDialog::ShowDefaultSaveLines() {
 
 void AutoSaveDialog::SaveRemaining() {
     if (!Engine || !Engine->AutoSavePending()) {
-        platform::ShowMessageBox({"", "There is not receiving data.", platform::MsgIcon::None,
-                                  platform::MsgButtons::Ok, this});
+        base::ShowMessageBox(
+            {"", "There is not receiving data.", base::MsgIcon::None, base::MsgButtons::Ok, this});
         return;
     }
     if (IsFolder(AutoSaveFolder()))
@@ -231,9 +231,9 @@ void AutoSaveDialog::OpenSavedFile() {
 void AutoSaveDialog::StoreAutoClear() {
     Settings.AutoClearEnabled = autoClearCheck->isChecked() ? 1 : 0;
     Settings.AutoClearLines =
-        AtMostMaxLines(serial::DecimalToInt32(clearLinesEdit->text().toStdString()));
+        AtMostMaxLines(text::DecimalToInt32(clearLinesEdit->text().toStdString()));
     Settings.AutoClearKeepLines =
-        AtMostMaxLines(serial::DecimalToInt32(keepLinesEdit->text().toStdString()));
+        AtMostMaxLines(text::DecimalToInt32(keepLinesEdit->text().toStdString()));
     if (Settings.AutoClearLines < Settings.AutoClearKeepLines)
         Settings.AutoClearKeepLines = Settings.AutoClearLines;
     close();

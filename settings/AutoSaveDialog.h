@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-namespace serial {
+namespace traffic {
 class TrafficEngine;
-}
+} // namespace traffic
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -27,7 +27,7 @@ public:
     // Which panel the next opening shows: 0 auto save, 1 auto clear.
     int PanelToShow = 0;
     // The send engine that stages and writes auto save's lines; set once it exists.
-    serial::TrafficEngine* Engine = nullptr;
+    traffic::TrafficEngine* Engine = nullptr;
     // Opens a file into the receive view, the file dialog starting at the given path.
     std::function<void(const QString& start)> OnOpenFile;
 

@@ -14,15 +14,15 @@ ColorSwatch::ColorSwatch(const QString& name, const QString& label, QWidget* par
     setCursor(Qt::PointingHandCursor);
 }
 
-void ColorSwatch::SetColor(platform::ColorRef color) {
+void ColorSwatch::SetColor(text::ColorRef color) {
     color_ = color;
-    setToolTip(platform::RichEdit::ToQColor(color).name(QColor::HexRgb).toUpper());
+    setToolTip(views::RichEdit::ToQColor(color).name(QColor::HexRgb).toUpper());
     update();
 }
 
 void ColorSwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QBrush fill(platform::RichEdit::ToQColor(color_));
+    const QBrush fill(views::RichEdit::ToQColor(color_));
     qDrawShadePanel(&painter, rect(), palette(), true, 1, &fill);
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));

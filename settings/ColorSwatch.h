@@ -12,8 +12,8 @@ public:
     // name: the object name; label: the label text beside it, which names it for screen readers.
     ColorSwatch(const QString& name, const QString& label, QWidget* parent);
 
-    void SetColor(platform::ColorRef color);
-    platform::ColorRef Color() const { return color_; }
+    void SetColor(text::ColorRef color);
+    text::ColorRef Color() const { return color_; }
 
     QSize sizeHint() const override { return {89, 21}; }
 
@@ -21,5 +21,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    platform::ColorRef color_ = 0;
+    text::ColorRef color_ = 0;
 };

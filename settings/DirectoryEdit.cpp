@@ -24,8 +24,8 @@ DirectoryEdit::DirectoryEdit(const QString& name, const QString& label, QWidget*
     row->addWidget(folderPathEdit, 1);
     row->addWidget(browseFolderButton);
     setFocusProxy(folderPathEdit);
-    platform::ConnectHandler(browseFolderButton, &QToolButton::clicked, this,
-                             &DirectoryEdit::ChooseFolder);
+    views::ConnectHandler(browseFolderButton, &QToolButton::clicked, this,
+                          &DirectoryEdit::ChooseFolder);
 }
 
 QString DirectoryEdit::text() const {

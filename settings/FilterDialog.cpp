@@ -1,10 +1,10 @@
 #include "settings/FilterDialog.h"
 
 #include "base/MessageBox.h"
-#include "views/Handlers.h"
 #include "record/SettingsRecord.h"
-#include "text/TextCodec.h"
 #include "settings/Placement.h"
+#include "text/TextCodec.h"
+#include "views/Handlers.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -91,19 +91,19 @@ void FilterDialog::buildUi() {
     column->addLayout(row);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    platform::ConnectHandler(filterOkButton, &QPushButton::clicked, this, &FilterDialog::StoreRows);
-    platform::ConnectHandler(filterCancelButton, &QPushButton::clicked, this, &QWidget::close);
+    views::ConnectHandler(filterOkButton, &QPushButton::clicked, this, &FilterDialog::StoreRows);
+    views::ConnectHandler(filterCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void FilterDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { PlaceAndFill(); }, this);
+    base::RunHandler([this] { PlaceAndFill(); }, this);
 }
 
 void FilterDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous() && OnFilterClosed)
-        platform::RunHandler([this] { OnFilterClosed(); }, this);
+        base::RunHandler([this] { OnFilterClosed(); }, this);
 }
 
 void FilterDialog::PlaceAndFill() {
@@ -126,8 +126,7 @@ void FilterDialog::ShowRows() {
 void FilterDialog::RejectCell(int row, int column, const char* text) {
     filterGrid->setCurrentCell(row, column);
     filterGrid->setFocus();
-    platform::ShowMessageBox(
-        {"Filter", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, this});
+    base::ShowMessageBox({"Filter", text, base::MsgIcon::Warning, base::MsgButtons::Ok, this});
 }
 
 // Row by row; a row that fails stops the rest, and the rows before it keep what they got. The
@@ -142,13 +141,13 @@ void FilterDialog::StoreRows() {
             continue;
         }
         try {
-            stored.ByteNumber = serial::DecimalToInt32(number);
-        } catch (const serial::EConvertError&) {
+            stored.ByteNumber = text::DecimalToInt32(number);
+        } catch (const text::EConvertError&) {
             RejectCell(r, 1, "The input value must be integer.");
             return;
         }
         const QString value = filterGrid->item(r, 2)->text();
-        if (value.size() != 2 || !serial::IsHexText(value.toStdString())) {
+        if (value.size() != 2 || !text::IsHexText(value.toStdString())) {
             RejectCell(r, 2, "The input value must be hexadecimal.");
             return;
         }

@@ -1,12 +1,12 @@
 #include "settings/PortAndColourDialog.h"
 
+#include "record/SettingsRecord.h"
+#include "settings/ColorSwatch.h"
+#include "settings/Placement.h"
+#include "text/TextCodec.h"
 #include "views/ColorDialog.h"
 #include "views/Handlers.h"
 #include "views/RichEdit.h"
-#include "record/SettingsRecord.h"
-#include "text/TextCodec.h"
-#include "settings/ColorSwatch.h"
-#include "settings/Placement.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -23,7 +23,7 @@ constexpr uint32_t SettingsRecord::*ColourFields[5] = {
     &SettingsRecord::ReceiveWindowColor, &SettingsRecord::SendWindowColor,
     &SettingsRecord::SearchWindowColor, &SettingsRecord::ReceiveFontColor,
     &SettingsRecord::SendFontColor};
-constexpr platform::ColorRef DefaultColours[5] = {0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 0xC80000, 0x0000C8};
+constexpr text::ColorRef DefaultColours[5] = {0xE6E6E6, 0xF0F0F0, 0xE6E6E6, 0xC80000, 0x0000C8};
 
 } // namespace
 
@@ -59,8 +59,8 @@ void PortAndColourDialog::buildColourPanel() {
         grid->addWidget(caption, i, 0);
         grid->addWidget(swatch, i, 1);
         *swatches[i] = swatch;
-        platform::ConnectHandler(swatch, &QAbstractButton::clicked, this,
-                                 [this, swatch] { ChooseSwatchColour(swatch); });
+        views::ConnectHandler(swatch, &QAbstractButton::clicked, this,
+                              [this, swatch] { ChooseSwatchColour(swatch); });
     }
     colourDefaultButton = new QPushButton("Default", colourPanel);
     colourDefaultButton->setObjectName("colourDefaultButton");
@@ -72,11 +72,11 @@ void PortAndColourDialog::buildColourPanel() {
     for (QPushButton* button : {colourDefaultButton, colourOkButton, colourCancelButton})
         buttons->addWidget(button);
     grid->addLayout(buttons, 5, 0, 1, 2);
-    platform::ConnectHandler(colourDefaultButton, &QPushButton::clicked, this,
-                             &PortAndColourDialog::ShowDefaultColours);
-    platform::ConnectHandler(colourOkButton, &QPushButton::clicked, this,
-                             &PortAndColourDialog::StoreColours);
-    platform::ConnectHandler(colourCancelButton, &QPushButton::clicked, this, &QWidget::close);
+    views::ConnectHandler(colourDefaultButton, &QPushButton::clicked, this,
+                          &PortAndColourDialog::ShowDefaultColours);
+    views::ConnectHandler(colourOkButton, &QPushButton::clicked, this,
+                          &PortAndColourDialog::StoreColours);
+    views::ConnectHandler(colourCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void PortAndColourDialog::buildCustomBaudRatePanel() {
@@ -97,13 +97,13 @@ void PortAndColourDialog::buildCustomBaudRatePanel() {
     row->addWidget(customBaudRateEdit, 1);
     row->addWidget(customBaudRateOkButton);
 
-    platform::ConnectHandler(customBaudRateOkButton, &QPushButton::clicked, this,
-                             &PortAndColourDialog::StoreCustomBaudRate);
+    views::ConnectHandler(customBaudRateOkButton, &QPushButton::clicked, this,
+                          &PortAndColourDialog::StoreCustomBaudRate);
 }
 
 void PortAndColourDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { PlaceAndFill(); }, this);
+    base::RunHandler([this] { PlaceAndFill(); }, this);
 }
 
 void PortAndColourDialog::PlaceAndFill() {
@@ -116,7 +116,7 @@ void PortAndColourDialog::PlaceAndFill() {
 // The rate is only stored: the port gets it at its next opening with "Custom" chosen. A text
 // that is no number raises the conversion error before anything changes.
 void PortAndColourDialog::StoreCustomBaudRate() {
-    Settings.CustomBaudRate = serial::DecimalToInt32(customBaudRateEdit->text().toStdString());
+    Settings.CustomBaudRate = text::DecimalToInt32(customBaudRateEdit->text().toStdString());
     close();
 }
 
@@ -129,11 +129,11 @@ void PortAndColourDialog::ShowStoredColours() {
 
 void PortAndColourDialog::ChooseSwatchColour(ColorSwatch* swatch) {
     const std::optional<QColor> chosen =
-        ColorChooser ? ColorChooser(lastChosen_) : platform::RunColorDialog(lastChosen_, this);
+        ColorChooser ? ColorChooser(lastChosen_) : views::RunColorDialog(lastChosen_, this);
     if (!chosen)
         return;
     lastChosen_ = *chosen;
-    swatch->SetColor(platform::RichEdit::ToColorRef(*chosen));
+    swatch->SetColor(views::RichEdit::ToColorRef(*chosen));
 }
 
 void PortAndColourDialog::ShowDefaultColours() {

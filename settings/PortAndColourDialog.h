@@ -16,9 +16,9 @@
 #include <functional>
 #include <optional>
 
-namespace serial {
+namespace engine {
 class Session;
-}
+} // namespace engine
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -33,7 +33,7 @@ public:
     explicit PortAndColourDialog(QWidget* parent = nullptr);
 
     // The engine whose port the flow-control panel shows and changes; set once it exists.
-    serial::Session* Engine = nullptr;
+    engine::Session* Engine = nullptr;
     // The colour chooser; tests answer it through this (nothing: cancelled).
     std::function<std::optional<QColor>(const QColor& initial)> ColorChooser;
     // Runs after "Ok" stored the colours: the views take their backgrounds.
@@ -67,7 +67,7 @@ private:
     void StoreColours();
 
     // "Ok" of the custom baud rate panel: stores the edit's text as the custom baud rate and
-    // closes; a text that is no 32-bit integer raises serial::EConvertError (reported by the
+    // closes; a text that is no 32-bit integer raises text::EConvertError (reported by the
     // button's connection) and the dialog stays open.
     void StoreCustomBaudRate();
 

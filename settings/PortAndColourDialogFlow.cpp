@@ -2,10 +2,10 @@
 // component and hands them back with "Save", which the component applies to an open device at
 // once; the port is then re-synced.
 
-#include "views/Handlers.h"
 #include "engine/Session.h"
-#include "text/TextCodec.h"
 #include "settings/PortAndColourDialog.h"
+#include "text/TextCodec.h"
+#include "views/Handlers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,9 +19,9 @@
 
 namespace {
 
-using platform::DtrMode;
-using platform::FlowControlType;
-using platform::RtsMode;
+using port::DtrMode;
+using port::FlowControlType;
+using port::RtsMode;
 
 const QStringList KindNames = {"Hardware", "Software", "None", "Custom"};
 const QStringList DtrNames = {"dtrDisable", "dtrEnable", "dtrHandshake"};
@@ -64,7 +64,7 @@ QLabel* Caption(const char* name, const QString& text, QWidget* buddy, QWidget* 
 }
 
 uint8_t CharacterCode(const QLineEdit* edit) {
-    return uint8_t(serial::DecimalToInt32(edit->text().toStdString()) & 0xFF);
+    return uint8_t(text::DecimalToInt32(edit->text().toStdString()) & 0xFF);
 }
 
 } // namespace
@@ -130,24 +130,24 @@ void PortAndColourDialog::buildFlowControlPanel() {
         buttons->addWidget(button);
     grid->addLayout(buttons, 9, 0, 1, 2);
 
-    platform::ConnectHandler(flowControlKindList, &QComboBox::currentIndexChanged, this,
-                             &PortAndColourDialog::ApplyChosenKind);
-    platform::ConnectHandler(flowDefaultButton, &QPushButton::clicked, this,
-                             &PortAndColourDialog::ShowDefaultFlowCharacters);
-    platform::ConnectHandler(flowSaveButton, &QPushButton::clicked, this,
-                             &PortAndColourDialog::SaveFlowControl);
-    platform::ConnectHandler(flowRefreshButton, &QPushButton::clicked, this,
-                             &PortAndColourDialog::RefreshFlowControl);
+    views::ConnectHandler(flowControlKindList, &QComboBox::currentIndexChanged, this,
+                          &PortAndColourDialog::ApplyChosenKind);
+    views::ConnectHandler(flowDefaultButton, &QPushButton::clicked, this,
+                          &PortAndColourDialog::ShowDefaultFlowCharacters);
+    views::ConnectHandler(flowSaveButton, &QPushButton::clicked, this,
+                          &PortAndColourDialog::SaveFlowControl);
+    views::ConnectHandler(flowRefreshButton, &QPushButton::clicked, this,
+                          &PortAndColourDialog::RefreshFlowControl);
     for (QCheckBox* box : {outCtsFlowCheck, xonXoffInCheck, xonXoffOutCheck})
-        platform::ConnectHandler(box, &QCheckBox::toggled, this, &PortAndColourDialog::FollowKind);
-    platform::ConnectHandler(rtsControlList, &QComboBox::currentTextChanged, this,
-                             &PortAndColourDialog::FollowKind);
+        views::ConnectHandler(box, &QCheckBox::toggled, this, &PortAndColourDialog::FollowKind);
+    views::ConnectHandler(rtsControlList, &QComboBox::currentTextChanged, this,
+                          &PortAndColourDialog::FollowKind);
 }
 
 void PortAndColourDialog::RefreshFlowControl() {
     if (!Engine)
         return;
-    const platform::SerialPort& port = Engine->Link().Port;
+    const port::SerialPort& port = Engine->Link().Port;
     const QSignalBlocker kindQuiet(flowControlKindList);
     flowControlKindList->setCurrentIndex(int(port.FlowControlKind()));
     applyingKind_ = true; // the boxes come from the port; the kind is the port's already
@@ -183,7 +183,7 @@ void PortAndColourDialog::ApplyChosenKind() {
 void PortAndColourDialog::FollowKind() {
     if (applyingKind_)
         return;
-    const FlowControlType kind = platform::FlowControlKindOf(
+    const FlowControlType kind = port::FlowControlKindOf(
         RtsMode(IndexOf(RtsNames, rtsControlList->currentText())), outCtsFlowCheck->isChecked(),
         xonXoffInCheck->isChecked(), xonXoffOutCheck->isChecked());
     const QSignalBlocker quiet(flowControlKindList);
@@ -202,7 +202,7 @@ void PortAndColourDialog::ShowDefaultFlowCharacters() {
 void PortAndColourDialog::SaveFlowControl() {
     if (!Engine)
         return;
-    platform::SerialPort& port = Engine->Link().Port;
+    port::SerialPort& port = Engine->Link().Port;
     port.SetDsrSensitivity(dsrSensitivityCheck->isChecked());
     port.SetOutDsrFlow(outDsrFlowCheck->isChecked());
     port.SetOutCtsFlow(outCtsFlowCheck->isChecked());
@@ -215,5 +215,5 @@ void PortAndColourDialog::SaveFlowControl() {
     const uint8_t xoff = CharacterCode(xoffCharEdit);
     port.SetXonChar(xon);
     port.SetXoffChar(xoff);
-    serial::ResyncPort(Engine->Link(), Engine->Receiver());
+    engine::ResyncPort(Engine->Link(), Engine->Receiver());
 }

@@ -34,55 +34,55 @@ DecBin DecBinOf(uint32_t value, const std::string& binaryText) {
 }
 
 std::variant<DecBin, std::string> HexToDecBin(std::string_view selection) {
-    const std::string_view trimmed = serial::TrimControls(selection);
-    if (!serial::IsHexText(trimmed))
+    const std::string_view trimmed = text::TrimControls(selection);
+    if (!text::IsHexText(trimmed))
         return std::string(NotHexMessage);
-    const std::string digits = serial::RemoveSpaces(trimmed);
+    const std::string digits = text::RemoveSpaces(trimmed);
     if (digits.size() > 8)
         return std::string(TooLongMessage);
-    return DecBinOf(uint32_t(std::stoul(digits, nullptr, 16)), serial::HexToBinaryText(digits));
+    return DecBinOf(uint32_t(std::stoul(digits, nullptr, 16)), text::HexToBinaryText(digits));
 }
 
 std::optional<std::string> HexToChar(std::string_view selection) {
-    const std::string_view trimmed = serial::TrimControls(selection);
-    if (!serial::IsHexText(trimmed))
+    const std::string_view trimmed = text::TrimControls(selection);
+    if (!text::IsHexText(trimmed))
         return std::nullopt;
-    return serial::HexToVisibleChars(serial::RemoveSpaces(trimmed));
+    return text::HexToVisibleChars(text::RemoveSpaces(trimmed));
 }
 
 std::string CharToHex(std::string_view selection) {
-    return serial::CharsToHex(serial::UnescapeText(serial::TrimControls(selection)));
+    return text::CharsToHex(text::UnescapeText(text::TrimControls(selection)));
 }
 
 std::optional<Fields> FromHexField(std::string_view text) {
-    const std::string digits = WithoutBlanks(serial::TrimControls(text));
+    const std::string digits = WithoutBlanks(text::TrimControls(text));
     if (!AllOf(digits, HexChars))
         return std::nullopt;
     const std::size_t significant = digits.find_first_not_of('0');
     const std::size_t length =
         significant == std::string::npos ? (digits.empty() ? 0 : 1) : digits.size() - significant;
     if (length == 0 || length > 8)
-        throw serial::EConvertError("$" + digits);
+        throw text::EConvertError("$" + digits);
     const auto value = uint32_t(std::stoul(digits, nullptr, 16));
-    return Fields{std::nullopt, std::to_string(int32_t(value)), serial::HexToBinaryText(digits)};
+    return Fields{std::nullopt, std::to_string(int32_t(value)), text::HexToBinaryText(digits)};
 }
 
 std::optional<Fields> FromDecField(std::string_view text) {
-    const std::string digits = WithoutBlanks(serial::TrimControls(text));
+    const std::string digits = WithoutBlanks(text::TrimControls(text));
     if (!AllOf(digits, "0123456789-"))
         return std::nullopt;
     if (digits == "-")
         return Fields{}; // the start of a negative number
-    const int32_t value = serial::DecimalToInt32(digits);
+    const int32_t value = text::DecimalToInt32(digits);
     const std::string hex = UpperHex(uint32_t(value));
-    return Fields{hex, std::nullopt, serial::HexToBinaryText(hex)};
+    return Fields{hex, std::nullopt, text::HexToBinaryText(hex)};
 }
 
 std::optional<Fields> FromBinField(std::string_view text) {
-    const std::string digits = WithoutBlanks(serial::TrimControls(text));
+    const std::string digits = WithoutBlanks(text::TrimControls(text));
     if (!AllOf(digits, "01"))
         return std::nullopt;
-    const auto value = uint64_t(serial::BinaryTextToInt(digits));
+    const auto value = uint64_t(text::BinaryTextToInt(digits));
     return Fields{UpperHex(value), std::to_string(value), std::nullopt};
 }
 

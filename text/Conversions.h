@@ -41,7 +41,7 @@ struct Fields {
     std::optional<std::string> bin;
 };
 // Each takes the edited field's text. nullopt when a character is outside the field's set (the
-// window then beeps, says so and empties the field); serial::EConvertError when the characters
+// window then beeps, says so and empties the field); text::EConvertError when the characters
 // are right but make no number that fits (more than 8 significant hex digits, a decimal beyond
 // 32 bits or such as "1-2", blanks only): its text names what was converted, the hex digits with
 // a leading "$".

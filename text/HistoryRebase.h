@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace text {
 
 // Moves recorded steps in front of an edit of the text as it is now: `removed` characters at
 // `position` became `added` ones. A step has a `position`; `holds` is what its range holds in the
@@ -32,4 +32,4 @@ void RebaseSteps(Steps& steps, int position, int removed, int added, int Step::*
     }
 }
 
-} // namespace platform
+} // namespace text

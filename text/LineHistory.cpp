@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace text {
 
 namespace {
 
@@ -115,4 +115,4 @@ bool LineHistory::Redo(int& anchor, int& caret) {
     return true;
 }
 
-} // namespace platform
+} // namespace text

@@ -15,7 +15,7 @@
 #include <deque>
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 class LineHistory {
 public:
@@ -72,4 +72,4 @@ private:
     bool applying_ = false;
 };
 
-} // namespace platform
+} // namespace text

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace platform {
+namespace text {
 
 LineStore::LineStore() {
     styles_.emplace_back();
@@ -417,4 +417,4 @@ void LineStore::Notify(const Change& change) {
         OnChange(change);
 }
 
-} // namespace platform
+} // namespace text

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace text {
 
 struct CharStyle {
     ColorRef color = 0;
@@ -152,4 +152,4 @@ private:
     mutable int firstStale_ = 0;
 };
 
-} // namespace platform
+} // namespace text

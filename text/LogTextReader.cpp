@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace platform {
+namespace text {
 
 // The line being read, kept until it ends or grows past LongestLine, then moved into the store
 // with its break: where a long line is cut does not depend on where the pieces end.
@@ -267,4 +267,4 @@ void LogTextReader::FeedPlain(std::string_view bytes, bool last, bool& again) {
     }
 }
 
-} // namespace platform
+} // namespace text

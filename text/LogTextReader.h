@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 class LogTextReader {
 public:
@@ -75,4 +75,4 @@ private:
     std::string error_;
 };
 
-} // namespace platform
+} // namespace text

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 // A Windows colour value, 0x00BBGGRR: the form the settings record stores.
 using ColorRef = uint32_t;
@@ -284,4 +284,4 @@ inline std::u16string DecodePlainText(std::string_view bytes) {
 
 } // namespace richtext
 
-} // namespace platform
+} // namespace text

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace serial {
+namespace text {
 namespace {
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -254,7 +254,7 @@ int CountHexBytes(std::string_view text, int mode) {
     return counter / 2 + ((mode == 1 && counter % 2 == 1) ? 1 : 0);
 }
 
-std::string FormatTimeOfDay(const platform::TimeOfDay& time) {
+std::string FormatTimeOfDay(const base::TimeOfDay& time) {
     std::string text = "00:00:00.000";
     auto put = [&](size_t at, int value, int digits) {
         unsigned v = static_cast<unsigned>(value);
@@ -316,7 +316,7 @@ std::string BytesToHexPairs(std::string_view bytes, std::string_view separator) 
     return hex;
 }
 
-std::string MakeTrafficLine(char direction, const platform::TimeOfDay& time, std::string_view data,
+std::string MakeTrafficLine(char direction, const base::TimeOfDay& time, std::string_view data,
                             size_t more) {
     std::string line;
     line.reserve(16 + data.size() + more); // and a line end, which a writer of lines may add
@@ -389,4 +389,4 @@ std::string FromDisplayText(std::u16string_view text) {
     return bytes;
 }
 
-} // namespace serial
+} // namespace text

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace serial {
+namespace text {
 
 // A text that is not a number; the message is the text in double quotes followed by
 // " is an invalid integer".
@@ -46,7 +46,7 @@ int64_t BinaryTextToInt(std::string_view text);
 int CountHexBytes(std::string_view text, int mode);
 
 // "hh:nn:ss.zzz", 24-hour.
-std::string FormatTimeOfDay(const platform::TimeOfDay& time);
+std::string FormatTimeOfDay(const base::TimeOfDay& time);
 // The bytes as upper-case hex pairs joined by separator: "01 02 03".
 std::string BytesToHexPairs(std::string_view bytes, std::string_view separator = " ");
 // The same, added to the end of `to`; and the length it adds.
@@ -55,7 +55,7 @@ size_t HexPairsLength(size_t count, std::string_view separator = " ");
 
 // A traffic line: direction letter 'R' or 'T', "[" time "]", data; with room for `more`
 // characters the caller adds after it.
-std::string MakeTrafficLine(char direction, const platform::TimeOfDay& time, std::string_view data,
+std::string MakeTrafficLine(char direction, const base::TimeOfDay& time, std::string_view data,
                             size_t more = 0);
 // The data part: everything after the first "]" (the whole line when there is none).
 std::string_view TrafficLineData(std::string_view line);
@@ -70,4 +70,4 @@ std::u16string ToDisplayText(std::string_view bytes);
 // symbol its byte, a character up to U+00FF its byte, anything else '?'.
 std::string FromDisplayText(std::u16string_view text);
 
-} // namespace serial
+} // namespace text

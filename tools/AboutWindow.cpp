@@ -1,10 +1,10 @@
 #include "tools/AboutWindow.h"
 
-#include "packaging/Version.h"
 #include "base/ErrorReport.h"
+#include "packaging/Version.h"
+#include "tools/WebLinks.h"
 #include "views/DialogFont.h"
 #include "views/ImageList.h"
-#include "tools/WebLinks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,7 +55,7 @@ void AboutWindow::buildUi() {
 
 void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { ShowDetails(); }, this);
+    base::RunHandler([this] { ShowDetails(); }, this);
 }
 
 void AboutWindow::ShowDetails() {
@@ -80,7 +80,7 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
                            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         if (click || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                               key->key() == Qt::Key_Space))) {
-            platform::RunHandler([] { OpenAddress(WebSiteAddress()); }, this);
+            base::RunHandler([] { OpenAddress(WebSiteAddress()); }, this);
             return true;
         }
     }

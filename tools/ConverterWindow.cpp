@@ -1,8 +1,8 @@
 #include "tools/ConverterWindow.h"
 
 #include "base/MessageBox.h"
-#include "views/Handlers.h"
 #include "text/Conversions.h"
+#include "views/Handlers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,13 +85,13 @@ void ConverterWindow::buildUi() {
 
     buildEditMenu();
 
-    platform::ConnectHandler(hexNumberEdit, &QLineEdit::textChanged, this,
-                             &ConverterWindow::ConvertFromHex);
-    platform::ConnectHandler(decNumberEdit, &QLineEdit::textChanged, this,
-                             &ConverterWindow::ConvertFromDec);
-    platform::ConnectHandler(binNumberEdit, &QLineEdit::textChanged, this,
-                             &ConverterWindow::ConvertFromBin);
-    platform::ConnectHandler(converterCancelButton, &QPushButton::clicked, this, &QWidget::close);
+    views::ConnectHandler(hexNumberEdit, &QLineEdit::textChanged, this,
+                          &ConverterWindow::ConvertFromHex);
+    views::ConnectHandler(decNumberEdit, &QLineEdit::textChanged, this,
+                          &ConverterWindow::ConvertFromDec);
+    views::ConnectHandler(binNumberEdit, &QLineEdit::textChanged, this,
+                          &ConverterWindow::ConvertFromBin);
+    views::ConnectHandler(converterCancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void ConverterWindow::buildEditMenu() {
@@ -117,7 +117,7 @@ void ConverterWindow::buildEditMenu() {
         // Shown, not bound: the fields refuse Ctrl+X and Ctrl+Z themselves.
         i.item->setShortcut(QKeySequence(i.key));
         i.item->setShortcutContext(Qt::WidgetShortcut);
-        platform::ConnectHandler(i.item, &QAction::triggered, this, [this, command = i.command] {
+        views::ConnectHandler(i.item, &QAction::triggered, this, [this, command = i.command] {
             if (QLineEdit* field = FocusedField())
                 command(field);
         });
@@ -133,7 +133,7 @@ QLineEdit* ConverterWindow::FocusedField() const {
 
 void ConverterWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { PlaceAtPointer(); }, this);
+    base::RunHandler([this] { PlaceAtPointer(); }, this);
 }
 
 // At the mouse pointer, 20 px below it, kept from running off the right of the screen.
@@ -155,7 +155,7 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
             if (watched != field)
                 continue;
             bool refused = false;
-            platform::RunHandler(
+            base::RunHandler(
                 [&] { refused = FilterFieldKey(field, *static_cast<QKeyEvent*>(event)); }, this);
             return refused;
         }
@@ -198,8 +198,8 @@ bool ConverterWindow::FilterFieldKey(QLineEdit* field, const QKeyEvent& key) {
 
 void ConverterWindow::RefuseText(QLineEdit* field, const char* message) {
     Beep();
-    platform::ShowMessageBox(
-        {"HexDecBin", message, platform::MsgIcon::Warning, platform::MsgButtons::Ok, this});
+    base::ShowMessageBox(
+        {"HexDecBin", message, base::MsgIcon::Warning, base::MsgButtons::Ok, this});
     field->clear();
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using platform::DcbMember;
-using platform::DriverState;
+using port::DcbMember;
+using port::DriverState;
 
 constexpr const char* OwnMark = " *";
 
@@ -47,8 +47,8 @@ struct Item {
 };
 
 std::vector<Item> Items(const DriverState& s) {
-    const platform::DeviceControlBlock& d = s.Dcb;
-    const platform::DeviceControlBlock& r = s.Requested;
+    const port::DeviceControlBlock& d = s.Dcb;
+    const port::DeviceControlBlock& r = s.Requested;
     return {
         {"DCBlength:", DcbMember::DCBlength, d.DCBlength, r.DCBlength},
         {"BaudRate:", DcbMember::BaudRate, d.BaudRate, r.BaudRate},
@@ -95,7 +95,7 @@ std::string DcbReportText(const DriverState& s) {
 
 std::string TimeoutsReportText(const DriverState& s) {
     const std::string mark = s.TimeoutsFromSystem ? "" : OwnMark;
-    const platform::CommTimeouts& t = s.Timeouts;
+    const port::CommTimeouts& t = s.Timeouts;
     return "CommTimeouts Value:\n\nReadIntervalTimeout:" + std::to_string(t.ReadIntervalTimeout) +
            mark + "\nReadTotalTimeoutMultiplier:" + std::to_string(t.ReadTotalTimeoutMultiplier) +
            mark + "\nReadTotalTimeoutConstant:" + std::to_string(t.ReadTotalTimeoutConstant) +

@@ -15,16 +15,16 @@
 class QLabel;
 
 // The report's two texts and its note, one item per line.
-std::string DcbReportText(const platform::DriverState& state);
-std::string TimeoutsReportText(const platform::DriverState& state);
+std::string DcbReportText(const port::DriverState& state);
+std::string TimeoutsReportText(const port::DriverState& state);
 // What "*" and "(set n)" mean, as far as the report uses them; empty when it uses neither.
-std::string DriverReportNote(const platform::DriverState& state);
+std::string DriverReportNote(const port::DriverState& state);
 
 class DriverReportWindow : public QDialog {
     Q_OBJECT
 public:
     // Placed at the owner's left + 80 and top + 80.
-    DriverReportWindow(const platform::DriverState& state, QWidget* owner);
+    DriverReportWindow(const port::DriverState& state, QWidget* owner);
 
 private:
     QLabel* dcbReportLabel = nullptr;

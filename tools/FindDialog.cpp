@@ -1,9 +1,9 @@
 #include "tools/FindDialog.h"
 
 #include "base/MessageBox.h"
+#include "record/SettingsRecord.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
-#include "record/SettingsRecord.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -148,9 +148,8 @@ void FindDialog::FindOnce() {
         foundAt_ = -1;
         const std::string question =
             "'" + what.toStdString() + "' not found! continue search from the beginning? ";
-        if (platform::ShowMessageBox({"Not Found", question, platform::MsgIcon::Question,
-                                      platform::MsgButtons::OkCancel, this}) !=
-            platform::MsgAnswer::Ok)
+        if (base::ShowMessageBox({"Not Found", question, base::MsgIcon::Question,
+                                  base::MsgButtons::OkCancel, this}) != base::MsgAnswer::Ok)
             break;
         at = ReceiveView->Find(what, 0, matchCase);
     }
@@ -186,7 +185,7 @@ void FindDialog::FindAllSlice() {
     clock.start();
     const QStringMatcher matcher(allText_, allMatchCase_ ? Qt::CaseSensitive : Qt::CaseInsensitive);
     SearchOutput->BeginBatch();
-    const platform::LineStore& lines = ReceiveView->Store();
+    const text::LineStore& lines = ReceiveView->Store();
     for (; searching_ && allLine_ < lines.LineCount(); ++allLine_) {
         const QStringView line(lines.LineText(allLine_));
         if (matcher.indexIn(line) >= 0 && OnAppendFoundLine) {

@@ -12,9 +12,9 @@
 #include <functional>
 #include <string_view>
 
-namespace platform {
+namespace views {
 class TrafficView;
-}
+} // namespace views
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -39,8 +39,8 @@ public:
     // All fills, the line append of the traffic pump into the search output (prefix in grey, text
     // in the received-data colour), and ApplyViewState, which shows or hides the search output
     // as the settings say.
-    platform::TrafficView* ReceiveView = nullptr;
-    platform::TrafficView* SearchOutput = nullptr;
+    views::TrafficView* ReceiveView = nullptr;
+    views::TrafficView* SearchOutput = nullptr;
     std::function<void(std::u16string_view prefix, std::u16string_view text)> OnAppendFoundLine;
     std::function<void()> OnApplyViewState;
 

@@ -68,7 +68,7 @@ qreal PageBuilder::SingleLineHeight(const Block& block) const {
     return plainLineHeight_;
 }
 
-void PageBuilder::Build(const platform::LineStore& lines, const QFont& font) {
+void PageBuilder::Build(const text::LineStore& lines, const QFont& font) {
     Clear();
     font_ = font;
     const int textEnd = lines.TextLength();
@@ -78,8 +78,7 @@ void PageBuilder::Build(const platform::LineStore& lines, const QFont& font) {
     for (int n = 0; n < lines.LineCount(); ++n) {
         const std::u16string_view text = lines.LineText(n);
         blocks_.push_back({QString::fromUtf16(text.data(), qsizetype(text.size())),
-                           platform::LineFormats(lines, n, 0, int(text.size())),
-                           lines.LineStart(n)});
+                           views::LineFormats(lines, n, 0, int(text.size())), lines.LineStart(n)});
     }
     Paginate(textEnd);
 }

@@ -22,9 +22,9 @@
 #include <vector>
 
 class QPainter;
-namespace platform {
+namespace text {
 class LineStore;
-}
+} // namespace text
 
 class PageBuilder {
 public:
@@ -35,7 +35,7 @@ public:
 
     // Copies the view's lines and formats (font: the view's font, which text without a font of
     // its own takes) and splits them into pages. An empty view gives no page.
-    void Build(const platform::LineStore& lines, const QFont& font);
+    void Build(const text::LineStore& lines, const QFont& font);
     void Clear();
 
     int PageCount() const { return int(pages_.size()); }

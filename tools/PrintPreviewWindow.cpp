@@ -1,9 +1,9 @@
 #include "tools/PrintPreviewWindow.h"
 
 #include "base/MessageBox.h"
+#include "tools/PreviewPanel.h"
 #include "views/Handlers.h"
 #include "views/TrafficView.h"
-#include "tools/PreviewPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,8 +22,7 @@
 namespace {
 
 void Warn(const std::string& text, QWidget* owner) {
-    platform::ShowMessageBox(
-        {"Print", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, owner});
+    base::ShowMessageBox({"Print", text, base::MsgIcon::Warning, base::MsgButtons::Ok, owner});
 }
 
 bool ShowPrintDialog(QPrinter& printer, int pageCount, QWidget* owner) {
@@ -115,7 +114,7 @@ void PrintPreviewWindow::buildUi() {
     column->addWidget(previewPanel, 1);
     column->addWidget(previewStatusBar);
 
-    using platform::ConnectHandler;
+    using views::ConnectHandler;
     ConnectHandler(printButton, &QPushButton::clicked, this, &PrintPreviewWindow::PrintShownPages);
     ConnectHandler(actualSizeButton, &QPushButton::clicked, previewPanel,
                    &PreviewPanel::ActualSize);
@@ -139,7 +138,7 @@ void PrintPreviewWindow::ShowPreview() {
 
 void PrintPreviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::RunHandler([this] { ShowBuiltPages(); }, this);
+    base::RunHandler([this] { ShowBuiltPages(); }, this);
 }
 
 void PrintPreviewWindow::ShowBuiltPages() {

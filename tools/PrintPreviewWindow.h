@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
+namespace views {
 class TrafficView;
-}
+} // namespace views
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -30,7 +30,7 @@ public:
     PreviewPanel* previewPanel = nullptr;
 
     // The view printed (the receive view); set by the main window.
-    platform::TrafficView* Source = nullptr;
+    views::TrafficView* Source = nullptr;
     // The pages last built, kept until the next build.
     PageBuilder Pages;
     // Printer, paper and PDF file chosen last; the preview shows its paper.

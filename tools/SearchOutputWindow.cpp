@@ -1,8 +1,8 @@
 #include "tools/SearchOutputWindow.h"
 
+#include "views/DockTitlePanel.h"
 #include "views/Handlers.h"
 #include "views/TrafficView.h"
-#include "views/DockTitlePanel.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ void SearchOutputWindow::buildUi() {
     setWindowTitle("Search Output");
     resize(411, 311);
 
-    outputView = new platform::TrafficView(this);
+    outputView = new views::TrafficView(this);
     outputView->setObjectName("outputView");
     outputView->setAccessibleName("Search output");
     outputView->SetPaintPacing(true);
@@ -30,10 +30,10 @@ void SearchOutputWindow::buildUi() {
     column->setSpacing(0);
     column->addWidget(outputView);
 
-    platform::ConnectHandler(titlePanel->dockedCloseButton, &QToolButton::clicked, this,
-                             &SearchOutputWindow::RequestHide);
-    platform::ConnectHandler(titlePanel, &DockTitlePanel::pressed, this,
-                             &SearchOutputWindow::FocusOutput);
+    views::ConnectHandler(titlePanel->dockedCloseButton, &QToolButton::clicked, this,
+                          &SearchOutputWindow::RequestHide);
+    views::ConnectHandler(titlePanel, &DockTitlePanel::pressed, this,
+                          &SearchOutputWindow::FocusOutput);
 }
 
 void SearchOutputWindow::FocusOutput() {

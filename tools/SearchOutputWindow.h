@@ -7,9 +7,9 @@
 
 #include <functional>
 
-namespace platform {
+namespace views {
 class TrafficView;
-}
+} // namespace views
 class DockTitlePanel;
 
 class SearchOutputWindow : public QWidget {
@@ -18,7 +18,7 @@ public:
     explicit SearchOutputWindow(QWidget* parent = nullptr);
 
     // The lines Find All found; the main window sets its colours and wrapping.
-    platform::TrafficView* outputView = nullptr;
+    views::TrafficView* outputView = nullptr;
     // The title panel lives in the dock that holds this window once the main window docks it.
     DockTitlePanel* titlePanel = nullptr;
 

@@ -94,7 +94,7 @@ void ValuePopup::buildTextPanel() {
     conversionTextEdit->setAccessibleName("Conversion");
     conversionTextEdit->setReadOnly(true);
     conversionTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont font(platform::RichEdit::ResolveFontFamily("Courier New"));
+    QFont font(views::RichEdit::ResolveFontFamily("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(12);
@@ -130,7 +130,7 @@ void ValuePopup::ShowDecBin(const conversions::DecBin& value) {
 }
 
 void ValuePopup::ShowText(const std::string& bytes) {
-    conversionTextEdit->setPlainText(QString::fromStdU16String(serial::ToDisplayText(bytes)));
+    conversionTextEdit->setPlainText(QString::fromStdU16String(text::ToDisplayText(bytes)));
     valuePanel->hide();
     textPanel->show();
     ShowAtPointer(conversionTextEdit->toPlainText());
@@ -163,7 +163,7 @@ void ValuePopup::ShowAtPointer(const QString& shown) {
     if (valuePanel->isVisible())
         focusTaker->setFocus(Qt::PopupFocusReason);
     QAccessibleEvent alert(this, QAccessible::Alert);
-    platform::SendAccessibleEvent(&alert);
+    views::SendAccessibleEvent(&alert);
 }
 
 bool ValuePopup::eventFilter(QObject* watched, QEvent* event) {

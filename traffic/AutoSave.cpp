@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace serial {
+namespace traffic {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int MaxSuffix = 99999;
 
 // "yyyymmddhhmmss" of the local date and time.
 std::string LocalStamp() {
-    const std::tm local = platform::LocalTime(std::time(nullptr));
+    const std::tm local = base::LocalTime(std::time(nullptr));
     char name[32];
     std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
     return name;
@@ -39,7 +39,7 @@ std::string FileName(const std::string& stamp, int suffix) {
 }
 
 std::string Lines(std::size_t count) {
-    return platform::Counted(count, "line", "lines");
+    return base::Counted(count, "line", "lines");
 }
 
 std::string FailedText(const std::string& error, std::size_t kept) {
@@ -79,14 +79,14 @@ std::size_t StagedText::Lines() const {
     return breaks + 1 - (text.back() == u'\n' ? 1 : 0);
 }
 
-void StagedText::Append(std::u16string_view add, platform::ColorRef color) {
+void StagedText::Append(std::u16string_view add, text::ColorRef color) {
     if (add.empty()) {
         return;
     }
     const std::size_t lastBreak = text.rfind(u'\n');
     const std::size_t lineLength =
         lastBreak == std::u16string::npos ? text.size() : text.size() - lastBreak - 1;
-    const std::u16string prepared = platform::richtext::PrepareInsert(add, lineLength, true);
+    const std::u16string prepared = text::richtext::PrepareInsert(add, lineLength, true);
     if (prepared.empty()) {
         return;
     }
@@ -149,10 +149,9 @@ rtf::Document StagedText::ToDocument() const {
         const std::size_t lineEnd = std::min(text.find(u'\n', at), text.size());
         const std::size_t end = std::min(runEnd, lineEnd);
         if (end > at) {
-            const platform::ColorRef c = runs[run].second;
+            const text::ColorRef c = runs[run].second;
             doc.paragraphs.back().runs.push_back(
-                {text.substr(at, end - at),
-                 {platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)}});
+                {text.substr(at, end - at), {text::RedOf(c), text::GreenOf(c), text::BlueOf(c)}});
         }
         if (end == lineEnd && lineEnd < text.size()) {
             doc.paragraphs.emplace_back();
@@ -169,7 +168,7 @@ rtf::Document StagedText::ToDocument() const {
 
 // --- AutoSaver ---
 
-AutoSaver::AutoSaver(platform::Clock& clock, bool withThread, AutoSaveBounds bounds)
+AutoSaver::AutoSaver(base::Clock& clock, bool withThread, AutoSaveBounds bounds)
     : clock_(clock), bounds_(bounds) {
     if (withThread) {
         thread_ = std::thread([this] { Run(); });
@@ -188,7 +187,7 @@ AutoSaver::~AutoSaver() {
     }
 }
 
-void AutoSaver::Stage(std::u16string_view text, platform::ColorRef color) {
+void AutoSaver::Stage(std::u16string_view text, text::ColorRef color) {
     stage_.Append(text, color);
 }
 
@@ -351,7 +350,7 @@ bool AutoSaver::Pass() {
         writing_ = true;
     }
     fs::path file;
-    const platform::FileStatus written = WriteBatch(folder, batch, file);
+    const base::FileStatus written = WriteBatch(folder, batch, file);
     std::lock_guard lock(mutex_);
     writing_ = false;
     written_.notify_all(); // WriteAll looks again once the lock is free
@@ -382,10 +381,10 @@ bool AutoSaver::Pass() {
     return false;
 }
 
-platform::FileStatus AutoSaver::WriteBatch(const fs::path& folder, const StagedText& batch,
-                                           fs::path& file) {
+base::FileStatus AutoSaver::WriteBatch(const fs::path& folder, const StagedText& batch,
+                                       fs::path& file) {
     if (folder.empty()) {
-        return {platform::FileStatus::Failed, "No folder is set for auto save."};
+        return {base::FileStatus::Failed, "No folder is set for auto save."};
     }
     const std::string bytes = rtf::Write(batch.ToDocument());
     const std::string stamp = LocalStamp();
@@ -393,7 +392,7 @@ platform::FileStatus AutoSaver::WriteBatch(const fs::path& folder, const StagedT
     for (; suffix <= MaxSuffix; ++suffix) {
         file = folder / FileName(stamp, suffix);
         bool taken = false;
-        platform::FileStatus written = platform::WriteNewFile(file, bytes, taken);
+        base::FileStatus written = base::WriteNewFile(file, bytes, taken);
         if (taken) {
             continue;
         }
@@ -403,8 +402,8 @@ platform::FileStatus AutoSaver::WriteBatch(const fs::path& folder, const StagedT
         }
         return written;
     }
-    return {platform::FileStatus::Failed,
+    return {base::FileStatus::Failed,
             "Cannot write into \"" + folder.string() + "\": every name of this second is taken."};
 }
 
-} // namespace serial
+} // namespace traffic

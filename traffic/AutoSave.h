@@ -40,18 +40,18 @@
 #include <utility>
 #include <vector>
 
-namespace serial {
+namespace traffic {
 
 // Coloured text as a view holds it: lines separated by '\n', each colour starting at an offset.
 struct StagedText {
     std::u16string text;
-    std::vector<std::pair<std::size_t, platform::ColorRef>> runs; // ascending offsets
-    std::size_t breaks = 0;                                       // '\n' in text
+    std::vector<std::pair<std::size_t, text::ColorRef>> runs; // ascending offsets
+    std::size_t breaks = 0;                                   // '\n' in text
 
     // Lines holding text: a final break ends the last line and starts none.
     std::size_t Lines() const;
     // Appends at the end as a view appends at its caret (its paragraph limits included).
-    void Append(std::u16string_view add, platform::ColorRef color);
+    void Append(std::u16string_view add, text::ColorRef color);
     // Removes the oldest `count` lines.
     void DropLines(std::size_t count);
     // The oldest lines that together hold at least `bytes` bytes of Bytes() (all when fewer).
@@ -80,14 +80,14 @@ class AutoSaver {
 public:
     static constexpr uint32_t RetryMs = 10000;
     // withThread false: no writer thread is started; the caller runs Pass.
-    explicit AutoSaver(platform::Clock& clock, bool withThread = true, AutoSaveBounds bounds = {});
+    explicit AutoSaver(base::Clock& clock, bool withThread = true, AutoSaveBounds bounds = {});
     // Lets the writer write what was handed over (a failing folder gets one more try) and ends
     // it. Lines still staged are not written.
     ~AutoSaver();
     AutoSaver(const AutoSaver&) = delete;
     AutoSaver& operator=(const AutoSaver&) = delete;
 
-    void Stage(std::u16string_view text, platform::ColorRef color);
+    void Stage(std::u16string_view text, text::ColorRef color);
     std::size_t StagedLines() const { return stage_.Lines(); }
     bool HasStaged() const { return !stage_.text.empty(); }
     // The stage goes to the writer, for a file in folder; nothing when the stage is empty.
@@ -127,10 +127,10 @@ private:
     // Under mutex_: drops the oldest `lines` waiting lines, or as many as wait.
     void DropOldest(std::size_t lines);
     // Writer thread: writes one batch under a free name; `file` gets the name used.
-    platform::FileStatus WriteBatch(const std::filesystem::path& folder, const StagedText& batch,
-                                    std::filesystem::path& file);
+    base::FileStatus WriteBatch(const std::filesystem::path& folder, const StagedText& batch,
+                                std::filesystem::path& file);
 
-    platform::Clock& clock_;
+    base::Clock& clock_;
     const AutoSaveBounds bounds_;
     StagedText stage_; // GUI thread
 
@@ -161,4 +161,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace serial
+} // namespace traffic

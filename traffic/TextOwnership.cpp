@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace serial {
+namespace traffic {
 
 std::size_t TextOwnership::SplitAt(int position) {
     int start = 0;
@@ -81,4 +81,4 @@ bool TextOwnership::AnyUnowned() const {
     return std::any_of(runs_.begin(), runs_.end(), [](const Run& run) { return !run.owned; });
 }
 
-} // namespace serial
+} // namespace traffic

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace serial {
+namespace traffic {
 
 class TextOwnership {
 public:
@@ -36,4 +36,4 @@ private:
     int length_ = 0;        // of the whole text
 };
 
-} // namespace serial
+} // namespace traffic

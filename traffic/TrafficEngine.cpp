@@ -8,13 +8,13 @@
 #include <cctype>
 #include <cstring>
 
-namespace serial {
+namespace traffic {
 
 namespace {
 
 // The text of a view as bytes, one per character (what the codec works on).
 std::string ViewBytes(std::u16string_view text) {
-    return FromDisplayText(text);
+    return text::FromDisplayText(text);
 }
 
 std::u16string AsciiToUtf16(std::string_view text) {
@@ -60,14 +60,14 @@ std::string MissingLineMessage(int lineNumber) {
     return "Line " + std::to_string(lineNumber) + " does not exist in the send window.";
 }
 
-int ContentLineCount(const platform::IRichEdit& edit) {
+int ContentLineCount(const text::IRichEdit& edit) {
     int lines = edit.LineCount();
     if (lines > 0 && edit.LineStart(lines - 1) == edit.TextLength())
         --lines; // the empty line after a final break
     return lines;
 }
 
-void KeepLastLines(platform::IRichEdit& edit, int keep) {
+void KeepLastLines(text::IRichEdit& edit, int keep) {
     int lines = ContentLineCount(edit);
     int first = keep <= 0 ? lines : lines - keep;
     if (first > 0) {
@@ -77,10 +77,10 @@ void KeepLastLines(platform::IRichEdit& edit, int keep) {
     edit.MoveCaretToEnd();
 }
 
-TrafficEngine::TrafficEngine(SettingsRecord& settings, platform::IRichEdit& sendEdit,
-                             platform::IRichEdit& findEdit, platform::IRichEdit& showEdit,
-                             Connection& comm, platform::ITimerFactory& timers,
-                             platform::Clock& clock)
+TrafficEngine::TrafficEngine(SettingsRecord& settings, text::IRichEdit& sendEdit,
+                             text::IRichEdit& findEdit, text::IRichEdit& showEdit,
+                             engine::Connection& comm, base::ITimerFactory& timers,
+                             base::Clock& clock)
     : SendEdit(sendEdit), ShowEdit(showEdit), FindEdit(findEdit), ActiveEdit(&showEdit), Comm(comm),
       Triggers(*this, clock), settings_(settings), clock_(clock) {
     AutoSaveWriter = std::make_unique<AutoSaver>(clock);
@@ -106,7 +106,7 @@ void TrafficEngine::SendLine(int n) {
         return;
     std::string text;
     if (settings_.AsciiSend && SendEdit.HasSelection()) {
-        text = StripTrailingCR(ViewBytes(SendEdit.SelectedText()));
+        text = text::StripTrailingCR(ViewBytes(SendEdit.SelectedText()));
     } else {
         text = ViewBytes(SendEdit.LineText(n));
     }
@@ -124,15 +124,15 @@ TrafficEngine::TimedSend TrafficEngine::SendTimedLine(int n) {
 }
 
 void TrafficEngine::ShowSendWarning(const std::string& text) {
-    platform::ShowMessageBox(
-        {"Send", text, platform::MsgIcon::Warning, platform::MsgButtons::Ok, SendWindowOwner});
+    base::ShowMessageBox(
+        {"Send", text, base::MsgIcon::Warning, base::MsgButtons::Ok, SendWindowOwner});
 }
 
 void TrafficEngine::SendCursorLine() {
     int n = SendEdit.CaretLine();
     try {
         SendLine(n);
-    } catch (const ConnectionError&) {
+    } catch (const engine::ConnectionError&) {
         ShowSendWarning(HexFormatMessage(n + 1));
     }
 }
@@ -165,7 +165,7 @@ void TrafficEngine::PeriodicTick() {
             failure = MissingLineMessage(number);
         else if (PeriodicSettings.LineMode == 2)
             ++PeriodicCursor;
-    } catch (const ConnectionError&) {
+    } catch (const engine::ConnectionError&) {
         failure = HexFormatMessage(number);
     }
     if (!failure.empty()) {
@@ -210,7 +210,7 @@ void TrafficEngine::PumpTick() {
         const double endCost = double(drawn) * endBatchMsPerLine_;
         if (double(uint32_t(clock_.TickCount() - start)) + endCost >= PumpBudgetMs)
             break;
-        const QueuedLine& queued = PumpBatch[PumpNext++];
+        const engine::QueuedLine& queued = PumpBatch[PumpNext++];
         const std::string& line = queued.Text;
         backlogBytes_ -= line.size();
         if (queued.Gap) {
@@ -226,14 +226,14 @@ void TrafficEngine::PumpTick() {
         }
         ReceiveTriggerState = 1;
         TriggerText.clear();
-        std::string_view data = TrafficLineData(line);
+        std::string_view data = text::TrafficLineData(line);
         if (line[0] == 'R')
             TriggerText = data;
-        const std::optional<platform::ColorRef> color = ShownColor(line, data);
+        const std::optional<text::ColorRef> color = ShownColor(line, data);
         if (!color)
             continue;
         ShowEdit.MoveCaretToEnd();
-        AppendLine(ShowEdit, TrafficDisplayPrefix(line, ShowTime, ShowRxTx), *color, data);
+        AppendLine(ShowEdit, text::TrafficDisplayPrefix(line, ShowTime, ShowRxTx), *color, data);
     }
     if (drawing) {
         const uint32_t ending = clock_.TickCount();
@@ -260,8 +260,8 @@ bool TrafficEngine::DrawNow(uint32_t now) const {
     return Comm.Monitoring.load() && TriggersArmed && ReceiveTriggerEnabledCopy();
 }
 
-std::optional<platform::ColorRef> TrafficEngine::ShownColor(std::string_view line,
-                                                            std::string_view data) const {
+std::optional<text::ColorRef> TrafficEngine::ShownColor(std::string_view line,
+                                                        std::string_view data) const {
     const bool received = line.starts_with('R');
     if (!(received ? ShowReceiving : ShowSending) || !PassesFilter(settings_, data))
         return std::nullopt;
@@ -288,7 +288,7 @@ void TrafficEngine::TakeQueuedLines() {
 }
 
 // Taken by value: a long backlog frees each line as it is passed over.
-void TrafficEngine::PassOver(QueuedLine queued) {
+void TrafficEngine::PassOver(engine::QueuedLine queued) {
     backlogBytes_ -= queued.Text.size();
     if (queued.Gap) {
         CountGap(queued);
@@ -297,20 +297,21 @@ void TrafficEngine::PassOver(QueuedLine queued) {
     const std::string& line = queued.Text;
     if (line.empty())
         return;
-    std::string_view data = TrafficLineData(line);
-    const std::optional<platform::ColorRef> color = ShownColor(line, data);
+    std::string_view data = text::TrafficLineData(line);
+    const std::optional<text::ColorRef> color = ShownColor(line, data);
     if (!color)
         return;
     unshownBytes_ += queued.Bytes;
     ViewDroppedBytes += queued.Bytes;
     if (AutoSaveEnabled)
-        CollectForAutoSave(ViewText(TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data), *color);
+        CollectForAutoSave(ViewText(text::TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data),
+                           *color);
 }
 
 // Lines the connection dropped before the pump took them: the view marks them when their
 // direction is shown. Their data is gone, so the receive filter cannot be asked; they count
 // as not shown whether or not it would have let them through.
-void TrafficEngine::CountGap(const QueuedLine& gap) {
+void TrafficEngine::CountGap(const engine::QueuedLine& gap) {
     if (!(gap.Text.starts_with('R') ? ShowReceiving : ShowSending))
         return;
     unshownBytes_ += gap.Bytes;
@@ -319,8 +320,8 @@ void TrafficEngine::CountGap(const QueuedLine& gap) {
 
 // "... N bytes not shown ..." on a line of its own, in the prefix colour.
 void TrafficEngine::ShowUnshownMark() {
-    std::u16string mark = AsciiToUtf16("... " + platform::Counted(unshownBytes_, "byte", "bytes") +
-                                       " not shown ...\n");
+    std::u16string mark =
+        AsciiToUtf16("... " + base::Counted(unshownBytes_, "byte", "bytes") + " not shown ...\n");
     unshownBytes_ = 0;
     const int last = ShowEdit.LineCount() - 1;
     if (last >= 0 && !ShowEdit.LineText(last).empty())
@@ -357,7 +358,7 @@ TrafficEngine::TrafficText TrafficEngine::ViewText(std::string_view prefix, std:
 
 TrafficEngine::TrafficText TrafficEngine::TaggedText(std::string_view prefix,
                                                      std::string_view data) {
-    std::u16string text = ToDisplayText(WithoutFinalBreak(data));
+    std::u16string text = text::ToDisplayText(WithoutFinalBreak(data));
     text += u'\n';
     return {AsciiToUtf16(prefix), std::move(text)};
 }
@@ -368,7 +369,7 @@ TrafficEngine::TrafficText TrafficEngine::TerminalText(std::string_view data) {
     std::string_view shown = data;
     if (showEndsWithCR_ && shown.starts_with('\n'))
         shown.remove_prefix(1);
-    std::u16string text = ToDisplayText(shown);
+    std::u16string text = text::ToDisplayText(shown);
     if (Comm.HexReceive.load())
         text += u' ';
     if (!data.empty())
@@ -376,8 +377,8 @@ TrafficEngine::TrafficText TrafficEngine::TerminalText(std::string_view data) {
     return {{}, std::move(text)};
 }
 
-void TrafficEngine::InsertTraffic(platform::IRichEdit& editor, const TrafficText& text,
-                                  platform::ColorRef color) {
+void TrafficEngine::InsertTraffic(text::IRichEdit& editor, const TrafficText& text,
+                                  text::ColorRef color) {
     editor.MoveCaretToEnd();
     editor.SetInsertionFont(TrafficFont, false, false, false);
     if (!text.prefix.empty()) {
@@ -391,8 +392,8 @@ void TrafficEngine::InsertTraffic(platform::IRichEdit& editor, const TrafficText
 // The view keeps the keyboard focus while lines arrive: taking it away on every line (to a
 // hidden edit box, as a workaround for a caret that fights the appends elsewhere) would stop the
 // user from selecting and copying traffic while a device talks.
-void TrafficEngine::AppendLine(platform::IRichEdit& editor, std::string_view prefix,
-                               platform::ColorRef color, std::string_view data) {
+void TrafficEngine::AppendLine(text::IRichEdit& editor, std::string_view prefix,
+                               text::ColorRef color, std::string_view data) {
     if (&editor == &ShowEdit) {
         // Made once: the auto-save copy gets exactly what the view shows.
         TrafficText text = ViewText(prefix, data);
@@ -404,8 +405,8 @@ void TrafficEngine::AppendLine(platform::IRichEdit& editor, std::string_view pre
     }
 }
 
-void TrafficEngine::AppendLine(platform::IRichEdit& editor, std::u16string_view prefix,
-                               platform::ColorRef color, std::u16string_view text) {
+void TrafficEngine::AppendLine(text::IRichEdit& editor, std::u16string_view prefix,
+                               text::ColorRef color, std::u16string_view text) {
     if (&editor != &FindEdit)
         return;
     std::u16string line(text);
@@ -458,7 +459,7 @@ void TrafficEngine::UpdateCaretInfo() {
         text = close == std::u16string::npos || close + 2 > text.size() ? std::u16string{}
                                                                         : text.substr(close + 2);
     }
-    CaretColumn = ActiveIsHex ? CountHexBytes(ViewBytes(text), 1) : int(text.size());
+    CaretColumn = ActiveIsHex ? text::CountHexBytes(ViewBytes(text), 1) : int(text.size());
     CaretLine = line + 1;
     SelectionCount = 0;
 }
@@ -467,24 +468,24 @@ void TrafficEngine::UpdateSelectionInfo() {
     if (!ActiveEdit->HasSelection())
         return;
     std::u16string selected = ActiveEdit->SelectedText();
-    SelectionCount =
-        ActiveIsHex ? CountHexBytes(TrimControls(ViewBytes(selected)), 2) : int(selected.size());
+    SelectionCount = ActiveIsHex ? text::CountHexBytes(text::TrimControls(ViewBytes(selected)), 2)
+                                 : int(selected.size());
 }
 
 void TrafficEngine::ValuePopupHook(bool ctrlHeld) {
     if (!ctrlHeld || !ActiveEdit->HasSelection() || !OnValuePopup)
         return;
     std::string selected = ViewBytes(ActiveEdit->SelectedText());
-    std::string_view trimmed = TrimControls(selected);
-    if (!IsHexText(trimmed))
+    std::string_view trimmed = text::TrimControls(selected);
+    if (!text::IsHexText(trimmed))
         return;
-    std::string digits = RemoveSpaces(trimmed);
+    std::string digits = text::RemoveSpaces(trimmed);
     if (digits.size() > 8)
         return;
-    OnValuePopup(uint32_t(std::stoul(digits, nullptr, 16)), HexToBinaryText(digits));
+    OnValuePopup(uint32_t(std::stoul(digits, nullptr, 16)), text::HexToBinaryText(digits));
 }
 
-void TrafficEngine::EditorPressed(platform::IRichEdit& editor) {
+void TrafficEngine::EditorPressed(text::IRichEdit& editor) {
     ActiveEdit = &editor;
     UpdateCaretInfo();
 }
@@ -497,4 +498,4 @@ void TrafficEngine::ReceiveTriggerStep(const std::string& text) {
     Triggers.ReceiveStep(text);
 }
 
-} // namespace serial
+} // namespace traffic

@@ -12,11 +12,11 @@
 // effects go through the connection's queues (SendText, TakeLines) and its atomic flags.
 
 #include "base/Clock.h"
-#include "text/RichEditApi.h"
 #include "base/Timer.h"
-#include "record/SettingsRecord.h"
-#include "traffic/AutoSave.h"
 #include "engine/Connection.h"
+#include "record/SettingsRecord.h"
+#include "text/RichEditApi.h"
+#include "traffic/AutoSave.h"
 #include "traffic/TextOwnership.h"
 #include "traffic/TriggerSend.h"
 
@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-namespace serial {
+namespace traffic {
 
 // Longest time one pump tick spends drawing (the views' layout at the end of the batch included)
 // before it lets the event loop run again.
@@ -41,7 +41,7 @@ inline constexpr uint32_t PumpBudgetMs = 40;
 inline constexpr std::size_t PumpBacklogBytes = std::size_t(4) << 20;
 
 // Colour of the time stamp and Rx/Tx prefix of a traffic line.
-inline constexpr platform::ColorRef PrefixColor = 0x808080;
+inline constexpr text::ColorRef PrefixColor = 0x808080;
 inline constexpr std::string_view TrafficFont = "Courier New";
 
 // The receive filter: true when every filled row (ByteNumber not 0, ByteValue not empty) finds its
@@ -60,10 +60,10 @@ inline int LineIndexOf(int32_t lineNumber) {
 
 // Number of lines holding text: a view whose text ends with a line break has an empty last line
 // that holds nothing.
-int ContentLineCount(const platform::IRichEdit& edit);
+int ContentLineCount(const text::IRichEdit& edit);
 // Cuts the oldest lines so that the newest `keep` lines remain (none when keep <= 0); the caret
 // ends at the end of the text.
-void KeepLastLines(platform::IRichEdit& edit, int keep);
+void KeepLastLines(text::IRichEdit& edit, int keep);
 
 class TrafficEngine {
 public:
@@ -75,22 +75,22 @@ public:
         int32_t Interval = 0;
     };
 
-    TrafficEngine(SettingsRecord& settings, platform::IRichEdit& sendEdit,
-                  platform::IRichEdit& findEdit, platform::IRichEdit& showEdit, Connection& comm,
-                  platform::ITimerFactory& timers, platform::Clock& clock);
+    TrafficEngine(SettingsRecord& settings, text::IRichEdit& sendEdit, text::IRichEdit& findEdit,
+                  text::IRichEdit& showEdit, engine::Connection& comm, base::ITimerFactory& timers,
+                  base::Clock& clock);
     ~TrafficEngine();
     TrafficEngine(const TrafficEngine&) = delete;
     TrafficEngine& operator=(const TrafficEngine&) = delete;
 
     // Queues line n (0-based) of the send editor, or in character mode the selection. Nothing when
-    // the port is closed. ConnectionError from SendText passes through.
+    // the port is closed. engine::ConnectionError from SendText passes through.
     void SendLine(int n);
     // Sends the caret line; a hex format error is reported in a message box captioned "Send".
     void SendCursorLine();
     // A line sent by the periodic timer or a trigger: as SendLine, but a line the send editor
     // does not have (with no ASCII selection standing in for it) is reported instead of sent
-    // as nothing, so the caller can stop rather than fire on it for ever. ConnectionError passes
-    // through.
+    // as nothing, so the caller can stop rather than fire on it for ever. engine::ConnectionError
+    // passes through.
     enum class TimedSend { Done, NoSuchLine };
     TimedSend SendTimedLine(int n);
     // A warning box captioned "Send", owned by the send window.
@@ -124,12 +124,12 @@ public:
     uint64_t ViewDroppedBytes = 0;
     // Appends one traffic line to the receive view or the search output; other views are ignored.
     // prefix is ASCII, data bytes (one per character).
-    void AppendLine(platform::IRichEdit& editor, std::string_view prefix, platform::ColorRef color,
+    void AppendLine(text::IRichEdit& editor, std::string_view prefix, text::ColorRef color,
                     std::string_view data);
     // Appends a line in view characters (a receive-view line that find all copies) to the search
     // output: the prefix in grey, the text in `color`, then a line break. Other views are ignored.
-    void AppendLine(platform::IRichEdit& editor, std::u16string_view prefix,
-                    platform::ColorRef color, std::u16string_view text);
+    void AppendLine(text::IRichEdit& editor, std::u16string_view prefix, text::ColorRef color,
+                    std::u16string_view text);
 
     void ApplyPeriodicSettings();
     void ApplyTriggerSettings();
@@ -139,13 +139,13 @@ public:
     // the value and its base-2 text.
     void ValuePopupHook(bool ctrlHeld);
     // Mouse press on a view: it becomes ActiveEdit and the caret figures follow it.
-    void EditorPressed(platform::IRichEdit& editor);
+    void EditorPressed(text::IRichEdit& editor);
 
-    platform::IRichEdit& SendEdit;
-    platform::IRichEdit& ShowEdit;
-    platform::IRichEdit& FindEdit;
-    platform::IRichEdit* ActiveEdit;
-    Connection& Comm;
+    text::IRichEdit& SendEdit;
+    text::IRichEdit& ShowEdit;
+    text::IRichEdit& FindEdit;
+    text::IRichEdit* ActiveEdit;
+    engine::Connection& Comm;
     int32_t PeriodicCursor = 0;
     PeriodicSendSettings PeriodicSettings;
     // The 128 settings bytes from TimingTriggerEnabled up to the spare word after TriggerDelay.
@@ -160,8 +160,8 @@ public:
     int32_t CaretColumn = 0;
     int32_t SelectionCount = 0;
     bool ActiveIsHex = false;
-    std::unique_ptr<platform::ITimer> PeriodicTimer;
-    std::unique_ptr<platform::ITimer> PumpTimer;
+    std::unique_ptr<base::ITimer> PeriodicTimer;
+    std::unique_ptr<base::ITimer> PumpTimer;
 
     // Auto save is switched on per run (not stored); while on, every line shown in the receive
     // view is staged (and shown in the search output) and handed to the writer every
@@ -209,16 +209,15 @@ private:
     static TrafficText TaggedText(std::string_view prefix, std::string_view data);
     // The receive view's terminal display; follows the view's last CR.
     TrafficText TerminalText(std::string_view data);
-    void InsertTraffic(platform::IRichEdit& editor, const TrafficText& text,
-                       platform::ColorRef color);
+    void InsertTraffic(text::IRichEdit& editor, const TrafficText& text, text::ColorRef color);
     void AutoClear();
     // Auto save's share of a line the receive view shows: the search output shows it too, and
     // CollectForAutoSave takes it.
-    void AutoSave(const TrafficText& text, platform::ColorRef color);
+    void AutoSave(const TrafficText& text, text::ColorRef color);
     // The one way into auto save's files: stages the line for the writer exactly as given and
     // hands the stage over once it holds AutoSaveLines lines. Touches no view but the search
     // output (emptied at a hand-over), so lines a view never draws can be collected here too.
-    void CollectForAutoSave(const TrafficText& text, platform::ColorRef color);
+    void CollectForAutoSave(const TrafficText& text, text::ColorRef color);
     // Takes auto save's lines out of the search output.
     void RemoveAutoSaveLines();
     // Which text of the search output auto save put there: it follows every change of the view.
@@ -230,9 +229,9 @@ private:
     void ReceiveTriggerStep(const std::string& text);
 
     SettingsRecord& settings_;
-    platform::Clock& clock_;
+    base::Clock& clock_;
     // The lines taken from the connection; PumpNext is the first one not shown yet.
-    std::vector<QueuedLine> PumpBatch;
+    std::vector<engine::QueuedLine> PumpBatch;
     std::size_t PumpNext = 0;
     // What ending a batch (the views' layout of the added lines) cost per line at the last tick.
     double endBatchMsPerLine_ = 0;
@@ -240,15 +239,14 @@ private:
     std::optional<uint32_t> lastDrawStart_;
     bool DrawNow(uint32_t now) const;
     // The colour of a line the display shows (direction switched on, filter passed), or none.
-    std::optional<platform::ColorRef> ShownColor(std::string_view line,
-                                                 std::string_view data) const;
+    std::optional<text::ColorRef> ShownColor(std::string_view line, std::string_view data) const;
     void PassOverBacklog();
     // Appends what the connection queued to PumpBatch.
     void TakeQueuedLines();
     // A line the view does not draw: counted as not shown when its direction is, and still
     // auto-saved as the view would have shown it.
-    void PassOver(QueuedLine queued);
-    void CountGap(const QueuedLine& gap);
+    void PassOver(engine::QueuedLine queued);
+    void CountGap(const engine::QueuedLine& gap);
     void HoldLineQueueToView();
     void ShowUnshownMark();
     // Bytes of the lines from PumpNext on, and of the lines passed over since the view last
@@ -262,4 +260,4 @@ private:
     bool showEndsWithCR_ = false;
 };
 
-} // namespace serial
+} // namespace traffic

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace serial {
+namespace traffic {
 
 void TrafficEngine::SetAutoSave(bool on) {
     AutoSaveEnabled = on;
@@ -26,7 +26,7 @@ void TrafficEngine::SetAutoSaveFolder(const std::string& folder) {
     autoSaveFolder_ = folder;
 }
 
-void TrafficEngine::AutoSave(const TrafficText& text, platform::ColorRef color) {
+void TrafficEngine::AutoSave(const TrafficText& text, text::ColorRef color) {
     if (!AutoSaveEnabled)
         return;
     stagingToSearchOutput_ = true;
@@ -37,7 +37,7 @@ void TrafficEngine::AutoSave(const TrafficText& text, platform::ColorRef color) 
 
 // The file is written by the writer's thread, so the window never waits for a disk. The search
 // output shows the lines collected since the last hand-over, so they leave it with the stage.
-void TrafficEngine::CollectForAutoSave(const TrafficText& text, platform::ColorRef color) {
+void TrafficEngine::CollectForAutoSave(const TrafficText& text, text::ColorRef color) {
     AutoSaveWriter->Stage(text.prefix, PrefixColor);
     AutoSaveWriter->Stage(text.data, color);
     if (AutoSaveWriter->StagedLines() < std::size_t(std::max(settings_.AutoSaveLines, 1)))
@@ -83,4 +83,4 @@ AutoSaver::Left TrafficEngine::WriteAutoSaveAtExit() {
     return AutoSaveWriter->WriteAll(AutoSaveFolder());
 }
 
-} // namespace serial
+} // namespace traffic

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstring>
 
-namespace serial {
+namespace traffic {
 
 namespace {
 
 constexpr int64_t MsPerDay = 86400000;
 
-bool SameSecond(const platform::TimeOfDay& a, const platform::TimeOfDay& b) {
+bool SameSecond(const base::TimeOfDay& a, const base::TimeOfDay& b) {
     return a.Hour == b.Hour && a.Minute == b.Minute && a.Second == b.Second;
 }
 
@@ -25,7 +25,7 @@ TriggerFields TriggerFieldsOf(const std::array<uint32_t, 32>& copy) {
     return fields;
 }
 
-platform::TimeOfDay TimeOfDayOfDateTime(double dateTime) {
+base::TimeOfDay TimeOfDayOfDateTime(double dateTime) {
     if (!std::isfinite(dateTime))
         return {};
     const double fraction = std::fabs(dateTime - std::trunc(dateTime));
@@ -44,7 +44,7 @@ std::string TriggerFormatMessage(int lineNumber) {
     return "Line " + std::to_string(lineNumber) + " is not the right format.";
 }
 
-TriggerSend::TriggerSend(TrafficEngine& engine, platform::Clock& clock)
+TriggerSend::TriggerSend(TrafficEngine& engine, base::Clock& clock)
     : engine_(engine), clock_(clock) {}
 
 void TriggerSend::TimingStep() {
@@ -105,14 +105,14 @@ void TriggerSend::ReceiveStep(const std::string& lastReceived) {
     const TriggerFields fields = TriggerFieldsOf(engine_.TriggerSettings);
     int& state = engine_.ReceiveTriggerState;
     if (state == 1 && !lastReceived.empty()) {
-        // NormalizeHex upper-cases and regroups in pairs: "0103", "01  03" and "01 03" match.
-        const std::string received = NormalizeHex(lastReceived);
+        // text::NormalizeHex upper-cases and regroups in pairs: "0103", "01  03" and "01 03" match.
+        const std::string received = text::NormalizeHex(lastReceived);
         for (int row = 1; row <= 10; ++row) {
             const int32_t recLine = fields.TriggerList[row - 1].RecLine;
             if (recLine == 0)
                 continue;
             const std::u16string line = engine_.SendEdit.LineText(LineIndexOf(recLine));
-            if (NormalizeHex(FromDisplayText(line)) == received) {
+            if (text::NormalizeHex(text::FromDisplayText(line)) == received) {
                 state = 2;
                 ReceiveStartTick = clock_.TickCount();
                 MatchedRow = row;
@@ -133,7 +133,7 @@ bool TriggerSend::Send(int32_t lineNumber) {
     try {
         if (engine_.SendTimedLine(LineIndexOf(lineNumber)) == TrafficEngine::TimedSend::NoSuchLine)
             failure = MissingLineMessage(lineNumber);
-    } catch (const ConnectionError&) {
+    } catch (const engine::ConnectionError&) {
         failure = TriggerFormatMessage(lineNumber);
     }
     if (failure.empty())
@@ -145,4 +145,4 @@ bool TriggerSend::Send(int32_t lineNumber) {
     return false;
 }
 
-} // namespace serial
+} // namespace traffic

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-namespace serial {
+namespace traffic {
 
 class TrafficEngine;
 
@@ -49,7 +49,7 @@ TriggerFields TriggerFieldsOf(const std::array<uint32_t, 32>& copy);
 
 // Hours, minutes and seconds of a date-time (days since 30 December 1899; the fraction is the
 // time of day, also for dates before that day). A value that is no number gives midnight.
-platform::TimeOfDay TimeOfDayOfDateTime(double dateTime);
+base::TimeOfDay TimeOfDayOfDateTime(double dateTime);
 // The date-time with its day kept and its time of day replaced.
 double DateTimeWithTime(double dateTime, int hour, int minute, int second);
 
@@ -58,7 +58,7 @@ std::string TriggerFormatMessage(int lineNumber);
 
 class TriggerSend {
 public:
-    TriggerSend(TrafficEngine& engine, platform::Clock& clock);
+    TriggerSend(TrafficEngine& engine, base::Clock& clock);
 
     // One step of each state machine; the pump runs them while monitoring and armed.
     void TimingStep();
@@ -81,7 +81,7 @@ private:
     bool Send(int32_t lineNumber);
 
     TrafficEngine& engine_;
-    platform::Clock& clock_;
+    base::Clock& clock_;
 };
 
-} // namespace serial
+} // namespace traffic

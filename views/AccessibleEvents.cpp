@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QWindow>
 
-namespace platform {
+namespace views {
 
 namespace {
 
@@ -84,4 +84,4 @@ void InstallApplicationAccessibility() {
     (void)installed;
 }
 
-} // namespace platform
+} // namespace views

@@ -9,7 +9,7 @@ class QAccessibleInterface;
 class QObject;
 class QString;
 
-namespace platform {
+namespace views {
 
 // Where events go: QAccessible::updateAccessibility, or, given a sink, to the sink always (for
 // platforms without accessibility, e.g. offscreen, where Qt drops every event); null restores
@@ -31,4 +31,4 @@ QAccessibleInterface* ApplicationAccessibleFactory(const QString& className, QOb
 // nothing.
 void InstallApplicationAccessibility();
 
-} // namespace platform
+} // namespace views

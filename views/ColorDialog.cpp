@@ -4,7 +4,7 @@
 
 #include <QColorDialog>
 
-namespace platform {
+namespace views {
 
 namespace {
 
@@ -34,4 +34,4 @@ std::optional<QColor> RunColorDialog(const QColor& initial, QWidget* owner) {
     return chosen;
 }
 
-} // namespace platform
+} // namespace views

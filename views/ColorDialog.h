@@ -11,10 +11,10 @@
 
 class QWidget;
 
-namespace platform {
+namespace views {
 
 // The custom colours as Windows colour values (0x00BBGGRR), in the order the chooser lists them.
-inline constexpr std::array<ColorRef, 20> CustomColours = {
+inline constexpr std::array<text::ColorRef, 20> CustomColours = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
     0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
     0xFFFF00, 0xFFFFFF, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
@@ -22,4 +22,4 @@ inline constexpr std::array<ColorRef, 20> CustomColours = {
 // Runs the dialog on `initial`; the chosen colour, or nothing when the user cancels.
 std::optional<QColor> RunColorDialog(const QColor& initial, QWidget* owner);
 
-} // namespace platform
+} // namespace views

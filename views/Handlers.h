@@ -1,7 +1,7 @@
 #pragma once
 // ConnectHandler: the one way a window connects a signal to its handler. It connects like
 // QObject::connect(sender, signal, receiver, handler), but the handler runs inside
-// platform::RunHandler, so an exception it throws ends in the application's default error
+// base::RunHandler, so an exception it throws ends in the application's default error
 // report (base/ErrorReport.h) over the receiver's window instead of unwinding through Qt.
 // The handler is a member function of the receiver or a callable with one call operator; like
 // with connect, it may take fewer arguments than the signal carries. GUI thread only.
@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace platform {
+namespace views {
 
 namespace handlers {
 
@@ -40,13 +40,14 @@ template <typename Receiver> void* OwnerOf(Receiver* receiver) {
     }
 }
 
-// A callable with the parameters Args that runs call through RunHandler. Its parameters are
+// A callable with the parameters Args that runs call through base::RunHandler. Its parameters are
 // spelled out (not a generic lambda), so connect still passes only as many signal arguments as
 // the handler takes.
 template <typename Receiver, typename Call, typename... Args>
 auto Guarded(Receiver* receiver, Call call, TypeList<Args...>) {
     return [receiver, call = std::move(call)](Args... args) mutable {
-        RunHandler([&] { std::invoke(call, std::forward<Args>(args)...); }, OwnerOf(receiver));
+        base::RunHandler([&] { std::invoke(call, std::forward<Args>(args)...); },
+                         OwnerOf(receiver));
     };
 }
 
@@ -68,4 +69,4 @@ QMetaObject::Connection ConnectHandler(Sender* sender, Signal signal, Receiver* 
     }
 }
 
-} // namespace platform
+} // namespace views

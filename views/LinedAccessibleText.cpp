@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace views {
 
 std::pair<int, int> LinedAccessibleText::PieceAt(int offset,
                                                  QAccessible::TextBoundaryType type) const {
@@ -107,4 +107,4 @@ QString LinedAccessibleText::StyleAttributes(const QString& family, bool bold, b
     return text;
 }
 
-} // namespace platform
+} // namespace views

@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace views {
 
 class LinedAccessibleText : public QAccessibleTextInterface {
 public:
@@ -58,4 +58,4 @@ private:
     QString Piece(std::pair<int, int> piece, int* startOffset, int* endOffset) const;
 };
 
-} // namespace platform
+} // namespace views

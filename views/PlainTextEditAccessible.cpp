@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace views {
 
 PlainTextEditAccessible::PlainTextEditAccessible(QPlainTextEdit* edit)
     : QAccessibleWidget(edit, QAccessible::EditableText) {}
@@ -229,4 +229,4 @@ void InstallPlainTextEditAccessibility() {
     (void)installed;
 }
 
-} // namespace platform
+} // namespace views

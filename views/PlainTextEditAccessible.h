@@ -16,7 +16,7 @@
 
 class QPlainTextEdit;
 
-namespace platform {
+namespace views {
 
 class PlainTextEditAccessible : public QAccessibleWidget,
                                 public LinedAccessibleText,
@@ -63,4 +63,4 @@ QAccessibleInterface* PlainTextEditAccessibleFactory(const QString& className, Q
 // Installs PlainTextEditAccessibleFactory; later calls do nothing.
 void InstallPlainTextEditAccessibility();
 
-} // namespace platform
+} // namespace views

@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
+namespace views {
 
-class QtTimer final : public ITimer {
+class QtTimer final : public base::ITimer {
 public:
     QtTimer() {
         timer_.setTimerType(Qt::PreciseTimer);
@@ -41,9 +41,9 @@ private:
     std::function<void()> onTick_;
 };
 
-class QtTimerFactory final : public ITimerFactory {
+class QtTimerFactory final : public base::ITimerFactory {
 public:
-    std::unique_ptr<ITimer> CreateTimer() override { return std::make_unique<QtTimer>(); }
+    std::unique_ptr<base::ITimer> CreateTimer() override { return std::make_unique<QtTimer>(); }
 };
 
-} // namespace platform
+} // namespace views

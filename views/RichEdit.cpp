@@ -1,9 +1,9 @@
 #include "views/RichEdit.h"
 
+#include "text/rtf/Rtf.h"
 #include "views/PlainTextEditAccessible.h"
 #include "views/UndoHistory.h"
 #include "views/WheelNotches.h"
-#include "text/rtf/Rtf.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace views {
 
 namespace {
 
@@ -65,12 +65,12 @@ void RichEdit::SetViewLook(QWidget* view) {
     view->setPalette(p);
 }
 
-QColor RichEdit::ToQColor(ColorRef color) {
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+QColor RichEdit::ToQColor(text::ColorRef color) {
+    return QColor(text::RedOf(color), text::GreenOf(color), text::BlueOf(color));
 }
 
-ColorRef RichEdit::ToColorRef(const QColor& color) {
-    return MakeColorRef(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+text::ColorRef RichEdit::ToColorRef(const QColor& color) {
+    return text::MakeColorRef(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
 }
 
 QString RichEdit::ResolveFontFamily(const QString& name) {
@@ -143,7 +143,7 @@ std::u16string RichEdit::SelectedText() const {
     return WithBreaksAsCr(cursor.selectedText());
 }
 
-void RichEdit::SetSelectionColor(ColorRef color) {
+void RichEdit::SetSelectionColor(text::ColorRef color) {
     QTextCharFormat format;
     format.setForeground(ToQColor(color));
     QTextCursor cursor = textCursor();
@@ -153,7 +153,7 @@ void RichEdit::SetSelectionColor(ColorRef color) {
         mergeCurrentCharFormat(format);
 }
 
-void RichEdit::SetInsertionColor(ColorRef color) {
+void RichEdit::SetInsertionColor(text::ColorRef color) {
     QTextCharFormat format;
     format.setForeground(ToQColor(color));
     mergeCurrentCharFormat(format);
@@ -170,7 +170,7 @@ void RichEdit::SetInsertionFont(std::string_view name, bool bold, bool italic, b
     mergeCurrentCharFormat(format);
 }
 
-// `text` holds breaks as '\n' only (see richtext::PrepareInsert).
+// `text` holds breaks as '\n' only (see text::richtext::PrepareInsert).
 void RichEdit::InsertPrepared(QTextCursor& cursor, const std::u16string& text,
                               const QTextCharFormat& format) {
     std::size_t start = 0;
@@ -211,7 +211,8 @@ void RichEdit::InsertAtCaret(std::u16string_view text) {
         cursor.removeSelectedText();
     const int lineLength = cursor.block().length() - 1; // without its separator
     const bool atEnd = cursor.positionInBlock() == lineLength;
-    InsertPrepared(cursor, richtext::PrepareInsert(text, std::size_t(lineLength), atEnd), format);
+    InsertPrepared(cursor, text::richtext::PrepareInsert(text, std::size_t(lineLength), atEnd),
+                   format);
     cursor.endEditBlock();
     if (textCursor().position() != cursor.position() || textCursor().hasSelection())
         setTextCursor(cursor);
@@ -321,7 +322,7 @@ bool RichEdit::HasFocus() const {
     return hasFocus();
 }
 
-void RichEdit::SetBackgroundColor(ColorRef color) {
+void RichEdit::SetBackgroundColor(text::ColorRef color) {
     QPalette p = palette();
     p.setColor(QPalette::Base, ToQColor(color));
     setPalette(p);
@@ -341,7 +342,7 @@ std::string RichEdit::SaveToBytes() const {
     if (plainTextMode_) {
         std::u16string text = ToU16(document()->toRawText());
         std::replace(text.begin(), text.end(), u'\u2029', u'\n');
-        return richtext::EncodeUtf8(text);
+        return text::richtext::EncodeUtf8(text);
     }
     rtf::Document doc;
     if (const int size = font().pointSize(); size > 0)
@@ -387,13 +388,15 @@ bool RichEdit::LoadFromBytes(std::string_view bytes, bool asRtf) {
                         format.setFontItalic(true);
                     if (run.underline)
                         format.setFontUnderline(true);
-                    InsertPrepared(cursor, richtext::PrepareInsert(run.text, 0, false), format);
+                    InsertPrepared(cursor, text::richtext::PrepareInsert(run.text, 0, false),
+                                   format);
                 }
             }
         } else {
-            InsertPrepared(cursor,
-                           richtext::PrepareInsert(richtext::DecodePlainText(bytes), 0, false),
-                           QTextCharFormat());
+            InsertPrepared(
+                cursor,
+                text::richtext::PrepareInsert(text::richtext::DecodePlainText(bytes), 0, false),
+                QTextCharFormat());
         }
         cursor.endEditBlock();
     }
@@ -434,4 +437,4 @@ void RichEdit::wheelEvent(QWheelEvent* event) {
         QPlainTextEdit::wheelEvent(event);
 }
 
-} // namespace platform
+} // namespace views

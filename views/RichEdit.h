@@ -15,11 +15,11 @@
 
 class QTextCharFormat;
 
-namespace platform {
+namespace views {
 
 class UndoHistory;
 
-class RichEdit : public QPlainTextEdit, public IRichEdit {
+class RichEdit : public QPlainTextEdit, public text::IRichEdit {
     Q_OBJECT
 public:
     explicit RichEdit(QWidget* parent = nullptr);
@@ -34,9 +34,9 @@ public:
     int SelectionStart() const override;
     int SelectionLength() const override;
     std::u16string SelectedText() const override;
-    void SetSelectionColor(ColorRef color) override;
+    void SetSelectionColor(text::ColorRef color) override;
 
-    void SetInsertionColor(ColorRef color) override;
+    void SetInsertionColor(text::ColorRef color) override;
     void SetInsertionFont(std::string_view name, bool bold, bool italic, bool underline) override;
     void InsertAtCaret(std::u16string_view text) override;
     void BeginBatch() override;
@@ -52,7 +52,7 @@ public:
     void Clear() override;
 
     bool HasFocus() const override;
-    void SetBackgroundColor(ColorRef color) override;
+    void SetBackgroundColor(text::ColorRef color) override;
     bool WordWrap() const override;
     void SetWordWrap(bool wrap) override;
 
@@ -80,8 +80,8 @@ public:
     // 0-based number of the first line shown at the top of the view.
     int FirstVisibleLine() const;
 
-    static QColor ToQColor(ColorRef color);
-    static ColorRef ToColorRef(const QColor& color);
+    static QColor ToQColor(text::ColorRef color);
+    static text::ColorRef ToColorRef(const QColor& color);
     // The text views' font (Courier New or the system's fixed-pitch family, not shaped) and a
     // selection that stays visible without focus.
     static void SetViewLook(QWidget* view);
@@ -134,4 +134,4 @@ private:
     UndoHistory* history_ = nullptr; // owned by the document
 };
 
-} // namespace platform
+} // namespace views

@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 
-namespace platform {
+namespace views {
 
 bool RichEdit::Undo() {
     QTextCursor cursor = textCursor();
@@ -123,4 +123,4 @@ void RichEdit::mousePressEvent(QMouseEvent* event) {
         OnMousePressed();
 }
 
-} // namespace platform
+} // namespace views

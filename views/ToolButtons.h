@@ -40,7 +40,7 @@ void ConnectCheck(Control* control, Receiver* receiver, std::function<bool()> sh
         [control, receiver, shows = std::move(shows), command = std::move(command)](bool on) {
             if (on == shows())
                 return;
-            platform::RunHandler(command, platform::handlers::OwnerOf(receiver));
+            base::RunHandler(command, views::handlers::OwnerOf(receiver));
             if (control->isChecked() != shows())
                 control->setChecked(shows());
         });

@@ -2,10 +2,10 @@
 
 #include "text/LineHistory.h"
 #include "text/LogTextReader.h"
+#include "text/rtf/Rtf.h"
 #include "views/RichEdit.h"
 #include "views/TrafficViewAccessible.h"
 #include "views/WheelNotches.h"
-#include "text/rtf/Rtf.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -18,12 +18,12 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace views {
 
 TrafficView::TrafficView(QWidget* parent) : QAbstractScrollArea(parent) {
     InstallTrafficViewAccessibility();
-    history_ = std::make_unique<LineHistory>(store_);
-    store_.OnChange = [this](const LineStore::Change& change) {
+    history_ = std::make_unique<text::LineHistory>(store_);
+    store_.OnChange = [this](const text::LineStore::Change& change) {
         ++changes_;
         Forget(change);
         history_->Observe(change);
@@ -105,13 +105,13 @@ QString TrafficView::SelectionForCopy() const {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-void TrafficView::SetSelectionColor(ColorRef color) {
+void TrafficView::SetSelectionColor(text::ColorRef color) {
     if (!HasSelection()) {
         SetInsertionColor(color);
         return;
     }
-    store_.Restyle(anchor_, caret_, [color](const CharStyle& style) {
-        CharStyle changed = style;
+    store_.Restyle(anchor_, caret_, [color](const text::CharStyle& style) {
+        text::CharStyle changed = style;
         changed.color = color;
         return changed;
     });
@@ -127,7 +127,7 @@ void TrafficView::ResetInsertionStyle() {
     insertionInterned_ = true;
 }
 
-LineStore::StyleId TrafficView::InsertionStyle() {
+text::LineStore::StyleId TrafficView::InsertionStyle() {
     if (!insertionInterned_) {
         insertionId_ = store_.Intern(insertion_);
         insertionInterned_ = true;
@@ -135,7 +135,7 @@ LineStore::StyleId TrafficView::InsertionStyle() {
     return insertionId_;
 }
 
-void TrafficView::SetInsertionColor(ColorRef color) {
+void TrafficView::SetInsertionColor(text::ColorRef color) {
     if (insertion_.color != color) {
         insertion_.color = color;
         insertionInterned_ = false;
@@ -152,9 +152,9 @@ void TrafficView::SetInsertionFont(std::string_view name, bool bold, bool italic
     insertionInterned_ = false;
     if (!HasSelection())
         return;
-    const CharStyle wanted = insertion_;
-    store_.Restyle(anchor_, caret_, [&wanted](const CharStyle& style) {
-        CharStyle changed = wanted;
+    const text::CharStyle wanted = insertion_;
+    store_.Restyle(anchor_, caret_, [&wanted](const text::CharStyle& style) {
+        text::CharStyle changed = wanted;
         changed.color = style.color;
         return changed;
     });
@@ -164,14 +164,14 @@ void TrafficView::SetInsertionFont(std::string_view name, bool bold, bool italic
 void TrafficView::InsertAtCaret(std::u16string_view text) {
     if (text.empty())
         return;
-    const LineStore::StyleId style = InsertionStyle();
+    const text::LineStore::StyleId style = InsertionStyle();
     const int from = SelectionStart();
     if (HasSelection())
         store_.Remove(from, from + SelectionLength());
     const int line = store_.LineOf(from);
     const int lineEnd = store_.LineStart(line) + store_.LineLength(line);
     const std::u16string prepared =
-        richtext::PrepareInsert(text, std::size_t(store_.LineLength(line)), from == lineEnd);
+        text::richtext::PrepareInsert(text, std::size_t(store_.LineLength(line)), from == lineEnd);
     caret_ = anchor_ = store_.Insert(from, prepared, style);
     ProgramChanged();
 }
@@ -279,7 +279,7 @@ void TrafficView::StartOver() {
     viewport()->update();
 }
 
-void TrafficView::SetBackgroundColor(ColorRef color) {
+void TrafficView::SetBackgroundColor(text::ColorRef color) {
     QPalette p = palette();
     p.setColor(QPalette::Base, RichEdit::ToQColor(color));
     setPalette(p);
@@ -301,18 +301,18 @@ void TrafficView::SetWordWrap(bool wrap) {
 
 std::string TrafficView::SaveToBytes() const {
     if (plainTextMode_)
-        return richtext::EncodeUtf8(store_.Text(0, TextLength(), u'\n'));
+        return text::richtext::EncodeUtf8(store_.Text(0, TextLength(), u'\n'));
     rtf::Document doc;
     if (const int size = font().pointSize(); size > 0)
         doc.fontSizeHalfPoints = size * 2;
     for (int n = 0; n < LineCount(); ++n) {
         rtf::Paragraph& paragraph = doc.paragraphs.emplace_back();
         const std::u16string_view text = store_.LineText(n);
-        for (const LineStore::Run& run : store_.LineRuns(n)) {
-            const CharStyle& style = store_.Style(run.style);
+        for (const text::LineStore::Run& run : store_.LineRuns(n)) {
+            const text::CharStyle& style = store_.Style(run.style);
             paragraph.runs.push_back(rtf::Run{
                 std::u16string(text.substr(std::size_t(run.from), std::size_t(run.to - run.from))),
-                {RedOf(style.color), GreenOf(style.color), BlueOf(style.color)},
+                {text::RedOf(style.color), text::GreenOf(style.color), text::BlueOf(style.color)},
                 style.bold,
                 style.italic,
                 style.underline});
@@ -322,15 +322,15 @@ std::string TrafficView::SaveToBytes() const {
 }
 
 bool TrafficView::LoadFromBytes(std::string_view bytes, bool asRtf) {
-    LineStore text;
-    LogTextReader reader(text, asRtf);
+    text::LineStore text;
+    text::LogTextReader reader(text, asRtf);
     if (!reader.Feed(bytes, true))
         reader.Feed(bytes, true);
     AdoptText(std::move(text));
-    return reader.Result() == LogTextReader::Outcome::Whole;
+    return reader.Result() == text::LogTextReader::Outcome::Whole;
 }
 
-void TrafficView::AdoptText(LineStore&& text) {
+void TrafficView::AdoptText(text::LineStore&& text) {
     store_.Adopt(std::move(text));
     StartOver();
 }
@@ -482,4 +482,4 @@ void TrafficView::wheelEvent(QWheelEvent* event) {
         QAbstractScrollArea::wheelEvent(event);
 }
 
-} // namespace platform
+} // namespace views

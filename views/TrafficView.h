@@ -29,14 +29,17 @@
 
 class QTimer;
 
-namespace platform {
-
+namespace views {} // namespace views
+namespace text {
 class LineHistory;
+} // namespace text
+namespace views {
 
 // The formats of line `line` of a store for a text layout of its characters from..from+count.
-QList<QTextLayout::FormatRange> LineFormats(const LineStore& store, int line, int from, int count);
+QList<QTextLayout::FormatRange> LineFormats(const text::LineStore& store, int line, int from,
+                                            int count);
 
-class TrafficView : public QAbstractScrollArea, public IRichEdit {
+class TrafficView : public QAbstractScrollArea, public text::IRichEdit {
     Q_OBJECT
 public:
     explicit TrafficView(QWidget* parent = nullptr);
@@ -52,9 +55,9 @@ public:
     int SelectionStart() const override { return std::min(anchor_, caret_); }
     int SelectionLength() const override { return std::abs(caret_ - anchor_); }
     std::u16string SelectedText() const override;
-    void SetSelectionColor(ColorRef color) override;
+    void SetSelectionColor(text::ColorRef color) override;
 
-    void SetInsertionColor(ColorRef color) override;
+    void SetInsertionColor(text::ColorRef color) override;
     void SetInsertionFont(std::string_view name, bool bold, bool italic, bool underline) override;
     void InsertAtCaret(std::u16string_view text) override;
     void BeginBatch() override;
@@ -71,16 +74,17 @@ public:
     void SetChangeObserver(ChangeObserver observer) override { observer_ = std::move(observer); }
 
     bool HasFocus() const override { return hasFocus(); }
-    void SetBackgroundColor(ColorRef color) override;
+    void SetBackgroundColor(text::ColorRef color) override;
     bool WordWrap() const override { return wrap_; }
     void SetWordWrap(bool wrap) override;
 
     std::string SaveToBytes() const override;
-    // Read as LogTextReader reads a file: false also when the text was too large to load whole.
+    // Read as text::LogTextReader reads a file: false also when the text was too large to load
+    // whole.
     bool LoadFromBytes(std::string_view bytes, bool asRtf) override;
     // Replaces the text by one built apart (a file read in pieces): a program edit, after which
     // the caret is at the start, the view at the top and there is nothing to undo.
-    void AdoptText(LineStore&& text);
+    void AdoptText(text::LineStore&& text);
     bool PlainTextMode() const override { return plainTextMode_; }
     void SetPlainTextMode(bool on) override { plainTextMode_ = on; }
 
@@ -108,7 +112,7 @@ public:
     void setPlainText(const QString& text);
 
     // The text as it is kept, for readers that walk it line by line (printing, find all).
-    const LineStore& Store() const { return store_; }
+    const text::LineStore& Store() const { return store_; }
 
 signals:
     // Every change of the text: characters removed and added at `position` (a change of
@@ -161,7 +165,7 @@ private:
     const Laid& LayOut(int line) const;
     int RowsOf(int line) const;
     int VisibleRows() const;
-    void Forget(const LineStore::Change& change);
+    void Forget(const text::LineStore::Change& change);
     void UpdateScrollBars();
     void EnsureCaretVisible();
     void ScrollToLine(int line, int row);
@@ -172,7 +176,7 @@ private:
 
     // Edits.
     void MoveTo(int position, bool keepAnchor);
-    LineStore::StyleId InsertionStyle();
+    text::LineStore::StyleId InsertionStyle();
     void ResetInsertionStyle();
     void ProgramChanged();
     void StartOver();
@@ -193,12 +197,12 @@ private:
     int RowEnd(int position) const;
     void StartBlink();
 
-    LineStore store_;
-    std::unique_ptr<LineHistory> history_;
+    text::LineStore store_;
+    std::unique_ptr<text::LineHistory> history_;
     int caret_ = 0;
     int anchor_ = 0;
-    CharStyle insertion_;
-    LineStore::StyleId insertionId_ = 0;
+    text::CharStyle insertion_;
+    text::LineStore::StyleId insertionId_ = 0;
     bool insertionInterned_ = true;
     bool wrap_ = false;
     bool plainTextMode_ = false;
@@ -231,4 +235,4 @@ private:
     int wheelAngle_ = 0;
 };
 
-} // namespace platform
+} // namespace views

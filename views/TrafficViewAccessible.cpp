@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace platform {
+namespace views {
 
 namespace {
 
@@ -96,7 +96,7 @@ int TrafficViewAccessible::characterCount() const {
 }
 
 TrafficViewAccessible::Line TrafficViewAccessible::LineAt(int offset, bool withText) const {
-    const LineStore& store = View()->Store();
+    const text::LineStore& store = View()->Store();
     const int line = store.LineOf(offset);
     Line found;
     found.start = store.LineStart(line);
@@ -146,7 +146,7 @@ void TrafficViewAccessible::scrollToSubstring(int startIndex, int endIndex) {
 }
 
 QString TrafficViewAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    const LineStore& store = View()->Store();
+    const text::LineStore& store = View()->Store();
     const int size = store.TextLength();
     if (offset < 0 || offset >= size) {
         *startOffset = *endOffset = -1;
@@ -157,17 +157,18 @@ QString TrafficViewAccessible::attributes(int offset, int* startOffset, int* end
     const int column = offset - lineStart;
     *startOffset = offset;
     *endOffset = offset + 1;
-    for (const LineStore::Run& run : store.LineRuns(line)) {
+    for (const text::LineStore::Run& run : store.LineRuns(line)) {
         if (column >= run.from && column < run.to) {
             *startOffset = lineStart + run.from;
             *endOffset = lineStart + run.to;
         }
     }
-    const CharStyle& style = store.Style(store.StyleAt(offset));
+    const text::CharStyle& style = store.Style(store.StyleAt(offset));
     const QString family =
         style.font.empty() ? View()->font().family() : QString::fromStdString(style.font);
-    return StyleAttributes(family, style.bold, style.italic, style.underline, RedOf(style.color),
-                           GreenOf(style.color), BlueOf(style.color));
+    return StyleAttributes(family, style.bold, style.italic, style.underline,
+                           text::RedOf(style.color), text::GreenOf(style.color),
+                           text::BlueOf(style.color));
 }
 
 // --- installing ----------------------------------------------------------------------------------
@@ -187,4 +188,4 @@ void InstallTrafficViewAccessibility() {
     (void)installed;
 }
 
-} // namespace platform
+} // namespace views

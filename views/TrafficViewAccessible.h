@@ -17,7 +17,7 @@
 
 #include <QAccessibleWidget>
 
-namespace platform {
+namespace views {
 
 class TrafficView;
 
@@ -64,4 +64,4 @@ QAccessibleInterface* TrafficViewAccessibleFactory(const QString& className, QOb
 // Installs TrafficViewAccessibleFactory; later calls do nothing.
 void InstallTrafficViewAccessibility();
 
-} // namespace platform
+} // namespace views

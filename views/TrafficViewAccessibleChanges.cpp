@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace views {
 
 namespace {
 const QString Name = QStringLiteral("TrafficViewChanges");
@@ -110,7 +110,7 @@ void TrafficViewChanges::Flush() {
         selectionLength_ = view_->SelectionLength();
         return;
     }
-    const LineStore& store = view_->Store();
+    const text::LineStore& store = view_->Store();
     for (const Span& span : spans_) {
         const std::u16string text = store.Text(span.position, span.position + span.added, u'\n');
         const QString added = QString::fromUtf16(text.data(), qsizetype(text.size()));
@@ -143,4 +143,4 @@ void TrafficViewChanges::Flush() {
     selectionLength_ = length;
 }
 
-} // namespace platform
+} // namespace views

@@ -26,7 +26,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace views {
 
 class TrafficView;
 
@@ -67,4 +67,4 @@ private:
     int selectionLength_ = 0;
 };
 
-} // namespace platform
+} // namespace views

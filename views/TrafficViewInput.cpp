@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace views {
 
 namespace {
 
@@ -28,12 +28,12 @@ bool IsWordCharacter(char16_t c) {
 // --- edits -------------------------------------------------------------------------------------
 
 void TrafficView::UserInsert(const QString& text, bool typing) {
-    const std::u16string prepared = richtext::PrepareInsert(text.toStdU16String(), 0, false);
+    const std::u16string prepared = text::richtext::PrepareInsert(text.toStdU16String(), 0, false);
     const int from = SelectionStart();
     const int to = from + SelectionLength();
     if (prepared.empty() && from == to)
         return;
-    const LineStore::StyleId style = InsertionStyle();
+    const text::LineStore::StyleId style = InsertionStyle();
     caret_ = anchor_ = history_->Replace(from, to, prepared, style, typing, anchor_, caret_);
     preferredX_ = -1;
     UpdateScrollBars();
@@ -463,4 +463,4 @@ void TrafficView::dropEvent(QDropEvent* event) {
     setFocus();
 }
 
-} // namespace platform
+} // namespace views

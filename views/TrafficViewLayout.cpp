@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace views {
 
 namespace {
 
@@ -22,14 +22,15 @@ constexpr int SliceExtra = 2 * SliceStep;
 
 } // namespace
 
-QList<QTextLayout::FormatRange> LineFormats(const LineStore& store, int line, int from, int count) {
+QList<QTextLayout::FormatRange> LineFormats(const text::LineStore& store, int line, int from,
+                                            int count) {
     QList<QTextLayout::FormatRange> formats;
-    for (const LineStore::Run& run : store.LineRuns(line)) {
+    for (const text::LineStore::Run& run : store.LineRuns(line)) {
         const int a = std::max(run.from, from) - from;
         const int b = std::min(run.to, from + count) - from;
         if (a >= b)
             continue;
-        const CharStyle& style = store.Style(run.style);
+        const text::CharStyle& style = store.Style(run.style);
         QTextCharFormat format;
         format.setForeground(RichEdit::ToQColor(style.color));
         if (!style.font.empty())
@@ -113,7 +114,7 @@ int TrafficView::RowsOf(int line) const {
 
 // Lines from the edit on were replaced or moved: their layouts go, and the longest line is
 // counted again when lines went away.
-void TrafficView::Forget(const LineStore::Change& change) {
+void TrafficView::Forget(const text::LineStore::Change& change) {
     // The replaced lines' layouts go; those of the lines after them move with them.
     // Traffic appended at the end moves no line: the common case renumbers nothing.
     const int shift = change.linesAdded - change.linesRemoved;
@@ -321,4 +322,4 @@ void TrafficView::EnsureCaretVisible() {
     }
 }
 
-} // namespace platform
+} // namespace views

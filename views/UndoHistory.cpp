@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace platform {
+namespace views {
 
 namespace {
 
@@ -119,9 +119,9 @@ void UndoHistory::Changed(int position, int removed, int added) {
 void UndoHistory::ProgramEdit(int position, int removed, int added) {
     if (removed == added)
         return; // a format change, or text of the same length: nothing moves
-    RebaseSteps(undo_, position, removed, added, &Step::addedLength, &Step::removedLength);
+    text::RebaseSteps(undo_, position, removed, added, &Step::addedLength, &Step::removedLength);
     // Redo steps, the next one first: their ranges are those of the text they would replace.
-    RebaseSteps(redo_, position, removed, added, &Step::removedLength, &Step::addedLength);
+    text::RebaseSteps(redo_, position, removed, added, &Step::removedLength, &Step::addedLength);
 }
 
 QTextDocumentFragment UndoHistory::Replace(int position, int length,
@@ -165,4 +165,4 @@ bool UndoHistory::Redo(QTextCursor& cursor) {
     return true;
 }
 
-} // namespace platform
+} // namespace views

@@ -17,7 +17,7 @@
 class QTextCursor;
 class QTextDocument;
 
-namespace platform {
+namespace views {
 
 class UndoHistory : public QObject {
     Q_OBJECT
@@ -83,4 +83,4 @@ private:
     Step pending_;
 };
 
-} // namespace platform
+} // namespace views

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace platform {
+namespace views {
 
 // Scrolls `bar` by the whole notches `event` completes, keeping the part of a notch in `angle`
 // (a turn the other way starts a fresh notch). False for a wheel event without a vertical turn,
@@ -27,4 +27,4 @@ inline bool ScrollByNotches(QScrollBar* bar, QWheelEvent* event, int& angle) {
     return true;
 }
 
-} // namespace platform
+} // namespace views

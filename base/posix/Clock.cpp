@@ -4,7 +4,7 @@
 #include <ctime>
 #include <thread>
 
-namespace platform {
+namespace base {
 namespace {
 
 class RealClock final : public Clock {
@@ -41,4 +41,4 @@ Clock& SystemClock() {
     return clock;
 }
 
-} // namespace platform
+} // namespace base

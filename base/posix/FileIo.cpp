@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace base {
 
 namespace {
 
@@ -206,4 +206,4 @@ FileStatus MoveAside(const fs::path& file, std::string_view suffix, fs::path& mo
     return FileFailure("Cannot keep a copy of", file, EEXIST);
 }
 
-} // namespace platform
+} // namespace base

@@ -6,7 +6,7 @@
 
 #include <mmsystem.h>
 
-namespace platform {
+namespace base {
 namespace {
 
 class RealClock final : public Clock {
@@ -40,4 +40,4 @@ Clock& SystemClock() {
     return clock;
 }
 
-} // namespace platform
+} // namespace base

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace base {
 
 namespace {
 
@@ -212,4 +212,4 @@ FileStatus MoveAside(const fs::path& file, std::string_view suffix, fs::path& mo
     return Failure("Cannot keep a copy of", file, ERROR_ALREADY_EXISTS);
 }
 
-} // namespace platform
+} // namespace base

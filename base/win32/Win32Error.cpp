@@ -1,6 +1,6 @@
 #include "base/win32/Win32Error.h"
 
-namespace platform::win32 {
+namespace base::win32 {
 
 std::wstring Wide(std::string_view utf8) {
     if (utf8.empty()) {
@@ -43,4 +43,4 @@ std::string ErrorText(DWORD error) {
     return text.empty() ? "error " + std::to_string(error) : Utf8(text);
 }
 
-} // namespace platform::win32
+} // namespace base::win32

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace base::win32 {
 
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);
@@ -18,4 +18,4 @@ std::string PathText(const std::filesystem::path& path);
 // system has none.
 std::string ErrorText(DWORD error);
 
-} // namespace platform::win32
+} // namespace base::win32

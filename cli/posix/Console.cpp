@@ -108,8 +108,7 @@ StandardInput::StandardInput(const TerminationSignals& signals) : signals_(signa
 
 StandardInput::~StandardInput() = default;
 
-void StandardInput::Wait(bool wantInput, int limitMs, platform::WakeEvent& news,
-                         InputLines& lines) {
+void StandardInput::Wait(bool wantInput, int limitMs, port::WakeEvent& news, InputLines& lines) {
     pollfd fds[3] = {{gWatching ? gSignals : -1, POLLIN, 0},
                      {wantInput ? STDIN_FILENO : -1, POLLIN, 0},
                      {news.Descriptor(), POLLIN, 0}};

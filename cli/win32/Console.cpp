@@ -99,8 +99,7 @@ StandardInput::StandardInput(const TerminationSignals& signals)
 // state.
 StandardInput::~StandardInput() = default;
 
-void StandardInput::Wait(bool wantInput, int limitMs, platform::WakeEvent& news,
-                         InputLines& lines) {
+void StandardInput::Wait(bool wantInput, int limitMs, port::WakeEvent& news, InputLines& lines) {
     if (wantInput && !state_->started) {
         state_->started = true;
         std::thread([state = state_] { state->Run(); }).detach();

@@ -11,7 +11,7 @@
 #include <arpa/inet.h>
 #endif
 
-namespace platform::net {
+namespace port::net {
 namespace {
 
 struct SchemeName {
@@ -145,4 +145,4 @@ std::string Describe(const NetAddress& address) {
     return (v6 ? "[" + address.host + "]" : address.host) + " port " + std::to_string(address.port);
 }
 
-} // namespace platform::net
+} // namespace port::net

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::net {
+namespace port::net {
 
 enum class NetScheme : uint8_t { Tcp, Rfc2217 };
 
@@ -32,4 +32,4 @@ std::optional<NetAddress> ParseNetAddress(std::string_view name);
 // "HOST port PORT", with brackets around an IPv6 address, for messages.
 std::string Describe(const NetAddress& address);
 
-} // namespace platform::net
+} // namespace port::net

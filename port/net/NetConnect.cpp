@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace platform::net {
+namespace port::net {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -26,7 +26,7 @@ using std::chrono::milliseconds;
 
 // Whole seconds, rounded up: a time limit is never told as shorter than it is.
 std::string Seconds(uint32_t ms) {
-    return Counted((uint64_t(ms) + 999) / 1000, "second", "seconds");
+    return base::Counted((uint64_t(ms) + 999) / 1000, "second", "seconds");
 }
 
 // A look-up the open no longer waits for finishes in the background and frees its result.
@@ -252,4 +252,4 @@ void ThrowDropped(const NetAddress& address) {
                       Describe(address) + " ended the connection during the open.");
 }
 
-} // namespace platform::net
+} // namespace port::net

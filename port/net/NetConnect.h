@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace platform::net {
+namespace port::net {
 
 // How long a network port's open may take, and how it waits for a port server's answers.
 struct NetTimeouts {
@@ -25,4 +25,4 @@ int ConnectTcp(const NetAddress& address, uint32_t timeoutMs);
 // The open failure for a connection that the server ended during the open.
 [[noreturn]] void ThrowDropped(const NetAddress& address);
 
-} // namespace platform::net
+} // namespace port::net

@@ -3,7 +3,7 @@
 #include "port/net/Rfc2217SerialDevice.h"
 #include "port/net/TcpSerialDevice.h"
 
-namespace platform::net {
+namespace port::net {
 
 std::unique_ptr<SerialDevice> OpenNetDevice(std::string_view name, const NetTimeouts& timeouts) {
     const auto address = ParseNetAddress(name);
@@ -23,4 +23,4 @@ std::unique_ptr<SerialDevice> OpenNetDevice(std::string_view name, const NetTime
     return device;
 }
 
-} // namespace platform::net
+} // namespace port::net

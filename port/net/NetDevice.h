@@ -9,11 +9,11 @@
 #include <memory>
 #include <string_view>
 
-namespace platform::net {
+namespace port::net {
 
 // Raises SerialError with an open failure's message (SerialTypes.h) for a malformed name, an
 // unknown host, a refused, silent or closed connection, or a server without the serial option.
 std::unique_ptr<SerialDevice> OpenNetDevice(std::string_view name,
                                             const NetTimeouts& timeouts = {});
 
-} // namespace platform::net
+} // namespace port::net

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace platform::net {
+namespace port::net {
 namespace {
 
 // How long control bytes may wait for room in the socket before they are left to go first with
@@ -424,4 +424,4 @@ void Rfc2217SerialDevice::Subnegotiation(uint8_t option, std::string_view body) 
     }
 }
 
-} // namespace platform::net
+} // namespace port::net

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::net {
+namespace port::net {
 
 // The COM-PORT-OPTION commands (client codes; a server answers with the code + 100).
 namespace comport {
@@ -146,4 +146,4 @@ private:
     std::atomic<uint8_t> lineState_{0};
 };
 
-} // namespace platform::net
+} // namespace port::net

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace platform::net {
+namespace port::net {
 namespace {
 
 constexpr size_t ChunkSize = 16384;
@@ -313,4 +313,4 @@ void TcpSerialDevice::HoldOutput(bool held) {
     }
 }
 
-} // namespace platform::net
+} // namespace port::net

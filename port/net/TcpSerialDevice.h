@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::net {
+namespace port::net {
 
 class TcpSerialDevice : public KeptLineState {
 public:
@@ -113,4 +113,4 @@ private:
     std::string pending_; // bytes that must go before anything else
 };
 
-} // namespace platform::net
+} // namespace port::net

@@ -1,6 +1,6 @@
 #include "port/net/TelnetReader.h"
 
-namespace platform::net {
+namespace port::net {
 
 namespace telnet {
 
@@ -89,4 +89,4 @@ void TelnetReader::Feed(const uint8_t* raw, size_t count, std::string& data, Han
     }
 }
 
-} // namespace platform::net
+} // namespace port::net

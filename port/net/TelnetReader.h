@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::net {
+namespace port::net {
 
 namespace telnet {
 inline constexpr uint8_t IAC = 255;
@@ -63,4 +63,4 @@ private:
     std::string body_;
 };
 
-} // namespace platform::net
+} // namespace port::net

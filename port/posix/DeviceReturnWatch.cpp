@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace platform {
+namespace port {
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,4 +119,4 @@ std::string StableLinkOf(const std::string& path, const PortFolders& folders) {
     return {};
 }
 
-} // namespace platform
+} // namespace port

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform::posix {
+namespace port::posix {
 namespace {
 
 // Calls lookup(buffer) with a growing buffer until the entry fits; false when there is none.
@@ -157,4 +157,4 @@ std::string NotSerialAdvice(const std::string& path, mode_t mode) {
            "/dev/ttyS0 or a pseudo-terminal in /dev/pts.";
 }
 
-} // namespace platform::posix
+} // namespace port::posix

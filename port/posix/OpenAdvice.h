@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace platform::posix {
+namespace port::posix {
 
 // The user and group facts the advice needs. System() asks the account databases; tests give
 // their own answers.
@@ -41,4 +41,4 @@ std::string PermissionAdvice(const NodeFacts& node, const AccountLookup& account
 // terminal), and what a serial port looks like.
 std::string NotSerialAdvice(const std::string& path, mode_t mode);
 
-} // namespace platform::posix
+} // namespace port::posix

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform::posix {
+namespace port::posix {
 namespace {
 
 // Unix98 pseudo-terminal slaves (136-143) and the legacy BSD ones (3).
@@ -192,4 +192,4 @@ std::string HolderText(const PortHolder& holder) {
     return "Held by " + holder.program + " (process " + pid + ").";
 }
 
-} // namespace platform::posix
+} // namespace port::posix

@@ -13,7 +13,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace platform::posix {
+namespace port::posix {
 
 struct PortHolder {
     pid_t pid = 0;
@@ -47,4 +47,4 @@ std::optional<PortHolder> DescriptorHolder(dev_t device, const HolderSearch& sea
 // "Held by cat (process 1234)." or "Held by process 1234." when the name is unknown.
 std::string HolderText(const PortHolder& holder);
 
-} // namespace platform::posix
+} // namespace port::posix

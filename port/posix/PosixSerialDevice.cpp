@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform::posix {
+namespace port::posix {
 namespace {
 
 bool IsGoneError(int error) {
@@ -531,4 +531,4 @@ std::unique_ptr<SerialDevice> OpenPosixDevice(const std::string& path, const Hol
     return std::make_unique<PosixSerialDevice>(fd, wake, found);
 }
 
-} // namespace platform::posix
+} // namespace port::posix

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::posix {
+namespace port::posix {
 
 // Opens the path for reading and writing, exclusively (flock, which holds even against root,
 // plus TIOCEXCL), in raw mode; closing puts the terminal settings back as they were found.
@@ -26,4 +26,4 @@ DeviceControlBlock ThroughTermios(const DeviceControlBlock& dcb);
 // detail beside them.
 SerialError OpenFailure(int error, std::string detail = {});
 
-} // namespace platform::posix
+} // namespace port::posix

@@ -5,7 +5,7 @@
 #include "port/net/NetDevice.h"
 #include "port/posix/PosixSerialDevice.h"
 
-namespace platform {
+namespace port {
 
 std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
     if (name == LoopbackDeviceName) {
@@ -17,4 +17,4 @@ std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
     return posix::OpenPosixDevice(name);
 }
 
-} // namespace platform
+} // namespace port

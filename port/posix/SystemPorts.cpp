@@ -11,7 +11,7 @@
 #include <optional>
 #include <system_error>
 
-namespace platform {
+namespace port {
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,4 +138,4 @@ SystemPortList ListSystemPorts(const PortFolders& folders) {
     return list;
 }
 
-} // namespace platform
+} // namespace port

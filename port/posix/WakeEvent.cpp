@@ -10,7 +10,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-namespace platform {
+namespace port {
 
 WakeEvent::WakeEvent() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (fd_ < 0) {
@@ -74,4 +74,4 @@ WaitEnd WakeEvent::WaitForDescriptor(int descriptor, WakeEvent& wake, uint32_t t
     }
 }
 
-} // namespace platform
+} // namespace port

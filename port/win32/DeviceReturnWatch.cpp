@@ -3,7 +3,7 @@
 // the wake flag, and the caller's retry (about once a second) finds the port by opening it.
 #include "port/DeviceReturnWatch.h"
 
-namespace platform {
+namespace port {
 
 DeviceReturnWatch::DeviceReturnWatch(std::string path, std::string stableLink)
     : path_(std::move(path)), stableLink_(std::move(stableLink)) {}
@@ -23,4 +23,4 @@ std::string StableLinkOf(const std::string&, const PortFolders&) {
     return {};
 }
 
-} // namespace platform
+} // namespace port

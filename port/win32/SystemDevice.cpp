@@ -2,7 +2,7 @@
 #include "port/LoopbackDevice.h"
 #include "port/win32/Win32SerialDevice.h"
 
-namespace platform {
+namespace port {
 
 std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
     if (name == LoopbackDeviceName) {
@@ -11,4 +11,4 @@ std::unique_ptr<SerialDevice> OpenSystemDevice(const std::string& name) {
     return win32::OpenWin32Device(name);
 }
 
-} // namespace platform
+} // namespace port

@@ -10,7 +10,7 @@
 #include <cwctype>
 #include <vector>
 
-namespace platform {
+namespace port {
 namespace {
 
 constexpr const wchar_t* SerialCommKey = L"HARDWARE\\DEVICEMAP\\SERIALCOMM";
@@ -51,8 +51,9 @@ bool AddRegistryPorts(std::vector<PortFacts>& ports) {
         }
         data[dataBytes / sizeof(wchar_t)] = L'\0';
         PortFacts& port = ports.emplace_back();
-        port.path = win32::Utf8(data);
-        port.description = win32::Utf8(std::wstring_view(name, nameLength)); // \Device\Serial0
+        port.path = base::win32::Utf8(data);
+        port.description =
+            base::win32::Utf8(std::wstring_view(name, nameLength)); // \Device\Serial0
     }
     RegCloseKey(key);
     return true;
@@ -76,10 +77,10 @@ bool AddDosDevicePorts(std::vector<PortFacts>& ports) {
             continue;
         }
         PortFacts& port = ports.emplace_back();
-        port.path = win32::Utf8(name);
+        port.path = base::win32::Utf8(name);
         wchar_t target[1024];
         if (QueryDosDeviceW(name, target, 1024) != 0) {
-            port.description = win32::Utf8(target);
+            port.description = base::win32::Utf8(target);
         }
     }
     return true;
@@ -96,4 +97,4 @@ SystemPortList ListSystemPorts(const PortFolders&) {
     return list;
 }
 
-} // namespace platform
+} // namespace port

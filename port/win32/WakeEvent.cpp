@@ -3,17 +3,19 @@
 #include "port/WakeEvent.h"
 
 #include "port/SerialTypes.h"
+
+// After SerialTypes.h: windows.h defines its modem-status names as macros.
 #include "base/win32/Win32Error.h"
 
 #include <chrono>
 
 #include <windows.h>
 
-namespace platform {
+namespace port {
 
 WakeEvent::WakeEvent() : handle_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     if (!handle_) {
-        throw SerialError("No wake-up event: " + win32::ErrorText(GetLastError()) + ".");
+        throw SerialError("No wake-up event: " + base::win32::ErrorText(GetLastError()) + ".");
     }
 }
 
@@ -56,4 +58,4 @@ WaitEnd WakeEvent::WaitForHandle(void* handle, WakeEvent& wake, uint32_t timeout
     return WaitEnd::TimedOut; // WAIT_TIMEOUT, or a handle the wait refuses
 }
 
-} // namespace platform
+} // namespace port

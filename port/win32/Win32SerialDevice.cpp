@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-namespace platform::win32 {
+namespace port::win32 {
 namespace {
 
 // Errors that mean the device itself is gone (a USB adapter pulled out, a virtual port taken
@@ -363,7 +363,7 @@ private:
             lost_.store(true);
             throw SerialError(FailureKind::Gone, GoneMessage);
         }
-        throw SerialError(std::string(what) + " failed: " + ErrorText(error) + ".");
+        throw SerialError(std::string(what) + " failed: " + base::win32::ErrorText(error) + ".");
     }
 
     void Release() {
@@ -407,9 +407,9 @@ private:
 
 std::wstring DevicePath(const std::string& name) {
     if (name.starts_with('\\')) {
-        return Wide(name);
+        return base::win32::Wide(name);
     }
-    return L"\\\\.\\" + Wide(name);
+    return L"\\\\.\\" + base::win32::Wide(name);
 }
 
 SerialError OpenFailure(DWORD error) {
@@ -424,7 +424,7 @@ SerialError OpenFailure(DWORD error) {
     case ERROR_BAD_UNIT:
         return SerialError(FailureKind::Missing, NoSuchDeviceMessage);
     default:
-        return SerialError("Unable to open com port: " + ErrorText(error) + ".");
+        return SerialError("Unable to open com port: " + base::win32::ErrorText(error) + ".");
     }
 }
 
@@ -535,4 +535,4 @@ std::unique_ptr<SerialDevice> OpenWin32Device(const std::string& name) {
     return std::make_unique<Win32SerialDevice>(handle, claim);
 }
 
-} // namespace platform::win32
+} // namespace port::win32

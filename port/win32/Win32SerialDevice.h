@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace port::win32 {
 
 // Opens "COM5" (or any device path such as "\\.\COM5") for reading and writing, exclusively.
 // Raises SerialError whose message follows SerialTypes.h: 5 for a port someone else holds, 2
@@ -30,4 +30,4 @@ SerialError OpenFailure(DWORD error);
 DCB ToWin32(const DeviceControlBlock& dcb);
 DeviceControlBlock FromWin32(const DCB& dcb);
 
-} // namespace platform::win32
+} // namespace port::win32

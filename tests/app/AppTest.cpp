@@ -146,11 +146,11 @@ TEST_F(AppTest, SendWindowDocksLeftAndSearchOutputAtTheBottom) {
 }
 
 TEST_F(AppTest, MessageBoxesCarryCaptionIconAndButtons) {
-    using platform::MsgAnswer;
-    using platform::MsgButtons;
-    using platform::MsgIcon;
+    using base::MsgAnswer;
+    using base::MsgButtons;
+    using base::MsgIcon;
     struct Case {
-        platform::MessageBoxRequest request;
+        base::MessageBoxRequest request;
         QString caption;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
@@ -189,7 +189,7 @@ TEST_F(AppTest, MessageBoxesCarryCaptionIconAndButtons) {
 
     // Through the installed handler, shown modally over its owner, answered by a click.
     QWidget owner;
-    const auto previous = platform::SetMessageBoxHandler(ShowQtMessageBox);
+    const auto previous = base::SetMessageBoxHandler(ShowQtMessageBox);
     QString shownCaption;
     QWidget* shownParent = nullptr;
     QTimer::singleShot(0, [&] {
@@ -199,9 +199,9 @@ TEST_F(AppTest, MessageBoxesCarryCaptionIconAndButtons) {
         shownParent = box->parentWidget();
         box->button(QMessageBox::No)->click();
     });
-    const MsgAnswer answer = platform::ShowMessageBox(
-        {"Save", "Replace?", MsgIcon::Question, MsgButtons::YesNo, &owner});
-    platform::SetMessageBoxHandler(previous);
+    const MsgAnswer answer =
+        base::ShowMessageBox({"Save", "Replace?", MsgIcon::Question, MsgButtons::YesNo, &owner});
+    base::SetMessageBoxHandler(previous);
     EXPECT_EQ(answer, MsgAnswer::No);
     EXPECT_EQ(shownCaption, "Save");
     EXPECT_EQ(shownParent, &owner);
@@ -220,7 +220,7 @@ TEST_F(AppTest, ANonIntegerInADialogShowsAModalErrorBoxAndTheProgramGoesOn) {
     dialog->show();
     customBaudRateEdit->setText("12a");
 
-    const auto previous = platform::SetMessageBoxHandler(ShowQtMessageBox);
+    const auto previous = base::SetMessageBoxHandler(ShowQtMessageBox);
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool modal = false;
@@ -233,7 +233,7 @@ TEST_F(AppTest, ANonIntegerInADialogShowsAModalErrorBoxAndTheProgramGoesOn) {
         box->button(QMessageBox::Ok)->click();
     });
     customBaudRateOkButton->click(); // returns once the box is answered
-    platform::SetMessageBoxHandler(previous);
+    base::SetMessageBoxHandler(previous);
     EXPECT_EQ(text, "\"12a\" is an invalid integer");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_TRUE(modal);

@@ -59,7 +59,7 @@ TEST(CliOptions, RatesFromFiftyUpAndTheLineSettings) {
 
     options = Parse({"--port", "P", "--baud", "115200", "--reconnect"}, error);
     ASSERT_TRUE(options);
-    EXPECT_EQ(options->line.BaudRate, platform::BaudRateChoice::br115200);
+    EXPECT_EQ(options->line.BaudRate, port::BaudRateChoice::br115200);
     EXPECT_TRUE(options->reconnect);
 }
 

@@ -1,8 +1,8 @@
 // ombrixa-cli run as a separate process against a real pseudo-terminal pair.
 #include "CliProcess.h"
 #include "cli/PortListing.h"
-#include "packaging/Version.h"
 #include "engine/Connection.h"
+#include "packaging/Version.h"
 #include "support/FakePortTree.h"
 #include "support/PtyPair.h"
 #include "support/TcpPeer.h"
@@ -37,7 +37,7 @@ TEST(Cli, MonitorsSendsAndEndsWithItsInput) {
 
     // A second monitor on the same port is refused.
     Cli second({"--port", pty.SlavePath()});
-    EXPECT_EQ(second.ErrLine(), serial::TextPortInUse);
+    EXPECT_EQ(second.ErrLine(), engine::TextPortInUse);
     EXPECT_EQ(second.Wait(), 1);
 
     // End of input: the last line is still sent, and what arrives within 500 ms is printed.
@@ -69,7 +69,7 @@ TEST(Cli, CharacterModesAndARejectedLine) {
     Cli hex({"--port", pty.SlavePath()});
     ASSERT_NE(hex.ErrLine(), "");
     hex.Input("0D 0\n42\n\nx\"y\\z\t\x01\xC3\xA9\n4G\r\n43\n");
-    const std::string rejected = std::string(serial::TextNotHex) + " Input line ";
+    const std::string rejected = std::string(engine::TextNotHex) + " Input line ";
     EXPECT_EQ(hex.ErrLine(), rejected + "1: \"0D 0\"");
     EXPECT_EQ(hex.ErrLine(), rejected + "4: \"x\\\"y\\\\z\\t\\x01\\xC3\\xA9\"");
     EXPECT_EQ(hex.ErrLine(), rejected + "5: \"4G\"");
@@ -154,7 +154,7 @@ TEST(Cli, ALineTheDeviceDoesNotTakeIsReportedAndNotEchoed) {
     FillTowardsTheFarEnd(pty);
     cli.Input("5A\n");
     cli.CloseInput();
-    EXPECT_EQ(cli.ErrLine(), "Not sent: \"5A\" (" + std::string(serial::TextWriteTimedOut) + ").");
+    EXPECT_EQ(cli.ErrLine(), "Not sent: \"5A\" (" + std::string(engine::TextWriteTimedOut) + ").");
     EXPECT_EQ(cli.Wait(), 1);
     EXPECT_EQ(cli.RestOfOutput(), "");
     const std::string arrived = pty.Read(1 << 20, 300ms);
@@ -208,7 +208,7 @@ TEST(Cli, HelpAndVersionAnswerOnStandardOutput) {
 TEST(Cli, OpenFailuresAndBadArguments) {
     {
         Cli cli({"--port", "/dev/ombrixa-no-such-port"});
-        EXPECT_EQ(cli.ErrLine(), serial::TextPortMissing);
+        EXPECT_EQ(cli.ErrLine(), engine::TextPortMissing);
         EXPECT_EQ(cli.Wait(), 1);
     }
     {
@@ -298,7 +298,7 @@ TEST(Cli, NetworkPortCarriesLinesUntilTheServerCloses) {
 
 TEST(Cli, ListTextPutsEachPortOnALineWithItsDescription) {
     testsupport::FakePortTree tree;
-    const auto ports = platform::OfferedPorts(platform::ListSystemPorts(tree.Folders()).ports, {});
+    const auto ports = port::OfferedPorts(port::ListSystemPorts(tree.Folders()).ports, {});
     const std::string link = tree.Path("serial/by-id/") + testsupport::FakePortTree::AdapterLink;
     auto line = [&](const std::string& path, const std::string& description) {
         return path + std::string(link.size() + 2 - path.size(), ' ') + description + "\n";
@@ -312,7 +312,7 @@ TEST(Cli, ListTextPutsEachPortOnALineWithItsDescription) {
             line(tree.Path("ttyUSB0"), "FT232R USB UART, FTDI, USB 0403:6001, serial A50285BI") +
             line("LOOPBACK", "built-in loopback plug"));
     // A port with nothing known is its path alone, without trailing blanks.
-    platform::PortFacts bare;
+    port::PortFacts bare;
     bare.path = "/dev/pts/5";
     EXPECT_EQ(cli::PortListText({bare}), "/dev/pts/5\n");
 }

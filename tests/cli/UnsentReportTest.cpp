@@ -8,14 +8,14 @@
 
 TEST(UnsentReport, TheMessageSaysHowMuchOfWhichLineWasNotSentAndWhy) {
     struct Case {
-        serial::UnsentText text;
+        engine::UnsentText text;
         std::string message;
     };
     const std::string longLine(70, 'x');
     const std::vector<Case> cases = {
-        {{"01 02", 2, 0, serial::TextWriteTimedOut},
+        {{"01 02", 2, 0, engine::TextWriteTimedOut},
          "Not sent: \"01 02\" (the device took no more within the write time-out)."},
-        {{"01 02 03 04 05 06", 6, 2, serial::TextWriteTimedOut},
+        {{"01 02 03 04 05 06", 6, 2, engine::TextWriteTimedOut},
          "Not sent: 4 of the 6 bytes of \"01 02 03 04 05 06\" (the device took no more within "
          "the write time-out)."},
         {{"ab\\r", 3, 0, "The device has gone away."},

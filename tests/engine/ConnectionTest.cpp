@@ -3,17 +3,16 @@
 #include <thread>
 
 using Strings = std::vector<std::string>;
-using serial::ConnectionError;
+using engine::ConnectionError;
 
 namespace {
 
-std::string OpenError(platform::FailureKind kind, const std::string& componentMessage,
+std::string OpenError(port::FailureKind kind, const std::string& componentMessage,
                       const std::string& detail) {
-    serial::SendQueue queue;
-    serial::Connection comm(queue,
-                            [&](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
-                                throw platform::SerialError(kind, componentMessage, detail);
-                            });
+    engine::SendQueue queue;
+    engine::Connection comm(queue, [&](const std::string&) -> std::unique_ptr<port::SerialDevice> {
+        throw port::SerialError(kind, componentMessage, detail);
+    });
     try {
         comm.OpenPort();
     } catch (const ConnectionError& error) {
@@ -27,7 +26,7 @@ std::string OpenError(platform::FailureKind kind, const std::string& componentMe
 } // namespace
 
 TEST(Connection, OpenFailuresAreWordedByTheirKind) {
-    using platform::FailureKind;
+    using port::FailureKind;
     struct Case {
         FailureKind kind;
         std::string message;
@@ -37,9 +36,9 @@ TEST(Connection, OpenFailuresAreWordedByTheirKind) {
     // The detail (who holds the device) follows on its own line.
     const std::string holder = "Held by cat2 (process 1234).";
     const std::vector<Case> cases = {
-        {FailureKind::InUse, "in use", "", serial::TextPortInUse},
-        {FailureKind::InUse, "in use", holder, std::string(serial::TextPortInUse) + "\n" + holder},
-        {FailureKind::Missing, "no such device", "", serial::TextPortMissing},
+        {FailureKind::InUse, "in use", "", engine::TextPortInUse},
+        {FailureKind::InUse, "in use", holder, std::string(engine::TextPortInUse) + "\n" + holder},
+        {FailureKind::Missing, "no such device", "", engine::TextPortMissing},
         // Any other kind keeps the component's words, whatever numbers they hold.
         {FailureKind::Other, "Unable to open com port: COM5 is broken.", "",
          "Unable to open com port: COM5 is broken."},
@@ -56,17 +55,17 @@ TEST(Connection, OpenFailuresAreWordedByTheirKind) {
 TEST_F(EngineFixture, OpensWithTheDefaultSettings) {
     EXPECT_TRUE(comm.Port.Connected());
     EXPECT_EQ(line.openedName, "FAKE");
-    platform::DeviceControlBlock dcb = line.dcb;
+    port::DeviceControlBlock dcb = line.dcb;
     EXPECT_EQ(dcb.BaudRate, 9600u);
     EXPECT_EQ(dcb.ByteSize, 8);
     EXPECT_EQ(dcb.Parity, 0);
     EXPECT_EQ(dcb.StopBits, 0);
-    EXPECT_EQ(dcb.fDtrControl, platform::DtrMode::Enable);
-    EXPECT_EQ(dcb.fRtsControl, platform::RtsMode::Enable);
+    EXPECT_EQ(dcb.fDtrControl, port::DtrMode::Enable);
+    EXPECT_EQ(dcb.fRtsControl, port::RtsMode::Enable);
     EXPECT_FALSE(dcb.fOutxCtsFlow || dcb.fOutxDsrFlow || dcb.fOutX || dcb.fInX);
     EXPECT_EQ(dcb.XonChar, 17);
     EXPECT_EQ(dcb.XoffChar, 19);
-    EXPECT_EQ(line.timeouts, (platform::CommTimeouts{20, 0, 0, 100, 1000}));
+    EXPECT_EQ(line.timeouts, (port::CommTimeouts{20, 0, 0, 100, 1000}));
     EXPECT_EQ(comm.HexSeparator, " ");
     EXPECT_EQ(comm.HexReceive.load(), 1);
     EXPECT_EQ(comm.HexSend.load(), 1);
@@ -83,7 +82,7 @@ TEST_F(EngineFixture, SendTextValidatesAndQueuesTheTextAsTyped) {
         comm.SendText("0D 0");
         FAIL() << "invalid hex text accepted";
     } catch (const ConnectionError& error) {
-        EXPECT_EQ(error.Text, serial::TextNotHex);
+        EXPECT_EQ(error.Text, engine::TextNotHex);
     }
     comm.SendText("");
     comm.HexSend = 0;
@@ -125,12 +124,12 @@ TEST_F(EngineFixture, TakeLinesMovesEverythingInOrder) {
     send.Pass();
     ASSERT_TRUE(comm.TakeLines(dest));
     ASSERT_EQ(dest.size(), 2u);
-    EXPECT_EQ(serial::TrafficLineData(dest[1]), "b");
+    EXPECT_EQ(text::TrafficLineData(dest[1]), "b");
     comm.SendText("c");
     send.Pass();
     ASSERT_TRUE(comm.TakeLines(dest)); // appended behind what the caller holds
     EXPECT_EQ(dest.size(), 3u);
-    EXPECT_EQ(serial::TrafficLineData(dest[2]), "c");
+    EXPECT_EQ(text::TrafficLineData(dest[2]), "c");
     EXPECT_FALSE(comm.TakeLines(dest));
 
     comm.SendText("d");
@@ -156,7 +155,7 @@ TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
     auto Line = [](char direction, int n) {
         return std::string(1, direction) + "[09:00:00.000]" + std::string(size_t(n), 'x');
     };
-    auto Texts = [](const std::vector<serial::QueuedLine>& taken) {
+    auto Texts = [](const std::vector<engine::QueuedLine>& taken) {
         Strings texts;
         for (const auto& entry : taken) {
             texts.push_back(entry.Gap ? "gap " + entry.Text + " " + std::to_string(entry.Bytes)
@@ -167,7 +166,7 @@ TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
     comm.LineQueueLimit = 100; // lines of 15 + n characters
     ASSERT_TRUE(comm.QueueLine(Line('R', 35), 35));
     ASSERT_TRUE(comm.QueueLine(Line('T', 35), 7));
-    std::vector<serial::QueuedLine> taken;
+    std::vector<engine::QueuedLine> taken;
     ASSERT_TRUE(comm.TakeLines(taken)); // 100 bytes: within the limit, no gap
     EXPECT_EQ(Texts(taken), Strings({Line('R', 35), Line('T', 35)}));
     EXPECT_EQ(taken[1].Bytes, 7u);
@@ -211,7 +210,7 @@ TEST_F(EngineFixture, ResyncPortClearsThePendingLineAndTheDriverQueue) {
     receive.Pass();
     line.Feed("\x02");
     EXPECT_EQ(receive.Pending.load(), 1u);
-    serial::ResyncPort(comm, receive);
+    engine::ResyncPort(comm, receive);
     EXPECT_EQ(line.InputLeft(), 0u);
     EXPECT_EQ(line.appliedByteSizes, (std::vector<uint8_t>{8, 7, 5, 7}));
     receive.Pass(); // the receive thread drops its line itself
@@ -227,7 +226,7 @@ TEST_F(EngineFixture, ResyncBetweenAReadAndItsCountShowsNoStaleBytes) {
     line.Feed("\x01\x02");
     receive.Pass();
     line.Feed("\x03\x04");
-    line.afterRead = [&] { serial::ResyncPort(comm, receive); };
+    line.afterRead = [&] { engine::ResyncPort(comm, receive); };
     receive.Pass();
     ReceivePasses(30);
     EXPECT_TRUE(TakeLines().empty());
@@ -260,7 +259,7 @@ TEST_F(EngineFixture, ResyncsAgainstARunningReceiveThreadKeepEveryLineWhole) {
         if (round % 4 == 0) {
             std::this_thread::yield();
         }
-        serial::ResyncPort(comm, receive);
+        engine::ResyncPort(comm, receive);
     }
     receive.Stop();
     receive.Start();

@@ -2,8 +2,8 @@
 #include "engine/Connection.h"
 #include "engine/ReceiveThread.h"
 #include "engine/SendThread.h"
-#include "text/TextCodec.h"
 #include "support/PtyPair.h"
+#include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ protected:
     void Open() {
         comm.Port.SetDeviceName(pty.SlavePath());
         comm.OpenPort();
-        serial::ResyncPort(comm, receive);
+        engine::ResyncPort(comm, receive);
         receive.Start();
         send.Start();
     }
@@ -46,14 +46,14 @@ protected:
     }
 
     testsupport::PtyPair pty;
-    serial::SendQueue queue;
-    serial::Connection comm{queue};
+    engine::SendQueue queue;
+    engine::Connection comm{queue};
     uint32_t readInterval = 20;
     uint32_t readTotalMultiplier = 0;
     uint32_t readTotalConstant = 0;
-    serial::ReceiveThread receive{comm, platform::SystemClock(), readInterval, readTotalMultiplier,
+    engine::ReceiveThread receive{comm, base::SystemClock(), readInterval, readTotalMultiplier,
                                   readTotalConstant};
-    serial::SendThread send{comm, platform::SystemClock()};
+    engine::SendThread send{comm, base::SystemClock()};
 };
 
 const std::regex Stamp(R"(\[\d\d:\d\d:\d\d\.\d\d\d\])");
@@ -67,7 +67,7 @@ TEST_F(EndToEnd, BytesFromTheFarEndBecomeOneLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][0], 'R');
     EXPECT_TRUE(std::regex_search(lines[0], Stamp)) << lines[0];
-    EXPECT_EQ(serial::TrafficLineData(lines[0]), "01 02 03");
+    EXPECT_EQ(text::TrafficLineData(lines[0]), "01 02 03");
     EXPECT_EQ(comm.RxCount.load(), 3u);
     Close();
 }
@@ -79,7 +79,7 @@ TEST_F(EndToEnd, QueuedHexTextArrivesAtTheFarEnd) {
     auto lines = Collect(1, 2s);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][0], 'T');
-    EXPECT_EQ(serial::TrafficLineData(lines[0]), "0D 0A 41");
+    EXPECT_EQ(text::TrafficLineData(lines[0]), "0D 0A 41");
     EXPECT_EQ(comm.TxCount.load(), 3u);
     Close();
 }
@@ -97,7 +97,7 @@ TEST_F(EndToEnd, CloseWhileRunningThenOpenAgain) {
     pty.Write("\x07");
     auto lines = Collect(1, 2s);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(serial::TrafficLineData(lines.back()), "07");
+    EXPECT_EQ(text::TrafficLineData(lines.back()), "07");
     Close();
 }
 

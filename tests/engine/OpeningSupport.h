@@ -2,8 +2,8 @@
 // What the opening tests share: a wait for a condition, the receive timing and line settings
 // the sessions run with, and the traffic lines queued until one holds a given part.
 
-#include "port/LineSettings.h"
 #include "engine/Session.h"
+#include "port/LineSettings.h"
 #include "support/Eventually.h"
 
 #include <chrono>
@@ -18,22 +18,22 @@ using testsupport::Eventually;
 
 struct Timing {
     uint32_t interval = 20, multiplier = 0, constant = 0;
-    serial::ReceiveTiming Refs() { return {interval, multiplier, constant}; }
+    engine::ReceiveTiming Refs() { return {interval, multiplier, constant}; }
 };
 
-inline platform::LineSettings Line(const std::string& name) {
-    platform::LineSettings line;
+inline port::LineSettings Line(const std::string& name) {
+    port::LineSettings line;
     line.DeviceName = name;
-    line.BaudRate = platform::BaudRateChoice::br115200;
-    line.Parity = platform::ParityMode::Even;
+    line.BaudRate = port::BaudRateChoice::br115200;
+    line.Parity = port::ParityMode::Even;
     line.DataBits = 7;
-    line.StopBits = platform::StopBitCount::Two;
+    line.StopBits = port::StopBitCount::Two;
     line.Timeouts = {20, 0, 0, 50, 700};
     return line;
 }
 
 // The lines the engine has queued, joined, once one holds `part`.
-inline std::string LinesUntil(serial::Connection& comm, const std::string& part) {
+inline std::string LinesUntil(engine::Connection& comm, const std::string& part) {
     std::string all;
     Eventually([&] {
         std::vector<std::string> lines;

@@ -20,10 +20,10 @@ TEST(Opening, ASlowDeviceIsMadeOnAWorkerAndFinishedOnTheCallersThread) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
     auto line = std::make_shared<testsupport::FakeLine>();
     Timing timing;
-    serial::Session session(
+    engine::Session session(
         testsupport::OpeningGate::Factory(
             gate, [line](const std::string& name) { return line->Factory()(name); }),
-        platform::SystemClock(), timing.Refs());
+        base::SystemClock(), timing.Refs());
     std::atomic<int> made{0};
 
     session.BeginOpen(Line("tcp://slow:1"), [&] { ++made; });
@@ -32,7 +32,7 @@ TEST(Opening, ASlowDeviceIsMadeOnAWorkerAndFinishedOnTheCallersThread) {
     EXPECT_FALSE(session.OpenMade(20ms));
     EXPECT_FALSE(session.FinishOpen());
     // A dialog changes the settings meanwhile: the device gets them once it is there.
-    session.Link().Port.SetBaudRate(platform::BaudRateChoice::br9600);
+    session.Link().Port.SetBaudRate(port::BaudRateChoice::br9600);
     gate->Release();
     ASSERT_TRUE(session.OpenMade(5s));
     EXPECT_EQ(made.load(), 1);
@@ -55,15 +55,15 @@ TEST(Opening, AFailedOrGivenUpOpeningLeavesThePortClosed) {
     auto inner = [line](const std::string& name) { return line->Factory()(name); };
     {
         auto gate = std::make_shared<testsupport::OpeningGate>();
-        serial::Session session(testsupport::OpeningGate::Factory(gate, inner),
-                                platform::SystemClock(), timing.Refs());
+        engine::Session session(testsupport::OpeningGate::Factory(gate, inner), base::SystemClock(),
+                                timing.Refs());
         session.BeginOpen(Line("tcp://slow:1"), {});
         gate->Release(false);
         ASSERT_TRUE(session.OpenMade(5s));
         try {
             session.FinishOpen();
             ADD_FAILURE() << "no ConnectionError";
-        } catch (const serial::ConnectionError& failure) {
+        } catch (const engine::ConnectionError& failure) {
             EXPECT_EQ(failure.Text, testsupport::OpeningGate::TimedOut);
         }
         EXPECT_FALSE(session.Opening());
@@ -72,8 +72,8 @@ TEST(Opening, AFailedOrGivenUpOpeningLeavesThePortClosed) {
     }
     {
         auto gate = std::make_shared<testsupport::OpeningGate>();
-        serial::Session session(testsupport::OpeningGate::Factory(gate, inner),
-                                platform::SystemClock(), timing.Refs());
+        engine::Session session(testsupport::OpeningGate::Factory(gate, inner), base::SystemClock(),
+                                timing.Refs());
         std::atomic<int> made{0};
         session.BeginOpen(Line("tcp://slow:1"), [&] { ++made; });
         ASSERT_TRUE(gate->WaitArrived(1));

@@ -2,8 +2,8 @@
 // passes it leaves out must change nothing: the lines are the same, stamps included, as with a
 // pass every millisecond. And the front end hears of new lines once per batch, not per line.
 
-#include "support/EngineFixture.h"
 #include "engine/Session.h"
+#include "support/EngineFixture.h"
 
 #include <chrono>
 #include <thread>
@@ -24,12 +24,12 @@ struct Rig {
     static constexpr uint32_t Start = 5000;
     testsupport::FakeClock clock{Start};
     testsupport::FakeLine line;
-    serial::SendQueue queue;
-    serial::Connection comm{queue, line.Factory()};
+    engine::SendQueue queue;
+    engine::Connection comm{queue, line.Factory()};
     uint32_t readInterval;
     uint32_t readTotalMultiplier;
     uint32_t readTotalConstant;
-    serial::ReceiveThread receive{comm, clock, readInterval, readTotalMultiplier,
+    engine::ReceiveThread receive{comm, clock, readInterval, readTotalMultiplier,
                                   readTotalConstant};
 };
 
@@ -104,7 +104,7 @@ TEST(PassWait, WaitingGivesTheLinesOfAPassEveryMillisecond) {
         {"total multiplier", 0, 10, 0, stream},
         {"interval and constant", 20, 0, 50, stream},
         {"only the cut", 0, 0, 0, {{0, std::string(5000, 'x')}, {30, "y"}}},
-        {"no grouping", serial::ReceiveThread::NoGrouping, 0, 0, {{0, "0123456789abcde"}}},
+        {"no grouping", engine::ReceiveThread::NoGrouping, 0, 0, {{0, "0123456789abcde"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,9 +187,9 @@ TEST(PassWait, IdleRunningThreadWaitsInsteadOfPassing) {
     using namespace std::chrono_literals;
     testsupport::FakeLine line;
     uint32_t readInterval = 20, readTotalMultiplier = 0, readTotalConstant = 0;
-    serial::Session session(line.Factory(), platform::SystemClock(),
+    engine::Session session(line.Factory(), base::SystemClock(),
                             {readInterval, readTotalMultiplier, readTotalConstant});
-    platform::LineSettings settings;
+    port::LineSettings settings;
     settings.DeviceName = "FAKE";
     ASSERT_TRUE(session.Open(settings));
     std::this_thread::sleep_for(300ms);
@@ -207,6 +207,6 @@ TEST(PassWait, IdleRunningThreadWaitsInsteadOfPassing) {
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(serial::TrafficLineData(lines[0]), "01 02");
+    EXPECT_EQ(text::TrafficLineData(lines[0]), "01 02");
     session.Close(); // returns at once: Stop wakes the waiting threads
 }

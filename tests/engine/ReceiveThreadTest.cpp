@@ -34,7 +34,7 @@ TEST_P(Receiver, BurstClosesOnFirstPassAfterReadInterval) {
     Strings lines = TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     uint32_t stampTick = GetParam() + 22;
-    EXPECT_EQ(lines[0], "R[" + serial::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]01 02 03");
+    EXPECT_EQ(lines[0], "R[" + text::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]01 02 03");
     EXPECT_EQ(clock.TickCount(), stampTick);
     EXPECT_EQ(comm.RxCount.load(), 3u);
     EXPECT_EQ(receive.Pending.load(), 0u);
@@ -70,7 +70,7 @@ TEST_P(Receiver, ReadTotalMultiplierGrowsWithTheLine) {
 }
 
 TEST_P(Receiver, NoGroupingReadsAtMostTenBytesPerPass) {
-    readInterval = serial::ReceiveThread::NoGrouping;
+    readInterval = engine::ReceiveThread::NoGrouping;
     comm.HexReceive = 0;
     line.Feed("abcdefghijklmnopqrstuvwxy");
     ReceivePasses(4);
@@ -87,7 +87,7 @@ TEST_F(EngineFixture, SwitchToNoGroupingKeepsTheHalfGatheredLine) {
         readInterval = 20;
         line.Feed("AB");
         receive.Pass();
-        readInterval = serial::ReceiveThread::NoGrouping;
+        readInterval = engine::ReceiveThread::NoGrouping;
         line.Feed(arriving);
         receive.Pass();
         Strings expected = {"AB"};
@@ -142,7 +142,7 @@ TEST_F(EngineFixture, ABurstLongerThanALineIsReadOnceAndCutAsBefore) {
     line.Feed(burst);
     receive.Pass();
     EXPECT_EQ(line.reads, 1);
-    EXPECT_EQ(TakeLines(), Strings({"R[" + serial::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]" +
+    EXPECT_EQ(TakeLines(), Strings({"R[" + text::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]" +
                                     burst.substr(0, 4096)}));
     receive.Pass(); // the rest, from the read-ahead
     EXPECT_EQ(line.reads, 1);
@@ -151,7 +151,7 @@ TEST_F(EngineFixture, ABurstLongerThanALineIsReadOnceAndCutAsBefore) {
     ReceivePasses(21); // 20 ms after the last bytes came: the line is still open
     EXPECT_TRUE(TakeLines().empty());
     receive.Pass();
-    EXPECT_EQ(TakeLines(), Strings({"R[" + serial::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]" +
+    EXPECT_EQ(TakeLines(), Strings({"R[" + text::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]" +
                                     burst.substr(4096) + "0123"}));
     EXPECT_EQ(comm.RxCount.load(), 5004u);
 }
@@ -161,7 +161,7 @@ TEST_F(EngineFixture, ResyncDropsWhatWaitsInTheReadAhead) {
     comm.HexReceive = 0;
     line.Feed(std::string(4096 + 10, 's'));
     receive.Pass();
-    serial::ResyncPort(comm, receive);
+    engine::ResyncPort(comm, receive);
     line.Feed("new");
     ReceivePasses(30);
     Strings data = TakeData();
@@ -200,7 +200,7 @@ TEST_F(EngineFixture, TimingSettingsTakeEffectOnTheNextPass) {
 }
 
 TEST_F(EngineFixture, ModemLinesArePolledEvery201stPass) {
-    line.modemStatus = platform::MS_CTS_ON | platform::MS_RLSD_ON;
+    line.modemStatus = port::MS_CTS_ON | port::MS_RLSD_ON;
     ReceivePasses(200);
     EXPECT_EQ(comm.CtsOn.load(), 0);
     receive.Pass();
@@ -209,10 +209,10 @@ TEST_F(EngineFixture, ModemLinesArePolledEvery201stPass) {
     EXPECT_EQ(comm.RlsdOn.load(), 1);
     // A failed poll leaves the flags as they were.
     line.modemStatus = 0;
-    line.modemReport = platform::ModemReport::Failed;
+    line.modemReport = port::ModemReport::Failed;
     ReceivePasses(201);
     EXPECT_EQ(comm.CtsOn.load(), 1);
-    line.modemReport = platform::ModemReport::Lines;
+    line.modemReport = port::ModemReport::Lines;
     ReceivePasses(201);
     EXPECT_EQ(comm.CtsOn.load(), 0);
 }
@@ -220,8 +220,8 @@ TEST_F(EngineFixture, ModemLinesArePolledEvery201stPass) {
 // Every opening starts with the lines unknown and has them read on the receive thread's first
 // pass; a device that cannot report them leaves them unknown, not as the last device had them.
 TEST_F(EngineFixture, ModemLinesAreReadAfreshAtEveryOpening) {
-    using platform::ModemReport;
-    constexpr uint32_t allOn = platform::MS_CTS_ON | platform::MS_DSR_ON | platform::MS_RLSD_ON;
+    using port::ModemReport;
+    constexpr uint32_t allOn = port::MS_CTS_ON | port::MS_DSR_ON | port::MS_RLSD_ON;
     struct Case {
         const char* what;
         ModemReport report;
@@ -230,7 +230,7 @@ TEST_F(EngineFixture, ModemLinesAreReadAfreshAtEveryOpening) {
         uint8_t cts, dsr, rlsd;
     };
     const Case cases[] = {
-        {"lines", ModemReport::Lines, platform::MS_DSR_ON, true, 0, 1, 0},
+        {"lines", ModemReport::Lines, port::MS_DSR_ON, true, 0, 1, 0},
         {"no lines to report", ModemReport::NotReported, allOn, false, 0, 0, 0},
         {"a failed reading", ModemReport::Failed, allOn, false, 0, 0, 0},
     };
@@ -243,7 +243,7 @@ TEST_F(EngineFixture, ModemLinesAreReadAfreshAtEveryOpening) {
         // The device before: every line on, as the loopback plug with DTR and RTS up.
         line.modemReport = ModemReport::Lines;
         line.modemStatus = allOn;
-        serial::ResyncPort(comm, receive);
+        engine::ResyncPort(comm, receive);
         receive.Pass();
         ASSERT_EQ(lines(), (std::vector<int>{1, 1, 1, 1}));
         comm.ClosePort();
@@ -252,7 +252,7 @@ TEST_F(EngineFixture, ModemLinesAreReadAfreshAtEveryOpening) {
         line.modemStatus = c.status;
         comm.OpenPort();
         EXPECT_EQ(lines(), (std::vector<int>{0, 0, 0, 0}));
-        serial::ResyncPort(comm, receive);
+        engine::ResyncPort(comm, receive);
         receive.Pass();
         EXPECT_EQ(lines(), (std::vector<int>{c.known, c.cts, c.dsr, c.rlsd}));
     }

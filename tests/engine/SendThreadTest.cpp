@@ -33,7 +33,7 @@ TEST_F(SendThread, ConvertsEchoesAndWrites) {
         send.Pass();
         Strings lines = TakeLines();
         ASSERT_EQ(lines.size(), 1u) << c.text;
-        EXPECT_EQ(lines[0], "T[" + serial::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]" + c.echo);
+        EXPECT_EQ(lines[0], "T[" + text::FormatTimeOfDay(clock.LocalTimeOfDay()) + "]" + c.echo);
         EXPECT_EQ(line.Written(), c.bytes);
         EXPECT_EQ(comm.TxCount.load(), c.bytes.size());
     }
@@ -51,8 +51,8 @@ TEST_F(SendThread, OneTextPerPassInQueueOrder) {
 }
 
 TEST_F(SendThread, FiveFailuresInARow) {
-    std::vector<serial::UnsentText> told;
-    comm.OnUnsent = [&](const serial::UnsentText& text) { told.push_back(text); };
+    std::vector<engine::UnsentText> told;
+    comm.OnUnsent = [&](const engine::UnsentText& text) { told.push_back(text); };
     for (const char* text : {"01", "02", "03", "04", "05", "06", "07"}) {
         comm.SendText(text);
     }
@@ -84,8 +84,8 @@ TEST_F(SendThread, FiveFailuresInARow) {
 // TxCount counts, what the device took; the send failed, and the front end is told what did not
 // go.
 TEST_F(SendThread, EchoesAndCountsOnlyWhatTheDeviceTook) {
-    std::vector<serial::UnsentText> told;
-    comm.OnUnsent = [&](const serial::UnsentText& text) { told.push_back(text); };
+    std::vector<engine::UnsentText> told;
+    comm.OnUnsent = [&](const engine::UnsentText& text) { told.push_back(text); };
     struct Case {
         uint8_t hexSend;
         std::string text;
@@ -120,7 +120,7 @@ TEST_F(SendThread, EchoesAndCountsOnlyWhatTheDeviceTook) {
         EXPECT_EQ(told[0].Shown, c.shown);
         EXPECT_EQ(told[0].Bytes, c.total);
         EXPECT_EQ(told[0].Taken, c.bytes.size());
-        EXPECT_EQ(told[0].Reason, serial::TextWriteTimedOut);
+        EXPECT_EQ(told[0].Reason, engine::TextWriteTimedOut);
         unsentBytes += c.total - c.bytes.size();
     }
     EXPECT_EQ(comm.UnsentTexts.load(), cases.size());

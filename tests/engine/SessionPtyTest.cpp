@@ -2,8 +2,8 @@
 // session sees it while sending and when closing.
 
 #include "engine/Session.h"
-#include "text/TextCodec.h"
 #include "support/PtyPair.h"
+#include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@ namespace {
 class SessionOnAPty : public ::testing::Test {
 protected:
     void OpenWithABlockedWrite() {
-        platform::LineSettings settings;
+        port::LineSettings settings;
         settings.DeviceName = pty.SlavePath();
         ASSERT_TRUE(session.Open(settings));
-        session.Link().SendText(serial::BytesToHexPairs(bytes));
+        session.Link().SendText(text::BytesToHexPairs(bytes));
         for (int wait = 0; wait < 500 && session.Queue().Size() != 0; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -29,8 +29,8 @@ protected:
 
     testsupport::PtyPair pty;
     uint32_t interval = 20, multiplier = 0, constant = 0;
-    serial::Session session{
-        platform::OpenSystemDevice, platform::SystemClock(), {interval, multiplier, constant}};
+    engine::Session session{
+        port::OpenSystemDevice, base::SystemClock(), {interval, multiplier, constant}};
     const std::string bytes = std::string(40000, '\x55');
 };
 
@@ -63,7 +63,7 @@ TEST_F(SessionOnAPty, CloseNowEndsAWriteTheDeviceDoesNotTakeAndFreesThePort) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_FALSE(session.IsOpen());
     EXPECT_FALSE(session.Sender().Running());
-    platform::LineSettings settings;
+    port::LineSettings settings;
     settings.DeviceName = pty.SlavePath();
     EXPECT_TRUE(session.Open(settings));
 }

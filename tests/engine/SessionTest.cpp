@@ -21,23 +21,23 @@ protected:
     uint32_t readInterval = 20;
     uint32_t readTotalMultiplier = 0;
     uint32_t readTotalConstant = 0;
-    serial::Session session{line.Factory(),
-                            platform::SystemClock(),
+    engine::Session session{line.Factory(),
+                            base::SystemClock(),
                             {readInterval, readTotalMultiplier, readTotalConstant}};
-    serial::Connection& comm = session.Link();
+    engine::Connection& comm = session.Link();
 
     bool ThreadsRunning() { return session.Receiver().Running() && session.Sender().Running(); }
     bool ThreadsStopped() { return !session.Receiver().Running() && !session.Sender().Running(); }
 };
 
-platform::LineSettings Line31250() {
-    platform::LineSettings line;
+port::LineSettings Line31250() {
+    port::LineSettings line;
     line.DeviceName = "FAKE";
-    line.BaudRate = platform::BaudRateChoice::Custom;
+    line.BaudRate = port::BaudRateChoice::Custom;
     line.CustomBaudRate = 31250;
-    line.Parity = platform::ParityMode::Mark;
+    line.Parity = port::ParityMode::Mark;
     line.DataBits = 7;
-    line.StopBits = platform::StopBitCount::OneAndHalf;
+    line.StopBits = port::StopBitCount::OneAndHalf;
     line.Timeouts = {5, 1, 2, 30, 400};
     return line;
 }
@@ -55,10 +55,10 @@ TEST_F(SessionTest, OpenGivesThePortTheLineAndStartsTheEngineAfresh) {
     EXPECT_TRUE(session.IsOpen());
     EXPECT_EQ(line.openedName, "FAKE");
     EXPECT_EQ(line.dcb.BaudRate, 31250u);
-    EXPECT_EQ(line.dcb.Parity, uint8_t(platform::ParityMode::Mark));
+    EXPECT_EQ(line.dcb.Parity, uint8_t(port::ParityMode::Mark));
     EXPECT_EQ(line.dcb.ByteSize, 7);
-    EXPECT_EQ(line.dcb.StopBits, uint8_t(platform::StopBitCount::OneAndHalf));
-    EXPECT_EQ(line.timeouts, (platform::CommTimeouts{5, 1, 2, 30, 400}));
+    EXPECT_EQ(line.dcb.StopBits, uint8_t(port::StopBitCount::OneAndHalf));
+    EXPECT_EQ(line.timeouts, (port::CommTimeouts{5, 1, 2, 30, 400}));
     // Opened, then re-synced through byte size 5.
     EXPECT_EQ(line.appliedByteSizes, (std::vector<uint8_t>{7, 5, 7}));
     EXPECT_EQ(session.Queue().SendErrorCount.load(), 0);
@@ -70,18 +70,18 @@ TEST_F(SessionTest, OpenGivesThePortTheLineAndStartsTheEngineAfresh) {
 }
 
 TEST_F(SessionTest, AFailedOpenPassesTheEngineTextOnAndStartsNothing) {
-    serial::Session refused(
-        [](const std::string&) -> std::unique_ptr<platform::SerialDevice> {
-            throw platform::SerialError(platform::FailureKind::InUse, "busy");
+    engine::Session refused(
+        [](const std::string&) -> std::unique_ptr<port::SerialDevice> {
+            throw port::SerialError(port::FailureKind::InUse, "busy");
         },
-        platform::SystemClock(), {readInterval, readTotalMultiplier, readTotalConstant});
+        base::SystemClock(), {readInterval, readTotalMultiplier, readTotalConstant});
     refused.Queue().SendErrorCount = 3;
     refused.Link().RxCount = 7;
     try {
         refused.Open(Line31250());
         ADD_FAILURE() << "no error raised";
-    } catch (const serial::ConnectionError& error) {
-        EXPECT_EQ(error.Text, serial::TextPortInUse);
+    } catch (const engine::ConnectionError& error) {
+        EXPECT_EQ(error.Text, engine::TextPortInUse);
     }
     EXPECT_FALSE(refused.IsOpen());
     EXPECT_FALSE(refused.Receiver().Running() || refused.Sender().Running());
@@ -107,7 +107,7 @@ TEST_F(SessionTest, CloseEmptiesTheQueueClosesThePortAndParksBothThreads) {
 }
 
 TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
-    serial::SessionStatus closed = session.Status();
+    engine::SessionStatus closed = session.Status();
     EXPECT_FALSE(closed.Open);
 
     ASSERT_TRUE(session.Open(Line31250()));
@@ -119,8 +119,8 @@ TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
     comm.RxCount = 34;
     comm.UnsentTexts = 3;
     comm.UnsentBytes = 56;
-    comm.Port.SetRtsControl(platform::RtsMode::Disable);
-    serial::SessionStatus status = session.Status();
+    comm.Port.SetRtsControl(port::RtsMode::Disable);
+    engine::SessionStatus status = session.Status();
     EXPECT_TRUE(status.Open);
     EXPECT_EQ(status.Waiting, 2u);
     EXPECT_EQ(status.SendErrorCount, 4);
@@ -128,8 +128,8 @@ TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
     EXPECT_EQ(status.RxCount, 34u);
     EXPECT_EQ(status.UnsentTexts, 3u);
     EXPECT_EQ(status.UnsentBytes, 56u);
-    EXPECT_EQ(status.DtrControl, platform::DtrMode::Enable);
-    EXPECT_EQ(status.RtsControl, platform::RtsMode::Disable);
+    EXPECT_EQ(status.DtrControl, port::DtrMode::Enable);
+    EXPECT_EQ(status.RtsControl, port::RtsMode::Disable);
 
     session.ResetCounters();
     EXPECT_EQ(session.Status().TxCount, 0u);
@@ -143,8 +143,8 @@ TEST(Session, ALineQueuedRightAtOpenIsCounted) {
     testsupport::FakeLine line;
     testsupport::FakeClock clock; // the passes do not sleep: the first one runs at once
     uint32_t interval = 20, multiplier = 0, constant = 0;
-    serial::Session session(line.Factory(), clock, {interval, multiplier, constant});
-    serial::Connection& comm = session.Link();
+    engine::Session session(line.Factory(), clock, {interval, multiplier, constant});
+    engine::Connection& comm = session.Link();
     std::vector<std::string> lines;
     for (int open = 0; open < 300; ++open) {
         SCOPED_TRACE(open);
@@ -159,7 +159,7 @@ TEST(Session, ALineQueuedRightAtOpenIsCounted) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(serial::TrafficLineData(lines[0]), "0D 0A");
+        EXPECT_EQ(text::TrafficLineData(lines[0]), "0D 0A");
         EXPECT_EQ(comm.TxCount.load(), 2u);
         session.Close();
     }

@@ -91,7 +91,7 @@ struct SwitchCase {
 TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
     AppHarness app;
     MainWindow& m = *app.main;
-    serial::Connection& comm = m.Engine->Link();
+    engine::Connection& comm = m.Engine->Link();
     const std::vector<SwitchCase> cases = {
         {"Pause", NamedChild<QToolButton>(&m, "pauseButton"),
          NamedChild<QAction>(&m, "pauseAction"), [&] { return m.Paused; },
@@ -194,8 +194,8 @@ TEST(CheckControls, TheKeyboardReachesEveryCheckButton) {
         if (step > 0 && at == m.receiveView)
             break;
         reached.insert(at);
-        const bool editor = qobject_cast<platform::RichEdit*>(at) != nullptr ||
-                            qobject_cast<platform::TrafficView*>(at) != nullptr;
+        const bool editor = qobject_cast<views::RichEdit*>(at) != nullptr ||
+                            qobject_cast<views::TrafficView*>(at) != nullptr;
         QTest::keyClick(at, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
     }
     ASSERT_EQ(QApplication::focusWidget(), m.receiveView) << "the Tab round does not come back";

@@ -402,7 +402,7 @@ TEST(DockLayout, AViewKeepsItsContentAcrossDockMoves) {
     AppHarness app;
     MainWindow& m = *app.main;
     const Dockable send = SendWindow(m);
-    platform::RichEdit* editor = m.Windows.sendWindow->sendEditor;
+    views::RichEdit* editor = m.Windows.sendWindow->sendEditor;
     editor->SetInsertionColor(0x0000FF);
     editor->InsertAtCaret(u"01 02 03\n");
     editor->SetInsertionColor(0x00FF00);

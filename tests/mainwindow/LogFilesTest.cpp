@@ -76,7 +76,7 @@ protected:
     // Traffic lines in several colours, a byte above 127 among them.
     void FillReceiveView() {
         m.receiveView->Clear();
-        serial::TrafficEngine& rt = *m.Traffic;
+        traffic::TrafficEngine& rt = *m.Traffic;
         rt.AppendLine(*m.receiveView, "[10:00:00.001]", Settings.ReceiveFontColor, "01 02 0A");
         rt.AppendLine(*m.receiveView, "[10:00:00.002]", Settings.SendFontColor, "caf\xE9 ok");
         rt.AppendLine(*m.receiveView, "[10:00:00.003]", 0x00A000, "FF");
@@ -138,8 +138,8 @@ TEST_F(Logs, SavedFileAlwaysGetsTheRtfExtension) {
 TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     const fs::path file = dir / "old.rtf";
     FillReceiveView();
-    for (const platform::MsgAnswer answer : {platform::MsgAnswer::No, platform::MsgAnswer::Yes}) {
-        const bool yes = answer == platform::MsgAnswer::Yes;
+    for (const base::MsgAnswer answer : {base::MsgAnswer::No, base::MsgAnswer::Yes}) {
+        const bool yes = answer == base::MsgAnswer::Yes;
         SCOPED_TRACE(yes);
         WriteFile(file, "keep me");
         app.messages.shown.clear();
@@ -147,10 +147,10 @@ TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
         AnswerSave(Q(dir / "old.txt")); // the file really written is old.rtf
         NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
         ASSERT_EQ(app.messages.shown.size(), 1u);
-        const platform::MessageBoxRequest& box = app.messages.shown[0];
+        const base::MessageBoxRequest& box = app.messages.shown[0];
         EXPECT_EQ(box.caption, "Save");
         EXPECT_EQ(box.text, "The file already exists.Do you want to replace it.");
-        EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
+        EXPECT_EQ(box.buttons, base::MsgButtons::YesNo);
         if (yes)
             EXPECT_TRUE(ReadFile(file).starts_with("{\\rtf"));
         else
@@ -167,7 +167,7 @@ TEST_F(Logs, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
 // A plain-text file opens as lines and switches the editor to plain text, so saving writes plain
 // text again; RTF source in a file not named ".rtf" shows as text.
 TEST_F(Logs, PlainTextFileOpensAsTextAndIsSavedAsText) {
-    platform::RichEdit* editor = m.Windows.sendWindow->sendEditor;
+    views::RichEdit* editor = m.Windows.sendWindow->sendEditor;
     const fs::path notes = dir / "notes.txt";
     WriteFile(notes, "01 02 03\r\nhello\n");
     AnswerOpen(Q(notes));
@@ -210,7 +210,7 @@ TEST_F(Logs, OpeningAFolderOrAMissingFileSaysItDoesNotExist) {
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].caption, "Open");
         EXPECT_EQ(app.messages.shown[0].text, "File does not exist.");
-        EXPECT_EQ(app.messages.shown[0].icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(app.messages.shown[0].icon, base::MsgIcon::Warning);
         EXPECT_EQ(ViewText(m.receiveView), shown);
     }
 }
@@ -353,8 +353,8 @@ TEST_F(Logs, LargeFileShowsProgressCanBeCancelledAndKeepsItsLastLines) {
     // Two bytes a character and 128 a line: room for 1000 lines of 48 characters and a break.
     const struct {
         std::size_t limit, lines;
-    } limits[] = {{1000 * (2 * 49 + 128) + 100, platform::LogTextReader::AllLines},
-                  {platform::LogTextReader::DefaultLimit, 1000}};
+    } limits[] = {{1000 * (2 * 49 + 128) + 100, text::LogTextReader::AllLines},
+                  {text::LogTextReader::DefaultLimit, 1000}};
     for (const auto& limit : limits) {
         app.messages.shown.clear();
         m.Logs.LoadLimit = limit.limit;
@@ -383,11 +383,11 @@ TEST_F(Logs, FailedSaveTellsTheUser) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.string());
         app.messages.shown.clear();
-        app.messages.answers = {platform::MsgAnswer::Yes}; // replace the "file" if asked
+        app.messages.answers = {base::MsgAnswer::Yes}; // replace the "file" if asked
         AnswerSave(Q(c.typed));
         NamedChild<QAction>(&m, "saveReceiveLogAction")->trigger();
         ASSERT_FALSE(app.messages.shown.empty());
-        const platform::MessageBoxRequest& box = app.messages.shown.back();
+        const base::MessageBoxRequest& box = app.messages.shown.back();
         EXPECT_EQ(box.caption, "Save");
         EXPECT_NE(box.text.find(c.written.string()), std::string::npos) << box.text;
         EXPECT_FALSE(fs::is_regular_file(c.written));

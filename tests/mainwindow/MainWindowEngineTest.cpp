@@ -88,14 +88,14 @@ std::vector<Run> Runs(const QPlainTextEdit* view) {
     return runs;
 }
 
-std::vector<Run> Runs(const platform::TrafficView* view) {
+std::vector<Run> Runs(const views::TrafficView* view) {
     std::vector<Run> runs;
-    const platform::LineStore& lines = view->Store();
+    const text::LineStore& lines = view->Store();
     for (int n = 0; n < lines.LineCount(); ++n) {
         const QString text = QString::fromStdU16String(std::u16string(lines.LineText(n)));
-        for (const platform::LineStore::Run& run : lines.LineRuns(n)) {
+        for (const text::LineStore::Run& run : lines.LineRuns(n)) {
             const QString piece = text.mid(run.from, run.to - run.from);
-            const QRgb color = platform::RichEdit::ToQColor(lines.Style(run.style).color).rgb();
+            const QRgb color = views::RichEdit::ToQColor(lines.Style(run.style).color).rgb();
             if (!runs.empty() && runs.back().color == color)
                 runs.back().text += piece;
             else
@@ -184,10 +184,10 @@ struct PtyApp {
     // Sends the send editor's caret line with the menu command; returns once the device has the
     // bytes (the echo line is queued before the write).
     ::testing::AssertionResult SendLine(const QString& hexLine) {
-        platform::RichEdit* send = app.main->Windows.sendWindow->sendEditor;
+        views::RichEdit* send = app.main->Windows.sendWindow->sendEditor;
         send->setPlainText(hexLine);
         NamedChild<QAction>(app.main.get(), "sendDataAction")->trigger();
-        const std::string want = serial::HexToBytes(hexLine.toStdString());
+        const std::string want = text::HexToBytes(hexLine.toStdString());
         const std::string got = pty.Read(want.size(), 2s);
         if (got == want)
             return ::testing::AssertionSuccess();
@@ -209,13 +209,13 @@ void Activate(MainWindow& main) {
 }
 
 // Where a click puts the caret at `position` of a view (viewport coordinates).
-QPoint PointAt(const platform::RichEdit* view, int position) {
+QPoint PointAt(const views::RichEdit* view, int position) {
     QTextCursor cursor(view->document());
     cursor.setPosition(position);
     return view->cursorRect(cursor).center();
 }
 
-QPoint PointAt(const platform::TrafficView* view, int position) {
+QPoint PointAt(const views::TrafficView* view, int position) {
     return view->CaretRect(position).center();
 }
 
@@ -228,7 +228,7 @@ template <typename View> void ClickAt(View* view, int position) {
 TEST(MainWindowEngine, FirstStartUsesFreshValuesAndCloseWritesBothFiles) {
     AppHarness app;
     MainWindow& main = *app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
+    views::RichEdit* send = main.Windows.sendWindow->sendEditor;
     EXPECT_TRUE(std::filesystem::is_directory(app.home.DataFolder()));
     EXPECT_EQ(DataFolder, app.home.DataFolder().string());
     EXPECT_TRUE(app.messages.shown.empty());
@@ -410,12 +410,12 @@ TEST(MainWindowEngine, TrafficShowsWithPrefixesAndColours) {
 TEST(MainWindowEngine, TheViewPumpSleepsWhileThePortIsQuiet) {
     PtyApp t;
     ASSERT_TRUE(t.OpenPort());
-    serial::TrafficEngine& pump = *t.app.main->Traffic;
+    traffic::TrafficEngine& pump = *t.app.main->Traffic;
     ASSERT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }))
         << "the pump goes on ticking with nothing to show";
     for (const char* burst : {"\x5A\x5B", "\x6C"}) {
         ASSERT_TRUE(t.Receive(burst));
-        const std::string hex = serial::BytesToHexPairs(burst);
+        const std::string hex = text::BytesToHexPairs(burst);
         ASSERT_TRUE(t.app.WaitFor([&] {
             return t.app.main->receiveView->toPlainText().contains(QString::fromStdString(hex));
         })) << hex
@@ -485,12 +485,12 @@ TEST(MainWindowEngine, AutoClearCutsTheViewBackToItsLastLines) {
 
     ASSERT_TRUE(t.Receive("\x01"));
     ASSERT_TRUE(t.WaitForText("[R x] 01"));
-    EXPECT_EQ(serial::ContentLineCount(*view), 2000); // not more than 2000: kept whole
+    EXPECT_EQ(traffic::ContentLineCount(*view), 2000); // not more than 2000: kept whole
     EXPECT_EQ(view->LineText(0), u"old 1");
 
     ASSERT_TRUE(t.Receive("\x02"));
     ASSERT_TRUE(t.WaitForText("[R x] 02"));
-    EXPECT_EQ(serial::ContentLineCount(*view), 1000);
+    EXPECT_EQ(traffic::ContentLineCount(*view), 1000);
     EXPECT_EQ(view->LineText(0), u"old 1002");
     EXPECT_TRUE(view->toPlainText().endsWith("old 1999\n[R x] 01\n[R x] 02\n"));
 }
@@ -499,7 +499,7 @@ TEST(MainWindowEngine, TagSwitchesCoupleWordWrap) {
     AppHarness app;
     MainWindow& main = *app.main;
     auto* show = main.receiveView;
-    platform::TrafficView* find = main.Windows.searchOutput->outputView;
+    views::TrafficView* find = main.Windows.searchOutput->outputView;
     struct Case {
         const char* name;
         bool time, rxtx, showWrap, findWrap;
@@ -564,8 +564,8 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
     });
     MainWindow& main = *app.main;
     auto* show = main.receiveView;
-    platform::TrafficView* find = main.Windows.searchOutput->outputView;
-    serial::TrafficEngine& engine = *main.Traffic;
+    views::TrafficView* find = main.Windows.searchOutput->outputView;
+    traffic::TrafficEngine& engine = *main.Traffic;
     engine.AppendLine(engine.ShowEdit, "[09:15:02.347] ", 0xC80000, "01 02");
     engine.AppendLine(engine.ShowEdit, "[09:15:02.351] ", 0x0000C8, "AA");
     engine.AppendLine(engine.FindEdit, "[09:15:02.351] ", 0x0000C8, "AA");
@@ -574,8 +574,8 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
                                                {"01 02\n", ReceivedBlue},
                                                {"\\[09:15:02.351\\] ", Grey},
                                                {"AA\n", SentRed}};
-    const QColor showBase = platform::RichEdit::ToQColor(0xD0E0F0);
-    const QColor findBase = platform::RichEdit::ToQColor(0xC0FFC0);
+    const QColor showBase = views::RichEdit::ToQColor(0xD0E0F0);
+    const QColor findBase = views::RichEdit::ToQColor(0xC0FFC0);
     ASSERT_EQ(show->palette().color(QPalette::Base), showBase);
     ExpectRuns(show, showRuns);
 
@@ -645,7 +645,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
 TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
     AppHarness app;
     MainWindow& main = *app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
+    views::RichEdit* send = main.Windows.sendWindow->sendEditor;
     send->setFocus();
     QTest::keyClicks(send, "01 02 0");
     WaitForStatusTick(main);
@@ -660,7 +660,7 @@ TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
 TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
     PtyApp t;
     MainWindow& main = *t.app.main;
-    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
+    views::RichEdit* send = main.Windows.sendWindow->sendEditor;
     Activate(main);
     send->setPlainText("01\n02\n0D 0");
     send->setFocus();
@@ -680,9 +680,9 @@ TEST(MainWindowEngine, SendCommandReportsALineThatIsNotHex) {
     send->SetCaretPosition(send->TextLength()); // line 3
     QTest::keyClick(send, Qt::Key_F5);
     ASSERT_EQ(t.app.messages.shown.size(), 1u);
-    const platform::MessageBoxRequest& box = t.app.messages.shown[0];
+    const base::MessageBoxRequest& box = t.app.messages.shown[0];
     EXPECT_EQ(box.caption, "Send");
-    EXPECT_EQ(box.icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(box.icon, base::MsgIcon::Warning);
     EXPECT_EQ(box.text, "Line 3 is not the right Hex format.\r\n\r\n"
                         "If send ASCII data, please switch to ASCII mode.");
     EXPECT_EQ(box.owner, main.Windows.sendWindow);
@@ -712,7 +712,7 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
     recolour(main.receiveView);
     recolour(main.Windows.sendWindow->sendEditor);
     // Without a selection only the text typed next takes the colour.
-    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
+    views::RichEdit* send = main.Windows.sendWindow->sendEditor;
     main.ColorChooser = [] { return QColor(Qt::blue); };
     send->SetCaretPosition(6);
     NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
@@ -727,7 +727,7 @@ TEST(MainWindowEngine, SwitchCommandsLeaveTheFocusInTheReceiveView) {
     AppHarness app;
     MainWindow& main = *app.main;
     Activate(main);
-    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
+    views::RichEdit* send = main.Windows.sendWindow->sendEditor;
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"View Show Time", [&] { NamedChild<QAction>(&main, "showTimeAction")->trigger(); }},
         {"View Show RxTx", [&] { NamedChild<QAction>(&main, "showRxTxAction")->trigger(); }},

@@ -198,7 +198,7 @@ protected:
 TEST_F(MainWindowTest, WindowHasItsNameTitleAndViews) {
     EXPECT_EQ(form->objectName(), "mainWindow");
     EXPECT_EQ(form->windowTitle(), "Kestrova Ombrixa");
-    ASSERT_NE(form->findChild<platform::TrafficView*>("receiveView"), nullptr);
+    ASSERT_NE(form->findChild<views::TrafficView*>("receiveView"), nullptr);
     EXPECT_EQ(form->receiveView->accessibleName(), "Receive view");
     EXPECT_FALSE(form->receiveView->WordWrap());
     EXPECT_EQ(form->centralWidget(), Named<QWidget>("receivePanel"));

@@ -2,9 +2,9 @@
 // while the window goes on answering, and "Reconnect automatically" with a real
 // pseudo-terminal behind a link that vanishes and comes back.
 
+#include "engine/Session.h"
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
-#include "engine/Session.h"
 #include "support/NamedChild.h"
 #include "support/OpeningGate.h"
 #include "support/PortWindow.h"
@@ -46,7 +46,7 @@ void ExpectPortElements(MainWindow& m, bool open) {
 
 TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
-    PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
+    PortWindow w({}, testsupport::OpeningGate::Factory(gate, port::OpenSystemDevice));
     MainWindow& m = w.Main();
     ASSERT_TRUE(Choose(m.portList, "LOOPBACK"));
     const QString caption = m.windowTitle();
@@ -87,7 +87,7 @@ TEST(OpeningWindow, ASlowOpeningKeepsTheWindowAnsweringAndStartGivesItUp) {
 
 TEST(OpeningWindow, ASlowOpeningThatFailsIsReportedAsAQuickOneIs) {
     auto gate = std::make_shared<testsupport::OpeningGate>();
-    PortWindow w({}, testsupport::OpeningGate::Factory(gate, platform::OpenSystemDevice));
+    PortWindow w({}, testsupport::OpeningGate::Factory(gate, port::OpenSystemDevice));
     MainWindow& m = w.Main();
     ASSERT_TRUE(Choose(m.portList, "LOOPBACK"));
     m.startButton->click();
@@ -114,7 +114,7 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "baudRateList"), "57600"));
     ASSERT_TRUE(Choose(NamedChild<QComboBox>(&m, "parityList"), "Odd"));
     ASSERT_TRUE(w.Open(link));
-    platform::DriverState first;
+    port::DriverState first;
     ASSERT_TRUE(m.Engine->Link().Port.ReadDriverState(first));
     const QString caption = m.windowTitle();
     EXPECT_EQ(caption, "Kestrova Ombrixa  [" + link + ",57600,Odd,8,1]");
@@ -130,7 +130,7 @@ TEST(OpeningWindow, ReconnectWaitsForTheDeviceAndOpensItAgainWithTheSameSettings
     ASSERT_TRUE(w.app.WaitFor([&] { return w.Connected(); }));
     EXPECT_EQ(PortState(m), "Reconnected to " + link);
     EXPECT_EQ(m.windowTitle(), caption);
-    platform::DriverState again;
+    port::DriverState again;
     ASSERT_TRUE(m.Engine->Link().Port.ReadDriverState(again));
     EXPECT_EQ(again.Dcb.BaudRate, 57600u);
     EXPECT_EQ(again.Requested, first.Requested);

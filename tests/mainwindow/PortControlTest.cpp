@@ -64,21 +64,19 @@ void ExpectPortElements(MainWindow& m, bool open) {
 struct OpenCase {
     const char *baud, *parity, *dataBits, *stopBits;
     uint32_t rate;
-    platform::ParityMode parityValue;
+    port::ParityMode parityValue;
     uint8_t bits;
-    platform::StopBitCount stops;
+    port::StopBitCount stops;
 };
 
 } // namespace
 
 TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
     const std::vector<OpenCase> cases = {
-        {"9600", "None", "8", "1", 9600, platform::ParityMode::None, 8,
-         platform::StopBitCount::One},
-        {"115200", "Odd", "7", "2", 115200, platform::ParityMode::Odd, 7,
-         platform::StopBitCount::Two},
-        {"1200", "Space", "5", "1.5", 1200, platform::ParityMode::Space, 5,
-         platform::StopBitCount::OneAndHalf},
+        {"9600", "None", "8", "1", 9600, port::ParityMode::None, 8, port::StopBitCount::One},
+        {"115200", "Odd", "7", "2", 115200, port::ParityMode::Odd, 7, port::StopBitCount::Two},
+        {"1200", "Space", "5", "1.5", 1200, port::ParityMode::Space, 5,
+         port::StopBitCount::OneAndHalf},
     };
     PortWindow w;
     MainWindow& m = w.Main();
@@ -102,7 +100,7 @@ TEST(PortControl, StartOpensWithTheChosenSettingsAndClosingKeepsTheCaption) {
         EXPECT_EQ(m.Engine->Link().RxCount.load(), 0u);
         EXPECT_EQ(m.Engine->Link().TxCount.load(), 0u);
         // The port got the chosen line settings.
-        const platform::SerialPort& port = m.Engine->Link().Port;
+        const port::SerialPort& port = m.Engine->Link().Port;
         EXPECT_EQ(port.DeviceName(), w.pty.SlavePath());
         EXPECT_EQ(port.BaudRateValue(), c.rate);
         EXPECT_EQ(port.Parity(), c.parityValue);
@@ -138,7 +136,7 @@ TEST(PortControl, FailedOpenShowsTheEngineTextAndChangesNothing) {
     const struct {
         QString port;
         const char* text;
-    } cases[] = {{kMissingPort, serial::TextPortMissing}, {ptyPath, serial::TextPortInUse}};
+    } cases[] = {{kMissingPort, engine::TextPortMissing}, {ptyPath, engine::TextPortInUse}};
     const QImage closedLook = StartLook(m);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -216,7 +214,7 @@ TEST(PortControl, CustomRateOkStoresAValidNumberAndRejectsOtherText) {
             EXPECT_EQ(w.app.messages.shown[0].text,
                       "\"" + std::string(c.typed) + "\" is an invalid integer");
             // The application's default error report: an error box.
-            EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Error);
+            EXPECT_EQ(w.app.messages.shown[0].icon, base::MsgIcon::Error);
             dialog->close();
         }
         ASSERT_TRUE(w.OpenPty());

@@ -2,9 +2,9 @@
 // of the open list and in its tooltip; stable by-id names are offered and open the device they
 // lead to. The system's ports come from a fake sysfs and /dev.
 
+#include "engine/Session.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "engine/Session.h"
 #include "support/AppHarness.h"
 #include "support/FakePortTree.h"
 #include "support/PortWindow.h"
@@ -44,7 +44,7 @@ TEST(PortList, ItemsAreThePathsAndTheOpenListDescribesThem) {
     testsupport::MessageRecorder messages;
     FakePortTree tree;
     PortListBox list;
-    list.SystemPorts = [&] { return platform::ListSystemPorts(tree.Folders()); };
+    list.SystemPorts = [&] { return port::ListSystemPorts(tree.Folders()); };
     list.Refill({"/dev/pts/77"});
 
     const QString adapter = Q(tree.Path("ttyUSB0"));
@@ -90,7 +90,7 @@ TEST(PortList, AnUnreadableSystemListIsReportedOnce) {
     testsupport::GuiApp();
     testsupport::MessageRecorder messages;
     PortListBox list;
-    list.SystemPorts = [] { return platform::SystemPortList{{}, false, "the registry"}; };
+    list.SystemPorts = [] { return port::SystemPortList{{}, false, "the registry"}; };
     list.Refill({"/dev/pts/77"});
     list.Refill({"/dev/pts/77"});
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -109,7 +109,7 @@ TEST(PortList, AStableNameOpensItsDevice) {
     const std::filesystem::path link = tree.Dev() / "serial/by-id/usb-Board_E661-if00";
     std::filesystem::create_symlink(pty.SlavePath(), link);
     testsupport::AppHarness app({}, [&](MainWindow& m) {
-        m.portList->SystemPorts = [&] { return platform::ListSystemPorts(tree.Folders()); };
+        m.portList->SystemPorts = [&] { return port::ListSystemPorts(tree.Folders()); };
     });
     MainWindow& m = *app.main;
     const int at = m.portList->findText(Q(link.string()));

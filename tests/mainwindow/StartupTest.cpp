@@ -188,7 +188,7 @@ TEST(Startup, DamagedSendFileLoadsItsCompleteLinesAndIsKeptAside) {
     });
     const fs::path folder = app.home.DataFolder();
     const fs::path copy = folder / "send.damaged";
-    platform::RichEdit* richSend = app.main->Windows.sendWindow->sendEditor;
+    views::RichEdit* richSend = app.main->Windows.sendWindow->sendEditor;
     app.Spin(100);
     ASSERT_GE(richSend->LineCount(), complete);
     for (int i = 0; i < complete; ++i)
@@ -202,7 +202,7 @@ TEST(Startup, DamagedSendFileLoadsItsCompleteLinesAndIsKeptAside) {
     // start finds nothing damaged.
     app.main->close();
     EXPECT_EQ(ReadFile(copy), cut);
-    platform::RichEdit reread;
+    views::RichEdit reread;
     ASSERT_TRUE(LoadSendFile(reread, folder / "send").status.ok());
     EXPECT_EQ(reread.Text(), richSend->Text());
     std::unique_ptr<MainWindow> second = CreateWindows();
@@ -241,8 +241,8 @@ TEST(Startup, FilesThatCannotBeWrittenAtCloseAreToldAndTheRestIsSaved) {
         app.main->close();
 
         ASSERT_EQ(app.messages.shown.size(), before + 1);
-        const platform::MessageBoxRequest& box = app.messages.shown.back();
-        EXPECT_EQ(box.icon, platform::MsgIcon::Warning);
+        const base::MessageBoxRequest& box = app.messages.shown.back();
+        EXPECT_EQ(box.icon, base::MsgIcon::Warning);
         for (auto [blocked, name] : {std::pair{c.dataBlocked, "data"}, {c.sendBlocked, "send"}}) {
             const fs::path file = folder / name;
             const bool named = box.text.find('"' + file.string() + '"') != std::string::npos;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-using platform::BaudRateChoice;
+using port::BaudRateChoice;
 
 TEST(LineSettings, BaudRateTextsAreFoundOrNot) {
     const struct {
@@ -23,31 +23,30 @@ TEST(LineSettings, BaudRateTextsAreFoundOrNot) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::FindBaudRate(c.text), c.found) << c.text;
+        EXPECT_EQ(port::FindBaudRate(c.text), c.found) << c.text;
     }
     // Every entry but "Custom" is its rate in decimal.
-    for (std::size_t i = 1; i < platform::BaudRateTable.size(); ++i) {
-        EXPECT_EQ(std::to_string(platform::BaudRateTable[i].Value),
-                  platform::BaudRateTable[i].Text);
+    for (std::size_t i = 1; i < port::BaudRateTable.size(); ++i) {
+        EXPECT_EQ(std::to_string(port::BaudRateTable[i].Value), port::BaudRateTable[i].Text);
     }
 }
 
 TEST(LineSettings, RateAndDescriptionFollowTheListEntryOrTheCustomRate) {
-    platform::LineSettings line;
+    port::LineSettings line;
     EXPECT_EQ(line.BaudRateValue(), 9600u);
     EXPECT_EQ(line.Description(), "[Com1,9600,None,8,1]");
 
     line.DeviceName = "/dev/ttyUSB0";
     line.BaudRate = BaudRateChoice::Custom;
     line.CustomBaudRate = 31250;
-    line.Parity = platform::ParityMode::Space;
+    line.Parity = port::ParityMode::Space;
     line.DataBits = 5;
-    line.StopBits = platform::StopBitCount::OneAndHalf;
+    line.StopBits = port::StopBitCount::OneAndHalf;
     EXPECT_EQ(line.BaudRateValue(), 31250u);
     EXPECT_EQ(line.Description(), "[/dev/ttyUSB0,31250,Space,5,1.5]");
 
     // The port component goes by the same table.
-    platform::SerialPort port;
+    port::SerialPort port;
     port.SetLineSettings(line);
     EXPECT_EQ(port.BaudRateValue(), 31250u);
     port.SetBaudRate(BaudRateChoice::br57600);
@@ -59,6 +58,6 @@ TEST(LineSettings, CustomRatesBelow50BaudAreRaisedTo50) {
         uint32_t rate, usable;
     } cases[] = {{0, 50}, {49, 50}, {50, 50}, {31250, 31250}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::UsableCustomBaudRate(c.rate), c.usable) << c.rate;
+        EXPECT_EQ(port::UsableCustomBaudRate(c.rate), c.usable) << c.rate;
     }
 }

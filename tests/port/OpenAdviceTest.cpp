@@ -1,8 +1,8 @@
 // Open failures that say how to fix them: a device this user may not open (its group and mode,
 // and whether joining the group or a new login helps) and a path that is no serial port.
 #include "port/posix/OpenAdvice.h"
-#include "port/posix/PosixSerialDevice.h"
 #include "engine/Connection.h"
+#include "port/posix/PosixSerialDevice.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using platform::posix::AccountLookup;
-using platform::posix::NodeFacts;
+using port::posix::AccountLookup;
+using port::posix::NodeFacts;
 
 namespace {
 
@@ -35,12 +35,12 @@ AccountLookup Accounts(bool inSession, bool inAccount, bool knownUser = true) {
 }
 
 std::string OpenText(const std::string& path) {
-    serial::SendQueue queue;
-    serial::Connection comm(queue);
+    engine::SendQueue queue;
+    engine::Connection comm(queue);
     comm.Port.SetDeviceName(path);
     try {
         comm.OpenPort();
-    } catch (const serial::ConnectionError& error) {
+    } catch (const engine::ConnectionError& error) {
         return error.Text;
     }
     return "";
@@ -77,7 +77,7 @@ TEST(OpenAdvice, PermissionDeniedNamesGroupAndModeAndWhatHelps) {
          "joining 5 does not help; only root can open it."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::posix::PermissionAdvice(c.node, c.accounts), c.text) << c.what;
+        EXPECT_EQ(port::posix::PermissionAdvice(c.node, c.accounts), c.text) << c.what;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(OpenAdvice, ModeTextAsLsShowsIt) {
         {S_IFREG | 04644, "-rwSr--r--"}, {S_IFIFO | 02750, "prwxr-s---"},
     };
     for (const auto& [mode, text] : cases) {
-        EXPECT_EQ(platform::posix::ModeText(mode), text);
+        EXPECT_EQ(port::posix::ModeText(mode), text);
     }
 }
 

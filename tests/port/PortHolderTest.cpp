@@ -2,9 +2,9 @@
 // name: a live lock file, a flock, and (for real serial devices) an open descriptor. The other
 // programs are child processes; the lock folder is a temporary one.
 
+#include "engine/Connection.h"
 #include "port/posix/PortHolders.h"
 #include "port/posix/PosixSerialDevice.h"
-#include "engine/Connection.h"
 #include "support/OtherProcess.h"
 #include "support/PtyPair.h"
 
@@ -18,7 +18,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-using platform::posix::HolderSearch;
+using port::posix::HolderSearch;
 using testsupport::OtherProcess;
 
 namespace {
@@ -34,14 +34,14 @@ protected:
 
     // Opens the pty as the engine does; the error text, or "" when it opened.
     std::string OpenText() {
-        serial::SendQueue queue;
-        serial::Connection comm(queue, [this](const std::string& name) {
-            return platform::posix::OpenPosixDevice(name, search);
+        engine::SendQueue queue;
+        engine::Connection comm(queue, [this](const std::string& name) {
+            return port::posix::OpenPosixDevice(name, search);
         });
         comm.Port.SetDeviceName(pty.SlavePath());
         try {
             comm.OpenPort();
-        } catch (const serial::ConnectionError& error) {
+        } catch (const engine::ConnectionError& error) {
             return error.Text;
         }
         return "";
@@ -53,7 +53,7 @@ protected:
     }
 
     static std::string InUseBy(const OtherProcess& holder, const std::string& name) {
-        return std::string(serial::TextPortInUse) + "\nHeld by " + name + " (process " +
+        return std::string(engine::TextPortInUse) + "\nHeld by " + name + " (process " +
                std::to_string(holder.Pid()) + ").";
     }
 
@@ -96,15 +96,15 @@ TEST_F(PortHolders, LockFileIsFoundThroughALinkToTheDevice) {
     std::ofstream(LockFile()) << holder.Pid() << "\n";
     const std::string link = search.lockFolder + "/ttyLINK";
     ASSERT_EQ(::symlink(pty.SlavePath().c_str(), link.c_str()), 0);
-    serial::SendQueue queue;
-    serial::Connection comm(queue, [this](const std::string& name) {
-        return platform::posix::OpenPosixDevice(name, search);
+    engine::SendQueue queue;
+    engine::Connection comm(queue, [this](const std::string& name) {
+        return port::posix::OpenPosixDevice(name, search);
     });
     comm.Port.SetDeviceName(link);
     try {
         comm.OpenPort();
         ADD_FAILURE() << "opened a device that a live lock file names";
-    } catch (const serial::ConnectionError& error) {
+    } catch (const engine::ConnectionError& error) {
         EXPECT_EQ(error.Text, InUseBy(holder, "lockholder"));
     }
 }

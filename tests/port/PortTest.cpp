@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-using platform::SerialPort;
-using serial::ConnectionError;
+using engine::ConnectionError;
+using port::SerialPort;
 
 namespace {
 
@@ -29,7 +29,7 @@ bool WaitForBytes(SerialPort& port, uint32_t count) {
     return waiting >= count;
 }
 
-std::string OpenText(serial::Connection& comm, const std::string& path) {
+std::string OpenText(engine::Connection& comm, const std::string& path) {
     comm.Port.SetDeviceName(path);
     try {
         comm.OpenPort();
@@ -43,44 +43,44 @@ std::string OpenText(serial::Connection& comm, const std::string& path) {
 
 TEST(Port, OpenFailuresGiveTheEngineTexts) {
     testsupport::PtyPair pty;
-    serial::SendQueue queue;
-    serial::Connection first(queue);
-    serial::Connection second(queue);
-    EXPECT_EQ(OpenText(first, "/dev/ombrixa-no-such-port"), serial::TextPortMissing);
+    engine::SendQueue queue;
+    engine::Connection first(queue);
+    engine::Connection second(queue);
+    EXPECT_EQ(OpenText(first, "/dev/ombrixa-no-such-port"), engine::TextPortMissing);
     EXPECT_EQ(OpenText(first, pty.SlavePath()), "");
     // Held by another open (root ignores TIOCEXCL: the lock decides).
-    EXPECT_EQ(OpenText(second, pty.SlavePath()), serial::TextPortInUse);
+    EXPECT_EQ(OpenText(second, pty.SlavePath()), engine::TextPortInUse);
     // Opening twice leaves the first opening in place.
     EXPECT_EQ(OpenText(first, pty.SlavePath()), "");
     EXPECT_TRUE(first.Port.Connected());
-    EXPECT_EQ(OpenText(second, pty.SlavePath()), serial::TextPortInUse);
+    EXPECT_EQ(OpenText(second, pty.SlavePath()), engine::TextPortInUse);
     first.ClosePort();
     EXPECT_EQ(OpenText(second, pty.SlavePath()), "");
     // Not a terminal: the component's own message, shown unchanged.
-    serial::Connection third(queue);
+    engine::Connection third(queue);
     std::string text = OpenText(third, "/dev/null");
     EXPECT_NE(text.find("not a serial port"), std::string::npos) << text;
 }
 
 TEST(Port, OpenFailuresCarryTheirKindAndTheSystemsWords) {
-    using platform::FailureKind;
+    using port::FailureKind;
     const struct {
         int error;
         FailureKind kind;
         const char* message;
     } cases[] = {
-        {EBUSY, FailureKind::InUse, platform::InUseMessage},
-        {EWOULDBLOCK, FailureKind::InUse, platform::InUseMessage},
-        {ENOENT, FailureKind::Missing, platform::NoSuchDeviceMessage},
-        {ENXIO, FailureKind::Missing, platform::NoSuchDeviceMessage},
+        {EBUSY, FailureKind::InUse, port::InUseMessage},
+        {EWOULDBLOCK, FailureKind::InUse, port::InUseMessage},
+        {ENOENT, FailureKind::Missing, port::NoSuchDeviceMessage},
+        {ENXIO, FailureKind::Missing, port::NoSuchDeviceMessage},
         {EACCES, FailureKind::NoPermission, "Permission denied: this user may not open the port."},
-        {ENOTTY, FailureKind::NotSerialPort, platform::NotSerialMessage},
+        {ENOTTY, FailureKind::NotSerialPort, port::NotSerialMessage},
         // Anything else keeps the system's words and its name for the error, digits and all.
         {EIO, FailureKind::Other, "Unable to open com port: Input/output error (EIO)."},
         {EL2HLT, FailureKind::Other, "Unable to open com port: Level 2 halted (EL2HLT)."},
     };
     for (const auto& c : cases) {
-        const platform::SerialError failure = platform::posix::OpenFailure(c.error, "beside");
+        const port::SerialError failure = port::posix::OpenFailure(c.error, "beside");
         EXPECT_EQ(failure.Kind(), c.kind) << c.error;
         EXPECT_STREQ(failure.what(), c.message) << c.error;
         // What to do about a refusal travels beside the message (see OpenAdviceTest).
@@ -91,16 +91,16 @@ TEST(Port, OpenFailuresCarryTheirKindAndTheSystemsWords) {
 TEST(Port, LineSettingsReachTheDevice) {
     testsupport::PtyPair pty;
     struct Case {
-        platform::BaudRateChoice rate;
+        port::BaudRateChoice rate;
         uint32_t custom;
-        platform::ParityMode parity;
+        port::ParityMode parity;
         uint8_t dataBits;
-        platform::StopBitCount stopBits;
+        port::StopBitCount stopBits;
         uint32_t expectedRate;
     };
-    using platform::BaudRateChoice;
-    using platform::ParityMode;
-    using platform::StopBitCount;
+    using port::BaudRateChoice;
+    using port::ParityMode;
+    using port::StopBitCount;
     const std::vector<Case> cases = {
         {BaudRateChoice::br9600, 0, ParityMode::None, 8, StopBitCount::One, 9600},
         {BaudRateChoice::Custom, 50, ParityMode::Even, 7, StopBitCount::Two, 50},
@@ -120,7 +120,7 @@ TEST(Port, LineSettingsReachTheDevice) {
         port.SetXonChar(0x11);
         port.SetXoffChar(0x93);
         port.Open();
-        platform::DeviceControlBlock dcb;
+        port::DeviceControlBlock dcb;
         ASSERT_TRUE(port.GetCommState(dcb));
         // A pty keeps the rate and stop bits but always reports 8 bits without parity.
         EXPECT_EQ(dcb.BaudRate, c.expectedRate);
@@ -136,12 +136,12 @@ TEST(Port, LineSettingsReachTheDevice) {
 }
 
 TEST(Port, EveryFrameFormatSurvivesTheTermiosMapping) {
-    using platform::ParityMode;
+    using port::ParityMode;
     for (ParityMode parity : {ParityMode::None, ParityMode::Odd, ParityMode::Even, ParityMode::Mark,
                               ParityMode::Space}) {
         for (uint8_t bits = 5; bits <= 8; ++bits) {
             for (uint8_t stop = 0; stop <= 2; ++stop) {
-                platform::DeviceControlBlock dcb;
+                port::DeviceControlBlock dcb;
                 dcb.Parity = static_cast<uint8_t>(parity);
                 dcb.fParity = parity != ParityMode::None;
                 dcb.ByteSize = bits;
@@ -151,7 +151,7 @@ TEST(Port, EveryFrameFormatSurvivesTheTermiosMapping) {
                 dcb.fOutX = bits == 7;
                 dcb.XonChar = bits;
                 dcb.XoffChar = stop;
-                EXPECT_EQ(platform::posix::ThroughTermios(dcb), dcb)
+                EXPECT_EQ(port::posix::ThroughTermios(dcb), dcb)
                     << int(parity) << " " << int(bits) << " " << int(stop);
             }
         }
@@ -159,12 +159,12 @@ TEST(Port, EveryFrameFormatSurvivesTheTermiosMapping) {
 }
 
 TEST(Port, BaudListTexts) {
-    EXPECT_EQ(SerialPort::BaudRateFromText("Custom"), platform::BaudRateChoice::Custom);
-    EXPECT_EQ(SerialPort::BaudRateFromText("115200"), platform::BaudRateChoice::br115200);
-    EXPECT_EQ(SerialPort::BaudRateFromText("12345"), platform::BaudRateChoice::br9600);
+    EXPECT_EQ(SerialPort::BaudRateFromText("Custom"), port::BaudRateChoice::Custom);
+    EXPECT_EQ(SerialPort::BaudRateFromText("115200"), port::BaudRateChoice::br115200);
+    EXPECT_EQ(SerialPort::BaudRateFromText("12345"), port::BaudRateChoice::br9600);
     SerialPort port;
     for (size_t i = 1; i < SerialPort::BaudRateTexts().size(); ++i) {
-        port.SetBaudRate(static_cast<platform::BaudRateChoice>(i));
+        port.SetBaudRate(static_cast<port::BaudRateChoice>(i));
         EXPECT_EQ(std::to_string(port.BaudRateValue()), SerialPort::BaudRateTexts()[i]);
     }
 }
@@ -175,8 +175,8 @@ TEST(Port, PseudoTerminalHasNoModemLinesAndSaysSoQuietly) {
     port.SetDeviceName(pty.SlavePath());
     port.Open();
     uint32_t status = 0;
-    EXPECT_EQ(port.ModemStatus(status), platform::ModemReport::NotReported);
-    EXPECT_NO_THROW(port.SetDtrControl(platform::DtrMode::Disable));
+    EXPECT_EQ(port.ModemStatus(status), port::ModemReport::NotReported);
+    EXPECT_NO_THROW(port.SetDtrControl(port::DtrMode::Disable));
     uint32_t waiting = 99;
     EXPECT_TRUE(port.BytesWaiting(waiting));
     EXPECT_EQ(waiting, 0u);
@@ -199,8 +199,8 @@ TEST(Port, VanishedDeviceIsLostNotSpinning) {
     pty.CloseMaster();
     EXPECT_FALSE(port.BytesWaiting(waiting));
     EXPECT_TRUE(port.Lost());
-    EXPECT_THROW(port.Read(buffer, sizeof buffer), platform::SerialError);
-    EXPECT_THROW(port.Write(buffer, 1), platform::SerialError);
+    EXPECT_THROW(port.Read(buffer, sizeof buffer), port::SerialError);
+    EXPECT_THROW(port.Write(buffer, 1), port::SerialError);
     port.Close();
     EXPECT_FALSE(port.Connected());
 }
@@ -227,7 +227,7 @@ TEST(Port, BytesTakenByAnotherReaderAreNotAHangUp) {
     EXPECT_EQ(buffer[0], 'd');
     // A far end that goes away is still noticed by a read that finds nothing.
     pty.CloseMaster();
-    EXPECT_THROW(port.Read(buffer, sizeof buffer), platform::SerialError);
+    EXPECT_THROW(port.Read(buffer, sizeof buffer), port::SerialError);
     EXPECT_TRUE(port.Lost());
 }
 
@@ -250,8 +250,8 @@ TEST(Port, ClosingPutsTheTerminalSettingsBack) {
         SCOPED_TRACE(destroy ? "component destroyed" : "Close");
         auto port = std::make_unique<SerialPort>();
         port->SetDeviceName(pty.SlavePath());
-        port->SetBaudRate(platform::BaudRateChoice::br115200);
-        port->SetParity(platform::ParityMode::Even);
+        port->SetBaudRate(port::BaudRateChoice::br115200);
+        port->SetParity(port::ParityMode::Even);
         port->Open();
         port->SetXonXoffIn(true);
         termios open{};
@@ -303,8 +303,8 @@ TEST(Port, WriteEndsAtItsTimeoutOrWhenThePortCloses) {
 
 TEST(Port, LoopbackEchoesAndWiresTheModemLines) {
     SerialPort port;
-    port.SetDeviceName(platform::LoopbackDeviceName);
-    port.SetRtsControl(platform::RtsMode::Disable);
+    port.SetDeviceName(port::LoopbackDeviceName);
+    port.SetRtsControl(port::RtsMode::Disable);
     port.Open();
     const uint8_t out[] = {1, 2, 3};
     EXPECT_EQ(port.Write(out, 3), 3u);
@@ -319,42 +319,41 @@ TEST(Port, LoopbackEchoesAndWiresTheModemLines) {
     EXPECT_EQ(waiting, 0u);
 
     struct Case {
-        platform::DtrMode dtr;
-        platform::RtsMode rts;
+        port::DtrMode dtr;
+        port::RtsMode rts;
         uint32_t status;
     };
     const std::vector<Case> cases = {
-        {platform::DtrMode::Enable, platform::RtsMode::Disable,
-         platform::MS_DSR_ON | platform::MS_RLSD_ON},
-        {platform::DtrMode::Disable, platform::RtsMode::Enable, platform::MS_CTS_ON},
-        {platform::DtrMode::Disable, platform::RtsMode::Disable, 0},
+        {port::DtrMode::Enable, port::RtsMode::Disable, port::MS_DSR_ON | port::MS_RLSD_ON},
+        {port::DtrMode::Disable, port::RtsMode::Enable, port::MS_CTS_ON},
+        {port::DtrMode::Disable, port::RtsMode::Disable, 0},
     };
     for (const auto& c : cases) {
         port.SetDtrControl(c.dtr);
         port.SetRtsControl(c.rts);
         uint32_t status = 0xFFFF;
-        ASSERT_EQ(port.ModemStatus(status), platform::ModemReport::Lines);
+        ASSERT_EQ(port.ModemStatus(status), port::ModemReport::Lines);
         EXPECT_EQ(status, c.status);
     }
 }
 
 TEST(Port, FlowControlKindAndFlagWord) {
     SerialPort port;
-    using platform::FlowControlType;
-    port.SetRtsControl(platform::RtsMode::Handshake);
+    using port::FlowControlType;
+    port.SetRtsControl(port::RtsMode::Handshake);
     port.SetOutCtsFlow(true);
     EXPECT_EQ(port.FlowControlKind(), FlowControlType::Hardware);
     port.SetOutCtsFlow(false);
     EXPECT_EQ(port.FlowControlKind(), FlowControlType::Custom);
-    port.SetRtsControl(platform::RtsMode::Disable);
+    port.SetRtsControl(port::RtsMode::Disable);
     EXPECT_EQ(port.FlowControlKind(), FlowControlType::None);
     port.SetXonXoffIn(true);
     port.SetXonXoffOut(true);
     EXPECT_EQ(port.FlowControlKind(), FlowControlType::Software);
     // fBinary, fDtrControl enable, fOutX, fInX.
     EXPECT_EQ(port.BuildDcb().Flags(), 0x1u | 0x10u | 0x100u | 0x200u);
-    platform::DeviceControlBlock dcb;
-    dcb.fRtsControl = platform::RtsMode::Toggle;
-    dcb.fDtrControl = platform::DtrMode::Handshake;
+    port::DeviceControlBlock dcb;
+    dcb.fRtsControl = port::RtsMode::Toggle;
+    dcb.fDtrControl = port::DtrMode::Handshake;
     EXPECT_EQ(dcb.Flags(), 0x1u | 0x20u | 0x3000u);
 }

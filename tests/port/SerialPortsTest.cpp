@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using platform::PortFacts;
+using port::PortFacts;
 using testsupport::FakePortTree;
 
 namespace {
@@ -21,7 +21,7 @@ PortFacts Facts(std::string path, std::string description, std::string manufactu
 
 TEST(SerialPorts, HardwarePortsAndStableLinksAreListedWithTheirFacts) {
     FakePortTree tree;
-    const platform::SystemPortList system = platform::ListSystemPorts(tree.Folders());
+    const port::SystemPortList system = port::ListSystemPorts(tree.Folders());
     ASSERT_TRUE(system.readable);
     // Left out: the empty UART slot ttyS1, the console tty0, ttyUSB1 without a node and the
     // by-id link whose device is gone. A modem without a product text is named by its interface.
@@ -34,12 +34,12 @@ TEST(SerialPorts, HardwarePortsAndStableLinksAreListedWithTheirFacts) {
         Facts(tree.Path("ttyUSB0"), "FT232R USB UART", "FTDI", "0403", "6001", "A50285BI"),
         Facts("LOOPBACK", "built-in loopback plug"),
     };
-    EXPECT_EQ(platform::OfferedPorts(system.ports, {}), expected);
+    EXPECT_EQ(port::OfferedPorts(system.ports, {}), expected);
 }
 
 TEST(SerialPorts, AnUnreadableTerminalListIsReported) {
-    platform::PortFolders folders{"/nonexistent/ombrixa/class/tty", "/nonexistent/ombrixa/dev"};
-    const platform::SystemPortList system = platform::ListSystemPorts(folders);
+    port::PortFolders folders{"/nonexistent/ombrixa/class/tty", "/nonexistent/ombrixa/dev"};
+    const port::SystemPortList system = port::ListSystemPorts(folders);
     EXPECT_FALSE(system.readable);
     EXPECT_TRUE(system.ports.empty());
 }
@@ -64,7 +64,7 @@ TEST(SerialPorts, DescriptionTexts) {
         {Facts("/dev/pts/5", ""), ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::PortDescription(c.port), c.text) << c.port.path;
+        EXPECT_EQ(port::PortDescription(c.port), c.text) << c.port.path;
     }
 }
 
@@ -74,7 +74,7 @@ TEST(SerialPorts, OfferedPortsAreSortedOnceEachWithLoopback) {
     const std::vector<std::string> extra = {"/dev/pts/5", "/dev/ttyUSB0", "/dev/PTS/7", "LOOPBACK"};
     std::vector<std::string> paths;
     std::string adapter;
-    for (const PortFacts& port : platform::OfferedPorts(system, extra)) {
+    for (const PortFacts& port : port::OfferedPorts(system, extra)) {
         paths.push_back(port.path);
         if (port.path == "/dev/ttyUSB0") {
             adapter = port.description;
@@ -88,8 +88,8 @@ TEST(SerialPorts, OfferedPortsAreSortedOnceEachWithLoopback) {
     // Network ports given by name say what they are.
     std::vector<std::string> descriptions;
     for (const PortFacts& port :
-         platform::OfferedPorts({}, {"tcp://10.0.0.9:4001", "rfc2217://[::1]:2217"})) {
-        descriptions.push_back(port.path + " " + platform::PortDescription(port));
+         port::OfferedPorts({}, {"tcp://10.0.0.9:4001", "rfc2217://[::1]:2217"})) {
+        descriptions.push_back(port.path + " " + port::PortDescription(port));
     }
     EXPECT_EQ(descriptions,
               (std::vector<std::string>{"LOOPBACK built-in loopback plug",

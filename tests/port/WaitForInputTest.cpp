@@ -9,12 +9,12 @@
 
 #include <thread>
 
-using platform::WaitEnd;
-using platform::WakeEvent;
+using port::WaitEnd;
+using port::WakeEvent;
 
 TEST(WakeEvent, PortWaitEndsForInputWakeOrTimeOnly) {
     testsupport::PtyPair pty;
-    platform::SerialPort port;
+    port::SerialPort port;
     port.SetDeviceName(pty.SlavePath());
     WakeEvent wake;
     // Closed: the wait is for the flag alone.

@@ -9,8 +9,8 @@
 
 #include <thread>
 
-using platform::WaitEnd;
-using platform::WakeEvent;
+using port::WaitEnd;
+using port::WakeEvent;
 
 TEST(WakeEvent, RaisedFlagEndsTheWaitOnceAndSignalsCoalesce) {
     WakeEvent wake;
@@ -28,7 +28,7 @@ TEST(WakeEvent, RaisedFlagEndsTheWaitOnceAndSignalsCoalesce) {
 }
 
 TEST(WakeEvent, LoopbackWaitFollowsItsQueue) {
-    platform::LoopbackDevice loopback;
+    port::LoopbackDevice loopback;
     WakeEvent wake;
     EXPECT_EQ(loopback.WaitForInput(wake, 5), WaitEnd::TimedOut);
     const uint8_t out[] = {7, 8};

@@ -12,7 +12,7 @@
 #include <random>
 
 namespace fs = std::filesystem;
-using platform::FileStatus;
+using base::FileStatus;
 
 namespace {
 
@@ -99,10 +99,10 @@ TEST_F(DataFolderTest, FirstStartCreatesTheFolderAndUsesFreshValuesAtTheirOffset
             EXPECT_EQ(bytes[i], 0) << "offset " << i;
         }
     }
-    EXPECT_EQ(platform::BaudRateItems[Settings.BaudIndex], "9600");
-    EXPECT_EQ(platform::ParityItems[Settings.ParityIndex], "None");
-    EXPECT_EQ(platform::DataBitsItems[Settings.DataBitsIndex], "8");
-    EXPECT_EQ(platform::StopBitsItems[Settings.StopBitsIndex], "1");
+    EXPECT_EQ(port::BaudRateItems[Settings.BaudIndex], "9600");
+    EXPECT_EQ(port::ParityItems[Settings.ParityIndex], "None");
+    EXPECT_EQ(port::DataBitsItems[Settings.DataBitsIndex], "8");
+    EXPECT_EQ(port::StopBitsItems[Settings.StopBitsIndex], "1");
 
     ASSERT_TRUE(StoreSettingsRecord().ok());
     EXPECT_EQ(ReadFile(Data()), bytes);

@@ -49,7 +49,7 @@ const Case kCases[] = {
     {"separator kind still wants hex", "zz", -1, 0, 0, 4, "", 0, 0, 0},
 };
 
-constexpr platform::ColorRef Typed = 0x00C000;
+constexpr text::ColorRef Typed = 0x00C000;
 
 TEST(ApplyChecksum, WritesDataInBlackAndTheChecksumInBlueBehindIt) {
     for (const Case& c : kCases) {

@@ -217,7 +217,7 @@ TEST_F(TimingDialogTest, ANumberThatIsNotOneIsNamedAndNothingIsStored) {
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"abc\" is an invalid integer");
     EXPECT_EQ(w.app.messages.shown[0].caption, "");
-    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::None);
+    EXPECT_EQ(w.app.messages.shown[0].icon, base::MsgIcon::None);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(Settings.PeriodicFixedLine, 7) << "read before the refused field";
     EXPECT_TRUE(DataFile().empty()) << "nothing written";
@@ -328,9 +328,9 @@ TEST_F(TimingDialogTest, SendingThatStopsByItselfReleasesItsMarks) {
 
 TEST_F(TimingDialogTest, TimeoutsReachTheOpenPortAtOnce) {
     ASSERT_TRUE(w.OpenPty());
-    platform::SerialPort& port = Main().Engine->Link().Port;
+    port::SerialPort& port = Main().Engine->Link().Port;
     const auto deviceTimeouts = [&] {
-        platform::CommTimeouts t{};
+        port::CommTimeouts t{};
         EXPECT_TRUE(port.GetCommTimeouts(t));
         return t;
     };
@@ -342,7 +342,7 @@ TEST_F(TimingDialogTest, TimeoutsReachTheOpenPortAtOnce) {
     Button("timeoutsDefaultButton")->click();
     EXPECT_EQ(Edit("writeTotalMultiplierEdit")->text(), "100");
     Button("timeoutsSaveButton")->click();
-    EXPECT_EQ(deviceTimeouts(), (platform::CommTimeouts{20, 0, 0, 100, 1000}));
+    EXPECT_EQ(deviceTimeouts(), (port::CommTimeouts{20, 0, 0, 100, 1000}));
 
     Edit("readIntervalEdit")->setText(" 4294967295 ");
     Button("timeoutsSaveButton")->click();
@@ -395,7 +395,7 @@ TEST_F(TimingDialogTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     Main().resizeDocks({Main().Docks->SendDock}, {250}, Qt::Horizontal);
     w.app.Spin(50);
     ASSERT_LE(Send().width(), 260);
-    platform::RichEdit* editor = Send().sendEditor;
+    views::RichEdit* editor = Send().sendEditor;
     editor->setFocus();
     QTest::keyClicks(editor, "01 03 00 00 00 0A");
     NamedChild<QAction>(&Send(), "modbusCrc16Action")->trigger(); // "Modbus -CRC16"
@@ -427,7 +427,7 @@ TEST_F(TimingDialogTest, ChecksumIsWrittenInBlueAndTheTypingStaysUndoable) {
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].caption, "Check");
     EXPECT_EQ(w.app.messages.shown[0].text, "The data is not hexadecimal format.");
-    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(w.app.messages.shown[0].icon, base::MsgIcon::Warning);
 
     // A kind past the menu shows as its last item.
     Settings.ChecksumKind = 40;

@@ -3,10 +3,7 @@
 // read-only folder reported once and written once it takes files again.
 
 #include "settings/AutoSaveDialog.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "traffic/TrafficEngine.h"
 #include "settings/DirectoryEdit.h"
 #include "support/NamedChild.h"
 #include "support/NoPermissionOverride.h"
@@ -14,6 +11,9 @@
 #include "support/TempFolder.h"
 #include "tools/FindDialog.h"
 #include "tools/SearchOutputWindow.h"
+#include "traffic/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,11 +29,11 @@
 #include <regex>
 #include <thread>
 
-using platform::RichEdit;
 using testsupport::FileBytes;
 using testsupport::FileNames;
 using testsupport::NamedChild;
 using testsupport::PortWindow;
+using views::RichEdit;
 
 namespace {
 
@@ -64,10 +64,10 @@ protected:
     // last one, so each is a line of its own.
     void Receive(std::initializer_list<const char*> bursts) {
         for (const char* burst : bursts) {
-            const int shown = serial::ContentLineCount(*m.receiveView);
+            const int shown = traffic::ContentLineCount(*m.receiveView);
             w.pty.Write(burst);
             ASSERT_TRUE(
-                w.app.WaitFor([&] { return serial::ContentLineCount(*m.receiveView) > shown; }));
+                w.app.WaitFor([&] { return traffic::ContentLineCount(*m.receiveView) > shown; }));
         }
     }
     bool WaitForFiles(std::size_t count) {
@@ -87,7 +87,7 @@ protected:
     }
     std::vector<std::u16string> ShownLines() {
         std::vector<std::u16string> lines;
-        for (int i = 0; i < serial::ContentLineCount(*m.receiveView); ++i)
+        for (int i = 0; i < traffic::ContentLineCount(*m.receiveView); ++i)
             lines.push_back(m.receiveView->LineText(i));
         return lines;
     }
@@ -184,7 +184,7 @@ TEST_F(ReadOnlyAutoSave, AReadOnlyFolderIsReportedOnceAndWrittenWhenWritableAgai
     w.app.Spin(300);
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].caption, "AutoSave");
-    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(w.app.messages.shown[0].icon, base::MsgIcon::Warning);
     EXPECT_NE(w.app.messages.shown[0].text.find("Permission denied"), std::string::npos)
         << w.app.messages.shown[0].text;
     EXPECT_TRUE(FileNames(folder.Path()).empty());
@@ -193,7 +193,7 @@ TEST_F(ReadOnlyAutoSave, AReadOnlyFolderIsReportedOnceAndWrittenWhenWritableAgai
     OpenAutoSave();
     saveRemainingButton->click();
     ASSERT_TRUE(w.app.WaitFor([&] { return w.app.messages.shown.size() == 2; }));
-    EXPECT_EQ(w.app.messages.shown[1].icon, platform::MsgIcon::Information);
+    EXPECT_EQ(w.app.messages.shown[1].icon, base::MsgIcon::Information);
     EXPECT_NE(w.app.messages.shown[1].text.find("No line was lost."), std::string::npos)
         << w.app.messages.shown[1].text;
     ASSERT_TRUE(WaitForFiles(4));
@@ -241,7 +241,7 @@ TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingF
     ASSERT_EQ(w.app.messages.shown.size(), 2u);
     EXPECT_EQ(w.app.messages.shown[1].caption, "AutoSave");
     EXPECT_EQ(w.app.messages.shown[1].text, "The folder do not exist.");
-    EXPECT_EQ(w.app.messages.shown[1].icon, platform::MsgIcon::None);
+    EXPECT_EQ(w.app.messages.shown[1].icon, base::MsgIcon::None);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(m.Traffic->AutoSaveEnabled);
     EXPECT_EQ(Settings.AutoSaveLines, 10000);
@@ -256,13 +256,13 @@ TEST_F(AutoSaveDialogTest, SaveRemainingAndOpenFile) {
     saveRemainingButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "There is not receiving data.");
-    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::None);
+    EXPECT_EQ(w.app.messages.shown[0].icon, base::MsgIcon::None);
     saveCancelButton->click();
 
     SwitchOn(100);
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
-    EXPECT_EQ(serial::ContentLineCount(*m.Windows.searchOutput->outputView), 2);
+    EXPECT_EQ(traffic::ContentLineCount(*m.Windows.searchOutput->outputView), 2);
     OpenAutoSave();
     saveRemainingButton->click();
     EXPECT_EQ(m.Windows.searchOutput->outputView->TextLength(), 0);
@@ -347,8 +347,8 @@ TEST_F(AutoSaveDialogTest, SaveRemainingLeavesWhatFindAllFound) {
     find->Search();
     ASSERT_TRUE(w.app.WaitFor([&] { return !find->Searching(); }));
     Receive({"\x0C"});
-    platform::TrafficView* output = m.Windows.searchOutput->outputView;
-    ASSERT_EQ(serial::ContentLineCount(*output), 2);
+    views::TrafficView* output = m.Windows.searchOutput->outputView;
+    ASSERT_EQ(traffic::ContentLineCount(*output), 2);
     const std::u16string found = output->LineText(0);
     EXPECT_TRUE(found.ends_with(u"0B")) << QString::fromStdU16String(found).toStdString();
 
@@ -399,20 +399,20 @@ TEST_F(AutoSaveDialogTest, ExitAsksBeforeLinesThatCannotBeWrittenAreLost) {
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x0A", "\x0B"});
     std::filesystem::remove_all(folder.Path());
-    w.app.messages.answers = {platform::MsgAnswer::Yes};
+    w.app.messages.answers = {base::MsgAnswer::Yes};
     EXPECT_FALSE(m.close());
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
-    const platform::MessageBoxRequest& asked = w.app.messages.shown[0];
+    const base::MessageBoxRequest& asked = w.app.messages.shown[0];
     EXPECT_EQ(asked.caption, "AutoSave");
-    EXPECT_EQ(asked.buttons, platform::MsgButtons::YesNo);
-    EXPECT_EQ(asked.icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(asked.buttons, base::MsgButtons::YesNo);
+    EXPECT_EQ(asked.icon, base::MsgIcon::Warning);
     EXPECT_NE(asked.text.find("The 2 lines not saved yet are lost"), std::string::npos)
         << asked.text;
     EXPECT_NE(asked.text.find(folder.String()), std::string::npos) << asked.text;
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.Traffic->AutoSaveWriter->WaitingLines(), 2u);
 
-    w.app.messages.answers = {platform::MsgAnswer::No};
+    w.app.messages.answers = {base::MsgAnswer::No};
     w.app.messages.shown.clear();
     EXPECT_TRUE(m.close());
     EXPECT_EQ(w.app.messages.shown.size(), 1u);

@@ -28,10 +28,10 @@
 #include <optional>
 #include <vector>
 
-using platform::ColorRef;
-using platform::RichEdit;
 using testsupport::NamedChild;
 using testsupport::PortWindow;
+using text::ColorRef;
+using views::RichEdit;
 
 namespace {
 
@@ -136,11 +136,10 @@ TEST(ColourChooser, OpensOnTheGivenColourOfferingTheTwentyColours) {
             chooser->accept();
         }
     });
-    const std::optional<QColor> chosen =
-        platform::RunColorDialog(QColor(0x12, 0x34, 0x56), nullptr);
+    const std::optional<QColor> chosen = views::RunColorDialog(QColor(0x12, 0x34, 0x56), nullptr);
     EXPECT_EQ(openedOn, QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(offered, std::vector<ColorRef>(platform::CustomColours.begin(),
-                                             platform::CustomColours.end()));
+    EXPECT_EQ(offered,
+              std::vector<ColorRef>(views::CustomColours.begin(), views::CustomColours.end()));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, QColor(0x01, 0x02, 0x03));
 }

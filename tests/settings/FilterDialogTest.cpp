@@ -3,12 +3,12 @@
 // the receive trigger still gets it.
 
 #include "settings/FilterDialog.h"
+#include "engine/Session.h"
 #include "mainwindow/MainStatusBar.h"
 #include "record/SettingsRecord.h"
-#include "engine/Session.h"
 #include "support/NamedChild.h"
-#include "traffic/TrafficEngine.h"
 #include "support/PortWindow.h"
+#include "traffic/TrafficEngine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -148,7 +148,7 @@ TEST_F(FilterDialogTest, OkChecksEveryRowAndStopsAtTheFirstBadCell) {
         ASSERT_EQ(w.app.messages.shown.size(), 1u);
         EXPECT_EQ(w.app.messages.shown[0].caption, "Filter");
         EXPECT_EQ(w.app.messages.shown[0].text, c.message);
-        EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(w.app.messages.shown[0].icon, base::MsgIcon::Warning);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(filterGrid->currentRow(), 2);
         EXPECT_EQ(filterGrid->currentColumn(), c.column);

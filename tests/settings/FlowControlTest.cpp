@@ -2,9 +2,9 @@
 // the kind list and the boxes following one another, the name lists, the character codes and
 // their conversion errors, and the interplay with the DTR toolbar button.
 
+#include "engine/Session.h"
 #include "port/SerialPort.h"
 #include "record/SettingsRecord.h"
-#include "engine/Session.h"
 #include "settings/PortAndColourDialog.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
@@ -22,8 +22,8 @@
 
 #include <termios.h>
 
-using platform::DtrMode;
-using platform::RtsMode;
+using port::DtrMode;
+using port::RtsMode;
 using testsupport::Choose;
 using testsupport::NamedChild;
 using testsupport::PortWindow;
@@ -50,7 +50,7 @@ protected:
     QPushButton* flowDefaultButton = NamedChild<QPushButton>(dialog, "flowDefaultButton");
     QPushButton* flowSaveButton = NamedChild<QPushButton>(dialog, "flowSaveButton");
     QPushButton* flowRefreshButton = NamedChild<QPushButton>(dialog, "flowRefreshButton");
-    platform::SerialPort& Port() { return m.Engine->Link().Port; }
+    port::SerialPort& Port() { return m.Engine->Link().Port; }
 
     // The terminal settings the device has now, as any holder of the pty sees them.
     termios DeviceTermios() {
@@ -139,7 +139,7 @@ TEST_F(FlowControl, SavedWhileClosedTheValuesReachTheDeviceAtOpening) {
     OpenDialog();
     ASSERT_TRUE(Choose(flowControlKindList, "Hardware"));
     flowSaveButton->click();
-    EXPECT_EQ(Port().FlowControlKind(), platform::FlowControlType::Hardware);
+    EXPECT_EQ(Port().FlowControlKind(), port::FlowControlType::Hardware);
     EXPECT_EQ(DeviceTermios().c_cflag & CRTSCTS, 0u);
     ASSERT_TRUE(w.OpenPty());
     EXPECT_NE(DeviceTermios().c_cflag & CRTSCTS, 0u);
@@ -209,7 +209,7 @@ TEST_F(FlowControl, ACharacterThatIsNoNumberStopsSaveBeforeTheCharacters) {
     flowSaveButton->click();
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"x1\" is an invalid integer");
-    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::Error);
+    EXPECT_EQ(w.app.messages.shown[0].icon, base::MsgIcon::Error);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(Port().XonXoffIn());
     EXPECT_EQ(Port().XonChar(), 17);

@@ -2,11 +2,11 @@
 // Numbered, coloured lines for auto save's tests: staged as a view shows them, and read back from
 // the files a folder got.
 
-#include "text/RichEditApi.h"
-#include "traffic/AutoSave.h"
 #include "support/FakeRichEdit.h"
 #include "support/TempFolder.h"
 #include "support/Utf16Text.h"
+#include "text/RichEditApi.h"
+#include "traffic/AutoSave.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@
 
 namespace testsupport {
 
-constexpr platform::ColorRef Grey = 0x808080;
-constexpr platform::ColorRef Blue = 0xC80000;
-constexpr platform::ColorRef Red = 0x0000C8;
+constexpr text::ColorRef Grey = 0x808080;
+constexpr text::ColorRef Blue = 0xC80000;
+constexpr text::ColorRef Red = 0x0000C8;
 
 // Tagged lines "[n] data n" with the prefix in grey and the data in blue, into the stage.
-inline void StageLines(serial::AutoSaver& saver, int from, int count) {
+inline void StageLines(traffic::AutoSaver& saver, int from, int count) {
     for (int i = from; i < from + count; ++i) {
         saver.Stage(U("[" + std::to_string(i) + "] "), Grey);
         saver.Stage(U("data " + std::to_string(i) + "\n"), Blue);

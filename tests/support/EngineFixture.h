@@ -4,9 +4,9 @@
 #include "engine/Connection.h"
 #include "engine/ReceiveThread.h"
 #include "engine/SendThread.h"
-#include "text/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
+#include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
     std::vector<std::string> TakeData() {
         std::vector<std::string> data;
         for (const auto& l : TakeLines()) {
-            data.emplace_back(serial::TrafficLineData(l));
+            data.emplace_back(text::TrafficLineData(l));
         }
         return data;
     }
@@ -43,12 +43,12 @@ protected:
 
     testsupport::FakeClock clock;
     testsupport::FakeLine line;
-    serial::SendQueue queue;
-    serial::Connection comm{queue, line.Factory()};
+    engine::SendQueue queue;
+    engine::Connection comm{queue, line.Factory()};
     uint32_t readInterval = 20;
     uint32_t readTotalMultiplier = 0;
     uint32_t readTotalConstant = 0;
-    serial::ReceiveThread receive{comm, clock, readInterval, readTotalMultiplier,
+    engine::ReceiveThread receive{comm, clock, readInterval, readTotalMultiplier,
                                   readTotalConstant};
-    serial::SendThread send{comm, clock};
+    engine::SendThread send{comm, clock};
 };

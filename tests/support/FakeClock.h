@@ -10,13 +10,13 @@
 
 namespace testsupport {
 
-class FakeClock final : public platform::Clock {
+class FakeClock final : public base::Clock {
 public:
     explicit FakeClock(uint32_t start = 1000) : tick_(start), wall_(start) {}
 
     uint32_t TickCount() override { return tick_.load(); }
     void Sleep(uint32_t milliseconds) override { Advance(milliseconds); }
-    platform::TimeOfDay LocalTimeOfDay() override {
+    base::TimeOfDay LocalTimeOfDay() override {
         // The stamp follows the tick, so lines made at different ticks differ.
         const uint64_t t = wall_.load();
         return {int(t / 3600000 % 24), int(t / 60000 % 60), int(t / 1000 % 60), int(t % 1000)};

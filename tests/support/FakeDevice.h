@@ -9,7 +9,7 @@
 // is shared, so the test keeps it while the port owns the device:
 //
 //     auto line = std::make_shared<testsupport::FakeLine>();
-//     serial::Connection comm(queue, line->Factory());
+//     engine::Connection comm(queue, line->Factory());
 //
 // Thread-safe.
 
@@ -36,16 +36,16 @@ struct FakeLine {
     int reads = 0;
     int waits = 0; // calls of WaitForInput
     uint32_t modemStatus = 0;
-    platform::ModemReport modemReport = platform::ModemReport::Lines;
+    port::ModemReport modemReport = port::ModemReport::Lines;
     bool lost = false;
     uint32_t taken = 0; // reported as waiting, never delivered
     std::function<void()> afterRead;
     int opens = 0;
     std::string openedName;
-    platform::DeviceControlBlock dcb;
+    port::DeviceControlBlock dcb;
     std::vector<uint8_t> appliedByteSizes; // ByteSize of every state applied, in order
-    platform::CommTimeouts timeouts;
-    platform::WakeEvent arrived; // raised by Feed, ReportTaken and SetLost
+    port::CommTimeouts timeouts;
+    port::WakeEvent arrived; // raised by Feed, ReportTaken and SetLost
 
     void Feed(std::string_view bytes) {
         std::lock_guard lock(mutex);
@@ -79,30 +79,30 @@ struct FakeLine {
         return input.size();
     }
 
-    platform::DeviceFactory Factory();
+    port::DeviceFactory Factory();
 };
 
-class FakeDevice final : public platform::SerialDevice {
+class FakeDevice final : public port::SerialDevice {
 public:
     explicit FakeDevice(std::shared_ptr<FakeLine> line) : line_(std::move(line)) {}
 
-    bool SetState(const platform::DeviceControlBlock& dcb) override {
+    bool SetState(const port::DeviceControlBlock& dcb) override {
         std::lock_guard lock(line_->mutex);
         line_->dcb = dcb;
         line_->appliedByteSizes.push_back(dcb.ByteSize);
         return true;
     }
-    bool GetState(platform::DeviceControlBlock& dcb) override {
+    bool GetState(port::DeviceControlBlock& dcb) override {
         std::lock_guard lock(line_->mutex);
         dcb = line_->dcb;
         return true;
     }
-    bool SetTimeouts(const platform::CommTimeouts& timeouts) override {
+    bool SetTimeouts(const port::CommTimeouts& timeouts) override {
         std::lock_guard lock(line_->mutex);
         line_->timeouts = timeouts;
         return true;
     }
-    bool GetTimeouts(platform::CommTimeouts& timeouts) override {
+    bool GetTimeouts(port::CommTimeouts& timeouts) override {
         std::lock_guard lock(line_->mutex);
         timeouts = line_->timeouts;
         return true;
@@ -116,20 +116,20 @@ public:
         count = static_cast<uint32_t>(line_->input.size()) + line_->taken;
         return true;
     }
-    platform::WaitEnd WaitForInput(platform::WakeEvent& wake, uint32_t timeoutMs) override {
+    port::WaitEnd WaitForInput(port::WakeEvent& wake, uint32_t timeoutMs) override {
         {
             std::lock_guard lock(line_->mutex);
             ++line_->waits;
             line_->arrived.Clear();
             if (!line_->input.empty() || line_->taken != 0 || line_->lost) {
-                return platform::WaitEnd::Ready;
+                return port::WaitEnd::Ready;
             }
         }
-        return platform::WakeEvent::WaitForEither(line_->arrived, wake, timeoutMs);
+        return port::WakeEvent::WaitForEither(line_->arrived, wake, timeoutMs);
     }
-    platform::ModemReport ModemStatus(uint32_t& status) override {
+    port::ModemReport ModemStatus(uint32_t& status) override {
         std::lock_guard lock(line_->mutex);
-        if (line_->modemReport == platform::ModemReport::Lines) {
+        if (line_->modemReport == port::ModemReport::Lines) {
             status = line_->modemStatus;
         }
         return line_->modemReport;
@@ -147,7 +147,7 @@ public:
         {
             std::lock_guard lock(line_->mutex);
             if (line_->lost) {
-                throw platform::SerialError("gone");
+                throw port::SerialError("gone");
             }
             ++line_->reads;
             line_->taken = 0;
@@ -166,7 +166,7 @@ public:
         std::lock_guard lock(line_->mutex);
         if (line_->failWrites > 0) {
             --line_->failWrites;
-            throw platform::SerialError("write failed");
+            throw port::SerialError("write failed");
         }
         const size_t taken = std::min(count, line_->writeRoom);
         line_->writeRoom -= line_->writeRoom == SIZE_MAX ? 0 : taken;
@@ -183,8 +183,8 @@ private:
     std::shared_ptr<FakeLine> line_;
 };
 
-inline platform::DeviceFactory FakeLine::Factory() {
-    return [this](const std::string& name) -> std::unique_ptr<platform::SerialDevice> {
+inline port::DeviceFactory FakeLine::Factory() {
+    return [this](const std::string& name) -> std::unique_ptr<port::SerialDevice> {
         std::lock_guard lock(mutex);
         ++opens;
         openedName = name;

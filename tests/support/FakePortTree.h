@@ -41,7 +41,7 @@ public:
     FakePortTree(const FakePortTree&) = delete;
     FakePortTree& operator=(const FakePortTree&) = delete;
 
-    platform::PortFolders Folders() const { return {Sys() / "class/tty", Dev()}; }
+    port::PortFolders Folders() const { return {Sys() / "class/tty", Dev()}; }
     std::filesystem::path Sys() const { return root_ / "sys"; }
     std::filesystem::path Dev() const { return root_ / "dev"; }
     std::string Path(const std::string& name) const { return (Dev() / name).string(); }

@@ -14,10 +14,10 @@
 
 namespace testsupport {
 
-class FakeRichEdit : public platform::IRichEdit {
+class FakeRichEdit : public text::IRichEdit {
 public:
     struct Attr {
-        platform::ColorRef color = 0;
+        text::ColorRef color = 0;
         bool bold = false, italic = false, underline = false;
         std::string font;
         friend bool operator==(const Attr&, const Attr&) = default;
@@ -25,10 +25,10 @@ public:
 
     // Test controls.
     bool focused = false;
-    platform::ColorRef background = 0xFFFFFF;
+    text::ColorRef background = 0xFFFFFF;
 
     const Attr& AttrAt(int position) const { return attrs_.at(std::size_t(position)); }
-    platform::ColorRef ColorAt(int position) const { return AttrAt(position).color; }
+    text::ColorRef ColorAt(int position) const { return AttrAt(position).color; }
     const Attr& InsertionAttr() const { return insert_; }
 
     void MoveCaretToEnd() override { SetCaretPosition(TextLength()); }
@@ -47,7 +47,7 @@ public:
     std::u16string SelectedText() const override {
         return text_.substr(std::size_t(SelectionStart()), std::size_t(SelectionLength()));
     }
-    void SetSelectionColor(platform::ColorRef color) override {
+    void SetSelectionColor(text::ColorRef color) override {
         if (!HasSelection()) {
             insert_.color = color;
             return;
@@ -57,7 +57,7 @@ public:
         Report(SelectionStart(), SelectionLength(), SelectionLength());
     }
 
-    void SetInsertionColor(platform::ColorRef color) override {
+    void SetInsertionColor(text::ColorRef color) override {
         ForInsertion([&](Attr& a) { a.color = color; });
     }
     void SetInsertionFont(std::string_view name, bool bold, bool italic, bool underline) override {
@@ -73,7 +73,7 @@ public:
         Erase(from, from + SelectionLength());
         const int line = LineOf(from);
         const int lineEnd = line + 1 < LineCount() ? LineStart(line + 1) - 1 : TextLength();
-        std::u16string add = platform::richtext::PrepareInsert(
+        std::u16string add = text::richtext::PrepareInsert(
             text, std::size_t(lineEnd - LineStart(line)), from == lineEnd);
         std::replace(add.begin(), add.end(), u'\n', u'\r');
         text_.insert(std::size_t(from), add);
@@ -110,7 +110,7 @@ public:
     void SetChangeObserver(ChangeObserver observer) override { observer_ = std::move(observer); }
 
     bool HasFocus() const override { return focused; }
-    void SetBackgroundColor(platform::ColorRef color) override { background = color; }
+    void SetBackgroundColor(text::ColorRef color) override { background = color; }
     bool WordWrap() const override { return wrap_; }
     void SetWordWrap(bool wrap) override { wrap_ = wrap; }
 
@@ -118,7 +118,7 @@ public:
         if (plain_) {
             std::u16string text = text_;
             std::replace(text.begin(), text.end(), u'\r', u'\n');
-            return platform::richtext::EncodeUtf8(text);
+            return text::richtext::EncodeUtf8(text);
         }
         rtf::Document doc;
         doc.paragraphs.emplace_back();
@@ -129,8 +129,7 @@ public:
             }
             const Attr& a = attrs_[i];
             auto& runs = doc.paragraphs.back().runs;
-            rtf::Color c{platform::RedOf(a.color), platform::GreenOf(a.color),
-                         platform::BlueOf(a.color)};
+            rtf::Color c{text::RedOf(a.color), text::GreenOf(a.color), text::BlueOf(a.color)};
             if (runs.empty() || !(runs.back().color == c) || runs.back().bold != a.bold ||
                 runs.back().italic != a.italic || runs.back().underline != a.underline)
                 runs.push_back({{}, c, a.bold, a.italic, a.underline});
@@ -152,7 +151,7 @@ public:
                     attrs_.emplace_back();
                 }
                 for (const rtf::Run& run : read.document.paragraphs[p].runs) {
-                    Attr a{platform::MakeColorRef(run.color.r, run.color.g, run.color.b),
+                    Attr a{text::MakeColorRef(run.color.r, run.color.g, run.color.b),
                            run.bold,
                            run.italic,
                            run.underline,
@@ -162,11 +161,11 @@ public:
                 }
             }
         } else {
-            std::u16string text = platform::richtext::DecodePlainText(bytes);
+            std::u16string text = text::richtext::DecodePlainText(bytes);
             for (std::size_t i = 0; i < text.size(); ++i) {
                 if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                     continue;
-                text_ += platform::richtext::IsBreak(text[i]) ? u'\r' : text[i];
+                text_ += text::richtext::IsBreak(text[i]) ? u'\r' : text[i];
             }
             attrs_.assign(text_.size(), Attr{});
         }

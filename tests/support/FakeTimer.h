@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-class FakeTimer final : public platform::ITimer {
+class FakeTimer final : public base::ITimer {
 public:
     void SetInterval(uint32_t ms) override { interval = ms; }
     uint32_t Interval() const override { return interval; }
@@ -27,9 +27,9 @@ public:
     std::function<void()> onTick;
 };
 
-class FakeTimerFactory final : public platform::ITimerFactory {
+class FakeTimerFactory final : public base::ITimerFactory {
 public:
-    std::unique_ptr<platform::ITimer> CreateTimer() override {
+    std::unique_ptr<base::ITimer> CreateTimer() override {
         auto timer = std::make_unique<FakeTimer>();
         created.push_back(timer.get());
         return timer;

@@ -11,26 +11,25 @@ namespace testsupport {
 class MessageRecorder {
 public:
     MessageRecorder() {
-        previous_ = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& r) {
+        previous_ = base::SetMessageBoxHandler([this](const base::MessageBoxRequest& r) {
             shown.push_back(r);
             if (!answers.empty()) {
                 auto a = answers.front();
                 answers.pop_front();
                 return a;
             }
-            return r.buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No
-                                                            : platform::MsgAnswer::Ok;
+            return r.buttons == base::MsgButtons::YesNo ? base::MsgAnswer::No : base::MsgAnswer::Ok;
         });
     }
-    ~MessageRecorder() { platform::SetMessageBoxHandler(std::move(previous_)); }
+    ~MessageRecorder() { base::SetMessageBoxHandler(std::move(previous_)); }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    std::vector<platform::MessageBoxRequest> shown;
-    std::deque<platform::MsgAnswer> answers; // given in order; afterwards No for Yes/No, else Ok
+    std::vector<base::MessageBoxRequest> shown;
+    std::deque<base::MsgAnswer> answers; // given in order; afterwards No for Yes/No, else Ok
 
 private:
-    platform::MessageBoxHandler previous_;
+    base::MessageBoxHandler previous_;
 };
 
 } // namespace testsupport

@@ -33,8 +33,8 @@ public:
         return changed_.wait_for(lock, within, [&] { return arrived_ >= count; });
     }
 
-    static platform::DeviceFactory Factory(std::shared_ptr<OpeningGate> gate,
-                                           platform::DeviceFactory inner) {
+    static port::DeviceFactory Factory(std::shared_ptr<OpeningGate> gate,
+                                       port::DeviceFactory inner) {
         return [gate, inner](const std::string& name) {
             {
                 std::unique_lock lock(gate->mutex_);
@@ -43,7 +43,7 @@ public:
                 gate->changed_.wait_for(lock, std::chrono::seconds(10),
                                         [&] { return gate->released_; });
                 if (!gate->released_ || !gate->open_) {
-                    throw platform::SerialError(TimedOut);
+                    throw port::SerialError(TimedOut);
                 }
             }
             return inner(name);

@@ -3,14 +3,14 @@
 // offers it), driven through the main window the way a user drives it: choose list items, click
 // toolbar buttons, read status panels and the receive view. GUI thread only.
 
+#include "engine/Session.h"
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
-#include "engine/Session.h"
 #include "support/AppHarness.h"
 #include "support/NamedChild.h"
 #include "support/PtyPair.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,7 +37,7 @@ inline bool Choose(QComboBox* list, const QString& item) {
 }
 
 // The text of a view with every line break as '\n'.
-inline std::string ViewText(const platform::IRichEdit* view) {
+inline std::string ViewText(const text::IRichEdit* view) {
     std::u16string text = view->Text();
     std::replace(text.begin(), text.end(), u'\r', u'\n');
     return QString::fromStdU16String(text).toStdString();
@@ -45,7 +45,7 @@ inline std::string ViewText(const platform::IRichEdit* view) {
 
 // A view's text as runs of one colour, in order: what a save and an open must keep.
 using ColourRuns = std::vector<std::pair<std::string, QColor>>;
-inline ColourRuns Runs(const platform::RichEdit* view) {
+inline ColourRuns Runs(const views::RichEdit* view) {
     ColourRuns runs;
     const QTextDocument* doc = view->document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -63,13 +63,13 @@ inline ColourRuns Runs(const platform::RichEdit* view) {
     }
     return runs;
 }
-inline ColourRuns Runs(const platform::TrafficView* view) {
+inline ColourRuns Runs(const views::TrafficView* view) {
     ColourRuns runs;
-    const platform::LineStore& lines = view->Store();
+    const text::LineStore& lines = view->Store();
     for (int n = 0; n < lines.LineCount(); ++n) {
         const std::u16string_view text = lines.LineText(n);
-        for (const platform::LineStore::Run& run : lines.LineRuns(n)) {
-            const QColor colour = platform::RichEdit::ToQColor(lines.Style(run.style).color);
+        for (const text::LineStore::Run& run : lines.LineRuns(n)) {
+            const QColor colour = views::RichEdit::ToQColor(lines.Style(run.style).color);
             const std::string piece =
                 QString::fromStdU16String(
                     std::u16string(
@@ -90,7 +90,7 @@ class PortWindow {
 public:
     // extraPorts join the pseudo-terminal in the port list; devices, when given, replaces the
     // engine's devices (every port name then opens the fake).
-    explicit PortWindow(QStringList extraPorts = {}, platform::DeviceFactory devices = {})
+    explicit PortWindow(QStringList extraPorts = {}, port::DeviceFactory devices = {})
         : app({}, [&](MainWindow& m) {
               m.CommandLinePorts = extraPorts << QString::fromStdString(pty.SlavePath());
               if (devices)

@@ -5,13 +5,13 @@
 // as a worker thread does.
 
 #include "record/SettingsRecord.h"
-#include "text/TextCodec.h"
-#include "traffic/TrafficEngine.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "support/FakeRichEdit.h"
 #include "support/FakeTimer.h"
 #include "support/MessageRecorder.h"
+#include "text/TextCodec.h"
+#include "traffic/TrafficEngine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +57,7 @@ struct SendEngineOnFakes {
     // could not be had.
     bool QueueFinishedLine(const std::string& line) {
         const bool hex = (line.starts_with('R') ? comm.HexReceive : comm.HexSend).load() != 0;
-        const std::size_t size = serial::TrafficLineData(line).size();
+        const std::size_t size = text::TrafficLineData(line).size();
         return comm.QueueLine(line, uint32_t(hex ? (size + 1) / 3 : size));
     }
 
@@ -67,11 +67,11 @@ struct SendEngineOnFakes {
     SettingsRecord settings{};
     FakeClock clock;
     FakeLine line;
-    serial::SendQueue queue;
-    serial::Connection comm{queue, line.Factory()};
+    engine::SendQueue queue;
+    engine::Connection comm{queue, line.Factory()};
     FakeRichEdit sendEdit, findEdit, showEdit;
     FakeTimerFactory timers;
-    serial::TrafficEngine engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
+    traffic::TrafficEngine engine{settings, sendEdit, findEdit, showEdit, comm, timers, clock};
     MessageRecorder messages;
 };
 

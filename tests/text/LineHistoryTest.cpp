@@ -11,9 +11,9 @@
 
 namespace {
 
-using platform::CharStyle;
-using platform::LineHistory;
-using platform::LineStore;
+using text::CharStyle;
+using text::LineHistory;
+using text::LineStore;
 
 // A store and its history, wired as a view wires them, with the view's selection.
 struct View {
@@ -65,13 +65,13 @@ std::string Snapshot(const LineStore& store) {
     return out;
 }
 
-CharStyle Plain(platform::ColorRef colour) {
+CharStyle Plain(text::ColorRef colour) {
     CharStyle style;
     style.color = colour;
     return style;
 }
 
-LineStore::StyleId Colour(LineStore& store, platform::ColorRef colour) {
+LineStore::StyleId Colour(LineStore& store, text::ColorRef colour) {
     return store.Intern(Plain(colour));
 }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-using platform::CharStyle;
-using platform::LineStore;
+using text::CharStyle;
+using text::LineStore;
 using StyleId = LineStore::StyleId;
 using Restyler = std::function<CharStyle(const CharStyle&)>;
 
@@ -88,7 +88,7 @@ struct Model {
     }
 };
 
-CharStyle Styled(platform::ColorRef color, bool bold = false, const char* font = "") {
+CharStyle Styled(text::ColorRef color, bool bold = false, const char* font = "") {
     CharStyle style;
     style.color = color;
     style.bold = bold;
@@ -241,14 +241,13 @@ TEST_P(LineStoreAgainstModel, EveryEditKeepsTextLinesAndStylesAsTheModel) {
     store.OnChange = [&](const LineStore::Change& change) { changes.push_back(change); };
     const std::vector<StyleId> palette{
         0,
-        store.Intern(Styled(platform::MakeColorRef(128, 128, 128))),
-        store.Intern(Styled(platform::MakeColorRef(0, 160, 0), true)),
-        store.Intern(
-            {.color = platform::MakeColorRef(200, 0, 0), .underline = true, .font = "Mono"}),
+        store.Intern(Styled(text::MakeColorRef(128, 128, 128))),
+        store.Intern(Styled(text::MakeColorRef(0, 160, 0), true)),
+        store.Intern({.color = text::MakeColorRef(200, 0, 0), .underline = true, .font = "Mono"}),
     };
     const std::vector<Restyler> restylers{
         [](CharStyle s) {
-            s.color = platform::MakeColorRef(0, 0, 255);
+            s.color = text::MakeColorRef(0, 0, 255);
             return s;
         },
         [](CharStyle s) {
@@ -347,8 +346,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LineStoreAgainstModel, testing::Values(1u, 2u, 3
 TEST(LineStore, ABreakInsertedMidLineLeavesTheTailItsOwnRuns) {
     using Runs3 = std::vector<std::tuple<int, int, StyleId>>;
     LineStore store;
-    const StyleId a = store.Intern(Styled(platform::MakeColorRef(1, 0, 0)));
-    const StyleId b = store.Intern(Styled(platform::MakeColorRef(2, 0, 0)));
+    const StyleId a = store.Intern(Styled(text::MakeColorRef(1, 0, 0)));
+    const StyleId b = store.Intern(Styled(text::MakeColorRef(2, 0, 0)));
     store.Insert(0, u"ab", a);
     store.Insert(2, u"cd", b);
     store.Insert(3, u"\n", 0);
@@ -366,7 +365,7 @@ std::tuple<int, int, int, int, int, int> Fields(const LineStore::Change& c) {
 TEST(LineStore, EachEditReportsTheCharactersAndLinesItReplaced) {
     using Store = LineStore;
     const auto grey = [](CharStyle s) {
-        s.color = platform::MakeColorRef(128, 128, 128);
+        s.color = text::MakeColorRef(128, 128, 128);
         return s;
     };
     // "ab\ncd\nef": lines 0..2 start at 0, 3 and 6; the text is 8 long.
@@ -409,13 +408,13 @@ TEST(LineStore, EqualStylesShareOneIdAndIdZeroIsTheDefault) {
     EXPECT_EQ(store.Style(0).color, 0u);
     EXPECT_TRUE(store.Style(0).font.empty());
 
-    const CharStyle base = Styled(platform::MakeColorRef(10, 20, 30), false, "Mono");
+    const CharStyle base = Styled(text::MakeColorRef(10, 20, 30), false, "Mono");
     const StyleId id = store.Intern(base);
     EXPECT_NE(id, 0);
     EXPECT_EQ(store.Intern(CharStyle(base)), id);
     // A style that differs in any one attribute is a style of its own.
     std::vector<CharStyle> variants(6, base);
-    variants[0].color = platform::MakeColorRef(10, 20, 31);
+    variants[0].color = text::MakeColorRef(10, 20, 31);
     variants[1].bold = true;
     variants[2].italic = true;
     variants[3].underline = true;
@@ -451,9 +450,9 @@ std::u16string TrafficLine(int n) {
 
 struct Traffic {
     LineStore store;
-    StyleId grey = store.Intern(Styled(platform::MakeColorRef(128, 128, 128)));
-    StyleId bodies[2] = {store.Intern(Styled(platform::MakeColorRef(0, 128, 0))),
-                         store.Intern(Styled(platform::MakeColorRef(0, 0, 192), true))};
+    StyleId grey = store.Intern(Styled(text::MakeColorRef(128, 128, 128)));
+    StyleId bodies[2] = {store.Intern(Styled(text::MakeColorRef(0, 128, 0))),
+                         store.Intern(Styled(text::MakeColorRef(0, 0, 192), true))};
 
     void Append(int from, int to) {
         for (int n = from; n < to; ++n) {

@@ -9,8 +9,8 @@
 
 namespace {
 
-using platform::LineStore;
-using platform::LogTextReader;
+using text::LineStore;
+using text::LogTextReader;
 using Outcome = LogTextReader::Outcome;
 
 // Each line's text and runs (from, to, colour, bold), so styles are compared too.
@@ -52,7 +52,7 @@ Read ReadInPieces(const std::string& file, bool rtf, std::size_t size,
 }
 
 std::string Utf8(std::u16string_view text) {
-    return platform::richtext::EncodeUtf8(text);
+    return text::richtext::EncodeUtf8(text);
 }
 
 TEST(LogTextReader, PlainTextReadsAsTheViewsReadIt) {

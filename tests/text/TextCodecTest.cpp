@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace serial;
+using namespace text;
 
 namespace {
 
@@ -175,7 +175,7 @@ TEST(TextCodec, HexPairsOfEveryByte) {
 }
 
 TEST(TextCodec, TrafficLines) {
-    platform::TimeOfDay time{9, 15, 2, 47};
+    base::TimeOfDay time{9, 15, 2, 47};
     EXPECT_EQ(FormatTimeOfDay(time), "09:15:02.047");
     EXPECT_EQ(FormatTimeOfDay({23, 59, 59, 999}), "23:59:59.999");
     EXPECT_EQ(BytesToHexPairs("\x01\x02\x03"), "01 02 03");

@@ -147,7 +147,7 @@ TEST_F(ConverterTest, PastedTextOfAnotherKindIsRefusedWithItsMessage) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].caption, "HexDecBin");
         EXPECT_EQ(messages.shown[0].text, c.message);
-        EXPECT_EQ(messages.shown[0].icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(messages.shown[0].icon, base::MsgIcon::Warning);
         EXPECT_EQ(beeps, 1);
         EXPECT_EQ(Field(c.field)->text(), "");
     }
@@ -176,7 +176,7 @@ TEST_F(ConverterTest, NumbersThatDoNotFitReportTheConversionErrorAndKeepTheOther
         QTest::keyClick(Field(c.field), Qt::Key_V, Qt::ControlModifier);
         ASSERT_FALSE(messages.shown.empty());
         EXPECT_EQ(messages.shown.back().text, c.error);
-        EXPECT_EQ(messages.shown.back().icon, platform::MsgIcon::Error);
+        EXPECT_EQ(messages.shown.back().icon, base::MsgIcon::Error);
         for (int other = 0; other < 3; ++other) {
             if (other != c.field) {
                 EXPECT_EQ(Field(other)->text(), "7");

@@ -1,8 +1,8 @@
 // "Check DCB and Timeouts": the report of what the system holds for the open port, read from a
 // real pseudo-terminal, and the message while the port is closed.
 
-#include "mainwindow/MainWindow.h"
 #include "engine/Session.h"
+#include "mainwindow/MainWindow.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "tools/DriverReportWindow.h"
@@ -35,7 +35,7 @@ TEST(DriverReport, WithThePortClosedItSaysSoAndOpensNoWindow) {
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text,
               "There is not DCB and CommTimeouts message.\rYou need to open serial port firstly.");
-    EXPECT_EQ(w.app.messages.shown[0].icon, platform::MsgIcon::None);
+    EXPECT_EQ(w.app.messages.shown[0].icon, base::MsgIcon::None);
     EXPECT_TRUE(Reports(w.Main()).empty());
 }
 
@@ -48,9 +48,9 @@ TEST(DriverReport, ShowsWhatThePseudoTerminalHoldsAt115200_7E1WithRtsCts) {
     ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "parityList"), "Even"));
     ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "dataBitsList"), "7"));
     ASSERT_TRUE(Choose(NamedChild<QComboBox>(&main, "stopBitsList"), "1"));
-    platform::SerialPort& port = main.Engine->Link().Port;
+    port::SerialPort& port = main.Engine->Link().Port;
     port.SetOutCtsFlow(true);
-    port.SetRtsControl(platform::RtsMode::Handshake);
+    port.SetRtsControl(port::RtsMode::Handshake);
     ASSERT_TRUE(w.OpenPty());
 
     main.move(100, 50);
@@ -102,10 +102,10 @@ TEST(DriverReport, ShowsWhatThePseudoTerminalHoldsAt115200_7E1WithRtsCts) {
 
 // Where the system holds every value (as a Windows driver does), nothing is marked.
 TEST(DriverReport, ValuesTheSystemHoldsAsSetCarryNoMark) {
-    platform::DriverState state;
+    port::DriverState state;
     state.Dcb.BaudRate = 9600;
     state.Requested = state.Dcb;
-    state.MembersFromSystem = (1u << unsigned(platform::DcbMember::Count)) - 1;
+    state.MembersFromSystem = (1u << unsigned(port::DcbMember::Count)) - 1;
     state.TimeoutsFromSystem = true;
     const std::string dcb = DcbReportText(state);
     EXPECT_NE(dcb.find("\nBaudRate:9600\nFlags:4113\n"), std::string::npos);

@@ -6,14 +6,14 @@
 #include "tools/FindDialog.h"
 #include "mainwindow/DockLayout.h"
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "record/SettingsRecord.h"
-#include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "tools/SearchOutputWindow.h"
+#include "traffic/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,7 +28,7 @@
 
 #include <string>
 
-using platform::MsgAnswer;
+using base::MsgAnswer;
 using testsupport::ColourRuns;
 using testsupport::NamedChild;
 using testsupport::Runs;
@@ -68,8 +68,8 @@ protected:
     testsupport::AppHarness app;
     MainWindow& m = *app.main;
     FindDialog& dialog = *m.Windows.findDialog;
-    platform::TrafficView* view = m.receiveView;
-    platform::TrafficView* output = m.Windows.searchOutput->outputView;
+    views::TrafficView* view = m.receiveView;
+    views::TrafficView* output = m.Windows.searchOutput->outputView;
     QDockWidget* outputWindow = m.Docks->FindDock;
 };
 
@@ -135,11 +135,11 @@ TEST_F(FindTest, FindNextGoesThroughTheViewAndAsksBeforeStartingAgain) {
     app.messages.answers = {MsgAnswer::Ok};
     dialog.findNextButton->click();
     ASSERT_EQ(app.messages.shown.size(), 1u);
-    const platform::MessageBoxRequest& box = app.messages.shown[0];
+    const base::MessageBoxRequest& box = app.messages.shown[0];
     EXPECT_EQ(box.caption, "Not Found");
     EXPECT_EQ(box.text, "'ab' not found! continue search from the beginning? ");
-    EXPECT_EQ(box.icon, platform::MsgIcon::Question);
-    EXPECT_EQ(box.buttons, platform::MsgButtons::OkCancel);
+    EXPECT_EQ(box.icon, base::MsgIcon::Question);
+    EXPECT_EQ(box.buttons, base::MsgButtons::OkCancel);
     EXPECT_EQ(Selected(), expected[0]);
 
     // Cancel stops where it is; the search after it starts at the beginning.
@@ -254,7 +254,7 @@ TEST_F(FindTest, ClosingTheDialogStopsALongFindAll) {
 
     dialog.close();
     ASSERT_TRUE(WaitForSearchEnd());
-    const int found = serial::ContentLineCount(*output);
+    const int found = traffic::ContentLineCount(*output);
     EXPECT_GT(found, 0);
     EXPECT_LT(found, lines);
     EXPECT_EQ(testsupport::ViewText(output).substr(0, 22), "[10:00:00.000] 0D 0A 0");

@@ -3,13 +3,13 @@
 // a rasterised page).
 
 #include "mainwindow/MainWindow.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
-#include "traffic/TrafficEngine.h"
 #include "support/AppHarness.h"
 #include "support/NamedChild.h"
 #include "tools/PreviewPanel.h"
 #include "tools/PrintPreviewWindow.h"
+#include "traffic/TrafficEngine.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QAction>
 #include <QImage>
@@ -28,7 +28,7 @@ namespace {
 using testsupport::AppHarness;
 using testsupport::NamedChild;
 
-constexpr platform::ColorRef Blue = 0xFF0000; // 0x00BBGGRR
+constexpr text::ColorRef Blue = 0xFF0000; // 0x00BBGGRR
 const std::string Prefix = "[09:15:02.347 Rx] ";
 
 // "0001: 41 42 ... " numbered lines of received data, as the traffic pump shows them.
@@ -192,7 +192,7 @@ TEST_F(PrintTest, PreviewShowsThePagesAndFollowsTheCurrentPage) {
     ASSERT_EQ(app.messages.shown.size(), 1u);
     EXPECT_EQ(app.messages.shown[0].caption, "Print");
     EXPECT_EQ(app.messages.shown[0].text, "There is not content to print.");
-    EXPECT_EQ(app.messages.shown[0].icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(app.messages.shown[0].icon, base::MsgIcon::Warning);
     EXPECT_EQ(dialogPages, -1); // no print dialog
 }
 

@@ -35,13 +35,13 @@ namespace {
 using testsupport::AppHarness;
 using testsupport::NamedChild;
 
-QPoint PointAt(const platform::RichEdit* view, int position) {
+QPoint PointAt(const views::RichEdit* view, int position) {
     QTextCursor cursor(view->document());
     cursor.setPosition(position);
     return view->cursorRect(cursor).center();
 }
 
-QPoint PointAt(const platform::TrafficView* view, int position) {
+QPoint PointAt(const views::TrafficView* view, int position) {
     return view->CaretRect(position).center();
 }
 
@@ -105,12 +105,12 @@ std::vector<QObject*> alerts;
 struct AlertRecording {
     AlertRecording() {
         alerts.clear();
-        platform::SetAccessibleEventSink([](QAccessibleEvent* event) {
+        views::SetAccessibleEventSink([](QAccessibleEvent* event) {
             if (event->type() == QAccessible::Alert)
                 alerts.push_back(event->object());
         });
     }
-    ~AlertRecording() { platform::SetAccessibleEventSink(nullptr); }
+    ~AlertRecording() { views::SetAccessibleEventSink(nullptr); }
 };
 
 TEST_F(SelectionPopupTest, TheEditMenuIsReachedFromTheApplicationWhileItIsOpen) {
@@ -228,7 +228,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         if (c.message) {
             ASSERT_EQ(app.messages.shown.size(), 1u);
             EXPECT_EQ(app.messages.shown[0].text, c.message);
-            EXPECT_EQ(app.messages.shown[0].icon, platform::MsgIcon::None);
+            EXPECT_EQ(app.messages.shown[0].icon, base::MsgIcon::None);
             EXPECT_FALSE(pop.isVisible());
             continue;
         }
@@ -255,7 +255,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
 }
 
 TEST_F(SelectionPopupTest, CharToHexActsOnTheViewLastPressed) {
-    platform::RichEdit* send = main.Windows.sendWindow->sendEditor;
+    views::RichEdit* send = main.Windows.sendWindow->sendEditor;
     main.receiveView->setPlainText("01 02");
     send->setPlainText("AB");
     DragSelect(send, 0, 2);

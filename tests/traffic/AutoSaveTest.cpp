@@ -5,11 +5,11 @@
 
 #include "traffic/AutoSave.h"
 #include "base/Clock.h"
-#include "traffic/TrafficEngine.h"
 #include "support/AutoSaveLines.h"
 #include "support/FakeClock.h"
 #include "support/FakeRichEdit.h"
 #include "support/TempFolder.h"
+#include "traffic/TrafficEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,13 @@
 #include <thread>
 #include <vector>
 
-using platform::ColorRef;
+using text::ColorRef;
 using namespace testsupport;
 
 namespace {
 
 std::string StampOf(std::time_t when) {
-    const std::tm local = platform::LocalTime(when);
+    const std::tm local = base::LocalTime(when);
     char name[32];
     std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
     return name;
@@ -51,7 +51,7 @@ TEST(AutoSaveStage, HoldsWhatAViewHoldsAndWritesItWithItsColours) {
     };
     for (const auto& pieces : cases) {
         SCOPED_TRACE(pieces.front().text.substr(0, 10));
-        serial::StagedText stage;
+        traffic::StagedText stage;
         testsupport::FakeRichEdit view;
         for (const Piece& p : pieces) {
             stage.Append(U(p.text), p.color);
@@ -61,11 +61,11 @@ TEST(AutoSaveStage, HoldsWhatAViewHoldsAndWritesItWithItsColours) {
         std::u16string shown = stage.text;
         std::replace(shown.begin(), shown.end(), u'\n', u'\r');
         EXPECT_EQ(shown, view.Text());
-        EXPECT_EQ(int(stage.Lines()), serial::ContentLineCount(view));
+        EXPECT_EQ(int(stage.Lines()), traffic::ContentLineCount(view));
 
         testsupport::FakeRichEdit reread;
         ASSERT_TRUE(reread.LoadFromBytes(rtf::Write(stage.ToDocument()), true));
-        ASSERT_EQ(reread.LineCount(), serial::ContentLineCount(view));
+        ASSERT_EQ(reread.LineCount(), traffic::ContentLineCount(view));
         for (int i = 0; i < reread.LineCount(); ++i) {
             ASSERT_EQ(reread.LineText(i), view.LineText(i)) << i;
             for (int c = 0; c < int(reread.LineText(i).size()); ++c)
@@ -77,7 +77,7 @@ TEST(AutoSaveStage, HoldsWhatAViewHoldsAndWritesItWithItsColours) {
 }
 
 TEST(AutoSaveStage, DroppingTheOldestLinesKeepsTheColoursOfTheRest) {
-    serial::StagedText stage;
+    traffic::StagedText stage;
     stage.Append(u"[1] ", Grey);
     stage.Append(u"one\n", Blue);
     stage.Append(u"[2] ", Grey);
@@ -106,7 +106,7 @@ protected:
 // already (by an earlier file or another program) are skipped, never overwritten, and the names
 // sort in the order the files were written.
 TEST_F(AutoSaveWriter, EveryFileGetsAFreeNameAndNothingIsOverwritten) {
-    serial::AutoSaver saver(clock, false);
+    traffic::AutoSaver saver(clock, false);
     // Files of this second and the next two stand in the way.
     const std::time_t now = std::time(nullptr);
     std::vector<std::string> foreign;
@@ -145,12 +145,12 @@ TEST_F(AutoSaveWriter, EveryFileGetsAFreeNameAndNothingIsOverwritten) {
 // A folder that goes away: one report, the lines kept, no attempt before the retry time, then
 // the file with every kept line and the report that it works again.
 TEST_F(AutoSaveWriter, AFailureIsReportedOnceAndRetriedEveryTenSeconds) {
-    serial::AutoSaver saver(clock, false);
+    traffic::AutoSaver saver(clock, false);
     const std::filesystem::path gone = folder.Path() / "gone";
     StageLines(saver, 1, 3);
     saver.HandOver(gone.string());
     EXPECT_FALSE(saver.Pass());
-    std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
+    std::vector<traffic::AutoSaveReport> reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].trouble);
     EXPECT_NE(reports[0].text.find(gone.string()), std::string::npos) << reports[0].text;
@@ -160,13 +160,13 @@ TEST_F(AutoSaveWriter, AFailureIsReportedOnceAndRetriedEveryTenSeconds) {
     // More lines fail too, silently, and wait behind the first.
     StageLines(saver, 4, 2);
     saver.HandOver(gone.string());
-    clock.Advance(serial::AutoSaver::RetryMs);
+    clock.Advance(traffic::AutoSaver::RetryMs);
     EXPECT_FALSE(saver.Pass());
     EXPECT_TRUE(saver.TakeReports().empty());
     EXPECT_EQ(saver.WaitingLines(), 5u);
 
     std::filesystem::create_directory(gone);
-    clock.Advance(serial::AutoSaver::RetryMs - 1);
+    clock.Advance(traffic::AutoSaver::RetryMs - 1);
     EXPECT_FALSE(saver.Pass()); // still waiting
     EXPECT_TRUE(FileNames(gone).empty());
     clock.Advance(1);
@@ -184,10 +184,10 @@ TEST_F(AutoSaveWriter, AFailureIsReportedOnceAndRetriedEveryTenSeconds) {
 // Lines that cannot be written are bounded: past the limit the oldest go so that the kept count
 // remains, and the report of the first write that works counts them. (Small bounds here; the
 // program's are 120,000 and 100,000, as its views'.)
-constexpr serial::AutoSaveBounds SmallBounds{120, 100};
+constexpr traffic::AutoSaveBounds SmallBounds{120, 100};
 
 TEST_F(AutoSaveWriter, WaitingLinesAreBoundedAndTheDroppedOnesCounted) {
-    serial::AutoSaver saver(clock, false, SmallBounds);
+    traffic::AutoSaver saver(clock, false, SmallBounds);
     const std::filesystem::path gone = folder.Path() / "gone";
     StageLines(saver, 1, 60);
     saver.HandOver(gone.string());
@@ -204,7 +204,7 @@ TEST_F(AutoSaveWriter, WaitingLinesAreBoundedAndTheDroppedOnesCounted) {
     saver.RetryNow(gone.string()); // as "Save Remaining" does
     while (saver.Pass()) {
     }
-    const std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
+    const std::vector<traffic::AutoSaveReport> reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find("\n\n21 lines could not be kept"), std::string::npos)
         << reports[0].text;
@@ -214,13 +214,13 @@ TEST_F(AutoSaveWriter, WaitingLinesAreBoundedAndTheDroppedOnesCounted) {
 // A writer that works but cannot keep up: the drop is reported when it begins and once the
 // writer has caught up.
 TEST_F(AutoSaveWriter, FallingBehindIsReportedAndSoIsCatchingUp) {
-    serial::AutoSaver saver(clock, false, SmallBounds);
+    traffic::AutoSaver saver(clock, false, SmallBounds);
     for (int batch = 0; batch < 3; ++batch) {
         StageLines(saver, batch * 50 + 1, 50);
         saver.HandOver(folder.String());
     }
     EXPECT_EQ(saver.WaitingLines(), 100u);
-    std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
+    std::vector<traffic::AutoSaveReport> reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].trouble);
     EXPECT_NE(reports[0].text.find("falls behind"), std::string::npos) << reports[0].text;
@@ -238,7 +238,7 @@ TEST_F(AutoSaveWriter, FallingBehindIsReportedAndSoIsCatchingUp) {
 // handed over before the end is still written.
 TEST_F(AutoSaveWriter, TheThreadWritesWhatItIsGivenAlsoAtTheEnd) {
     {
-        serial::AutoSaver saver(clock);
+        traffic::AutoSaver saver(clock);
         for (int batch = 0; batch < 20; ++batch) {
             StageLines(saver, batch * 10 + 1, 10);
             saver.HandOver(folder.String());
@@ -253,7 +253,7 @@ TEST_F(AutoSaveWriter, TheThreadWritesWhatItIsGivenAlsoAtTheEnd) {
 TEST_F(AutoSaveWriter, AtTheEndAFailedFolderIsTriedOnceMore) {
     const std::filesystem::path later = folder.Path() / "later";
     {
-        serial::AutoSaver saver(clock);
+        traffic::AutoSaver saver(clock);
         StageLines(saver, 1, 2);
         saver.HandOver(later.string());
         for (int i = 0; i < 500 && saver.TakeReports().empty(); ++i)
@@ -278,14 +278,14 @@ TEST_F(AutoSaveWriter, ReportsCountOneLineAndManyLinesInTheirOwnGrammar) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         // Past 2 waiting lines the oldest go so that 2 remain: c.lines more drop c.lines.
-        serial::AutoSaver saver(clock, false, {2, 2});
+        traffic::AutoSaver saver(clock, false, {2, 2});
         const std::filesystem::path gone = folder.Path() / ("gone" + std::to_string(c.lines));
         StageLines(saver, 1, c.lines);
         saver.HandOver(gone.string());
         EXPECT_FALSE(saver.Pass());
         StageLines(saver, 10, 2);
         saver.HandOver(gone.string());
-        std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
+        std::vector<traffic::AutoSaveReport> reports = saver.TakeReports();
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_NE(reports[0].text.find(c.failed), std::string::npos) << reports[0].text;
 
@@ -304,10 +304,10 @@ TEST_F(AutoSaveWriter, ReportsCountOneLineAndManyLinesInTheirOwnGrammar) {
 // count: long lines that stay far below the line limit still go once they pass the byte limit,
 // newest kept, and the report of the first write that works counts every line that went.
 TEST_F(AutoSaveWriter, WaitingLinesAreBoundedByTheirSizeToo) {
-    serial::AutoSaveBounds bounds;
+    traffic::AutoSaveBounds bounds;
     bounds.byteLimit = 64 * 1024;
     bounds.bytesKept = 48 * 1024;
-    serial::AutoSaver saver(clock, false, bounds);
+    traffic::AutoSaver saver(clock, false, bounds);
     const std::filesystem::path gone = folder.Path() / "gone";
     const std::string padding(1000, 'x'); // a line of about 2 KB as the stage holds it
     const int batches = 20, perBatch = 10;
@@ -327,7 +327,7 @@ TEST_F(AutoSaveWriter, WaitingLinesAreBoundedByTheirSizeToo) {
     while (saver.Pass()) {
     }
     EXPECT_EQ(saver.WaitingBytes(), 0u);
-    const std::vector<serial::AutoSaveReport> reports = saver.TakeReports();
+    const std::vector<traffic::AutoSaveReport> reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 2u); // the failure and the recovery
     const std::string lost =
         "\n\n" + std::to_string(batches * perBatch - kept) + " lines could not be kept";
@@ -344,18 +344,18 @@ TEST_F(AutoSaveWriter, WritingEverythingAtTheEndWritesTheStageTooOrSaysWhatIsLef
     for (const bool withThread : {false, true}) {
         SCOPED_TRACE(withThread);
         testsupport::TempFolder into;
-        serial::AutoSaver saver(clock, withThread);
+        traffic::AutoSaver saver(clock, withThread);
         StageLines(saver, 1, 4);
         saver.HandOver(into.String());
         StageLines(saver, 5, 2); // fewer than a file's count: staged only
-        const serial::AutoSaver::Left left = saver.WriteAll(into.String());
+        const traffic::AutoSaver::Left left = saver.WriteAll(into.String());
         EXPECT_EQ(left.lines, 0u) << left.error;
         EXPECT_EQ(SavedLines(into.Path()), ExpectedLines(1, 6));
         EXPECT_FALSE(saver.Busy());
 
         const std::filesystem::path gone = into.Path() / "gone";
         StageLines(saver, 7, 3);
-        const serial::AutoSaver::Left failed = saver.WriteAll(gone.string());
+        const traffic::AutoSaver::Left failed = saver.WriteAll(gone.string());
         EXPECT_EQ(failed.lines, 3u);
         EXPECT_NE(failed.error.find(gone.string()), std::string::npos) << failed.error;
         EXPECT_EQ(saver.WaitingLines(), 3u); // still kept, should the program go on

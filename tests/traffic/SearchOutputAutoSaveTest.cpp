@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-using platform::ColorRef;
 using testsupport::SavedLines;
 using testsupport::SendEngineTest;
 using testsupport::U;
+using text::ColorRef;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST_F(AutoSaveInThePump, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
     // Lines auto save gave the view go with a cut of the view's oldest lines too.
     Queue("R[09:00:00.005]06");
     Pump();
-    serial::KeepLastLines(findEdit, 1);
+    traffic::KeepLastLines(findEdit, 1);
     engine.SaveRemaining();
     EXPECT_EQ(findEdit.Text(), u"");
     for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
@@ -76,7 +76,7 @@ TEST_F(AutoSaveInThePump, AtTheEndEveryLineTheViewGotOrWouldHaveGotIsWritten) {
     Queue("R[09:00:00.001]02");
     Queue("R[09:00:00.002]03 04");
 
-    const serial::AutoSaver::Left left = engine.WriteAutoSaveAtExit();
+    const traffic::AutoSaver::Left left = engine.WriteAutoSaveAtExit();
     EXPECT_EQ(left.lines, 0u) << left.error;
     EXPECT_EQ(SavedLines(folder.Path()),
               (std::vector<std::u16string>{u"[09:00:00.000] 01", u"[09:00:00.001] 02",

@@ -24,7 +24,7 @@ TEST(TextOwnership, FollowsInsertionsAndRemovalsAnywhereInTheText) {
         {5, 4, 0, false, {{1, 4}, {5, 7}}},           // across two writers' text
         {1, 3, 3, false, {{5, 7}}},                   // replaced by someone else
     };
-    serial::TextOwnership ownership;
+    traffic::TextOwnership ownership;
     for (const auto& s : steps) {
         SCOPED_TRACE(::testing::Message() << s.position << " -" << s.removed << " +" << s.added);
         ownership.Changed(s.position, s.removed, s.added, s.owned);

@@ -1,13 +1,13 @@
 // The send engine and the traffic view pump, on fake views, timers, clock and device.
 
 #include "SendEngineFixture.h"
-#include "text/TextCodec.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "support/FakeRichEdit.h"
 #include "support/FakeTimer.h"
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"
+#include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@
 #include <thread>
 #include <unistd.h>
 
-using platform::ColorRef;
-using serial::PrefixColor;
 using testsupport::SendEngineTest;
 using testsupport::U;
+using text::ColorRef;
+using traffic::PrefixColor;
 
 namespace {
 
@@ -136,17 +136,17 @@ private:
 
 TEST_F(SendEngineTest, ABusyViewGetsTheRestOfTheBatchOnLaterTicksInOrder) {
     SlowView slow(clock);
-    serial::TrafficEngine slowEngine{settings, sendEdit, findEdit, slow, comm, timers, clock};
+    traffic::TrafficEngine slowEngine{settings, sendEdit, findEdit, slow, comm, timers, clock};
     slowEngine.ShowTime = 1;
     slowEngine.ShowReceiving = 1;
     for (int i = 0; i < 5; ++i)
         Queue("R[09:00:00.000]0" + std::to_string(i));
     slowEngine.PumpTick(); // two inserts per line (prefix, data): two lines fit in 40 ms
-    EXPECT_EQ(serial::ContentLineCount(slow), 2);
+    EXPECT_EQ(traffic::ContentLineCount(slow), 2);
     Queue("R[09:00:00.000]05");
     slowEngine.PumpTick();
     slowEngine.PumpTick();
-    EXPECT_EQ(serial::ContentLineCount(slow), 6);
+    EXPECT_EQ(traffic::ContentLineCount(slow), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(slow.LineText(i), u"[09:00:00.000] 0" + U(std::to_string(i)));
 }
@@ -172,7 +172,7 @@ private:
 
 TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
     LateLayoutView late(clock);
-    serial::TrafficEngine lateEngine{settings, sendEdit, findEdit, late, comm, timers, clock};
+    traffic::TrafficEngine lateEngine{settings, sendEdit, findEdit, late, comm, timers, clock};
     lateEngine.ShowTime = 1;
     lateEngine.ShowReceiving = 1;
     const auto queue = [&](int count) {
@@ -182,7 +182,7 @@ TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
     // The first batch teaches the pump what the end of a batch costs.
     queue(10);
     lateEngine.PumpTick();
-    ASSERT_EQ(serial::ContentLineCount(late), 10);
+    ASSERT_EQ(traffic::ContentLineCount(late), 10);
 
     queue(100);
     int shown = 10;
@@ -190,9 +190,9 @@ TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
         ASSERT_LT(tick, 20) << "the backlog does not drain";
         const uint32_t began = clock.TickCount();
         lateEngine.PumpTick();
-        const int now = serial::ContentLineCount(late);
+        const int now = traffic::ContentLineCount(late);
         EXPECT_GT(now, shown) << "every tick shows at least one line";
-        EXPECT_LE(clock.TickCount() - began, serial::PumpBudgetMs) << "tick " << tick;
+        EXPECT_LE(clock.TickCount() - began, traffic::PumpBudgetMs) << "tick " << tick;
         shown = now;
     }
 }
@@ -244,9 +244,9 @@ TEST_F(SendEngineTest, FilterRowsDecideWhichLinesShow) {
             settings.FilterList[r].ByteNumber = c.rows[r].first;
             settings.FilterList[r].ByteValue.Set(c.rows[r].second);
         }
-        EXPECT_EQ(serial::PassesFilter(settings, c.data), c.shown);
+        EXPECT_EQ(traffic::PassesFilter(settings, c.data), c.shown);
         settings.FilterEnabled = 0;
-        EXPECT_TRUE(serial::PassesFilter(settings, c.data));
+        EXPECT_TRUE(traffic::PassesFilter(settings, c.data));
     }
 }
 
@@ -270,10 +270,10 @@ TEST_F(SendEngineTest, AutoClearKeepsTheNewestLines) {
     for (int i = 1; i <= 2000; ++i)
         Queue("R[09:00:00.000]" + std::to_string(i));
     Pump();
-    EXPECT_EQ(serial::ContentLineCount(showEdit), 2000);
+    EXPECT_EQ(traffic::ContentLineCount(showEdit), 2000);
     Queue("R[09:00:00.000]2001");
     Pump();
-    EXPECT_EQ(serial::ContentLineCount(showEdit), 1000);
+    EXPECT_EQ(traffic::ContentLineCount(showEdit), 1000);
     EXPECT_EQ(showEdit.LineText(0), u"[09:00:00.000] 1002");
     EXPECT_EQ(showEdit.LineText(999), u"[09:00:00.000] 2001");
     EXPECT_EQ(showEdit.CaretPosition(), showEdit.TextLength());
@@ -282,7 +282,7 @@ TEST_F(SendEngineTest, AutoClearKeepsTheNewestLines) {
     for (int i = 0; i < 1500; ++i)
         Queue("R[09:00:00.000]x");
     Pump();
-    EXPECT_EQ(serial::ContentLineCount(showEdit), 2500);
+    EXPECT_EQ(traffic::ContentLineCount(showEdit), 2500);
 }
 
 // Every third shown line hands the staged lines to the writer, which writes them as a file named
@@ -298,7 +298,7 @@ TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
     Queue("R[09:00:00.000]01");
     Queue("T[09:00:00.001]02");
     Pump();
-    EXPECT_EQ(serial::ContentLineCount(findEdit), 2);
+    EXPECT_EQ(traffic::ContentLineCount(findEdit), 2);
     EXPECT_FALSE(engine.AutoSaveWriter->Busy());
     Queue("R[09:00:00.002]03");
     Queue("R[09:00:00.003]04");
@@ -508,7 +508,7 @@ TEST_F(SendEngineTest, AutoSaveCopyIsExactlyWhatTheViewShows) {
             Queue("R[09:00:00.000]" + data);
         Pump();
         EXPECT_EQ(findEdit.Text(), showEdit.Text());
-        EXPECT_EQ(serial::ContentLineCount(findEdit), serial::ContentLineCount(showEdit));
+        EXPECT_EQ(traffic::ContentLineCount(findEdit), traffic::ContentLineCount(showEdit));
     }
     EXPECT_EQ(showEdit.Text(), u"a\r\rb\rc"); // LF then CR: two breaks
 
@@ -530,7 +530,7 @@ TEST_F(SendEngineTest, CursorLineWithBadHexNamesTheLine) {
     engine.SendCursorLine();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "Send");
-    EXPECT_EQ(messages.shown[0].icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(messages.shown[0].icon, base::MsgIcon::Warning);
     EXPECT_EQ(messages.shown[0].text, "Line 3 is not the right Hex format.\r\n\r\n"
                                       "If send ASCII data, please switch to ASCII mode.");
     EXPECT_TRUE(Sent().empty());

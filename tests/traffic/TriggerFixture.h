@@ -31,7 +31,7 @@ protected:
 
     void TimingTrigger(int hour, int minute, int second, uint8_t mode, int interval) {
         settings.TimingTriggerEnabled = 1;
-        settings.TriggerTime = serial::DateTimeWithTime(45000.0, hour, minute, second);
+        settings.TriggerTime = traffic::DateTimeWithTime(45000.0, hour, minute, second);
         settings.TimingLineMode = mode;
         settings.TimingInterval = interval;
     }
@@ -43,7 +43,7 @@ protected:
             clock.Advance(step);
             Pump();
             for (const std::string& text : Sent()) {
-                const platform::TimeOfDay now = clock.LocalTimeOfDay();
+                const base::TimeOfDay now = clock.LocalTimeOfDay();
                 char stamp[16];
                 std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d", now.Hour, now.Minute,
                               now.Second, now.Millisecond);

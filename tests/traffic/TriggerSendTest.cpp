@@ -25,16 +25,16 @@ TEST(TriggerTime, TimeOfDayOfADateTimeAndBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dateTime);
-        const platform::TimeOfDay t = serial::TimeOfDayOfDateTime(c.dateTime);
+        const base::TimeOfDay t = traffic::TimeOfDayOfDateTime(c.dateTime);
         EXPECT_EQ(t.Hour, c.hour);
         EXPECT_EQ(t.Minute, c.minute);
         EXPECT_EQ(t.Second, c.second);
     }
     // The picker replaces the time of day and keeps the day.
-    EXPECT_DOUBLE_EQ(serial::DateTimeWithTime(45000.75, 12, 0, 0), 45000.5);
-    EXPECT_DOUBLE_EQ(serial::DateTimeWithTime(-1.25, 18, 0, 0), -1.75);
-    const platform::TimeOfDay back =
-        serial::TimeOfDayOfDateTime(serial::DateTimeWithTime(45000.0, 7, 8, 9));
+    EXPECT_DOUBLE_EQ(traffic::DateTimeWithTime(45000.75, 12, 0, 0), 45000.5);
+    EXPECT_DOUBLE_EQ(traffic::DateTimeWithTime(-1.25, 18, 0, 0), -1.75);
+    const base::TimeOfDay back =
+        traffic::TimeOfDayOfDateTime(traffic::DateTimeWithTime(45000.0, 7, 8, 9));
     EXPECT_EQ(back.Hour * 10000 + back.Minute * 100 + back.Second, 70809);
 }
 
@@ -234,7 +234,7 @@ TEST_F(TriggerTest, ALineThatCannotBeSentDisarmsBothTriggers) {
         EXPECT_TRUE(RunFor(100).empty());
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].caption, "Send");
-        EXPECT_EQ(messages.shown[0].icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(messages.shown[0].icon, base::MsgIcon::Warning);
         EXPECT_EQ(messages.shown[0].text, c.message);
         EXPECT_FALSE(engine.TriggersArmed);
         Queue("R[1]01");

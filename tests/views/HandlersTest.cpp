@@ -18,8 +18,8 @@
 
 namespace {
 
-using platform::MsgButtons;
-using platform::MsgIcon;
+using base::MsgButtons;
+using base::MsgIcon;
 
 class Window : public QWidget {
 public:
@@ -30,7 +30,7 @@ public:
         Item->setCheckable(true);
     }
     void Throw() {
-        throw serial::ConnectionError(platform::FailureKind::Missing,
+        throw engine::ConnectionError(port::FailureKind::Missing,
                                       "Open port failure. Com port does not exist.");
     }
 
@@ -60,10 +60,10 @@ TEST_F(HandlersTest, WhatAHandlerThrowsIsShownInOneErrorBoxAndTheProgramGoesOn) 
         SCOPED_TRACE(c.text);
         messages_.shown.clear();
         QPushButton button("Throw", &window_);
-        platform::ConnectHandler(&button, &QPushButton::clicked, &window_, c.handler);
+        views::ConnectHandler(&button, &QPushButton::clicked, &window_, c.handler);
         button.click();
         ASSERT_EQ(messages_.shown.size(), 1u);
-        const platform::MessageBoxRequest& box = messages_.shown[0];
+        const base::MessageBoxRequest& box = messages_.shown[0];
         EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.icon, MsgIcon::Error);
         EXPECT_EQ(box.buttons, MsgButtons::Ok);
@@ -75,7 +75,7 @@ TEST_F(HandlersTest, WhatAHandlerThrowsIsShownInOneErrorBoxAndTheProgramGoesOn) 
     }
 
     // A member function as handler; afterwards the event loop still runs.
-    platform::ConnectHandler(window_.Button, &QPushButton::clicked, &window_, &Window::Throw);
+    views::ConnectHandler(window_.Button, &QPushButton::clicked, &window_, &Window::Throw);
     messages_.shown.clear();
     bool later = false;
     QTimer::singleShot(0, [&] { window_.Button->click(); });
@@ -88,9 +88,9 @@ TEST_F(HandlersTest, WhatAHandlerThrowsIsShownInOneErrorBoxAndTheProgramGoesOn) 
 TEST_F(HandlersTest, TheHandlerGetsTheSignalsArgumentsAsConnectWouldPassThem) {
     std::vector<bool> checked;
     int bare = 0;
-    platform::ConnectHandler(window_.Item, &QAction::triggered, &window_,
-                             [&](bool on) { checked.push_back(on); });
-    platform::ConnectHandler(window_.Item, &QAction::triggered, &window_, [&] { ++bare; });
+    views::ConnectHandler(window_.Item, &QAction::triggered, &window_,
+                          [&](bool on) { checked.push_back(on); });
+    views::ConnectHandler(window_.Item, &QAction::triggered, &window_, [&] { ++bare; });
     window_.Item->trigger();
     window_.Item->trigger();
     EXPECT_EQ(checked, (std::vector<bool>{true, false}));
@@ -101,19 +101,19 @@ TEST_F(HandlersTest, TheHandlerGetsTheSignalsArgumentsAsConnectWouldPassThem) {
 TEST_F(HandlersTest, AReportWhileAnotherBoxIsOpenGoesToStandardErrorNotIntoASecondBox) {
     // The recorder's box "stays open" while a timer-driven handler throws again under it.
     QPushButton inner("Inner", &window_);
-    platform::ConnectHandler(&inner, &QPushButton::clicked, &window_,
-                             [] { throw std::runtime_error("second"); });
-    platform::ConnectHandler(window_.Button, &QPushButton::clicked, &window_,
-                             [] { throw std::runtime_error("first"); });
-    const auto recorder = platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
+    views::ConnectHandler(&inner, &QPushButton::clicked, &window_,
+                          [] { throw std::runtime_error("second"); });
+    views::ConnectHandler(window_.Button, &QPushButton::clicked, &window_,
+                          [] { throw std::runtime_error("first"); });
+    const auto recorder = base::SetMessageBoxHandler([&](const base::MessageBoxRequest& r) {
         messages_.shown.push_back(r);
         inner.click();
-        return platform::MsgAnswer::Ok;
+        return base::MsgAnswer::Ok;
     });
     testing::internal::CaptureStderr();
     window_.Button->click();
     const std::string err = testing::internal::GetCapturedStderr();
-    platform::SetMessageBoxHandler(recorder);
+    base::SetMessageBoxHandler(recorder);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, "first");
     EXPECT_EQ(err, "Error: second\n");

@@ -2,8 +2,8 @@
 // rectangle on its own line, the character under a point, the text read a piece at a time, and
 // edits made through the bus kept in the user's undo history.
 
-#include "views/RichEdit.h"
 #include "support/GuiApp.h"
+#include "views/RichEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::RichEdit;
+using views::RichEdit;
 
 struct PlainTextEditAccessibleTest : ::testing::Test {
     testsupport::WithGuiApp app;

@@ -1,6 +1,6 @@
 #include "views/RichEdit.h"
-#include "views/TrafficView.h"
 #include "text/rtf/Rtf.h"
+#include "views/TrafficView.h"
 
 #include "support/FakeRichEdit.h"
 
@@ -26,8 +26,8 @@
 
 namespace {
 
-using platform::ColorRef;
-using platform::richtext::ParagraphLimit;
+using text::ColorRef;
+using text::richtext::ParagraphLimit;
 
 // One application for the whole run, gone before the exit handlers run (a static one would be
 // destroyed after Qt's own globals).
@@ -53,10 +53,10 @@ private:
 constexpr ColorRef kGrey = 0x808080, kBlue = 0xC80000, kRed = 0x0000C8;
 
 rtf::Run RunOf(std::u16string text, ColorRef c) {
-    return {std::move(text), {platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)}};
+    return {std::move(text), {text::RedOf(c), text::GreenOf(c), text::BlueOf(c)}};
 }
 
-std::vector<rtf::Paragraph> Paragraphs(const platform::IRichEdit& edit) {
+std::vector<rtf::Paragraph> Paragraphs(const text::IRichEdit& edit) {
     rtf::ReadResult read = rtf::Read(edit.SaveToBytes());
     EXPECT_TRUE(read.complete) << read.error;
     return rtf::Normalized(read.document.paragraphs);
@@ -68,7 +68,7 @@ protected:
     T edit;
 };
 using Implementations =
-    ::testing::Types<platform::RichEdit, platform::TrafficView, testsupport::FakeRichEdit>;
+    ::testing::Types<views::RichEdit, views::TrafficView, testsupport::FakeRichEdit>;
 TYPED_TEST_SUITE(RichEditContract, Implementations);
 
 TYPED_TEST(RichEditContract, LinesAndPositionsCountOneCharacterPerBreak) {
@@ -213,7 +213,7 @@ TYPED_TEST(RichEditContract, PlainTextModeSavesAndLoadsPlainText) {
 
 class RichEditWidget : public ::testing::Test {
 protected:
-    platform::RichEdit edit;
+    views::RichEdit edit;
 };
 
 TEST_F(RichEditWidget, ColouredLinesSurviveSaveAndLoadThroughAFile) {
@@ -238,7 +238,7 @@ TEST_F(RichEditWidget, ColouredLinesSurviveSaveAndLoadThroughAFile) {
     const std::string saved((std::istreambuf_iterator<char>(in)), {});
     std::filesystem::remove(file);
 
-    platform::RichEdit loaded;
+    views::RichEdit loaded;
     ASSERT_TRUE(loaded.LoadFromBytes(saved, true));
     EXPECT_EQ(loaded.Text(), edit.Text());
     EXPECT_EQ(Paragraphs(loaded), before);
@@ -266,8 +266,8 @@ TEST_F(RichEditWidget, WordWrapToggleKeepsTextColoursAndCaret) {
 
 TEST_F(RichEditWidget, AMissingFontFallsBackToTheSystemFixedPitchFont) {
     const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    EXPECT_EQ(platform::RichEdit::ResolveFontFamily("No Such Font Ombrixa"), fixed);
-    const QString courier = platform::RichEdit::ResolveFontFamily("Courier New");
+    EXPECT_EQ(views::RichEdit::ResolveFontFamily("No Such Font Ombrixa"), fixed);
+    const QString courier = views::RichEdit::ResolveFontFamily("Courier New");
     EXPECT_TRUE(courier == "Courier New" || courier == fixed) << courier.toStdString();
 
     edit.SetInsertionFont("Courier New", true, false, true);
@@ -320,7 +320,7 @@ TEST_F(RichEditWidget, BackgroundAndSelectionStayVisibleWithoutFocus) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* other = new QLineEdit;
-    auto* view = new platform::RichEdit;
+    auto* view = new views::RichEdit;
     layout->addWidget(other);
     layout->addWidget(view);
     window.resize(300, 200);
@@ -354,8 +354,8 @@ namespace {
 // A batch of appends and cuts (what one pump tick does) ends with the same text and colours as
 // the same edits made one by one, and leaves undo working.
 TEST_F(RichEditWidget, BatchedEditsGiveTheSameContentAndKeepUndo) {
-    platform::RichEdit single, batched;
-    const auto edit = [](platform::RichEdit& view) {
+    views::RichEdit single, batched;
+    const auto edit = [](views::RichEdit& view) {
         for (int i = 0; i < 50; ++i) {
             view.MoveCaretToEnd();
             view.SetInsertionColor(0x808080);
@@ -392,7 +392,7 @@ namespace {
 // added text). A tick that cuts the oldest lines and appends new ones must report the cut and
 // the appends apart, never one change spanning the whole view.
 TEST_F(RichEditWidget, ACutInsideABatchIsReportedApartFromTheAppends) {
-    platform::RichEdit view;
+    views::RichEdit view;
     for (int i = 0; i < 200; ++i)
         view.InsertAtCaret(u"[t] 01 02 03 04 05 06 07 08\n");
     struct Change {
@@ -431,7 +431,7 @@ TEST_F(RichEditWidget, ACutInsideABatchIsReportedApartFromTheAppends) {
 // A traffic view under a stream of lines paints at a pace instead of after every batch, shows
 // the first lines after a quiet spell at once, and ends the stream showing its last line.
 TEST(TrafficViewPaint, StreamedLinesPaintAtAPaceAndTheLastLineShows) {
-    platform::TrafficView view;
+    views::TrafficView view;
     view.SetPaintPacing(true);
     view.resize(400, 200);
     view.show();
@@ -481,11 +481,11 @@ TEST(TrafficViewPaint, StreamedLinesPaintAtAPaceAndTheLastLineShows) {
         QThread::msleep(1);
     }
     EXPECT_GT(n, 100);
-    wait(3 * platform::TrafficView::PaintIntervalMs);
+    wait(3 * views::TrafficView::PaintIntervalMs);
     ASSERT_GE(paints.size(), 3u);
-    EXPECT_LE(qint64(paints.size()), 300 / platform::TrafficView::PaintIntervalMs + 3);
+    EXPECT_LE(qint64(paints.size()), 300 / views::TrafficView::PaintIntervalMs + 3);
     for (std::size_t i = 1; i < paints.size(); ++i)
-        EXPECT_GE(paints[i] - paints[i - 1], platform::TrafficView::PaintIntervalMs - 2)
+        EXPECT_GE(paints[i] - paints[i - 1], views::TrafficView::PaintIntervalMs - 2)
             << "paints " << i - 1 << " and " << i;
     // The stream's end is painted, scrolled to its last line.
     EXPECT_GE(paints.back(), lastAppend);

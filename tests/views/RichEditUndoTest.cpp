@@ -2,9 +2,9 @@
 // program's edits (traffic appended, lines cut, a checksum written in) neither get undone nor
 // cost the user the history where they do not touch it.
 
+#include "support/GuiApp.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
-#include "support/GuiApp.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,30 +19,30 @@ namespace {
 using testsupport::GuiApp;
 
 // As the keyboard delivers it.
-void Key(platform::RichEdit& view, int key, const QString& text = {},
+void Key(views::RichEdit& view, int key, const QString& text = {},
          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(&view, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(&view, &release);
 }
-void Type(platform::RichEdit& view, const QString& text) {
+void Type(views::RichEdit& view, const QString& text) {
     for (QChar c : text)
         Key(view, c.toUpper().unicode(), QString(c));
 }
-void Undo(platform::RichEdit& view) {
+void Undo(views::RichEdit& view) {
     Key(view, Qt::Key_Z, "\x1A", Qt::ControlModifier);
 }
-void Redo(platform::RichEdit& view) {
+void Redo(views::RichEdit& view) {
     Key(view, Qt::Key_Y, "\x19", Qt::ControlModifier);
 }
-std::string TextOf(const platform::RichEdit& view) {
+std::string TextOf(const views::RichEdit& view) {
     return view.toPlainText().toStdString();
 }
 
 struct ProgramEditCase {
     const char* name;
-    std::function<void(platform::RichEdit&)> edit;
+    std::function<void(views::RichEdit&)> edit;
     std::string afterEdit; // the user typed "XY" at the end of line 1 before the edit
     std::string afterUndo;
 };
@@ -51,7 +51,7 @@ TEST(RichEditUndo, ProgramEditsKeepTheUsersHistoryAndAreNotUndone) {
     GuiApp();
     const ProgramEditCase cases[] = {
         {"traffic appended at the end",
-         [](platform::RichEdit& v) {
+         [](views::RichEdit& v) {
              v.MoveCaretToEnd();
              v.SetInsertionColor(0x808080);
              v.InsertAtCaret(u"[R x] ");
@@ -60,24 +60,24 @@ TEST(RichEditUndo, ProgramEditsKeepTheUsersHistoryAndAreNotUndone) {
          },
          "one XY\ntwo[R x] 01 02\n", "one \ntwo[R x] 01 02\n"},
         {"text inserted in front",
-         [](platform::RichEdit& v) {
+         [](views::RichEdit& v) {
              v.SetCaretPosition(0);
              v.InsertAtCaret(u">> ");
          },
          ">> one XY\ntwo", ">> one \ntwo"},
-        {"a later line cut", [](platform::RichEdit& v) { v.DeleteRange(7, 11); }, "one XY\n",
+        {"a later line cut", [](views::RichEdit& v) { v.DeleteRange(7, 11); }, "one XY\n",
          "one \n"},
-        {"an earlier part cut", [](platform::RichEdit& v) { v.DeleteRange(0, 2); }, "e XY\ntwo",
+        {"an earlier part cut", [](views::RichEdit& v) { v.DeleteRange(0, 2); }, "e XY\ntwo",
          "e \ntwo"},
         {"written right behind the typing",
-         [](platform::RichEdit& v) {
+         [](views::RichEdit& v) {
              v.SetCaretPosition(6);
              v.SetInsertionColor(0xFF0000);
              v.InsertAtCaret(u" C5 CD");
          },
          "one XY C5 CD\ntwo", "one  C5 CD\ntwo"},
         {"recoloured",
-         [](platform::RichEdit& v) {
+         [](views::RichEdit& v) {
              v.Select(0, 6);
              v.SetSelectionColor(0xFF);
          },
@@ -85,7 +85,7 @@ TEST(RichEditUndo, ProgramEditsKeepTheUsersHistoryAndAreNotUndone) {
     };
     for (const ProgramEditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::RichEdit view;
+        views::RichEdit view;
         view.setPlainText("one \ntwo");
         view.SetCaretPosition(4);
         Type(view, "XY");
@@ -104,7 +104,7 @@ TEST(RichEditUndo, ProgramEditsKeepTheUsersHistoryAndAreNotUndone) {
 // safely take back: the history ends there, and the text is never garbled by an undo.
 TEST(RichEditUndo, AProgramEditOverTheUsersTypingEndsTheHistoryThere) {
     GuiApp();
-    platform::RichEdit view;
+    views::RichEdit view;
     view.setPlainText("line\n");
     view.MoveCaretToEnd();
     Type(view, "ab");
@@ -131,7 +131,7 @@ TEST(RichEditUndo, AProgramEditOverTheUsersTypingEndsTheHistoryThere) {
 
 TEST(RichEditUndo, StepsAreWhatTheUserDidInOneGo) {
     GuiApp();
-    platform::RichEdit view;
+    views::RichEdit view;
     view.setPlainText("01 02");
     view.MoveCaretToEnd();
     Type(view, " 03 04"); // one step, however many keys
@@ -161,7 +161,7 @@ TEST(RichEditUndo, StepsAreWhatTheUserDidInOneGo) {
 // What an undo brings back keeps its colours: a cut of coloured traffic is restored coloured.
 TEST(RichEditUndo, UndoBringsBackTheColoursOfWhatWasRemoved) {
     GuiApp();
-    platform::RichEdit view;
+    views::RichEdit view;
     view.SetInsertionColor(0x0000FF);
     view.InsertAtCaret(u"red ");
     view.SetInsertionColor(0xFF0000);
@@ -174,7 +174,7 @@ TEST(RichEditUndo, UndoBringsBackTheColoursOfWhatWasRemoved) {
     const auto colourAt = [&](int position) {
         QTextCursor cursor(view.document());
         cursor.setPosition(position + 1);
-        return platform::RichEdit::ToColorRef(cursor.charFormat().foreground().color());
+        return views::RichEdit::ToColorRef(cursor.charFormat().foreground().color());
     };
     EXPECT_EQ(colourAt(2), 0x0000FFu);
     EXPECT_EQ(colourAt(5), 0xFF0000u);

@@ -3,10 +3,10 @@
 // view's changes reported without flooding the reader while traffic streams in.
 
 #include "views/TrafficViewAccessible.h"
+#include "support/GuiApp.h"
 #include "views/AccessibleEvents.h"
 #include "views/TrafficView.h"
 #include "views/TrafficViewAccessibleChanges.h"
-#include "support/GuiApp.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-using platform::TrafficView;
+using views::TrafficView;
 
 // The text events a reader receives, in order, applied to the text it knew.
 struct EventLog {
@@ -60,8 +60,8 @@ struct TrafficViewAccessibleTest : ::testing::Test {
     TrafficView view;
 
     TrafficViewAccessibleTest() {
-        platform::InstallTrafficViewAccessibility();
-        platform::InstallTrafficViewAccessibility(); // twice: installs once
+        views::InstallTrafficViewAccessibility();
+        views::InstallTrafficViewAccessibility(); // twice: installs once
         view.resize(400, 300);
         view.setAccessibleName(QStringLiteral("Received data"));
     }
@@ -196,13 +196,13 @@ EventLog* log_ = nullptr;
 struct Recording {
     explicit Recording(EventLog& log) {
         log_ = &log;
-        platform::SetAccessibleEventSink([](QAccessibleEvent* event) {
-            if (log_ && event->object() && event->object()->inherits("platform::TrafficView"))
+        views::SetAccessibleEventSink([](QAccessibleEvent* event) {
+            if (log_ && event->object() && event->object()->inherits("views::TrafficView"))
                 log_->Take(event);
         });
     }
     ~Recording() {
-        platform::SetAccessibleEventSink(nullptr);
+        views::SetAccessibleEventSink(nullptr);
         log_ = nullptr;
     }
 };
@@ -245,8 +245,8 @@ TEST_F(TrafficViewAccessibleTest, StreamingTrafficSendsBoundedEventsAndTheReader
     testsupport::ProcessEventsUntil([] { return false; }, 250);
     // At most one report per flush interval (and one for the first change after a quiet
     // spell), each of at most MaxSpans spans, where a line a pass would be a report a line.
-    const qint64 reports = (elapsed + 250) / platform::TrafficViewChanges::FlushIntervalMs + 2;
-    EXPECT_LE(log.textEvents, reports * qint64(platform::TrafficViewChanges::MaxSpans));
+    const qint64 reports = (elapsed + 250) / views::TrafficViewChanges::FlushIntervalMs + 2;
+    EXPECT_LE(log.textEvents, reports * qint64(views::TrafficViewChanges::MaxSpans));
     EXPECT_LT(log.textEvents, lines);
     EXPECT_EQ(log.text, view.toPlainText());
 }

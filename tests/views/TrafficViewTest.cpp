@@ -22,8 +22,8 @@
 
 namespace {
 
-using platform::ColorRef;
-using platform::TrafficView;
+using text::ColorRef;
+using views::TrafficView;
 
 constexpr ColorRef kRed = 0x0000C8; // 0x00BBGGRR
 
@@ -109,7 +109,7 @@ TEST_F(TrafficViewTest, TypingInsertsAtTheCaretInTheInsertionColour) {
     Type(view, "XY");
     EXPECT_EQ(TextOf(view), "aXYbc\ndef");
     EXPECT_EQ(view.CaretPosition(), 3);
-    const platform::LineStore& store = view.Store();
+    const text::LineStore& store = view.Store();
     EXPECT_EQ(store.Style(store.StyleAt(1)).color, kRed);
     EXPECT_EQ(store.Style(store.StyleAt(2)).color, kRed);
     EXPECT_NE(store.Style(store.StyleAt(3)).color, kRed) << "the old text kept its colour";

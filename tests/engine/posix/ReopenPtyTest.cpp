@@ -22,10 +22,10 @@ TEST(Opening, AVanishedDeviceIsReopenedWithTheSameSettingsWhenItsLinkIsBack) {
     testsupport::TempFolder folder;
     testsupport::VanishingPort port(folder.Path() / "board");
     Timing timing;
-    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(), timing.Refs());
-    serial::Connection& comm = session.Link();
+    engine::Session session(port::OpenSystemDevice, base::SystemClock(), timing.Refs());
+    engine::Connection& comm = session.Link();
     ASSERT_TRUE(session.Open(Line(port.Link())));
-    platform::DriverState first;
+    port::DriverState first;
     ASSERT_TRUE(comm.Port.ReadDriverState(first));
     port.Pty().Write("\x01");
     EXPECT_NE(LinesUntil(comm, "]01").find("]01"), std::string::npos);
@@ -46,10 +46,10 @@ TEST(Opening, AVanishedDeviceIsReopenedWithTheSameSettingsWhenItsLinkIsBack) {
     EXPECT_FALSE(comm.DeviceLost.load());
     // What the driver holds (a pseudo-terminal keeps the rate and the stop bits; it forces 8
     // data bits without parity), and what the port asked for, as at the first opening.
-    platform::DriverState again;
+    port::DriverState again;
     ASSERT_TRUE(comm.Port.ReadDriverState(again));
     EXPECT_EQ(again.Dcb.BaudRate, 115200u);
-    EXPECT_EQ(again.Dcb.StopBits, uint8_t(platform::StopBitCount::Two));
+    EXPECT_EQ(again.Dcb.StopBits, uint8_t(port::StopBitCount::Two));
     EXPECT_EQ(again.Requested, first.Requested);
     EXPECT_EQ(again.Timeouts, Line("").Timeouts);
     port.Pty().Write("\x02");
@@ -80,9 +80,9 @@ TEST(Opening, AUsbAdapterIsFoundAgainByItsStableNameAtANewNode) {
         std::filesystem::create_directories(byId);
         testsupport::VanishingPort port(byId / "usb-Board_E661-if00");
         Timing timing;
-        serial::Session session(platform::OpenSystemDevice, platform::SystemClock(), timing.Refs());
+        engine::Session session(port::OpenSystemDevice, base::SystemClock(), timing.Refs());
         session.Folders.dev = (folder.Path() / "dev").string();
-        serial::Connection& comm = session.Link();
+        engine::Connection& comm = session.Link();
         const std::string firstNode = port.Pty().SlavePath();
         ASSERT_TRUE(session.Open(Line(byLink ? port.Link() : firstNode)));
         EXPECT_EQ(session.StableLink(), port.Link());
@@ -107,17 +107,15 @@ namespace {
 
 // The system clock, counting the sleeps of the thread that made it (the front end's thread):
 // the worker threads sleep on it too, and their sleeps are theirs.
-class FrontEndSleeps final : public platform::Clock {
+class FrontEndSleeps final : public base::Clock {
 public:
-    uint32_t TickCount() override { return platform::SystemClock().TickCount(); }
+    uint32_t TickCount() override { return base::SystemClock().TickCount(); }
     void Sleep(uint32_t ms) override {
         if (std::this_thread::get_id() == owner_)
             slept += ms;
-        platform::SystemClock().Sleep(ms);
+        base::SystemClock().Sleep(ms);
     }
-    platform::TimeOfDay LocalTimeOfDay() override {
-        return platform::SystemClock().LocalTimeOfDay();
-    }
+    base::TimeOfDay LocalTimeOfDay() override { return base::SystemClock().LocalTimeOfDay(); }
     std::atomic<uint32_t> slept{0};
 
 private:
@@ -134,8 +132,8 @@ TEST(Opening, AReopenedDeviceKeepsWhatItSentAsItCameBack) {
     testsupport::VanishingPort port(folder.Path() / "board");
     Timing timing;
     FrontEndSleeps clock;
-    serial::Session session(platform::OpenSystemDevice, clock, timing.Refs(), 100);
-    serial::Connection& comm = session.Link();
+    engine::Session session(port::OpenSystemDevice, clock, timing.Refs(), 100);
+    engine::Connection& comm = session.Link();
     ASSERT_TRUE(session.Open(Line(port.Link())));
     EXPECT_EQ(clock.slept.load(), 100u); // an opening by hand settles
 

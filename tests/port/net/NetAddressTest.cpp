@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using platform::net::NetAddress;
-using platform::net::NetScheme;
+using port::net::NetAddress;
+using port::net::NetScheme;
 
 TEST(NetAddress, WellFormedNamesAndTheirParts) {
     const struct {
@@ -21,12 +21,12 @@ TEST(NetAddress, WellFormedNamesAndTheirParts) {
         {"tcp://[fe80::1%eth0]:7000", {NetScheme::Tcp, "fe80::1%eth0", 7000}},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(platform::net::IsNetworkName(c.name)) << c.name;
-        const auto address = platform::net::ParseNetAddress(c.name);
+        EXPECT_TRUE(port::net::IsNetworkName(c.name)) << c.name;
+        const auto address = port::net::ParseNetAddress(c.name);
         ASSERT_TRUE(address) << c.name;
         EXPECT_EQ(*address, c.address) << c.name;
     }
-    EXPECT_EQ(platform::net::Describe({NetScheme::Tcp, "::1", 80}), "[::1] port 80");
+    EXPECT_EQ(port::net::Describe({NetScheme::Tcp, "::1", 80}), "[::1] port 80");
 }
 
 TEST(NetAddress, MalformedNamesAreRefused) {
@@ -53,10 +53,10 @@ TEST(NetAddress, MalformedNamesAreRefused) {
                              "tcp://[::1%]:80",
                              "tcp://[::1%a/b]:80",
                              "rfc2217://host:99999999999"}) {
-        EXPECT_TRUE(platform::net::IsNetworkName(name)) << name;
-        EXPECT_FALSE(platform::net::ParseNetAddress(name)) << name;
+        EXPECT_TRUE(port::net::IsNetworkName(name)) << name;
+        EXPECT_FALSE(port::net::ParseNetAddress(name)) << name;
     }
     for (const char* name : {"/dev/ttyUSB0", "LOOPBACK", "tcp:host:80", "udp://host:80", ""}) {
-        EXPECT_FALSE(platform::net::IsNetworkName(name)) << name;
+        EXPECT_FALSE(port::net::IsNetworkName(name)) << name;
     }
 }

@@ -4,8 +4,8 @@
 
 #include "StormingServer.h"
 #include "engine/Session.h"
-#include "text/TextCodec.h"
 #include "support/TcpPeer.h"
+#include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ using namespace std::chrono_literals;
 TEST(NetSession, LinesPassBothWaysAndThePeersCloseIsAVanishedDevice) {
     testsupport::TcpPeer peer;
     uint32_t readInterval = 20, readTotalMultiplier = 0, readTotalConstant = 0;
-    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+    engine::Session session(port::OpenSystemDevice, base::SystemClock(),
                             {readInterval, readTotalMultiplier, readTotalConstant});
-    serial::Connection& comm = session.Link();
-    platform::LineSettings line;
+    engine::Connection& comm = session.Link();
+    port::LineSettings line;
     line.DeviceName = peer.Name("tcp");
-    line.BaudRate = platform::BaudRateChoice::br115200;
+    line.BaudRate = port::BaudRateChoice::br115200;
     ASSERT_TRUE(session.Open(line));
     ASSERT_TRUE(peer.Accept());
 
@@ -37,8 +37,8 @@ TEST(NetSession, LinesPassBothWaysAndThePeersCloseIsAVanishedDevice) {
     }
     ASSERT_EQ(lines.size(), 2u);
     std::sort(lines.begin(), lines.end()); // R before T
-    EXPECT_EQ(serial::TrafficLineData(lines[0]), "01 FF 02");
-    EXPECT_EQ(serial::TrafficLineData(lines[1]), "41 FF 0D 0A");
+    EXPECT_EQ(text::TrafficLineData(lines[0]), "01 FF 02");
+    EXPECT_EQ(text::TrafficLineData(lines[1]), "41 FF 0D 0A");
 
     peer.Close();
     const auto lostBy = std::chrono::steady_clock::now() + 5s;
@@ -55,11 +55,11 @@ TEST(NetSession, LinesPassBothWaysAndThePeersCloseIsAVanishedDevice) {
 TEST(NetSession, OpenAndCloseEndWhileTheServerStorms) {
     nettest::StormingServer server(true, 10s);
     uint32_t readInterval = 20, readTotalMultiplier = 0, readTotalConstant = 0;
-    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+    engine::Session session(port::OpenSystemDevice, base::SystemClock(),
                             {readInterval, readTotalMultiplier, readTotalConstant});
-    platform::LineSettings line;
+    port::LineSettings line;
     line.DeviceName = server.Name();
-    line.BaudRate = platform::BaudRateChoice::br115200;
+    line.BaudRate = port::BaudRateChoice::br115200;
     ASSERT_TRUE(session.Open(line));
     EXPECT_FALSE(server.RanOut()) << server.Sent() << " bytes sent";
     // The receive thread takes the storm in (and would answer it) for a while.

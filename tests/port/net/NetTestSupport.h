@@ -9,9 +9,9 @@
 namespace nettest {
 
 // Reads until count bytes came or the time is up; what came.
-inline std::string ReadFrom(platform::SerialDevice& device, size_t count,
+inline std::string ReadFrom(port::SerialDevice& device, size_t count,
                             std::chrono::milliseconds within = std::chrono::seconds(5)) {
-    platform::WakeEvent wake;
+    port::WakeEvent wake;
     std::string got;
     const auto end = std::chrono::steady_clock::now() + within;
     while (got.size() < count && std::chrono::steady_clock::now() < end) {
@@ -29,9 +29,9 @@ inline std::string ReadFrom(platform::SerialDevice& device, size_t count,
 
 // Lets the device take in what has arrived until done() holds or the time is up.
 template <typename Done>
-bool ServeUntil(platform::SerialDevice& device, Done done,
+bool ServeUntil(port::SerialDevice& device, Done done,
                 std::chrono::milliseconds within = std::chrono::seconds(5)) {
-    platform::WakeEvent wake;
+    port::WakeEvent wake;
     const auto end = std::chrono::steady_clock::now() + within;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) {
@@ -44,7 +44,7 @@ bool ServeUntil(platform::SerialDevice& device, Done done,
     return true;
 }
 
-inline size_t WriteText(platform::SerialDevice& device, const std::string& text) {
+inline size_t WriteText(port::SerialDevice& device, const std::string& text) {
     return device.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 

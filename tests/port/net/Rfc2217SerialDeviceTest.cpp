@@ -45,14 +45,14 @@ const std::string ServerConsent =
 const std::string ClientMasks = Command(10, Bytes({0x1E})) + Command(11, Bytes({IAC, IAC}));
 
 // 115200 baud, 7 data bits, even parity, 1 stop bit, RTS/CTS handshake, DTR on.
-platform::DeviceControlBlock Line115200_7E1_RtsCts() {
-    platform::SerialPort port;
-    port.SetBaudRate(platform::BaudRateChoice::br115200);
+port::DeviceControlBlock Line115200_7E1_RtsCts() {
+    port::SerialPort port;
+    port.SetBaudRate(port::BaudRateChoice::br115200);
     port.SetDataBits(7);
-    port.SetParity(platform::ParityMode::Even);
-    port.SetStopBits(platform::StopBitCount::One);
+    port.SetParity(port::ParityMode::Even);
+    port.SetStopBits(port::StopBitCount::One);
     port.SetOutCtsFlow(true);
-    port.SetRtsControl(platform::RtsMode::Handshake);
+    port.SetRtsControl(port::RtsMode::Handshake);
     return port.BuildDcb();
 }
 
@@ -68,15 +68,15 @@ const std::string LineAnswers = Command(101, Bytes({0, 0x01, 0xC2, 0x00})) +
 // Opens the device on a thread of its own while the test plays the server.
 class Opening {
 public:
-    Opening(const std::string& name, platform::net::NetTimeouts timeouts,
-            std::optional<platform::DeviceControlBlock> dcb)
+    Opening(const std::string& name, port::net::NetTimeouts timeouts,
+            std::optional<port::DeviceControlBlock> dcb)
         : thread_([this, name, timeouts, dcb] {
               try {
-                  device_ = platform::net::OpenNetDevice(name, timeouts);
+                  device_ = port::net::OpenNetDevice(name, timeouts);
                   if (dcb) {
                       stateTaken_ = device_->SetState(*dcb);
                   }
-              } catch (const platform::SerialError& e) {
+              } catch (const port::SerialError& e) {
                   failure_ = e.what();
                   detail_ = e.Detail();
               }
@@ -86,7 +86,7 @@ public:
             thread_.join();
         }
     }
-    std::unique_ptr<platform::SerialDevice> Finish() {
+    std::unique_ptr<port::SerialDevice> Finish() {
         thread_.join();
         return std::move(device_);
     }
@@ -95,7 +95,7 @@ public:
     bool StateTaken() const { return stateTaken_; }
 
 private:
-    std::unique_ptr<platform::SerialDevice> device_;
+    std::unique_ptr<port::SerialDevice> device_;
     std::string failure_;
     std::string detail_;
     bool stateTaken_ = false;
@@ -103,7 +103,7 @@ private:
 };
 
 // Opens the device against a server that consents to the serial port option and nothing more.
-std::unique_ptr<platform::SerialDevice> OpenConsented(testsupport::TcpPeer& server) {
+std::unique_ptr<port::SerialDevice> OpenConsented(testsupport::TcpPeer& server) {
     Opening opening(server.Name("rfc2217"), {}, std::nullopt);
     EXPECT_TRUE(server.Accept());
     EXPECT_EQ(server.Read(ClientOffer.size()), ClientOffer);
@@ -132,25 +132,25 @@ TEST(Rfc2217SerialDevice, NegotiatesSettingsModemLinesAndEscapedDataWithAServer)
     EXPECT_TRUE(opening.StateTaken());
 
     // What the server reported stands in the driver report as the system's.
-    platform::DriverState state;
+    port::DriverState state;
     ASSERT_TRUE(device->ReadDriverState(state));
     EXPECT_EQ(state.Dcb.BaudRate, 115200u);
-    EXPECT_TRUE(state.FromSystem(platform::DcbMember::BaudRate));
-    EXPECT_TRUE(state.FromSystem(platform::DcbMember::Parity));
-    EXPECT_FALSE(state.FromSystem(platform::DcbMember::XonChar));
+    EXPECT_TRUE(state.FromSystem(port::DcbMember::BaudRate));
+    EXPECT_TRUE(state.FromSystem(port::DcbMember::Parity));
+    EXPECT_FALSE(state.FromSystem(port::DcbMember::XonChar));
 
     // Until the server notifies the modem lines they are unknown; a notification (CTS changed;
     // CTS, DSR, RLSD on) drives the lamps.
     uint32_t status = 0;
-    EXPECT_EQ(device->ModemStatus(status), platform::ModemReport::NotReported);
+    EXPECT_EQ(device->ModemStatus(status), port::ModemReport::NotReported);
     server.Send(Command(107, Bytes({0xB1})));
     EXPECT_TRUE(ServeUntil(*device, [&] {
-        return device->ModemStatus(status) == platform::ModemReport::Lines &&
-               status == (platform::MS_CTS_ON | platform::MS_DSR_ON | platform::MS_RLSD_ON);
+        return device->ModemStatus(status) == port::ModemReport::Lines &&
+               status == (port::MS_CTS_ON | port::MS_DSR_ON | port::MS_RLSD_ON);
     })) << status;
     // A line-state notification (break) is kept.
     server.Send(Command(106, Bytes({0x10})));
-    auto& rfc = static_cast<platform::net::Rfc2217SerialDevice&>(*device);
+    auto& rfc = static_cast<port::net::Rfc2217SerialDevice&>(*device);
     EXPECT_TRUE(ServeUntil(*device, [&] { return rfc.LineState() == 0x10; }));
 
     // 0xFF in the data: doubled by the server, and one doubled byte split across two sends.
@@ -164,8 +164,8 @@ TEST(Rfc2217SerialDevice, NegotiatesSettingsModemLinesAndEscapedDataWithAServer)
     EXPECT_EQ(server.Read(4), "x" + Bytes({IAC, IAC}) + "y");
 
     // DTR off resends the controls only, at once; a purge asks the server to purge.
-    platform::DeviceControlBlock dtrOff = Line115200_7E1_RtsCts();
-    dtrOff.fDtrControl = platform::DtrMode::Disable;
+    port::DeviceControlBlock dtrOff = Line115200_7E1_RtsCts();
+    dtrOff.fDtrControl = port::DtrMode::Disable;
     EXPECT_TRUE(device->SetState(dtrOff));
     EXPECT_TRUE(device->Purge(true, false));
     const std::string after = Command(5, Bytes({3})) + Command(5, Bytes({16})) +
@@ -226,8 +226,8 @@ TEST(Rfc2217SerialDevice, DataWaitsWhileTheServerHoldsIt) {
     ASSERT_TRUE(device);
 
     server.Send(Command(108, ""));
-    platform::WakeEvent wake;
-    ASSERT_EQ(device->WaitForInput(wake, 2000), platform::WaitEnd::Ready);
+    port::WakeEvent wake;
+    ASSERT_EQ(device->WaitForInput(wake, 2000), port::WaitEnd::Ready);
     uint32_t waiting = 0;
     device->BytesWaiting(waiting); // takes the request in, as the receive thread would
     device->SetTimeouts({0, 0, 0, 0, 50});

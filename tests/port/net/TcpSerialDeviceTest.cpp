@@ -3,9 +3,9 @@
 // are open failures with their own texts, and a write honours its time-outs and Abort.
 
 #include "NetTestSupport.h"
+#include "engine/Connection.h"
 #include "port/SerialPort.h"
 #include "port/net/NetDevice.h"
-#include "engine/Connection.h"
 #include "support/TcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ const std::string Every256 = [] {
 
 TEST(TcpSerialDevice, BytesPassUnchangedBothWaysAndSettingsAreKept) {
     testsupport::TcpPeer peer;
-    auto device = platform::OpenSystemDevice(peer.Name("tcp"));
+    auto device = port::OpenSystemDevice(peer.Name("tcp"));
     ASSERT_TRUE(peer.Accept());
 
     EXPECT_EQ(WriteText(*device, Every256), Every256.size());
@@ -38,22 +38,22 @@ TEST(TcpSerialDevice, BytesPassUnchangedBothWaysAndSettingsAreKept) {
     peer.Send(Every256);
     EXPECT_EQ(ReadFrom(*device, 256), Every256);
 
-    platform::DeviceControlBlock dcb;
+    port::DeviceControlBlock dcb;
     dcb.BaudRate = 115200;
     dcb.ByteSize = 7;
     EXPECT_TRUE(device->SetState(dcb));
-    platform::DeviceControlBlock back;
+    port::DeviceControlBlock back;
     EXPECT_TRUE(device->GetState(back));
     EXPECT_EQ(back, dcb);
     uint32_t status = 0;
     // No modem lines, as a pseudo-terminal.
-    EXPECT_EQ(device->ModemStatus(status), platform::ModemReport::NotReported);
+    EXPECT_EQ(device->ModemStatus(status), port::ModemReport::NotReported);
     EXPECT_FALSE(device->Lost());
 
     // A purge drops what has arrived.
     peer.Send("old");
-    platform::WakeEvent wake;
-    ASSERT_EQ(device->WaitForInput(wake, 2000), platform::WaitEnd::Ready);
+    port::WakeEvent wake;
+    ASSERT_EQ(device->WaitForInput(wake, 2000), port::WaitEnd::Ready);
     EXPECT_TRUE(device->Purge(true, true));
     uint32_t waiting = 1;
     EXPECT_TRUE(device->BytesWaiting(waiting));
@@ -62,22 +62,22 @@ TEST(TcpSerialDevice, BytesPassUnchangedBothWaysAndSettingsAreKept) {
 
 TEST(TcpSerialDevice, PeerCloseIsLostOnceTheLastBytesAreRead) {
     testsupport::TcpPeer peer;
-    auto device = platform::OpenSystemDevice(peer.Name("tcp"));
+    auto device = port::OpenSystemDevice(peer.Name("tcp"));
     ASSERT_TRUE(peer.Accept());
     peer.Send("last words");
     peer.Close();
 
     EXPECT_EQ(ReadFrom(*device, 10), "last words");
-    platform::WakeEvent wake;
+    port::WakeEvent wake;
     // The end of the connection ends a wait at once, and stays seen: no spin, no second wait.
-    EXPECT_EQ(device->WaitForInput(wake, 2000), platform::WaitEnd::Ready);
+    EXPECT_EQ(device->WaitForInput(wake, 2000), port::WaitEnd::Ready);
     uint32_t waiting = 0;
     EXPECT_FALSE(device->BytesWaiting(waiting));
     EXPECT_TRUE(device->Lost());
-    EXPECT_EQ(device->WaitForInput(wake, 2000), platform::WaitEnd::Ready);
+    EXPECT_EQ(device->WaitForInput(wake, 2000), port::WaitEnd::Ready);
     uint8_t byte = 0;
-    EXPECT_THROW(device->Read(&byte, 1), platform::SerialError);
-    EXPECT_THROW(WriteText(*device, "x"), platform::SerialError);
+    EXPECT_THROW(device->Read(&byte, 1), port::SerialError);
+    EXPECT_THROW(WriteText(*device, "x"), port::SerialError);
 }
 
 TEST(TcpSerialDevice, ConnectFailuresAreOpenFailuresWithTheirOwnTexts) {
@@ -103,9 +103,9 @@ TEST(TcpSerialDevice, ConnectFailuresAreOpenFailuresWithTheirOwnTexts) {
     };
     for (const auto& c : cases) {
         try {
-            platform::OpenSystemDevice(c.name);
+            port::OpenSystemDevice(c.name);
             ADD_FAILURE() << c.name << " opened";
-        } catch (const platform::SerialError& e) {
+        } catch (const port::SerialError& e) {
             EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), e.what()), c.messages.end())
                 << c.name << ": " << e.what();
             EXPECT_NE(e.Detail().find(c.detail), std::string::npos) << c.name << ": " << e.Detail();
@@ -115,13 +115,13 @@ TEST(TcpSerialDevice, ConnectFailuresAreOpenFailuresWithTheirOwnTexts) {
     }
 
     // The engine's open failure shows the message and, on a line of its own, the detail.
-    serial::SendQueue queue;
-    serial::Connection comm(queue);
+    engine::SendQueue queue;
+    engine::Connection comm(queue);
     comm.Port.SetDeviceName(refused);
     try {
         comm.OpenPort();
         ADD_FAILURE() << "opened";
-    } catch (const serial::ConnectionError& e) {
+    } catch (const engine::ConnectionError& e) {
         EXPECT_EQ(e.Text.substr(0, e.Text.find('\n')),
                   "Unable to open com port: the connection was refused.");
         EXPECT_NE(e.Text.find("\nNothing accepts connections at 127.0.0.1 port"),
@@ -131,7 +131,7 @@ TEST(TcpSerialDevice, ConnectFailuresAreOpenFailuresWithTheirOwnTexts) {
 
 TEST(TcpSerialDevice, WriteEndsAtItsTimeOutOrAtAbort) {
     testsupport::TcpPeer peer;
-    auto device = platform::OpenSystemDevice(peer.Name("tcp"));
+    auto device = port::OpenSystemDevice(peer.Name("tcp"));
     ASSERT_TRUE(peer.Accept()); // and never reads
     const std::string flood(64u << 20, 'x');
 
@@ -142,7 +142,7 @@ TEST(TcpSerialDevice, WriteEndsAtItsTimeOutOrAtAbort) {
 
     // Without a time-out only Abort ends the write.
     device->SetTimeouts({0, 0, 0, 0, 0});
-    std::thread writer([&] { EXPECT_THROW(WriteText(*device, flood), platform::SerialError); });
+    std::thread writer([&] { EXPECT_THROW(WriteText(*device, flood), port::SerialError); });
     std::this_thread::sleep_for(50ms);
     device->Abort();
     writer.join();
@@ -150,8 +150,8 @@ TEST(TcpSerialDevice, WriteEndsAtItsTimeOutOrAtAbort) {
     // Once aborted (the port is being closed) nothing more is read, so a peer that never stops
     // sending cannot hold the receive thread.
     peer.Send("late");
-    platform::WakeEvent wake;
-    ASSERT_EQ(device->WaitForInput(wake, 2000), platform::WaitEnd::Ready);
+    port::WakeEvent wake;
+    ASSERT_EQ(device->WaitForInput(wake, 2000), port::WaitEnd::Ready);
     uint32_t waiting = 1;
     EXPECT_TRUE(device->BytesWaiting(waiting));
     EXPECT_EQ(waiting, 0u);

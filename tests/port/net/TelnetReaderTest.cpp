@@ -8,7 +8,7 @@
 
 #include <vector>
 
-using namespace platform::net;
+using namespace port::net;
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(TelnetReader, UnendedOrOverlongSubnegotiationsCostNothingAndLoseNoData) {
 }
 
 TEST(TelnetReader, LineSettingsBecomeCommandsAndOnlyChangesAreSentAgain) {
-    using platform::DeviceControlBlock;
+    using port::DeviceControlBlock;
     auto command = [](int code, std::string value) {
         return Bytes({IAC, SB, 44, code}) + value + Bytes({IAC, SE});
     };
@@ -86,7 +86,7 @@ TEST(TelnetReader, LineSettingsBecomeCommandsAndOnlyChangesAreSentAgain) {
         return bytes;
     };
     DeviceControlBlock plain; // 9600 8N1, no flow control, DTR and RTS on
-    plain.fRtsControl = platform::RtsMode::Enable;
+    plain.fRtsControl = port::RtsMode::Enable;
     EXPECT_EQ(encode(comport::StateCommands(std::nullopt, plain)),
               command(5, Bytes({1})) + command(5, Bytes({14})) + command(5, Bytes({8})) +
                   command(5, Bytes({11})) + command(1, Bytes({0, 0, 0x25, 0x80})) +
@@ -99,10 +99,10 @@ TEST(TelnetReader, LineSettingsBecomeCommandsAndOnlyChangesAreSentAgain) {
               command(1, Bytes({0, 0, IAC, IAC, IAC, IAC})));
 
     DeviceControlBlock changed = plain;
-    changed.fDtrControl = platform::DtrMode::Disable;
+    changed.fDtrControl = port::DtrMode::Disable;
     changed.fOutX = changed.fInX = true;
-    changed.Parity = uint8_t(platform::ParityMode::Space);
-    changed.StopBits = uint8_t(platform::StopBitCount::OneAndHalf);
+    changed.Parity = uint8_t(port::ParityMode::Space);
+    changed.StopBits = uint8_t(port::StopBitCount::OneAndHalf);
     EXPECT_EQ(encode(comport::StateCommands(plain, changed)),
               command(5, Bytes({2})) + command(5, Bytes({15})) + command(5, Bytes({9})) +
                   command(5, Bytes({11})) + command(3, Bytes({5})) + command(4, Bytes({3})));

@@ -20,9 +20,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using platform::DeviceControlBlock;
-using platform::SerialDevice;
-namespace win32 = platform::win32;
+using port::DeviceControlBlock;
+using port::SerialDevice;
+namespace win32 = port::win32;
 
 TEST(Win32Device, EveryStateFieldSurvivesTheWin32Structure) {
     DeviceControlBlock dcb;
@@ -30,20 +30,20 @@ TEST(Win32Device, EveryStateFieldSurvivesTheWin32Structure) {
     dcb.fParity = true;
     dcb.fOutxCtsFlow = true;
     dcb.fOutxDsrFlow = true;
-    dcb.fDtrControl = platform::DtrMode::Handshake;
+    dcb.fDtrControl = port::DtrMode::Handshake;
     dcb.fDsrSensitivity = true;
     dcb.fTXContinueOnXoff = true;
     dcb.fOutX = true;
     dcb.fInX = true;
     dcb.fErrorChar = true;
     dcb.fNull = true;
-    dcb.fRtsControl = platform::RtsMode::Toggle;
+    dcb.fRtsControl = port::RtsMode::Toggle;
     dcb.fAbortOnError = true;
     dcb.XonLim = 11;
     dcb.XoffLim = 22;
     dcb.ByteSize = 7;
-    dcb.Parity = uint8_t(platform::ParityMode::Space);
-    dcb.StopBits = uint8_t(platform::StopBitCount::OneAndHalf);
+    dcb.Parity = uint8_t(port::ParityMode::Space);
+    dcb.StopBits = uint8_t(port::StopBitCount::OneAndHalf);
     dcb.XonChar = 0xF1;
     dcb.XoffChar = 0xF3;
     dcb.ErrorChar = '?';
@@ -66,24 +66,24 @@ TEST(Win32Device, EveryStateFieldSurvivesTheWin32Structure) {
 }
 
 TEST(Win32Device, OpenFailuresCarryTheirKind) {
-    using platform::FailureKind;
+    using port::FailureKind;
     const struct {
         DWORD error;
         FailureKind kind;
         const char* message;
     } cases[] = {
-        {ERROR_ACCESS_DENIED, FailureKind::InUse, platform::InUseMessage},
-        {ERROR_SHARING_VIOLATION, FailureKind::InUse, platform::InUseMessage},
-        {ERROR_FILE_NOT_FOUND, FailureKind::Missing, platform::NoSuchDeviceMessage},
-        {ERROR_PATH_NOT_FOUND, FailureKind::Missing, platform::NoSuchDeviceMessage},
+        {ERROR_ACCESS_DENIED, FailureKind::InUse, port::InUseMessage},
+        {ERROR_SHARING_VIOLATION, FailureKind::InUse, port::InUseMessage},
+        {ERROR_FILE_NOT_FOUND, FailureKind::Missing, port::NoSuchDeviceMessage},
+        {ERROR_PATH_NOT_FOUND, FailureKind::Missing, port::NoSuchDeviceMessage},
     };
     for (const auto& c : cases) {
-        const platform::SerialError failure = win32::OpenFailure(c.error);
+        const port::SerialError failure = win32::OpenFailure(c.error);
         EXPECT_EQ(failure.Kind(), c.kind) << c.error;
         EXPECT_STREQ(failure.what(), c.message) << c.error;
     }
     // Any other failure is told in the system's words.
-    const platform::SerialError other = win32::OpenFailure(ERROR_NOT_ENOUGH_MEMORY);
+    const port::SerialError other = win32::OpenFailure(ERROR_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(other.Kind(), FailureKind::Other);
     EXPECT_TRUE(std::string(other.what()).starts_with("Unable to open com port: ")) << other.what();
 }
@@ -96,11 +96,11 @@ TEST(Win32Device, PortNamesOpenThroughTheDeviceNamespace) {
 
 TEST(Win32Device, AMissingPortIsReportedAsNoSuchDevice) {
     try {
-        platform::OpenSystemDevice("COM237");
+        port::OpenSystemDevice("COM237");
         FAIL() << "COM237 opened";
-    } catch (const platform::SerialError& error) {
-        EXPECT_EQ(error.Kind(), platform::FailureKind::Missing);
-        EXPECT_STREQ(error.what(), platform::NoSuchDeviceMessage);
+    } catch (const port::SerialError& error) {
+        EXPECT_EQ(error.Kind(), port::FailureKind::Missing);
+        EXPECT_STREQ(error.what(), port::NoSuchDeviceMessage);
     }
 }
 
@@ -146,8 +146,8 @@ protected:
 };
 
 TEST_F(Win32Link, BytesGoBothWaysAndTheDriverKeepsStateAndTimeouts) {
-    auto a = platform::OpenSystemDevice(first_);
-    auto b = platform::OpenSystemDevice(second_);
+    auto a = port::OpenSystemDevice(first_);
+    auto b = port::OpenSystemDevice(second_);
     Configure(*a);
     Configure(*b);
 
@@ -156,9 +156,9 @@ TEST_F(Win32Link, BytesGoBothWaysAndTheDriverKeepsStateAndTimeouts) {
     EXPECT_EQ(state.BaudRate, 115200u);
     EXPECT_EQ(state.ByteSize, 8);
     EXPECT_EQ(state.Parity, 0);
-    platform::CommTimeouts timeouts;
+    port::CommTimeouts timeouts;
     ASSERT_TRUE(a->GetTimeouts(timeouts));
-    EXPECT_EQ(timeouts, (platform::CommTimeouts{20, 0, 0, 100, 1000}));
+    EXPECT_EQ(timeouts, (port::CommTimeouts{20, 0, 0, 100, 1000}));
 
     const std::string hello = "hello\x00\xff\r\n";
     const std::string world(1000, '\x55');
@@ -178,29 +178,29 @@ TEST_F(Win32Link, BytesGoBothWaysAndTheDriverKeepsStateAndTimeouts) {
 // The driver report's state: every member and flag as the driver holds it, beside what was
 // asked for.
 TEST_F(Win32Link, TheDriverStateIsTheSystemsOwnBesideWhatWasAskedFor) {
-    auto a = platform::OpenSystemDevice(first_);
+    auto a = port::OpenSystemDevice(first_);
     Configure(*a);
-    platform::DriverState state;
+    port::DriverState state;
     ASSERT_TRUE(a->ReadDriverState(state));
-    for (unsigned m = 0; m < unsigned(platform::DcbMember::Count); ++m) {
-        EXPECT_TRUE(state.FromSystem(platform::DcbMember(m))) << m;
+    for (unsigned m = 0; m < unsigned(port::DcbMember::Count); ++m) {
+        EXPECT_TRUE(state.FromSystem(port::DcbMember(m))) << m;
     }
     EXPECT_EQ(state.FlagBitsFromSystem & 0x7FFFu, 0x7FFFu);
     EXPECT_EQ(state.Requested.BaudRate, 115200u);
     EXPECT_EQ(state.Dcb.BaudRate, 115200u);
     EXPECT_EQ(state.Dcb.ByteSize, 8);
-    EXPECT_EQ(state.Timeouts, (platform::CommTimeouts{20, 0, 0, 100, 1000}));
+    EXPECT_EQ(state.Timeouts, (port::CommTimeouts{20, 0, 0, 100, 1000}));
     EXPECT_FALSE(state.TimeoutsFromSystem);
 }
 
 TEST_F(Win32Link, ASecondOpenOfAPortInUseIsRefusedAsInUse) {
-    auto first = platform::OpenSystemDevice(first_);
+    auto first = port::OpenSystemDevice(first_);
     try {
-        platform::OpenSystemDevice(first_);
+        port::OpenSystemDevice(first_);
         FAIL() << first_ << " opened twice";
-    } catch (const platform::SerialError& error) {
-        EXPECT_EQ(error.Kind(), platform::FailureKind::InUse);
-        EXPECT_STREQ(error.what(), platform::InUseMessage);
+    } catch (const port::SerialError& error) {
+        EXPECT_EQ(error.Kind(), port::FailureKind::InUse);
+        EXPECT_STREQ(error.what(), port::InUseMessage);
     }
 }
 
@@ -208,12 +208,12 @@ TEST_F(Win32Link, ASecondOpenOfAPortInUseIsRefusedAsInUse) {
 // the wait began), for the wake flag (Woken), else for the time (TimedOut). No time is asserted:
 // the waits have limits only so that a wait that never ends fails the test instead of hanging it.
 TEST_F(Win32Link, TheWaitForInputEndsForBytesOrTheWakeFlag) {
-    auto a = platform::OpenSystemDevice(first_);
-    auto b = platform::OpenSystemDevice(second_);
+    auto a = port::OpenSystemDevice(first_);
+    auto b = port::OpenSystemDevice(second_);
     Configure(*a);
     Configure(*b);
-    platform::WakeEvent wake;
-    using platform::WaitEnd;
+    port::WakeEvent wake;
+    using port::WaitEnd;
     EXPECT_EQ(a->WaitForInput(wake, 10), WaitEnd::TimedOut);
 
     wake.Signal();
@@ -251,18 +251,18 @@ TEST_F(Win32Link, TheWaitForInputEndsForBytesOrTheWakeFlag) {
         std::this_thread::sleep_for(50ms);
         wake.Signal();
     });
-    EXPECT_EQ(a->WaitForInput(wake, platform::WakeEvent::Forever), WaitEnd::Woken);
+    EXPECT_EQ(a->WaitForInput(wake, port::WakeEvent::Forever), WaitEnd::Woken);
     waker.join();
 }
 
 TEST_F(Win32Link, TheEngineGathersBytesFromTheFarEndIntoOneReceivedLine) {
     uint32_t interval = 20, multiplier = 0, constant = 0;
-    serial::Session session(platform::OpenSystemDevice, platform::SystemClock(),
+    engine::Session session(port::OpenSystemDevice, base::SystemClock(),
                             {interval, multiplier, constant});
-    platform::LineSettings settings;
+    port::LineSettings settings;
     settings.DeviceName = first_;
     ASSERT_TRUE(session.Open(settings));
-    auto other = platform::OpenSystemDevice(second_);
+    auto other = port::OpenSystemDevice(second_);
     Configure(*other);
     const uint8_t bytes[] = {1, 2, 3};
     ASSERT_EQ(other->Write(bytes, 3), 3u);
@@ -274,7 +274,7 @@ TEST_F(Win32Link, TheEngineGathersBytesFromTheFarEndIntoOneReceivedLine) {
     }
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][0], 'R');
-    EXPECT_EQ(serial::TrafficLineData(lines[0]), "01 02 03");
+    EXPECT_EQ(text::TrafficLineData(lines[0]), "01 02 03");
 
     // And the other way: a sent text reaches the far end as bytes.
     session.Link().SendText("0A 0B");

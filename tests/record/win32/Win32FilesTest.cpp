@@ -32,12 +32,12 @@ TEST_F(Win32Files, AReplacedFileHoldsExactlyTheNewBytesAndNoTemporaryIsLeft) {
     const fs::path file = folder_ / "sub" / "data";
     const std::string first(3000, '\x01');
     const std::string second = std::string("\x00\r\n\x1a\xff", 5) + "end";
-    ASSERT_TRUE(platform::WriteFileAtomically(file, first).ok());  // creates the folders
-    ASSERT_TRUE(platform::WriteFileAtomically(file, second).ok()); // replaces
+    ASSERT_TRUE(base::WriteFileAtomically(file, first).ok());  // creates the folders
+    ASSERT_TRUE(base::WriteFileAtomically(file, second).ok()); // replaces
     std::string read;
-    ASSERT_TRUE(platform::ReadWholeFile(file, read).ok());
+    ASSERT_TRUE(base::ReadWholeFile(file, read).ok());
     EXPECT_EQ(read, second); // bytes as they are: no text-mode translation
-    ASSERT_TRUE(platform::ReadFilePrefix(file, 2, read).ok());
+    ASSERT_TRUE(base::ReadFilePrefix(file, 2, read).ok());
     EXPECT_EQ(read, second.substr(0, 2));
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_ / "sub")) {
@@ -48,15 +48,15 @@ TEST_F(Win32Files, AReplacedFileHoldsExactlyTheNewBytesAndNoTemporaryIsLeft) {
 
 TEST_F(Win32Files, MissingFilesFoldersAndUnwritableTargetsAreToldApart) {
     std::string read = "stale";
-    EXPECT_EQ(platform::ReadWholeFile(folder_ / "none", read).kind, platform::FileStatus::Missing);
+    EXPECT_EQ(base::ReadWholeFile(folder_ / "none", read).kind, base::FileStatus::Missing);
     EXPECT_TRUE(read.empty());
     fs::create_directories(folder_ / "dir");
-    const platform::FileStatus folder = platform::ReadWholeFile(folder_ / "dir", read);
-    EXPECT_EQ(folder.kind, platform::FileStatus::Failed);
+    const base::FileStatus folder = base::ReadWholeFile(folder_ / "dir", read);
+    EXPECT_EQ(folder.kind, base::FileStatus::Failed);
     EXPECT_NE(folder.error.find("dir"), std::string::npos) << folder.error;
     // A folder where the file should go cannot be replaced; it stays as it was.
-    const platform::FileStatus write = platform::WriteFileAtomically(folder_ / "dir", "x");
-    EXPECT_EQ(write.kind, platform::FileStatus::Failed);
+    const base::FileStatus write = base::WriteFileAtomically(folder_ / "dir", "x");
+    EXPECT_EQ(write.kind, base::FileStatus::Failed);
     EXPECT_TRUE(fs::is_directory(folder_ / "dir"));
 }
 

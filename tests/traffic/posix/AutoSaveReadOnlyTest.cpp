@@ -2,11 +2,11 @@
 // folder takes files again. Folder permissions that refuse a file are POSIX's; Windows' read-only
 // attribute does not keep files out of a folder.
 
-#include "traffic/AutoSave.h"
 #include "support/AutoSaveLines.h"
 #include "support/FakeClock.h"
 #include "support/NoPermissionOverride.h"
 #include "support/TempFolder.h"
+#include "traffic/AutoSave.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(AutoSaveReadOnlyFolder, TheThreadRetriesItWhenAsked) {
     NoPermissionOverride asUser;
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::owner_exec);
-    serial::AutoSaver saver(clock);
+    traffic::AutoSaver saver(clock);
     StageLines(saver, 1, 4);
     saver.HandOver(folder.String());
     const auto waitFor = [&](auto done) {
@@ -33,7 +33,7 @@ TEST(AutoSaveReadOnlyFolder, TheThreadRetriesItWhenAsked) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return done();
     };
-    std::vector<serial::AutoSaveReport> reports;
+    std::vector<traffic::AutoSaveReport> reports;
     ASSERT_TRUE(waitFor([&] {
         for (auto& r : saver.TakeReports())
             reports.push_back(r);
