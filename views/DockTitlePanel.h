@@ -11,7 +11,8 @@ class QToolButton;
 class DockTitlePanel : public QFrame {
     Q_OBJECT
 public:
-    // Named "titlePanel" with its close button "dockedCloseButton", in both dockable windows.
+    // Named "titlePanel" (the send window names its own "sendTitlePanel"), its close button
+    // "dockedCloseButton".
     DockTitlePanel(const QString& caption, QWidget* parent);
 
     void SetCaption(const QString& caption);
