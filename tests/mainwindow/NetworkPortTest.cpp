@@ -2,13 +2,13 @@
 // with what it is, opened with "Start", its line settings in the caption, traffic in the receive
 // view, and the server's close reported as a device that is gone.
 
+#include "engine/Session.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
-#include "views/RichEdit.h"
-#include "views/TrafficView.h"
-#include "engine/Session.h"
 #include "support/AppHarness.h"
 #include "support/TcpPeer.h"
+#include "views/RichEdit.h"
+#include "views/TrafficView.h"
 
 #include <QToolButton>
 

@@ -5,9 +5,9 @@
 // the window is shown.
 
 #include "app/AppWindows.h"
+#include "engine/Session.h"
 #include "mainwindow/MainWindow.h"
 #include "record/SettingsFile.h"
-#include "engine/Session.h"
 #include "support/GuiApp.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDataHome.h"
