@@ -7,6 +7,7 @@
 #include "cli/RejectedLine.h"
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
+#include "cli/TrafficOutput.h"
 #include "cli/UnsentReport.h"
 #include "engine/Session.h"
 #include "port/WakeEvent.h"
@@ -29,15 +30,6 @@ using namespace std::chrono_literals;
 constexpr auto OutputGrace = 200ms;
 
 enum class End { Input, Signal, DeviceGone, ReopenFailed, OutputClosed };
-
-// True when there were lines to move.
-bool MoveLines(engine::Connection& comm, std::vector<std::string>& lines, OutputWriter& output) {
-    lines.clear();
-    comm.TakeLines(lines);
-    const bool any = !lines.empty();
-    output.AddAll(lines);
-    return any;
-}
 
 // A device that streams queues a line every few dozen microseconds; woken for each, the loop and
 // the writing thread would spend more on waking than on the lines. After a wake that found lines
@@ -99,7 +91,7 @@ End Serve(engine::Session& session, OutputWriter& output, const TerminationSigna
     engine::Connection& comm = session.Link();
     InputLines input;
     StandardInput standardInput(signals);
-    std::vector<std::string> lines;
+    TrafficOutput traffic(output);
     std::optional<Clock::time_point> stopAt;
     // The queue's cap would drop a line silently; input waits instead while the queue is full.
     const auto room = [&] { return session.Queue().Size() < engine::SendQueue::Capacity; };
@@ -137,7 +129,7 @@ End Serve(engine::Session& session, OutputWriter& output, const TerminationSigna
         if (signals.Arrived() != 0) {
             return End::Signal;
         }
-        streaming = MoveLines(comm, lines, output);
+        streaming = traffic.MoveFrom(comm);
         if (unsent.Print() != 0) {
             status = 1;
         }
@@ -247,8 +239,7 @@ int RunMonitor(const CliOptions& options) {
     if (unsent.Print() != 0 && end != End::Signal) {
         status = 1;
     }
-    std::vector<std::string> lines;
-    MoveLines(comm, lines, output);
+    TrafficOutput(output).MoveFrom(comm);
     WaitForOutput(output, signals, end == End::Input ? std::nullopt : std::optional(OutputGrace));
     output.Stop(OutputGrace);
 

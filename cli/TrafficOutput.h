@@ -1,0 +1,28 @@
+#pragma once
+// The monitor's one way from the connection's traffic lines to standard output: each line the
+// connection queued is written as its text, "R[hh:nn:ss.zzz]data" or "T[hh:nn:ss.zzz]data",
+// and a line end.
+//
+// Threads: the monitor's main thread (the writer's own thread does the writing).
+
+#include "cli/OutputWriter.h"
+#include "engine/Connection.h"
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+class TrafficOutput {
+public:
+    explicit TrafficOutput(OutputWriter& output) : output_(output) {}
+
+    // Moves every line the connection holds to the output; true when there were lines to move.
+    bool MoveFrom(engine::Connection& comm);
+
+private:
+    OutputWriter& output_;
+    std::vector<std::string> lines_; // kept, so its room serves the next take
+};
+
+} // namespace cli
