@@ -114,7 +114,6 @@ int main(int argc, char** argv) {
         std::string bytes(std::size_t(lineBytes), '\0');
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = char(i * 7);
-        const std::string data = text::BytesToHexPairs(bytes);
         const double linesPerMs = double(rate) / 1000.0 / lineBytes;
         double due = 0;
         auto next = std::chrono::steady_clock::now();
@@ -123,7 +122,8 @@ int main(int argc, char** argv) {
             due += linesPerMs;
             const base::TimeOfDay now = base::SystemClock().LocalTimeOfDay();
             for (; due >= 1; due -= 1) {
-                if (comm.QueueLine(text::MakeTrafficLine('R', now, "") + data, uint32_t(lineBytes)))
+                if (comm.QueueLine(
+                        {engine::Direction::Received, now, engine::TrafficData::Of(bytes, true)}))
                     ++sentLines;
             }
             std::this_thread::sleep_until(next);

@@ -84,7 +84,7 @@ double Round(engine::Session& session, const fs::path& link, std::unique_ptr<Pty
     pty = std::move(next);
     fs::create_symlink(pty->name, link);
     const auto back = Clock::now();
-    std::vector<std::string> lines;
+    std::vector<engine::TrafficLine> lines;
     for (;;) {
         if (Clock::now() - back > 5s)
             return -1;

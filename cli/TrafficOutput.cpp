@@ -3,11 +3,19 @@
 namespace cli {
 
 bool TrafficOutput::MoveFrom(engine::Connection& comm) {
-    lines_.clear();
-    comm.TakeLines(lines_);
-    const bool any = !lines_.empty();
-    output_.AddAll(lines_);
-    return any;
+    taken_.clear();
+    comm.TakeLines(taken_);
+    if (taken_.empty()) {
+        return false;
+    }
+    texts_.clear();
+    texts_.reserve(taken_.size());
+    for (const engine::TrafficLine& line : taken_) {
+        texts_.push_back(engine::FormatTrafficLine(line, 1)); // room for the line end
+    }
+    taken_.clear(); // the lines' memory goes back here, where it was taken
+    output_.AddAll(texts_);
+    return true;
 }
 
 } // namespace cli

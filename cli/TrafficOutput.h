@@ -1,7 +1,7 @@
 #pragma once
 // The monitor's one way from the connection's traffic lines to standard output: each line the
-// connection queued is written as its text, "R[hh:nn:ss.zzz]data" or "T[hh:nn:ss.zzz]data",
-// and a line end.
+// connection queued is written as its text (engine::FormatTrafficLine: "R[hh:nn:ss.zzz]data" or
+// "T[hh:nn:ss.zzz]data") and a line end.
 //
 // Threads: the monitor's main thread (the writer's own thread does the writing).
 
@@ -22,7 +22,9 @@ public:
 
 private:
     OutputWriter& output_;
-    std::vector<std::string> lines_; // kept, so its room serves the next take
+    // Kept, so their room serves the next take.
+    std::vector<engine::TrafficLine> taken_;
+    std::vector<std::string> texts_;
 };
 
 } // namespace cli

@@ -1,7 +1,6 @@
 #include "engine/Connection.h"
 
 #include "engine/ReceiveThread.h"
-#include "text/TextCodec.h"
 
 namespace engine {
 
@@ -89,10 +88,11 @@ void Connection::SendText(std::string_view text) {
     if (Monitoring.load() == 0 || text.empty()) {
         return;
     }
-    if (HexSend.load() != 0 && !text::IsHexText(text::NormalizeHex(text))) {
+    std::optional<TrafficData> data = SendDataOf(text, HexSend.load() != 0);
+    if (!data) {
         throw ConnectionError(port::FailureKind::Other, TextNotHex);
     }
-    sendQueue_.Add(std::string(text));
+    sendQueue_.Add(std::move(*data));
 }
 
 bool Connection::TakeLines(std::vector<QueuedLine>& dest) {
@@ -106,9 +106,10 @@ bool Connection::TakeLines(std::vector<QueuedLine>& dest) {
     if (LineQueue.empty() && droppedRx_ == 0 && droppedTx_ == 0) {
         return false;
     }
-    for (auto [direction, dropped] : {std::pair{'R', &droppedRx_}, std::pair{'T', &droppedTx_}}) {
+    for (auto [way, dropped] :
+         {std::pair{Direction::Received, &droppedRx_}, std::pair{Direction::Sent, &droppedTx_}}) {
         if (*dropped != 0) {
-            dest.push_back({std::string(1, direction), *dropped, true});
+            dest.push_back({TrafficLine{way, {}, {}}, *dropped, true});
             *dropped = 0;
         }
     }
@@ -119,7 +120,7 @@ bool Connection::TakeLines(std::vector<QueuedLine>& dest) {
     return true;
 }
 
-bool Connection::TakeLines(std::vector<std::string>& dest) {
+bool Connection::TakeLines(std::vector<TrafficLine>& dest) {
     std::vector<QueuedLine> taken;
     if (!TakeLines(taken)) {
         return false;
@@ -127,24 +128,21 @@ bool Connection::TakeLines(std::vector<std::string>& dest) {
     dest.reserve(dest.size() + taken.size());
     for (QueuedLine& line : taken) {
         if (!line.Gap) {
-            dest.push_back(std::move(line.Text));
+            dest.push_back(std::move(line.Line));
         }
     }
     return true;
 }
 
-bool Connection::QueueLine(std::string line, uint32_t byteCount) {
+bool Connection::QueueLine(TrafficLine line) {
     std::unique_lock lock(QueueMutex, QueueWait);
     if (!lock.owns_lock()) {
         return false;
     }
-    if (line.starts_with('R')) {
-        RxCount.fetch_add(byteCount);
-    } else {
-        TxCount.fetch_add(byteCount);
-    }
+    const uint64_t byteCount = line.Data.Bytes.size();
+    (line.Received() ? RxCount : TxCount).fetch_add(byteCount);
     const bool first = LineQueue.empty();
-    queuedTextBytes_ += line.size();
+    queuedTextBytes_ += line.TextSize();
     LineQueue.push_back({std::move(line), byteCount, false});
     if (const std::size_t limit = LineQueueLimit.load(); limit != 0) {
         DropOldest(limit);
@@ -159,8 +157,8 @@ bool Connection::QueueLine(std::string line, uint32_t byteCount) {
 void Connection::DropOldest(std::size_t limit) {
     while (queuedTextBytes_ > limit && LineQueue.size() > 1) {
         const QueuedLine& oldest = LineQueue.front();
-        (oldest.Text.starts_with('R') ? droppedRx_ : droppedTx_) += oldest.Bytes;
-        queuedTextBytes_ -= oldest.Text.size();
+        (oldest.Line.Received() ? droppedRx_ : droppedTx_) += oldest.Bytes;
+        queuedTextBytes_ -= oldest.TextSize();
         LineQueue.pop_front();
     }
 }

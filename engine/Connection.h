@@ -23,6 +23,7 @@
 #include "engine/OpenAttempt.h"
 #include "engine/SendQueue.h"
 #include "engine/TimedMutex.h"
+#include "engine/TrafficLine.h"
 #include "port/SerialPort.h"
 
 #include <atomic>
@@ -48,15 +49,18 @@ inline constexpr const char* TextWriteTimedOut =
 
 class ReceiveThread;
 
-// One entry of the connection's LineQueue as the front end takes it: a finished traffic line
-// with the number of data bytes it carries (its text may show them as hex pairs), or a gap that
-// stands for lines the queue dropped unseen because it was full.
+// One entry of the connection's LineQueue as the front end takes it: a finished traffic line, or
+// a gap that stands for lines the queue dropped unseen because it was full.
 struct QueuedLine {
-    // "R[hh:nn:ss.zzz]data" or "T[...]data"; for a gap only the direction letter.
-    std::string Text;
+    // For a gap only its direction (Line.Way) counts.
+    TrafficLine Line;
     // Data bytes of the line, or of every line the gap stands for.
     uint64_t Bytes = 0;
     bool Gap = false;
+
+    // What the entry counts for against the queues' bounds: the characters of the line's text,
+    // one for a gap.
+    std::size_t TextSize() const { return Gap ? 1 : Line.TextSize(); }
 };
 
 // A send text the device did not take whole: its write time-out ended the write, or the write
@@ -88,22 +92,23 @@ public:
     void AttachPort(const OpenAttempt::Outcome& outcome);
     // Closes Port when open.
     void ClosePort();
-    // Queues one send text (nothing when Monitoring is 0 or the text is empty). In hex mode a
-    // text that is not hex pair text raises ConnectionError(TextNotHex). A full queue drops the
-    // text.
+    // Queues one send text as the bytes it stands for in the send mode of now (HexSend), with
+    // their echo (SendDataOf; SendQueue.h says why the mode of now decides). Nothing when
+    // Monitoring is 0 or the text is empty. In hex mode a text that is not hex pair text raises
+    // ConnectionError(TextNotHex). A full queue drops the text.
     void SendText(std::string_view text);
     // Moves every queued entry, oldest first, to the end of dest; true when at least one moved.
     // Lines the queue dropped since the last call come first, as one gap per direction (they
     // are older than every line still queued). False, moving nothing, when QueueMutex cannot be
     // had within QueueWait (OnNews is then called, so that a front end woken by it tries again).
     bool TakeLines(std::vector<QueuedLine>& dest);
-    // The same for a front end that sets no LineQueueLimit: the line texts alone.
-    bool TakeLines(std::vector<std::string>& dest);
-    // Queues one finished traffic line and adds byteCount to RxCount for a received
-    // line ("R") or to TxCount for a sent one ("T"), all under QueueMutex. False, queueing and
-    // counting nothing, when QueueMutex cannot be had within QueueWait. Past LineQueueLimit the
-    // oldest waiting lines are dropped (counted, for TakeLines to report); the new one stays.
-    bool QueueLine(std::string line, uint32_t byteCount);
+    // The same for a front end that sets no LineQueueLimit: the lines alone.
+    bool TakeLines(std::vector<TrafficLine>& dest);
+    // Queues one finished traffic line and adds its data bytes to RxCount for a received line
+    // or to TxCount for a sent one, all under QueueMutex. False, queueing and counting nothing,
+    // when QueueMutex cannot be had within QueueWait. Past LineQueueLimit the oldest waiting
+    // lines are dropped (counted, for TakeLines to report); the new one stays.
+    bool QueueLine(TrafficLine line);
     // Keeps QueueMutex until the returned lock goes, as a holder elsewhere would: both ends of
     // the queue then skip their work after QueueWait. For tests of that rule.
     [[nodiscard]] std::unique_lock<TimedMutex> HoldLineQueue();
@@ -127,11 +132,11 @@ public:
     std::function<void(const UnsentText&)> OnUnsent;
     void NoteUnsent(const UnsentText& text);
 
-    const std::string HexSeparator = " ";
     std::atomic<uint8_t> HexReceive{1};
     std::atomic<uint8_t> HexSend{1};
     std::atomic<uint8_t> Monitoring{1};
-    // Bytes of line text LineQueue may hold before QueueLine drops its oldest lines; 0 for no
+    // Characters of line text (QueuedLine::TextSize) LineQueue may hold before QueueLine drops
+    // its oldest lines; 0 for no
     // bound. A window that cannot draw as fast as a device sends sets it, so that the lines it
     // will pass over anyway do not pile up between two of its takes.
     std::atomic<std::size_t> LineQueueLimit{0};

@@ -1,7 +1,5 @@
 #include "engine/ReceiveThread.h"
 
-#include "text/TextCodec.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -199,18 +197,11 @@ void ReceiveThread::Emit() {
     if (count == 0 || Comm.Monitoring.load() == 0) {
         return;
     }
-    std::string_view bytes(reinterpret_cast<const char*>(RxBuffer.data()), count);
-    const base::TimeOfDay time = clock_.LocalTimeOfDay();
-    std::string line;
-    if (Comm.HexReceive.load() != 0) {
-        // The hex pairs are written straight after the prefix, so they are not copied again.
-        line = text::MakeTrafficLine('R', time, {}, text::HexPairsLength(count, Comm.HexSeparator));
-        text::AppendHexPairs(line, bytes, Comm.HexSeparator);
-    } else {
-        line = text::MakeTrafficLine('R', time, bytes);
-    }
     // A line the queue cannot take within its wait is dropped, neither shown nor counted.
-    Comm.QueueLine(std::move(line), count);
+    Comm.QueueLine(
+        {Direction::Received, clock_.LocalTimeOfDay(),
+         TrafficData::Of(std::string(reinterpret_cast<const char*>(RxBuffer.data()), count),
+                         Comm.HexReceive.load() != 0)});
 }
 
 } // namespace engine

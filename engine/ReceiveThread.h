@@ -3,7 +3,8 @@
 // the first pass after ReadModemLinesSoon), sleeps
 // 1 ms, reads what the driver holds and closes the line being gathered when the read interval
 // or the read total time-out has passed or 4096 bytes are gathered; a closed line goes to the
-// connection's LineQueue as "R[hh:nn:ss.zzz]data".
+// connection's LineQueue as a received TrafficLine: its bytes, the time of day, and whether they
+// are shown as hex pairs (HexReceive at that moment).
 //
 // The running thread does not sleep 1 ms: between two passes it waits for input, for Wake, or
 // for the moment the next rule can fire (the read interval or the line's total time-out running

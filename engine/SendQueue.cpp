@@ -2,7 +2,7 @@
 
 namespace engine {
 
-bool SendQueue::Add(std::string text) {
+bool SendQueue::Add(TrafficData text) {
     std::lock_guard lock(SendQueueLock);
     if (Queue.size() >= Capacity) {
         return false;
@@ -12,12 +12,12 @@ bool SendQueue::Add(std::string text) {
     return true;
 }
 
-std::optional<std::string> SendQueue::Take() {
+std::optional<TrafficData> SendQueue::Take() {
     std::lock_guard lock(SendQueueLock);
     if (Queue.empty()) {
         return std::nullopt;
     }
-    std::string text = std::move(Queue.front());
+    TrafficData text = std::move(Queue.front());
     Queue.pop_front();
     return text;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // SendThread: the send thread. Each pass sleeps 1 ms and, while monitoring, takes one text from
-// the connection's send queue, converts it (hex pair text or character text with "\r" and "\n"),
-// writes the bytes and queues the "T[hh:nn:ss.zzz]text" echo line of what the device took,
-// counted in TxCount. A write the device does not take whole (its write time-out ended it, or
-// it failed) adds 1 to SendErrorCount and is told to the front end (Connection::NoteUnsent); a
-// good write resets SendErrorCount.
+// the connection's send queue (its bytes, made when it was queued), writes the bytes and queues
+// the echo line of what the device took (a sent TrafficLine), counted in TxCount. A write the
+// device does not take whole (its write time-out ended it, or it failed) adds 1 to SendErrorCount
+// and is told to the front end (Connection::NoteUnsent); a good write resets SendErrorCount.
 //
 // The running thread does not sleep 1 ms: it waits on the send queue until a text is there, so
 // texts go out as fast as the device takes them and an idle queue costs nothing. While
@@ -40,7 +39,7 @@ public:
     static constexpr std::chrono::milliseconds PausedLook{50};
 
 private:
-    // What follows the sleep: one text taken, converted, echoed and written.
+    // What follows the sleep: one text taken, written and echoed.
     void SendOne();
     // The running thread's pass: the sleep is a wait for a text.
     void WaitingPass();

@@ -64,11 +64,6 @@ Verdict TextCodec(const uint8_t* data, size_t size) {
     (void)text::StripTrailingCR(text);
     (void)text::BinaryTextToInt(text.substr(0, 64));
     (void)text::CountHexBytes(text, 1);
-    (void)text::TrafficLineData(text);
-    // A traffic line starts with its direction letter.
-    const std::string line = "R" + std::string(text);
-    for (int mode = 0; mode < 4; ++mode)
-        (void)text::TrafficDisplayPrefix(line, mode & 1, mode & 2);
     try {
         (void)text::HexToBinaryText(text.substr(0, 256));
     } catch (const text::EConvertError&) {

@@ -60,10 +60,10 @@ Verdict SettingsDrivenEngine(const uint8_t* data, size_t size) {
         if (part.empty())
             continue;
         const uint8_t control = uint8_t(part[0]);
-        const char direction = control & 1 ? 'T' : 'R';
-        const std::string text =
-            std::string(1, direction) + "[12:00:00.000]" + std::string(part.substr(1));
-        e.QueueFinishedLine(text);
+        const auto way = control & 1 ? engine::Direction::Sent : engine::Direction::Received;
+        const bool hex = (control & 1 ? e.comm.HexSend : e.comm.HexReceive).load() != 0;
+        e.QueueFinishedLine(way, {12, 0, 0, 0},
+                            engine::TrafficData::Of(std::string(part.substr(1)), hex));
         e.Tick(uint32_t(control >> 1) * 8);
     }
     for (int step = 0; step < 16; ++step)

@@ -328,18 +328,10 @@ std::string MakeTrafficLine(char direction, const base::TimeOfDay& time, std::st
     return line;
 }
 
-std::string_view TrafficLineData(std::string_view line) {
-    size_t close = line.find(']');
-    return close == std::string_view::npos ? line : line.substr(close + 1);
-}
-
-std::string TrafficDisplayPrefix(std::string_view line, bool showTime, bool showRxTx) {
-    bool sent = !line.empty() && line[0] == 'T';
+std::string TrafficDisplayPrefix(bool sent, const base::TimeOfDay& time, bool showTime,
+                                 bool showRxTx) {
     if (showTime) {
-        size_t close = line.find(']');
-        std::string stamp(
-            line.substr(1, close == std::string_view::npos ? line.size() : close - 1));
-        return stamp + (showRxTx ? (sent ? " Tx] " : " Rx] ") : "] ");
+        return "[" + FormatTimeOfDay(time) + (showRxTx ? (sent ? " Tx] " : " Rx] ") : "] ");
     }
     if (showRxTx) {
         return sent ? "[T x] " : "[R x] ";

@@ -57,11 +57,11 @@ size_t HexPairsLength(size_t count, std::string_view separator = " ");
 // characters the caller adds after it.
 std::string MakeTrafficLine(char direction, const base::TimeOfDay& time, std::string_view data,
                             size_t more = 0);
-// The data part: everything after the first "]" (the whole line when there is none).
-std::string_view TrafficLineData(std::string_view line);
-// The prefix the traffic view shows in front of the data, by the ShowTime and ShowRxTx
-// switches: "[hh:nn:ss.zzz Rx] ", "[hh:nn:ss.zzz] ", "[R x] " or nothing ("Tx"/"T x" for 'T').
-std::string TrafficDisplayPrefix(std::string_view line, bool showTime, bool showRxTx);
+// The prefix the traffic view shows in front of the data of a line received (or sent) at `time`,
+// by the ShowTime and ShowRxTx switches: "[hh:nn:ss.zzz Rx] ", "[hh:nn:ss.zzz] ", "[R x] " or
+// nothing ("Tx" and "T x" for a sent line).
+std::string TrafficDisplayPrefix(bool sent, const base::TimeOfDay& time, bool showTime,
+                                 bool showRxTx);
 
 // Bytes as view characters, one per byte (Latin-1), except that CR LF, a lone CR and a lone LF
 // each become one '\n'. Other control bytes show as the symbols U+2400 + byte, 0x7F as U+2421.

@@ -32,9 +32,13 @@ std::string_view WithoutFinalBreak(std::string_view data) {
 
 } // namespace
 
-bool PassesFilter(const SettingsRecord& settings, std::string_view data) {
+// The rows name columns of the data as shown: the two characters from 3 * ByteNumber - 2 on. In
+// hex form they are the pair of byte ByteNumber; in character form the characters there (of a
+// sent line as typed). TrafficData::At gives them from the bytes, without making the text.
+bool PassesFilter(const SettingsRecord& settings, const engine::TrafficData& data) {
     if (!settings.FilterEnabled)
         return true;
+    const std::size_t size = data.Size();
     for (const FilterRow& row : settings.FilterList) {
         std::string value = row.ByteValue.Get();
         if (row.ByteNumber == 0 || value.empty())
@@ -42,11 +46,13 @@ bool PassesFilter(const SettingsRecord& settings, std::string_view data) {
         int64_t start = int64_t(row.ByteNumber) * 3 - 2; // 1-based
         if (start < 1)
             start = 1;
-        std::string_view have = uint64_t(start - 1) < data.size()
-                                    ? data.substr(std::size_t(start - 1), 2)
-                                    : std::string_view{};
-        if (have != value)
+        const auto at = uint64_t(start - 1);
+        const std::size_t count = at < size ? std::min<std::size_t>(2, size - at) : 0;
+        if (value.size() != count)
             return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (data.At(std::size_t(at) + i) != value[i])
+                return false;
     }
     return true;
 }
@@ -193,7 +199,9 @@ void TrafficEngine::PumpTick() {
     }
     TakeQueuedLines();
     PassOverBacklog();
-    TriggerText.clear();
+    LastReceived.reset();
+    // The tick's last line, for the receive trigger.
+    const engine::TrafficLine* last = nullptr;
     // A device faster than the view must not freeze the window: once PumpBudgetMs are spent the
     // tick ends and the rest of the batch waits for the next one, in order. The budget covers
     // the end of the batch too, where the views lay out what was added: its cost per line, as the
@@ -211,30 +219,27 @@ void TrafficEngine::PumpTick() {
         if (double(uint32_t(clock_.TickCount() - start)) + endCost >= PumpBudgetMs)
             break;
         const engine::QueuedLine& queued = PumpBatch[PumpNext++];
-        const std::string& line = queued.Text;
-        backlogBytes_ -= line.size();
+        backlogBytes_ -= queued.TextSize();
         if (queued.Gap) {
             CountGap(queued);
             continue;
         }
         ++drawn;
-        if (line.empty())
-            continue;
         if (unshownBytes_ > 0) {
             ShowUnshownMark();
             ++drawn;
         }
         ReceiveTriggerState = 1;
-        TriggerText.clear();
-        std::string_view data = text::TrafficLineData(line);
-        if (line[0] == 'R')
-            TriggerText = data;
-        const std::optional<text::ColorRef> color = ShownColor(line, data);
+        last = &queued.Line;
+        const std::optional<text::ColorRef> color = ShownColor(queued.Line);
         if (!color)
             continue;
         ShowEdit.MoveCaretToEnd();
-        AppendLine(ShowEdit, text::TrafficDisplayPrefix(line, ShowTime, ShowRxTx), *color, data);
+        AppendLine(ShowEdit, DisplayPrefix(queued.Line), *color,
+                   queued.Line.Data.Shown(shownScratch_));
     }
+    if (last && last->Received())
+        LastReceived = last->Data;
     if (drawing) {
         const uint32_t ending = clock_.TickCount();
         FindEdit.EndBatch();
@@ -246,7 +251,7 @@ void TrafficEngine::PumpTick() {
         if (TimingTriggerEnabledCopy())
             TimingTriggerStep();
         if (ReceiveTriggerEnabledCopy())
-            ReceiveTriggerStep(TriggerText);
+            ReceiveTriggerStep(LastReceived ? &*LastReceived : nullptr);
     }
     // Lines the connection queues from now on call OnNews again (TakeLines emptied its queue),
     // so stopping here loses no wake.
@@ -260,12 +265,15 @@ bool TrafficEngine::DrawNow(uint32_t now) const {
     return Comm.Monitoring.load() && TriggersArmed && ReceiveTriggerEnabledCopy();
 }
 
-std::optional<text::ColorRef> TrafficEngine::ShownColor(std::string_view line,
-                                                        std::string_view data) const {
-    const bool received = line.starts_with('R');
-    if (!(received ? ShowReceiving : ShowSending) || !PassesFilter(settings_, data))
+std::optional<text::ColorRef> TrafficEngine::ShownColor(const engine::TrafficLine& line) const {
+    const bool received = line.Received();
+    if (!(received ? ShowReceiving : ShowSending) || !PassesFilter(settings_, line.Data))
         return std::nullopt;
     return received ? settings_.ReceiveFontColor : settings_.SendFontColor;
+}
+
+std::string TrafficEngine::DisplayPrefix(const engine::TrafficLine& line) const {
+    return text::TrafficDisplayPrefix(!line.Received(), line.Time, ShowTime, ShowRxTx);
 }
 
 // The view draws at most PumpBudgetMs per tick, so a device faster than that would grow the
@@ -284,35 +292,31 @@ void TrafficEngine::TakeQueuedLines() {
     const std::size_t taken = PumpBatch.size();
     Comm.TakeLines(PumpBatch);
     for (std::size_t i = taken; i < PumpBatch.size(); ++i)
-        backlogBytes_ += PumpBatch[i].Text.size();
+        backlogBytes_ += PumpBatch[i].TextSize();
 }
 
 // Taken by value: a long backlog frees each line as it is passed over.
 void TrafficEngine::PassOver(engine::QueuedLine queued) {
-    backlogBytes_ -= queued.Text.size();
+    backlogBytes_ -= queued.TextSize();
     if (queued.Gap) {
         CountGap(queued);
         return;
     }
-    const std::string& line = queued.Text;
-    if (line.empty())
-        return;
-    std::string_view data = text::TrafficLineData(line);
-    const std::optional<text::ColorRef> color = ShownColor(line, data);
+    const std::optional<text::ColorRef> color = ShownColor(queued.Line);
     if (!color)
         return;
     unshownBytes_ += queued.Bytes;
     ViewDroppedBytes += queued.Bytes;
     if (AutoSaveEnabled)
-        CollectForAutoSave(ViewText(text::TrafficDisplayPrefix(line, ShowTime, ShowRxTx), data),
-                           *color);
+        CollectForAutoSave(
+            ViewText(DisplayPrefix(queued.Line), queued.Line.Data.Shown(shownScratch_)), *color);
 }
 
 // Lines the connection dropped before the pump took them: the view marks them when their
 // direction is shown. Their data is gone, so the receive filter cannot be asked; they count
 // as not shown whether or not it would have let them through.
 void TrafficEngine::CountGap(const engine::QueuedLine& gap) {
-    if (!(gap.Text.starts_with('R') ? ShowReceiving : ShowSending))
+    if (!(gap.Line.Received() ? ShowReceiving : ShowSending))
         return;
     unshownBytes_ += gap.Bytes;
     ViewDroppedBytes += gap.Bytes;
@@ -494,8 +498,8 @@ void TrafficEngine::TimingTriggerStep() {
     Triggers.TimingStep();
 }
 
-void TrafficEngine::ReceiveTriggerStep(const std::string& text) {
-    Triggers.ReceiveStep(text);
+void TrafficEngine::ReceiveTriggerStep(const engine::TrafficData* lastReceived) {
+    Triggers.ReceiveStep(lastReceived);
 }
 
 } // namespace traffic

@@ -45,8 +45,9 @@ inline constexpr text::ColorRef PrefixColor = 0x808080;
 inline constexpr std::string_view TrafficFont = "Courier New";
 
 // The receive filter: true when every filled row (ByteNumber not 0, ByteValue not empty) finds its
-// value, case included, at byte ByteNumber of the data text (character 3 * ByteNumber - 2).
-bool PassesFilter(const SettingsRecord& settings, std::string_view data);
+// value, case included, at byte ByteNumber of the data as shown (characters 3 * ByteNumber - 2
+// and the one after: the byte's hex pair, or characters of a line shown as characters).
+bool PassesFilter(const SettingsRecord& settings, const engine::TrafficData& data);
 
 // "Line " n " is not the right Hex format." and the hint to switch to ASCII mode.
 std::string HexFormatMessage(int lineNumber);
@@ -185,9 +186,9 @@ public:
     std::string AutoSaveFolder() const;
     void SetAutoSaveFolder(const std::string& folder);
 
-    // Receive-trigger state and the data of the tick's last received line.
+    // Receive-trigger state, and the data of the tick's last line when that line was received.
     int ReceiveTriggerState = 0;
-    std::string TriggerText;
+    std::optional<engine::TrafficData> LastReceived;
     // The timing and receive triggers' state machines.
     TriggerSend Triggers;
 
@@ -226,7 +227,7 @@ private:
     std::string autoSaveFolder_;
     // Hooks for the timing and receive triggers, run after each pump batch.
     void TimingTriggerStep();
-    void ReceiveTriggerStep(const std::string& text);
+    void ReceiveTriggerStep(const engine::TrafficData* lastReceived);
 
     SettingsRecord& settings_;
     base::Clock& clock_;
@@ -239,7 +240,11 @@ private:
     std::optional<uint32_t> lastDrawStart_;
     bool DrawNow(uint32_t now) const;
     // The colour of a line the display shows (direction switched on, filter passed), or none.
-    std::optional<text::ColorRef> ShownColor(std::string_view line, std::string_view data) const;
+    std::optional<text::ColorRef> ShownColor(const engine::TrafficLine& line) const;
+    // The grey prefix of a line, by the ShowTime and ShowRxTx switches.
+    std::string DisplayPrefix(const engine::TrafficLine& line) const;
+    // Where a hex line's pairs are made for the view (kept, so its room serves the next line).
+    std::string shownScratch_;
     void PassOverBacklog();
     // Appends what the connection queued to PumpBatch.
     void TakeQueuedLines();

@@ -16,6 +16,60 @@ bool SameSecond(const base::TimeOfDay& a, const base::TimeOfDay& b) {
     return a.Hour == b.Hour && a.Minute == b.Minute && a.Second == b.Second;
 }
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
+}
+
+// The line's characters, read as hex digit pairs with blanks anywhere, are the bytes.
+bool PairsGive(std::string_view line, std::string_view bytes) {
+    std::size_t made = 0;
+    int high = -1;
+    for (char c : line) {
+        if (c == ' ')
+            continue;
+        const int value = HexDigitValue(c);
+        if (value < 0)
+            return false;
+        if (high < 0) {
+            high = value;
+            continue;
+        }
+        if (made == bytes.size() || (unsigned char)(bytes[made]) != high * 16 + value)
+            return false;
+        ++made;
+        high = -1;
+    }
+    return high < 0 && made == bytes.size();
+}
+
+// The same characters but for blanks and the case of ASCII letters.
+bool SameCharacters(const engine::TrafficData& shown, std::string_view line) {
+    const std::size_t size = shown.Size();
+    std::size_t at = 0;
+    for (char c : line) {
+        if (c == ' ')
+            continue;
+        while (at < size && shown.At(at) == ' ')
+            ++at;
+        if (at == size || UpperAscii(shown.At(at)) != UpperAscii(c))
+            return false;
+        ++at;
+    }
+    while (at < size && shown.At(at) == ' ')
+        ++at;
+    return at == size;
+}
+
 } // namespace
 
 TriggerFields TriggerFieldsOf(const std::array<uint32_t, 32>& copy) {
@@ -38,6 +92,10 @@ double DateTimeWithTime(double dateTime, int hour, int minute, int second) {
     const double time = double(hour * 3600 + minute * 60 + second) / 86400.0;
     // Before 30 December 1899 the day counts down while the time of day still counts up.
     return day < 0 ? day - time : day + time;
+}
+
+bool TriggerMatches(const engine::TrafficData& received, std::string_view line) {
+    return received.Hex ? PairsGive(line, received.Bytes) : SameCharacters(received, line);
 }
 
 std::string TriggerFormatMessage(int lineNumber) {
@@ -98,21 +156,19 @@ void TriggerSend::TimingStep() {
     }
 }
 
-void TriggerSend::ReceiveStep(const std::string& lastReceived) {
+void TriggerSend::ReceiveStep(const engine::TrafficData* lastReceived) {
     // A failed send of the timing trigger in this same tick has disarmed both.
     if (!engine_.TriggersArmed)
         return;
     const TriggerFields fields = TriggerFieldsOf(engine_.TriggerSettings);
     int& state = engine_.ReceiveTriggerState;
-    if (state == 1 && !lastReceived.empty()) {
-        // text::NormalizeHex upper-cases and regroups in pairs: "0103", "01  03" and "01 03" match.
-        const std::string received = text::NormalizeHex(lastReceived);
+    if (state == 1 && lastReceived && !lastReceived->Bytes.empty()) {
         for (int row = 1; row <= 10; ++row) {
             const int32_t recLine = fields.TriggerList[row - 1].RecLine;
             if (recLine == 0)
                 continue;
             const std::u16string line = engine_.SendEdit.LineText(LineIndexOf(recLine));
-            if (text::NormalizeHex(text::FromDisplayText(line)) == received) {
+            if (TriggerMatches(*lastReceived, text::FromDisplayText(line))) {
                 state = 2;
                 ReceiveStartTick = clock_.TickCount();
                 MatchedRow = row;

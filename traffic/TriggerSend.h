@@ -9,11 +9,13 @@
 // Threads: GUI thread only, like TrafficEngine.
 
 #include "base/Clock.h"
+#include "engine/TrafficLine.h"
 #include "record/SettingsRecord.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace traffic {
 
@@ -53,6 +55,12 @@ base::TimeOfDay TimeOfDayOfDateTime(double dateTime);
 // The date-time with its day kept and its time of day replaced.
 double DateTimeWithTime(double dateTime, int hour, int minute, int second);
 
+// Whether a line of the send editor (its bytes) answers to received data. Blanks count nowhere,
+// nor the case of ASCII letters: data shown as hex pairs is answered by the line read as hex
+// digit pairs giving its bytes ("0103", "01  03" and "01 03" answer 01 03), data shown as
+// characters by a line of its characters.
+bool TriggerMatches(const engine::TrafficData& received, std::string_view line);
+
 // "Line " n " is not the right format."
 std::string TriggerFormatMessage(int lineNumber);
 
@@ -62,8 +70,8 @@ public:
 
     // One step of each state machine; the pump runs them while monitoring and armed.
     void TimingStep();
-    // lastReceived: the data of the tick's last line when that line was received, else empty.
-    void ReceiveStep(const std::string& lastReceived);
+    // lastReceived: the data of the tick's last line when that line was received, else null.
+    void ReceiveStep(const engine::TrafficData* lastReceived);
 
     // Timing trigger: 0 after a trigger (waits for the clock to leave the trigger second),
     // 1 waiting for the trigger second, 2 sending.

@@ -66,7 +66,7 @@ TEST_F(EngineFixture, OpensWithTheDefaultSettings) {
     EXPECT_EQ(dcb.XonChar, 17);
     EXPECT_EQ(dcb.XoffChar, 19);
     EXPECT_EQ(line.timeouts, (port::CommTimeouts{20, 0, 0, 100, 1000}));
-    EXPECT_EQ(comm.HexSeparator, " ");
+    EXPECT_EQ(engine::HexSeparator, " ");
     EXPECT_EQ(comm.HexReceive.load(), 1);
     EXPECT_EQ(comm.HexSend.load(), 1);
     EXPECT_EQ(comm.Monitoring.load(), 1);
@@ -75,7 +75,7 @@ TEST_F(EngineFixture, OpensWithTheDefaultSettings) {
     EXPECT_EQ(line.opens, 1);
 }
 
-TEST_F(EngineFixture, SendTextValidatesAndQueuesTheTextAsTyped) {
+TEST_F(EngineFixture, SendTextValidatesAndQueuesTheBytesWithTheirEcho) {
     comm.SendText("0D 0A");
     comm.SendText("0D0A");
     try {
@@ -90,11 +90,13 @@ TEST_F(EngineFixture, SendTextValidatesAndQueuesTheTextAsTyped) {
     comm.Monitoring = 0;
     comm.HexSend = 1;
     EXPECT_NO_THROW(comm.SendText("not hex"));
-    Strings queued;
+    Strings bytes, echoes;
     while (auto text = queue.Take()) {
-        queued.push_back(*text);
+        bytes.push_back(text->Bytes);
+        echoes.push_back(text->Text());
     }
-    EXPECT_EQ(queued, Strings({"0D 0A", "0D0A", "0D 0"}));
+    EXPECT_EQ(bytes, Strings({"\r\n", "\r\n", "0D 0"}));
+    EXPECT_EQ(echoes, Strings({"0D 0A", "0D 0A", "0D 0"}));
 }
 
 TEST_F(EngineFixture, SendQueueHoldsAtMostTenThousandTexts) {
@@ -105,7 +107,7 @@ TEST_F(EngineFixture, SendQueueHoldsAtMostTenThousandTexts) {
     EXPECT_EQ(queue.Size(), 10000u);
     Strings last;
     while (auto text = queue.Take()) {
-        last = {*text};
+        last = {text->Text()};
     }
     EXPECT_EQ(last, Strings({"01"}));
     comm.SendText("03");
@@ -114,7 +116,7 @@ TEST_F(EngineFixture, SendQueueHoldsAtMostTenThousandTexts) {
 }
 
 TEST_F(EngineFixture, TakeLinesMovesEverythingInOrder) {
-    Strings dest;
+    std::vector<engine::TrafficLine> dest;
     EXPECT_FALSE(comm.TakeLines(dest));
     EXPECT_TRUE(dest.empty());
     comm.HexSend = 0;
@@ -124,12 +126,12 @@ TEST_F(EngineFixture, TakeLinesMovesEverythingInOrder) {
     send.Pass();
     ASSERT_TRUE(comm.TakeLines(dest));
     ASSERT_EQ(dest.size(), 2u);
-    EXPECT_EQ(text::TrafficLineData(dest[1]), "b");
+    EXPECT_EQ(dest[1].Data.Text(), "b");
     comm.SendText("c");
     send.Pass();
     ASSERT_TRUE(comm.TakeLines(dest)); // appended behind what the caller holds
     EXPECT_EQ(dest.size(), 3u);
-    EXPECT_EQ(text::TrafficLineData(dest[2]), "c");
+    EXPECT_EQ(dest[2].Data.Text(), "c");
     EXPECT_FALSE(comm.TakeLines(dest));
 
     comm.SendText("d");
@@ -138,13 +140,13 @@ TEST_F(EngineFixture, TakeLinesMovesEverythingInOrder) {
     {
         auto held = comm.HoldLineQueue();
         std::thread pump([&] {
-            Strings other;
+            std::vector<engine::TrafficLine> other;
             took = comm.TakeLines(other);
         });
         pump.join();
     }
     EXPECT_FALSE(took);
-    Strings next;
+    std::vector<engine::TrafficLine> next;
     ASSERT_TRUE(comm.TakeLines(next)); // stays for the next call
     EXPECT_EQ(next.size(), 1u);
 }
@@ -152,44 +154,53 @@ TEST_F(EngineFixture, TakeLinesMovesEverythingInOrder) {
 // Past LineQueueLimit the oldest lines go, counted per direction; the newest always stays, even
 // alone past the limit, and the counters still count every line queued.
 TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
-    auto Line = [](char direction, int n) {
-        return std::string(1, direction) + "[09:00:00.000]" + std::string(size_t(n), 'x');
+    constexpr auto R = engine::Direction::Received;
+    constexpr auto T = engine::Direction::Sent;
+    // n bytes shown as characters (15 + n characters of text), or as hex pairs.
+    auto Line = [](engine::Direction way, int n, bool hex = false) {
+        return engine::TrafficLine{
+            way, {9, 0, 0, 0}, engine::TrafficData::Of(std::string(size_t(n), 'x'), hex)};
+    };
+    auto Shown = [&](engine::Direction way, int n, bool hex = false) {
+        return engine::FormatTrafficLine(Line(way, n, hex));
     };
     auto Texts = [](const std::vector<engine::QueuedLine>& taken) {
         Strings texts;
         for (const auto& entry : taken) {
-            texts.push_back(entry.Gap ? "gap " + entry.Text + " " + std::to_string(entry.Bytes)
-                                      : entry.Text);
+            texts.push_back(entry.Gap
+                                ? std::string("gap ") + (entry.Line.Received() ? "R " : "T ") +
+                                      std::to_string(entry.Bytes)
+                                : engine::FormatTrafficLine(entry.Line));
         }
         return texts;
     };
     comm.LineQueueLimit = 100; // lines of 15 + n characters
-    ASSERT_TRUE(comm.QueueLine(Line('R', 35), 35));
-    ASSERT_TRUE(comm.QueueLine(Line('T', 35), 7));
+    ASSERT_TRUE(comm.QueueLine(Line(R, 35)));
+    ASSERT_TRUE(comm.QueueLine(Line(T, 12, true))); // 12 pairs: 35 characters
     std::vector<engine::QueuedLine> taken;
-    ASSERT_TRUE(comm.TakeLines(taken)); // 100 bytes: within the limit, no gap
-    EXPECT_EQ(Texts(taken), Strings({Line('R', 35), Line('T', 35)}));
-    EXPECT_EQ(taken[1].Bytes, 7u);
+    ASSERT_TRUE(comm.TakeLines(taken)); // 100 characters: within the limit, no gap
+    EXPECT_EQ(Texts(taken), Strings({Shown(R, 35), Shown(T, 12, true)}));
+    EXPECT_EQ(taken[1].Bytes, 12u);
 
-    ASSERT_TRUE(comm.QueueLine(Line('R', 35), 35));
-    ASSERT_TRUE(comm.QueueLine(Line('T', 15), 5));
-    ASSERT_TRUE(comm.QueueLine(Line('R', 25), 25));
-    ASSERT_TRUE(comm.QueueLine(Line('R', 45), 45)); // 170 bytes: the first two go
+    ASSERT_TRUE(comm.QueueLine(Line(R, 35)));
+    ASSERT_TRUE(comm.QueueLine(Line(T, 15)));
+    ASSERT_TRUE(comm.QueueLine(Line(R, 25)));
+    ASSERT_TRUE(comm.QueueLine(Line(R, 45))); // 180 characters: the first two go
     taken.clear();
     ASSERT_TRUE(comm.TakeLines(taken));
-    EXPECT_EQ(Texts(taken), Strings({"gap R 35", "gap T 5", Line('R', 25), Line('R', 45)}));
+    EXPECT_EQ(Texts(taken), Strings({"gap R 35", "gap T 15", Shown(R, 25), Shown(R, 45)}));
 
-    ASSERT_TRUE(comm.QueueLine(Line('R', 10), 10));
-    ASSERT_TRUE(comm.QueueLine(Line('R', 200), 200)); // alone past the limit
+    ASSERT_TRUE(comm.QueueLine(Line(R, 10)));
+    ASSERT_TRUE(comm.QueueLine(Line(R, 200))); // alone past the limit
     taken.clear();
     ASSERT_TRUE(comm.TakeLines(taken));
-    EXPECT_EQ(Texts(taken), Strings({"gap R 10", Line('R', 200)}));
+    EXPECT_EQ(Texts(taken), Strings({"gap R 10", Shown(R, 200)}));
     EXPECT_EQ(comm.RxCount.load(), 350u);
-    EXPECT_EQ(comm.TxCount.load(), 12u);
+    EXPECT_EQ(comm.TxCount.load(), 27u);
 
     comm.LineQueueLimit = 0; // no bound
     for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(comm.QueueLine(Line('R', 100), 100));
+        ASSERT_TRUE(comm.QueueLine(Line(R, 100)));
     }
     EXPECT_EQ(TakeLines().size(), 50u);
 }
@@ -198,8 +209,10 @@ TEST_F(EngineFixture, AFullLineQueueDropsItsOldestLinesAndReportsThemAsGaps) {
 TEST_F(EngineFixture, CountsGoOnPastFourGibibytes) {
     comm.RxCount = 0xFFFFFF00u;
     comm.TxCount = 0xFFFFFFFFu;
-    ASSERT_TRUE(comm.QueueLine("R[09:00:00.000]", 0x200));
-    ASSERT_TRUE(comm.QueueLine("T[09:00:00.000]", 2));
+    ASSERT_TRUE(comm.QueueLine(
+        {engine::Direction::Received, {}, engine::TrafficData::Of(std::string(0x200, 'x'), true)}));
+    ASSERT_TRUE(
+        comm.QueueLine({engine::Direction::Sent, {}, engine::TrafficData::Of("\x01\x02", true)}));
     EXPECT_EQ(comm.RxCount.load(), 0x100000100u);
     EXPECT_EQ(comm.TxCount.load(), 0x100000001u);
 }

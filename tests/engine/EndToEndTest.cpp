@@ -33,8 +33,8 @@ protected:
     }
 
     // Lines that arrive within `within`, waiting `quiet` after the last one for more.
-    std::vector<std::string> Collect(size_t count, std::chrono::milliseconds within) {
-        std::vector<std::string> lines;
+    std::vector<engine::TrafficLine> Collect(size_t count, std::chrono::milliseconds within) {
+        std::vector<engine::TrafficLine> lines;
         auto end = std::chrono::steady_clock::now() + within;
         while (lines.size() < count && std::chrono::steady_clock::now() < end) {
             comm.TakeLines(lines);
@@ -65,9 +65,10 @@ TEST_F(EndToEnd, BytesFromTheFarEndBecomeOneLine) {
     pty.Write("\x01\x02\x03");
     auto lines = Collect(1, 2s);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0][0], 'R');
-    EXPECT_TRUE(std::regex_search(lines[0], Stamp)) << lines[0];
-    EXPECT_EQ(text::TrafficLineData(lines[0]), "01 02 03");
+    EXPECT_TRUE(lines[0].Received());
+    const std::string text = engine::FormatTrafficLine(lines[0]);
+    EXPECT_TRUE(std::regex_search(text, Stamp)) << text;
+    EXPECT_EQ(lines[0].Data.Text(), "01 02 03");
     EXPECT_EQ(comm.RxCount.load(), 3u);
     Close();
 }
@@ -78,8 +79,8 @@ TEST_F(EndToEnd, QueuedHexTextArrivesAtTheFarEnd) {
     EXPECT_EQ(pty.Read(3, 2s), "\r\nA");
     auto lines = Collect(1, 2s);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0][0], 'T');
-    EXPECT_EQ(text::TrafficLineData(lines[0]), "0D 0A 41");
+    EXPECT_FALSE(lines[0].Received());
+    EXPECT_EQ(lines[0].Data.Text(), "0D 0A 41");
     EXPECT_EQ(comm.TxCount.load(), 3u);
     Close();
 }
@@ -97,7 +98,7 @@ TEST_F(EndToEnd, CloseWhileRunningThenOpenAgain) {
     pty.Write("\x07");
     auto lines = Collect(1, 2s);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(text::TrafficLineData(lines.back()), "07");
+    EXPECT_EQ(lines.back().Data.Text(), "07");
     Close();
 }
 

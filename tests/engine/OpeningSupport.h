@@ -36,10 +36,10 @@ inline port::LineSettings Line(const std::string& name) {
 inline std::string LinesUntil(engine::Connection& comm, const std::string& part) {
     std::string all;
     Eventually([&] {
-        std::vector<std::string> lines;
+        std::vector<engine::TrafficLine> lines;
         comm.TakeLines(lines);
-        for (const std::string& line : lines)
-            all += line + "\n";
+        for (const engine::TrafficLine& line : lines)
+            all += engine::FormatTrafficLine(line) + "\n";
         return all.find(part) != std::string::npos;
     });
     return all;

@@ -39,7 +39,7 @@ struct Arrival {
 };
 
 struct Outcome {
-    Strings lines;
+    std::vector<engine::TrafficLine> lines;
     int passes = 0;
 };
 
@@ -200,13 +200,13 @@ TEST(PassWait, IdleRunningThreadWaitsInsteadOfPassing) {
     }
     // Input ends the wait: the burst becomes a line once the interval has passed.
     line.Feed("\x01\x02");
-    std::vector<std::string> lines;
+    std::vector<engine::TrafficLine> lines;
     const auto end = std::chrono::steady_clock::now() + 3s;
     while (lines.empty() && std::chrono::steady_clock::now() < end) {
         session.Link().TakeLines(lines);
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(text::TrafficLineData(lines[0]), "01 02");
+    EXPECT_EQ(lines[0].Data.Text(), "01 02");
     session.Close(); // returns at once: Stop wakes the waiting threads
 }

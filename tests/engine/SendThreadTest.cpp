@@ -149,15 +149,19 @@ TEST_F(SendThread, PausedMonitoringHoldsTheQueue) {
     EXPECT_EQ(line.Written(), "\x01\x02\x03");
 }
 
-TEST_F(SendThread, ModeAtTakingTimeDecides) {
+// A text goes out as it became when it was queued: a change of the send mode afterwards changes
+// neither its bytes nor its echo, and no text checked at queueing is dropped at sending.
+TEST_F(SendThread, ModeAtQueueingDecides) {
     comm.HexSend = 0;
     comm.SendText("zz");
-    comm.SendText("41");
+    comm.SendText("4\\r");
     comm.HexSend = 1;
-    SendPasses(2);
-    // "zz" is no longer hex text: dropped without echo or error; "41" goes out as hex.
-    EXPECT_EQ(line.Written(), "A");
-    EXPECT_EQ(TakeData(), Strings({"41"}));
+    comm.SendText("42 4a");
+    comm.HexSend = 0;
+    SendPasses(3);
+    EXPECT_EQ(line.Written(), "zz4\rBJ");
+    EXPECT_EQ(TakeData(), Strings({"zz", "4\\r", "42 4A"}));
+    EXPECT_EQ(comm.TxCount.load(), 6u);
     EXPECT_EQ(queue.SendErrorCount.load(), 0);
     EXPECT_EQ(queue.Size(), 0u);
 }

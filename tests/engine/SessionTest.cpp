@@ -92,8 +92,8 @@ TEST_F(SessionTest, AFailedOpenPassesTheEngineTextOnAndStartsNothing) {
 TEST_F(SessionTest, CloseEmptiesTheQueueClosesThePortAndParksBothThreads) {
     comm.Monitoring = 0; // the send thread leaves the queue alone
     ASSERT_TRUE(session.Open(Line31250()));
-    session.Queue().Add("01");
-    session.Queue().Add("02");
+    session.Queue().Add(*engine::SendDataOf("01", true));
+    session.Queue().Add(*engine::SendDataOf("02", true));
     session.Close();
     EXPECT_FALSE(session.IsOpen());
     EXPECT_EQ(session.Queue().Size(), 0u);
@@ -112,8 +112,8 @@ TEST_F(SessionTest, StatusReadsTheEngineAtOneMoment) {
 
     ASSERT_TRUE(session.Open(Line31250()));
     comm.Monitoring = 0;
-    session.Queue().Add("01");
-    session.Queue().Add("02");
+    session.Queue().Add(*engine::SendDataOf("01", true));
+    session.Queue().Add(*engine::SendDataOf("02", true));
     session.Queue().SendErrorCount = 4;
     comm.TxCount = 12;
     comm.RxCount = 34;
@@ -145,11 +145,11 @@ TEST(Session, ALineQueuedRightAtOpenIsCounted) {
     uint32_t interval = 20, multiplier = 0, constant = 0;
     engine::Session session(line.Factory(), clock, {interval, multiplier, constant});
     engine::Connection& comm = session.Link();
-    std::vector<std::string> lines;
+    std::vector<engine::TrafficLine> lines;
     for (int open = 0; open < 300; ++open) {
         SCOPED_TRACE(open);
         comm.TxCount = 7;
-        session.Queue().Add("0D 0A");
+        session.Queue().Add(*engine::SendDataOf("0D 0A", true));
         ASSERT_TRUE(session.Open(Line31250()));
         lines.clear();
         // Waited for by time: a short sleep may not sleep at all (Windows sleeps whole ms).
@@ -159,7 +159,7 @@ TEST(Session, ALineQueuedRightAtOpenIsCounted) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(text::TrafficLineData(lines[0]), "0D 0A");
+        EXPECT_EQ(lines[0].Data.Text(), "0D 0A");
         EXPECT_EQ(comm.TxCount.load(), 2u);
         session.Close();
     }

@@ -234,7 +234,7 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     EXPECT_TRUE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
     EXPECT_TRUE(NamedChild<QAction>(&m, "pauseAction")->isChecked());
     for (const char* text : {"01", "02 03", "04"})
-        m.Engine->Queue().Add(text);
+        m.Engine->Queue().Add(*engine::SendDataOf(text, true));
     w.app.Spin(300);
     EXPECT_EQ(w.pty.Read(1, 200ms), "");
     EXPECT_EQ(m.Engine->Queue().Size(), 3u);

@@ -90,7 +90,7 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
         SCOPED_TRACE(count);
         m.Engine->Queue().Clear();
         for (int i = 0; i < count; ++i)
-            m.Engine->Queue().Add("01");
+            m.Engine->Queue().Add(*engine::SendDataOf("01", true));
         EXPECT_TRUE(w.WaitPanel(0, text));
         EXPECT_EQ(m.Engine->Queue().Size(), size_t(count));
     }

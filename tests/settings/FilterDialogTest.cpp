@@ -185,14 +185,15 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     EXPECT_TRUE(NamedChild<QToolButton>(&m, "filterSettingsButton")->isChecked() ||
                 NamedChild<QToolButton>(&m, "filterSettingsButton")->isDown());
 
-    // The pump's tick is run by hand here, so the text it hands to the trigger can be read
+    // The pump's tick is run by hand here, so the data it hands to the trigger can be read
     // before the next tick replaces it.
     m.Traffic->SetPumpRunning(false);
     w.pty.Write("\x01\x0B\x03");
     // The receive thread counts a line's bytes as it queues the line.
     ASSERT_TRUE(w.app.WaitFor([&] { return m.Engine->Link().RxCount == 3; }));
     m.Traffic->PumpTick();
-    EXPECT_EQ(m.Traffic->TriggerText, "01 0B 03");
+    ASSERT_TRUE(m.Traffic->LastReceived);
+    EXPECT_EQ(m.Traffic->LastReceived->Bytes, "\x01\x0B\x03");
     m.Traffic->SetPumpRunning(true);
     w.pty.Write("\x01\x0A\x03");
     ASSERT_TRUE(w.WaitShown("01 0A 03"));

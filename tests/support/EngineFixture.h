@@ -4,14 +4,23 @@
 #include "engine/Connection.h"
 #include "engine/ReceiveThread.h"
 #include "engine/SendThread.h"
+#include "engine/TrafficLine.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace engine {
+// A line in a test's failure message: as ombrixa-cli writes it.
+inline void PrintTo(const TrafficLine& line, std::ostream* out) {
+    *out << FormatTrafficLine(line);
+}
+} // namespace engine
 
 class EngineFixture : public ::testing::Test {
 protected:
@@ -20,17 +29,24 @@ protected:
         comm.OpenPort();
     }
 
+    // The queued lines, which are taken, as ombrixa-cli writes them.
     std::vector<std::string> TakeLines() {
-        std::vector<std::string> lines;
+        std::vector<engine::TrafficLine> lines;
         comm.TakeLines(lines);
-        return lines;
+        std::vector<std::string> texts;
+        for (const auto& l : lines) {
+            texts.push_back(engine::FormatTrafficLine(l));
+        }
+        return texts;
     }
 
-    // The data parts of the queued lines, which are taken.
+    // The data of the queued lines as shown, which are taken.
     std::vector<std::string> TakeData() {
+        std::vector<engine::TrafficLine> lines;
+        comm.TakeLines(lines);
         std::vector<std::string> data;
-        for (const auto& l : TakeLines()) {
-            data.emplace_back(text::TrafficLineData(l));
+        for (const auto& l : lines) {
+            data.push_back(l.Data.Text());
         }
         return data;
     }

@@ -4,17 +4,18 @@
 // view-state apply does, Arm what the trigger panel's "Ok" does; QueueFinishedLine queues a line
 // as a worker thread does.
 
+#include "engine/TrafficLine.h"
 #include "record/SettingsRecord.h"
 #include "support/FakeClock.h"
 #include "support/FakeDevice.h"
 #include "support/FakeRichEdit.h"
 #include "support/FakeTimer.h"
 #include "support/MessageRecorder.h"
-#include "text/TextCodec.h"
 #include "traffic/TrafficEngine.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -52,13 +53,24 @@ struct SendEngineOnFakes {
         engine.WakePump();
     }
 
-    // As a worker thread queues a finished line, with the count of data bytes it made it from:
-    // the pairs of a hex text ("01 02"), or the characters of an ASCII one. False when the queue
-    // could not be had.
-    bool QueueFinishedLine(const std::string& line) {
-        const bool hex = (line.starts_with('R') ? comm.HexReceive : comm.HexSend).load() != 0;
-        const std::size_t size = text::TrafficLineData(line).size();
-        return comm.QueueLine(line, uint32_t(hex ? (size + 1) / 3 : size));
+    // As a worker thread queues a finished line: received or sent at `time`, made in the mode of
+    // now for its direction. `shown` is its data as a view shows it: hex pairs ("01 0A") in hex
+    // mode, the characters in character mode (of a sent line as typed, "\r" standing for a CR).
+    // False when the queue could not be had, or when `shown` is not what a hex line shows.
+    bool QueueFinishedLine(engine::Direction way, const base::TimeOfDay& time,
+                           std::string_view shown) {
+        const bool received = way == engine::Direction::Received;
+        const bool hex = (received ? comm.HexReceive : comm.HexSend).load() != 0;
+        std::optional<engine::TrafficData> data =
+            hex || !received ? engine::SendDataOf(shown, hex)
+                             : engine::TrafficData::Of(std::string(shown), false);
+        if (!data || data->Text() != shown)
+            return false;
+        return QueueFinishedLine(way, time, std::move(*data));
+    }
+    bool QueueFinishedLine(engine::Direction way, const base::TimeOfDay& time,
+                           engine::TrafficData data) {
+        return comm.QueueLine({way, time, std::move(data)});
     }
 
     FakeTimer& pumpTimer() { return *timers.created.at(0); }

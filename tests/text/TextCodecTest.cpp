@@ -183,26 +183,28 @@ TEST(TextCodec, TrafficLines) {
     EXPECT_EQ(BytesToHexPairs(""), "");
     std::string line = MakeTrafficLine('R', time, "01 02 03");
     EXPECT_EQ(line, "R[09:15:02.047]01 02 03");
-    EXPECT_EQ(TrafficLineData(line), "01 02 03");
-    EXPECT_EQ(TrafficLineData("T[09:15:02.047]a]b"), "a]b");
+    EXPECT_EQ(MakeTrafficLine('T', time, "a]b"), "T[09:15:02.047]a]b");
 
     struct Case {
-        std::string line;
+        bool sent;
+        base::TimeOfDay time;
         bool showTime;
         bool showRxTx;
         std::string prefix;
     };
     const std::vector<Case> cases = {
-        {"R[09:15:02.347]01", true, true, "[09:15:02.347 Rx] "},
-        {"T[09:15:02.351]0D", true, true, "[09:15:02.351 Tx] "},
-        {"R[09:15:02.347]01", true, false, "[09:15:02.347] "},
-        {"T[09:15:02.351]0D", true, false, "[09:15:02.351] "},
-        {"R[09:15:02.347]01", false, true, "[R x] "},
-        {"T[09:15:02.351]0D", false, true, "[T x] "},
-        {"R[09:15:02.347]01", false, false, ""},
+        {false, {9, 15, 2, 347}, true, true, "[09:15:02.347 Rx] "},
+        {true, {9, 15, 2, 351}, true, true, "[09:15:02.351 Tx] "},
+        {false, {9, 15, 2, 347}, true, false, "[09:15:02.347] "},
+        {true, {23, 5, 0, 1}, true, false, "[23:05:00.001] "},
+        {false, {9, 15, 2, 347}, false, true, "[R x] "},
+        {true, {9, 15, 2, 351}, false, true, "[T x] "},
+        {false, {9, 15, 2, 347}, false, false, ""},
+        {true, {9, 15, 2, 351}, false, false, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TrafficDisplayPrefix(c.line, c.showTime, c.showRxTx), c.prefix) << c.line;
+        EXPECT_EQ(TrafficDisplayPrefix(c.sent, c.time, c.showTime, c.showRxTx), c.prefix)
+            << c.prefix;
     }
 }
 

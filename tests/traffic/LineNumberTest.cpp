@@ -65,7 +65,7 @@ TEST_F(TriggerTest, TheSmallestLineNumberNamesNoLine) {
         settings.TriggerDelay = 0;
         Arm();
         clock.SetTimeOfDay(11, 59, 59, 990);
-        Queue("R[1]01");
+        QueueReceived({}, "01");
         EXPECT_TRUE(RunFor(100).empty());
         if (c.message.empty()) {
             EXPECT_TRUE(messages.shown.empty());

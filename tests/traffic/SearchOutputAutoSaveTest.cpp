@@ -38,22 +38,22 @@ protected:
 // Remaining") takes only auto save's own lines out of the view, wherever the found ones stand.
 TEST_F(AutoSaveInThePump, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
     SwitchOn(3);
-    Queue("R[09:00:00.000]01");
+    QueueReceived({9, 0, 0, 0}, "01");
     Pump();
     engine.AppendLine(findEdit, u"[08:00:00.000] ", Blue, u"xyz"); // as Find All does
-    Queue("R[09:00:00.001]02");
+    QueueReceived({9, 0, 0, 1}, "02");
     Pump();
     EXPECT_EQ(findEdit.Text(), U("[09:00:00.000] 01\r[08:00:00.000] xyz\r[09:00:00.001] 02\r"));
     engine.SaveRemaining();
     EXPECT_EQ(findEdit.Text(), U("[08:00:00.000] xyz\r"));
     EXPECT_EQ(findEdit.ColorAt(15), Blue);
 
-    for (const char* line : {"R[09:00:00.002]03", "R[09:00:00.003]04", "R[09:00:00.004]05"})
-        Queue(line);
+    for (int i = 3; i <= 5; ++i)
+        QueueReceived({9, 0, 0, i - 1}, "0" + std::to_string(i));
     Pump();
     EXPECT_EQ(findEdit.Text(), U("[08:00:00.000] xyz\r"));
     // Lines auto save gave the view go with a cut of the view's oldest lines too.
-    Queue("R[09:00:00.005]06");
+    QueueReceived({9, 0, 0, 5}, "06");
     Pump();
     traffic::KeepLastLines(findEdit, 1);
     engine.SaveRemaining();
@@ -71,17 +71,17 @@ TEST_F(AutoSaveInThePump, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
 // marks as not shown should the program go on.
 TEST_F(AutoSaveInThePump, AtTheEndEveryLineTheViewGotOrWouldHaveGotIsWritten) {
     SwitchOn(100);
-    Queue("R[09:00:00.000]01");
+    QueueReceived({9, 0, 0, 0}, "01");
     Pump();
-    Queue("R[09:00:00.001]02");
-    Queue("R[09:00:00.002]03 04");
+    QueueReceived({9, 0, 0, 1}, "02");
+    QueueReceived({9, 0, 0, 2}, "03 04");
 
     const traffic::AutoSaver::Left left = engine.WriteAutoSaveAtExit();
     EXPECT_EQ(left.lines, 0u) << left.error;
     EXPECT_EQ(SavedLines(folder.Path()),
               (std::vector<std::u16string>{u"[09:00:00.000] 01", u"[09:00:00.001] 02",
                                            u"[09:00:00.002] 03 04"}));
-    Queue("R[09:00:00.003]05");
+    QueueReceived({9, 0, 0, 3}, "05");
     Pump();
     EXPECT_EQ(showEdit.Text(),
               U("[09:00:00.000] 01\r... 3 bytes not shown ...\r[09:00:00.003] 05\r"));

@@ -1,6 +1,7 @@
 #pragma once
 // The send engine on fake views, timers, clock and device, with the port open: what the main
-// window's view-state apply does is ApplyDisplay, a worker thread's finished line is Queue, a pump
+// window's view-state apply does is ApplyDisplay, a worker thread's finished line is QueueReceived
+// or QueueSent, a pump
 // tick is Pump, and Sent() takes what went into the send queue.
 
 #include "support/SendEngineOnFakes.h"
@@ -21,14 +22,20 @@ protected:
         ApplyDisplay();
     }
 
-    void Queue(const std::string& line) { ASSERT_TRUE(QueueFinishedLine(line)); }
+    // A finished line with its data as the view shows it (QueueFinishedLine).
+    void QueueReceived(const base::TimeOfDay& time, std::string_view shown) {
+        ASSERT_TRUE(QueueFinishedLine(engine::Direction::Received, time, shown)) << shown;
+    }
+    void QueueSent(const base::TimeOfDay& time, std::string_view shown) {
+        ASSERT_TRUE(QueueFinishedLine(engine::Direction::Sent, time, shown)) << shown;
+    }
 
     void Pump() { pumpTimer().Fire(); }
 
     std::vector<std::string> Sent() {
         std::vector<std::string> texts;
         while (auto t = queue.Take())
-            texts.push_back(*t);
+            texts.push_back(t->Text());
         return texts;
     }
 

@@ -43,10 +43,10 @@ TEST_F(SendEngineTest, TimersStartAsTheEngineNeedsThem) {
 TEST_F(SendEngineTest, PumpTimerStopsWhenIdleAndNewsStartsIt) {
     Pump();
     EXPECT_FALSE(pumpTimer().enabled);
-    Queue("R[1]01");
+    QueueReceived({9, 0, 0, 1}, "01");
     EXPECT_TRUE(pumpTimer().enabled);
     Pump();
-    EXPECT_EQ(showEdit.Text(), U("[1] 01\r"));
+    EXPECT_EQ(showEdit.Text(), U("[09:00:00.001] 01\r"));
     EXPECT_FALSE(pumpTimer().enabled);
 
     // Armed triggers count time on the ticks, so the timer keeps running for them.
@@ -62,10 +62,10 @@ TEST_F(SendEngineTest, PumpTimerStopsWhenIdleAndNewsStartsIt) {
 
     // Held, the news does not start it; the hand-driven tick still shows the lines.
     engine.SetPumpRunning(false);
-    Queue("R[2]02");
+    QueueReceived({9, 0, 0, 2}, "02");
     EXPECT_FALSE(pumpTimer().enabled);
     engine.PumpTick();
-    EXPECT_EQ(showEdit.Text(), U("[1] 01\r[2] 02\r"));
+    EXPECT_EQ(showEdit.Text(), U("[09:00:00.001] 01\r[09:00:00.002] 02\r"));
 }
 
 // Each traffic line: the grey prefix then the data (and the line break) in its own colour.
@@ -86,8 +86,8 @@ TEST_F(SendEngineTest, PrefixesAndColoursForTheFourDisplayModes) {
         settings.ShowTime = c.showTime;
         settings.ShowRxTx = c.showRxTx;
         ApplyDisplay();
-        Queue("R[09:15:02.347]01 02");
-        Queue("T[09:15:02.351]0D 0A");
+        QueueReceived({9, 15, 2, 347}, "01 02");
+        QueueSent({9, 15, 2, 351}, "0D 0A");
         Pump();
         ASSERT_EQ(showEdit.Text(), U(c.received + c.sent));
         const int prefix =
@@ -140,10 +140,10 @@ TEST_F(SendEngineTest, ABusyViewGetsTheRestOfTheBatchOnLaterTicksInOrder) {
     slowEngine.ShowTime = 1;
     slowEngine.ShowReceiving = 1;
     for (int i = 0; i < 5; ++i)
-        Queue("R[09:00:00.000]0" + std::to_string(i));
+        QueueReceived({9, 0, 0, 0}, "0" + std::to_string(i));
     slowEngine.PumpTick(); // two inserts per line (prefix, data): two lines fit in 40 ms
     EXPECT_EQ(traffic::ContentLineCount(slow), 2);
-    Queue("R[09:00:00.000]05");
+    QueueReceived({9, 0, 0, 0}, "05");
     slowEngine.PumpTick();
     slowEngine.PumpTick();
     EXPECT_EQ(traffic::ContentLineCount(slow), 6);
@@ -177,7 +177,7 @@ TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
     lateEngine.ShowReceiving = 1;
     const auto queue = [&](int count) {
         for (int i = 0; i < count; ++i)
-            Queue("R[09:00:00.000]01");
+            QueueReceived({9, 0, 0, 0}, "01");
     };
     // The first batch teaches the pump what the end of a batch costs.
     queue(10);
@@ -197,46 +197,67 @@ TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
     }
 }
 
-TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTriggerText) {
+TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTrigger) {
     settings.ShowSending = 0;
     settings.ShowReceiving = 1;
     ApplyDisplay();
-    Queue("T[09:00:00.000]0D 0A");
+    QueueSent({9, 0, 0, 0}, "0D 0A");
     Pump();
     EXPECT_EQ(showEdit.TextLength(), 0);
-    EXPECT_EQ(engine.TriggerText, "");
+    EXPECT_FALSE(engine.LastReceived);
     EXPECT_EQ(engine.ReceiveTriggerState, 1);
 
     engine.ShowReceiving = 0; // paused monitoring
-    Queue("R[09:00:00.001]01 03");
+    QueueReceived({9, 0, 0, 1}, "01 03");
     Pump();
     EXPECT_EQ(showEdit.TextLength(), 0);
-    EXPECT_EQ(engine.TriggerText, "01 03");
+    ASSERT_TRUE(engine.LastReceived);
+    EXPECT_EQ(engine.LastReceived->Bytes, "\x01\x03");
 
     engine.PumpTick(); // a tick without lines empties it (the idle timer no longer ticks)
-    EXPECT_EQ(engine.TriggerText, "");
+    EXPECT_FALSE(engine.LastReceived);
 }
 
+// The rows name columns of the data as shown: in hex form a byte's pair, in character form the
+// two characters from 3 * ByteNumber - 2 on (of a sent line as typed).
 TEST_F(SendEngineTest, FilterRowsDecideWhichLinesShow) {
+    const auto hex = [](std::string_view pairs) {
+        return engine::TrafficData::Of(text::HexToBytes(pairs), true);
+    };
+    const auto chars = [](std::string_view bytes) {
+        return engine::TrafficData::Of(std::string(bytes), false);
+    };
     struct Case {
         std::vector<std::pair<int, std::string>> rows;
-        std::string data;
+        engine::TrafficData data;
         bool shown;
     };
     const Case cases[] = {
-        {{{2, "0A"}}, "01 0A 03", true},
-        {{{2, "0A"}}, "01 0B 03", false},
-        {{{2, "0A"}}, "01 0a 03", false}, // case counts
-        {{{1, "01"}, {2, "03"}}, "01 03 00", true},
-        {{{1, "01"}, {2, "03"}}, "01 04 00", false},
-        {{{1, "01"}, {2, "03"}}, "02 03 00", false},
-        {{{4, "0A"}}, "01 02 03", false}, // too short
-        {{{0, "FF"}}, "01 02 03", true},  // an empty row never rejects
-        {{{1, "41"}}, "41", true},
-        {{{-5, "01"}}, "01 02", true}, // a position below 1 counts as 1
+        {{{2, "0A"}}, hex("01 0A 03"), true},
+        {{{2, "0A"}}, hex("01 0B 03"), false},
+        {{{2, "0a"}}, hex("01 0A 03"), false}, // case counts
+        {{{1, "01"}, {2, "03"}}, hex("01 03 00"), true},
+        {{{1, "01"}, {2, "03"}}, hex("01 04 00"), false},
+        {{{1, "01"}, {2, "03"}}, hex("02 03 00"), false},
+        {{{4, "0A"}}, hex("01 02 03"), false}, // too short
+        {{{3, "03"}}, hex("01 02 03"), true},  // the last byte
+        {{{2, "0"}}, hex("01 02 03"), false},  // half a pair is not the pair
+        {{{0, "FF"}}, hex("01 02 03"), true},  // an empty row never rejects
+        {{{1, "41"}}, hex("41"), true},
+        {{{-5, "01"}}, hex("01 02"), true}, // a position below 1 counts as 1
+        {{{1, "AB"}}, chars("ABCDEFG"), true},
+        {{{2, "DE"}}, chars("ABCDEFG"), true}, // characters 4 and 5
+        {{{2, "BC"}}, chars("ABCDEFG"), false},
+        {{{2, "de"}}, chars("ABCDEFG"), false},
+        {{{3, "G"}}, chars("ABCDEFG"), true}, // one character left: a one-character value
+        {{{3, "GH"}}, chars("ABCDEFG"), false},
+        {{{4, "J"}}, chars("ABCDEFG"), false},
+        {{{1, "\x01\r"}}, chars("\x01\r\n"), true},
+        {{{1, "a\\"}}, *engine::SendDataOf("a\\rb", false), true}, // as typed: "a\\rb"
+        {{{2, "b"}}, *engine::SendDataOf("a\\rb", false), true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.data);
+        SCOPED_TRACE(c.data.Text());
         settings = SettingsRecord{};
         ApplyFreshSettings(settings);
         settings.FilterEnabled = 1;
@@ -255,23 +276,26 @@ TEST_F(SendEngineTest, FilteredLinesAreNotShownButTriggerStillSeesThem) {
     settings.FilterList[0].ByteNumber = 2;
     settings.FilterList[0].ByteValue.Set("0A");
     engine.AutoSaveEnabled = true;
-    Queue("R[09:00:00.000]01 0A 03");
-    Queue("R[09:00:00.001]01 0B 03");
+    QueueReceived({9, 0, 0, 0}, "01 0A 03");
+    QueueReceived({9, 0, 0, 1}, "01 0B 03");
     Pump();
     EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] 01 0A 03\r"));
     EXPECT_EQ(findEdit.Text(), showEdit.Text()); // nor staged for auto save
-    EXPECT_EQ(engine.TriggerText, "01 0B 03");
+    ASSERT_TRUE(engine.LastReceived);
+    EXPECT_EQ(engine.LastReceived->Bytes, "\x01\x0B\x03");
 }
 
 TEST_F(SendEngineTest, AutoClearKeepsTheNewestLines) {
     settings.AutoClearEnabled = 1;
     settings.AutoClearLines = 2000;
     settings.AutoClearKeepLines = 1000;
+    settings.AsciiReceive = 1; // lines of numbers, shown as characters
+    ApplyDisplay();
     for (int i = 1; i <= 2000; ++i)
-        Queue("R[09:00:00.000]" + std::to_string(i));
+        QueueReceived({9, 0, 0, 0}, std::to_string(i));
     Pump();
     EXPECT_EQ(traffic::ContentLineCount(showEdit), 2000);
-    Queue("R[09:00:00.000]2001");
+    QueueReceived({9, 0, 0, 0}, "2001");
     Pump();
     EXPECT_EQ(traffic::ContentLineCount(showEdit), 1000);
     EXPECT_EQ(showEdit.LineText(0), u"[09:00:00.000] 1002");
@@ -280,7 +304,7 @@ TEST_F(SendEngineTest, AutoClearKeepsTheNewestLines) {
 
     settings.AutoClearEnabled = 0;
     for (int i = 0; i < 1500; ++i)
-        Queue("R[09:00:00.000]x");
+        QueueReceived({9, 0, 0, 0}, "x");
     Pump();
     EXPECT_EQ(traffic::ContentLineCount(showEdit), 2500);
 }
@@ -295,13 +319,13 @@ TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
     ApplyDisplay();
     engine.AutoSaveEnabled = true;
 
-    Queue("R[09:00:00.000]01");
-    Queue("T[09:00:00.001]02");
+    QueueReceived({9, 0, 0, 0}, "01");
+    QueueSent({9, 0, 0, 1}, "02");
     Pump();
     EXPECT_EQ(traffic::ContentLineCount(findEdit), 2);
     EXPECT_FALSE(engine.AutoSaveWriter->Busy());
-    Queue("R[09:00:00.002]03");
-    Queue("R[09:00:00.003]04");
+    QueueReceived({9, 0, 0, 2}, "03");
+    QueueReceived({9, 0, 0, 3}, "04");
     Pump();
     EXPECT_EQ(findEdit.Text(), U("[09:00:00.003] 04\r")); // the fourth starts the next file
     for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
@@ -335,38 +359,38 @@ TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
 TEST_F(SendEngineTest, PacedPumpDrawsAStreamInBatches) {
     engine.DrawPaceMs = 25;
     clock.Set(1000);
-    Queue("R[1]01");
+    QueueReceived({9, 0, 0, 1}, "01");
     Pump();
-    EXPECT_EQ(showEdit.Text(), U("[1] 01\r"));
+    EXPECT_EQ(showEdit.Text(), U("[09:00:00.001] 01\r"));
 
     clock.Advance(5);
-    Queue("R[2]02");
+    QueueReceived({9, 0, 0, 2}, "02");
     Pump();
     clock.Advance(10);
-    Queue("R[3]03");
+    QueueReceived({9, 0, 0, 3}, "03");
     Pump();
-    EXPECT_EQ(showEdit.Text(), U("[1] 01\r"));
+    EXPECT_EQ(showEdit.Text(), U("[09:00:00.001] 01\r"));
     EXPECT_TRUE(pumpTimer().enabled);
     clock.Advance(10); // 25 ms after the first batch began
     Pump();
-    EXPECT_EQ(showEdit.Text(), U("[1] 01\r[2] 02\r[3] 03\r"));
+    EXPECT_EQ(showEdit.Text(), U("[09:00:00.001] 01\r[09:00:00.002] 02\r[09:00:00.003] 03\r"));
 
     settings.ReceiveTriggerEnabled = 1;
     ApplyDisplay();
     engine.TriggersArmed = true;
     clock.Advance(1);
-    Queue("R[4]04");
+    QueueReceived({9, 0, 0, 4}, "04");
     Pump();
-    EXPECT_EQ(showEdit.LineText(3), u"[4] 04");
+    EXPECT_EQ(showEdit.LineText(3), u"[09:00:00.004] 04");
     engine.TriggersArmed = false;
 
     clock.Advance(1);
-    Queue("R[5]05");
+    QueueReceived({9, 0, 0, 5}, "05");
     Pump();
     EXPECT_EQ(showEdit.LineCount(), 5); // held: four lines and the empty last one
     clock.Advance(24);
     Pump();
-    EXPECT_EQ(showEdit.LineText(4), u"[5] 05");
+    EXPECT_EQ(showEdit.LineText(4), u"[09:00:00.005] 05");
 }
 
 // A backlog past the limit: the oldest lines not shown yet are passed over down to half the limit,
@@ -382,11 +406,11 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
     engine.AutoSaveEnabled = true;
     engine.ViewBacklogLimit = 100;
 
-    Queue("R[09:00:00.000]AA");
+    QueueReceived({9, 0, 0, 0}, "AA");
     Pump();
-    Queue("T[09:00:00.001]01 02 03 04 05 06 07 08 09 0A"); // hidden: passed over, not counted
+    QueueSent({9, 0, 0, 1}, "01 02 03 04 05 06 07 08 09 0A"); // hidden: passed over, not counted
     for (int i = 1; i <= 9; ++i)
-        Queue("R[09:00:00.00" + std::to_string(i) + "]0" + std::to_string(i) + " FF 7E");
+        QueueReceived({9, 0, 0, i}, "0" + std::to_string(i) + " FF 7E");
     Pump(); // 9 x 23 + 44 bytes waiting; 7 lines and the hidden one go
     EXPECT_EQ(engine.ViewDroppedBytes, 7u * 3u);
     EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] AA\r... 21 bytes not shown ...\r"
@@ -395,7 +419,7 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
     EXPECT_EQ(showEdit.ColorAt(mark), PrefixColor);
     EXPECT_EQ(showEdit.ColorAt(showEdit.LineStart(2) + 15), Blue);
 
-    Queue("R[09:00:00.010]10");
+    QueueReceived({9, 0, 0, 10}, "10");
     Pump(); // within the limit again: nothing more passed over, no second mark
     EXPECT_EQ(engine.ViewDroppedBytes, 21u);
     EXPECT_EQ(showEdit.LineText(4), u"[09:00:00.010] 10");
@@ -418,8 +442,8 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
 // The mark counts one byte in the grammar of one.
 TEST_F(SendEngineTest, AMarkOfOneByteSaysByte) {
     engine.ViewBacklogLimit = 10;
-    Queue("R[1]01");
-    Queue("R[2]02"); // 12 bytes of lines waiting: the first is passed over
+    QueueReceived({9, 0, 0, 1}, "01");
+    QueueReceived({9, 0, 0, 2}, "02"); // 34 characters of lines waiting: the first is passed over
     Pump();
     EXPECT_EQ(showEdit.LineText(0), u"... 1 byte not shown ...");
 }
@@ -431,12 +455,12 @@ TEST_F(SendEngineTest, LinesTheConnectionDroppedAreMarkedInTheView) {
     settings.ShowSending = 0;
     ApplyDisplay();
     engine.ViewBacklogLimit = 100;
-    Queue("R[09:00:00.000]AA");
+    QueueReceived({9, 0, 0, 0}, "AA");
     Pump(); // the pump hands its limit to the connection
     EXPECT_EQ(comm.LineQueueLimit.load(), 100u);
-    Queue("T[09:00:00.001]01 02 03 04 05 06 07 08 09 0A"); // hidden: dropped, not counted
+    QueueSent({9, 0, 0, 1}, "01 02 03 04 05 06 07 08 09 0A"); // hidden: dropped, not counted
     for (int i = 1; i <= 9; ++i)
-        Queue("R[09:00:00.00" + std::to_string(i) + "]0" + std::to_string(i) + " FF 7E");
+        QueueReceived({9, 0, 0, i}, "0" + std::to_string(i) + " FF 7E");
     // The queue keeps at most 100 bytes: the hidden line and the first five received ones go.
     Pump();
     EXPECT_EQ(engine.ViewDroppedBytes, 5u * 3u);
@@ -451,7 +475,7 @@ TEST_F(SendEngineTest, LinesTheConnectionDroppedAreMarkedInTheView) {
     engine.SetAutoSave(true);
     EXPECT_EQ(comm.LineQueueLimit.load(), 0u);
     for (int i = 1; i <= 9; ++i)
-        Queue("R[09:00:01.00" + std::to_string(i) + "]0" + std::to_string(i) + " FF 7E");
+        QueueReceived({9, 0, 1, i}, "0" + std::to_string(i) + " FF 7E");
     Pump();
     EXPECT_EQ(engine.AutoSaveWriter->StagedLines(), 9u);
     EXPECT_EQ(engine.ViewDroppedBytes, 15u + 7u * 3u);
@@ -464,10 +488,10 @@ TEST_F(SendEngineTest, TheGapMarkStandsOnItsOwnLineInTerminalDisplay) {
     settings.AsciiReceive = 1;
     ApplyDisplay();
     engine.ViewBacklogLimit = 100;
-    Queue("R[09:00:00.000]prompt>");
+    QueueReceived({9, 0, 0, 0}, "prompt>");
     Pump();
     for (int i = 0; i < 5; ++i)
-        Queue("R[09:00:00.000]abcdefghij");
+        QueueReceived({9, 0, 0, 0}, "abcdefghij");
     Pump(); // 5 x 25 bytes waiting: three lines go
     EXPECT_EQ(engine.ViewDroppedBytes, 30u);
     EXPECT_EQ(showEdit.Text(), u"prompt>\r... 30 bytes not shown ...\rabcdefghijabcdefghij");
@@ -478,8 +502,8 @@ TEST_F(SendEngineTest, TerminalDisplayKeepsDeviceLineBreaksAndNothingElse) {
     settings.ShowRxTx = 0;
     settings.AsciiReceive = 1;
     ApplyDisplay();
-    Queue(std::string("R[09:00:00.000]ok\r"));
-    Queue(std::string("R[09:00:00.010]\nA\x01") + '\0' + "B");
+    QueueReceived({9, 0, 0, 0}, "ok\r");
+    QueueReceived({9, 0, 0, 10}, std::string("\nA\x01") + '\0' + "B");
     Pump();
     EXPECT_EQ(showEdit.Text(), u"ok\rA\u2401\u2400B");
 }
@@ -505,7 +529,7 @@ TEST_F(SendEngineTest, AutoSaveCopyIsExactlyWhatTheViewShows) {
         findEdit.Clear();
         engine.AutoSaveEnabled = true;
         for (const std::string& data : lines)
-            Queue("R[09:00:00.000]" + data);
+            QueueReceived({9, 0, 0, 0}, "" + data);
         Pump();
         EXPECT_EQ(findEdit.Text(), showEdit.Text());
         EXPECT_EQ(traffic::ContentLineCount(findEdit), traffic::ContentLineCount(showEdit));
@@ -515,10 +539,10 @@ TEST_F(SendEngineTest, AutoSaveCopyIsExactlyWhatTheViewShows) {
     showEdit.Clear();
     findEdit.Clear();
     engine.AutoSaveEnabled = false;
-    Queue("R[09:00:00.000]ok\r");
+    QueueReceived({9, 0, 0, 0}, "ok\r");
     Pump();
     engine.AutoSaveEnabled = true;
-    Queue("R[09:00:00.010]\nA");
+    QueueReceived({9, 0, 0, 10}, "\nA");
     Pump();
     EXPECT_EQ(showEdit.Text(), u"ok\rA");
     EXPECT_EQ(findEdit.Text(), u"A");

@@ -129,13 +129,21 @@ TEST_F(TriggerTest, TimingTriggerSendsTheCaretLineAndStandsStillWhilePaused) {
 TEST_F(TriggerTest, ReceiveTriggerAnswersAMatchingReceivedLineAfterItsDelay) {
     struct Case {
         const char* editorLine1; // the line row 1 waits for
-        const char* received;
+        const char* received;    // as the receive view shows it
         bool answered;
+        bool characters = false; // received in character mode
     };
+    // Blanks count nowhere, nor the case of letters: hex data is answered by the line's hex
+    // digits, data shown as characters by the line's characters.
     const Case cases[] = {
-        {"01 03", "01 03", true},     {"0103", "01 03", true},   {"01  03", "01 03", true},
-        {"01 0a", "01 0A", true},     {" 01 03 ", "0103", true}, {"01 03", "01 04", false},
-        {"01 03", "01 03 04", false},
+        {"01 03", "01 03", true},      {"0103", "01 03", true},
+        {"01  03", "01 03", true},     {"01 0a", "01 0A", true},
+        {" 01 03 ", "01 03", true},    {"0 103", "01 03", true},
+        {"01 03", "01 04", false},     {"01 03", "01 03 04", false},
+        {"01 0", "01 03", false},      {"zz", "01", false},
+        {"AB C", "ab c", true, true},  {"abc", "ab c", true, true},
+        {"abd", "ab c", false, true},  {"ab", "ab c", false, true},
+        {"0103", "01 03", true, true}, {"01 03", "01 03!", false, true},
     };
     settings.ReceiveTriggerEnabled = 1;
     settings.TriggerList[0] = {1, 2};
@@ -144,13 +152,17 @@ TEST_F(TriggerTest, ReceiveTriggerAnswersAMatchingReceivedLineAfterItsDelay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.editorLine1) + " / " + c.received);
         SetSendText(std::string(c.editorLine1) + "\rAA BB");
-        Queue(std::string("R[12:00:00.000]") + c.received);
+        settings.AsciiReceive = c.characters;
+        ApplyDisplay();
+        QueueReceived({12, 0, 0, 0}, c.received);
         Pump();
         EXPECT_TRUE(RunFor(49).empty());
         EXPECT_EQ(RunFor(100).size(), c.answered ? 1u : 0u);
     }
     SetSendText("01 03\rAA BB");
-    Queue("R[12:00:00.000]01 03");
+    settings.AsciiReceive = 0;
+    ApplyDisplay();
+    QueueReceived({12, 0, 0, 0}, "01 03");
     Pump();
     clock.Advance(50);
     Pump();
@@ -166,31 +178,34 @@ TEST_F(TriggerTest, ReceiveTriggerComparesOnlyTheTicksLastReceivedLine) {
     settings.TriggerList[3] = {1, 4}; // also matches: the first row wins
     settings.TriggerDelay = 30;
     Arm();
-    const auto answerTo = [&](std::vector<std::string> lines, uint32_t afterMs) {
-        for (const std::string& l : lines)
-            Queue(l);
+    constexpr auto R = engine::Direction::Received;
+    constexpr auto T = engine::Direction::Sent;
+    using Lines = std::vector<std::pair<engine::Direction, std::string>>;
+    const auto answerTo = [&](const Lines& lines, uint32_t afterMs) {
+        for (const auto& [way, data] : lines)
+            EXPECT_TRUE(QueueFinishedLine(way, {}, data));
         Pump();
         std::vector<std::string> texts;
         for (const Sending& s : RunFor(afterMs))
             texts.push_back(s.text);
         return texts;
     };
-    EXPECT_EQ(answerTo({"R[1]01 03"}, 100), std::vector<std::string>{"0A"});
+    EXPECT_EQ(answerTo({{R, "01 03"}}, 100), std::vector<std::string>{"0A"});
     // A sent line never matches, nor does a received line followed by a sent one.
-    EXPECT_TRUE(answerTo({"T[1]01 03"}, 100).empty());
-    EXPECT_TRUE(answerTo({"R[1]01 03", "T[1]0A"}, 100).empty());
+    EXPECT_TRUE(answerTo({{T, "01 03"}}, 100).empty());
+    EXPECT_TRUE(answerTo({{R, "01 03"}, {T, "0A"}}, 100).empty());
     // A line arriving while the delay runs: another one drops the answer, the same one restarts it.
-    EXPECT_TRUE(answerTo({"R[1]01 03"}, 20).empty());
-    EXPECT_TRUE(answerTo({"R[1]05"}, 100).empty());
-    EXPECT_TRUE(answerTo({"R[1]01 03"}, 20).empty());
-    EXPECT_TRUE(answerTo({"R[1]01 03"}, 29).empty());
+    EXPECT_TRUE(answerTo({{R, "01 03"}}, 20).empty());
+    EXPECT_TRUE(answerTo({{R, "05"}}, 100).empty());
+    EXPECT_TRUE(answerTo({{R, "01 03"}}, 20).empty());
+    EXPECT_TRUE(answerTo({{R, "01 03"}}, 29).empty());
     EXPECT_EQ(RunFor(1).size(), 1u);
     // A received line the filter keeps out of the view still fires.
     showEdit.Clear();
     settings.FilterEnabled = 1;
     settings.FilterList[0].ByteNumber = 1;
     settings.FilterList[0].ByteValue.Set("FF");
-    EXPECT_EQ(answerTo({"R[1]01 03"}, 100), std::vector<std::string>{"0A"});
+    EXPECT_EQ(answerTo({{R, "01 03"}}, 100), std::vector<std::string>{"0A"});
     EXPECT_EQ(showEdit.TextLength(), 0);
 }
 
@@ -199,7 +214,7 @@ TEST_F(TriggerTest, ReceiveTriggerWithoutDelayAnswersAtTheNextTick) {
     settings.TriggerList[2] = {4, 1};
     settings.TriggerDelay = 0;
     Arm();
-    Queue("R[1]04");
+    QueueReceived({}, "04");
     Pump();
     EXPECT_TRUE(Sent().empty()) << "the matching tick only starts the delay";
     Pump();
@@ -237,7 +252,7 @@ TEST_F(TriggerTest, ALineThatCannotBeSentDisarmsBothTriggers) {
         EXPECT_EQ(messages.shown[0].icon, base::MsgIcon::Warning);
         EXPECT_EQ(messages.shown[0].text, c.message);
         EXPECT_FALSE(engine.TriggersArmed);
-        Queue("R[1]01");
+        QueueReceived({}, "01");
         EXPECT_TRUE(RunFor(100).empty()) << "the receive trigger is off too";
         EXPECT_EQ(messages.shown.size(), 1u);
     }
@@ -247,7 +262,7 @@ TEST_F(TriggerTest, ALineThatCannotBeSentDisarmsBothTriggers) {
     SetSendText("01\r0");
     settings.TimingTriggerEnabled = 0;
     Arm();
-    Queue("R[1]01");
+    QueueReceived({}, "01");
     EXPECT_TRUE(RunFor(10).empty());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Line 2 is not the right format.");

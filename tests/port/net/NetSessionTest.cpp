@@ -29,16 +29,18 @@ TEST(NetSession, LinesPassBothWaysAndThePeersCloseIsAVanishedDevice) {
     EXPECT_EQ(peer.Read(4), "A\xFF\r\n");
     peer.Send(std::string("\x01\xFF\x02", 3));
 
-    std::vector<std::string> lines;
+    std::vector<engine::TrafficLine> lines;
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (lines.size() < 2 && std::chrono::steady_clock::now() < end) {
         comm.TakeLines(lines);
         std::this_thread::sleep_for(2ms);
     }
     ASSERT_EQ(lines.size(), 2u);
-    std::sort(lines.begin(), lines.end()); // R before T
-    EXPECT_EQ(text::TrafficLineData(lines[0]), "01 FF 02");
-    EXPECT_EQ(text::TrafficLineData(lines[1]), "41 FF 0D 0A");
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+        return a.Received() > b.Received(); // received before sent
+    });
+    EXPECT_EQ(lines[0].Data.Text(), "01 FF 02");
+    EXPECT_EQ(lines[1].Data.Text(), "41 FF 0D 0A");
 
     peer.Close();
     const auto lostBy = std::chrono::steady_clock::now() + 5s;

@@ -266,15 +266,15 @@ TEST_F(Win32Link, TheEngineGathersBytesFromTheFarEndIntoOneReceivedLine) {
     Configure(*other);
     const uint8_t bytes[] = {1, 2, 3};
     ASSERT_EQ(other->Write(bytes, 3), 3u);
-    std::vector<std::string> lines;
+    std::vector<engine::TrafficLine> lines;
     for (auto end = std::chrono::steady_clock::now() + 3s;
          lines.empty() && std::chrono::steady_clock::now() < end;) {
         session.Link().TakeLines(lines);
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0][0], 'R');
-    EXPECT_EQ(text::TrafficLineData(lines[0]), "01 02 03");
+    EXPECT_TRUE(lines[0].Received());
+    EXPECT_EQ(lines[0].Data.Text(), "01 02 03");
 
     // And the other way: a sent text reaches the far end as bytes.
     session.Link().SendText("0A 0B");
