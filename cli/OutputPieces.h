@@ -21,10 +21,10 @@ int64_t WritePieces(int fd, const OutputPiece* pieces, int count);
 // the process.
 void KeepBrokenOutputQuiet();
 
-// Process-wide, before the monitor starts: the receive thread makes the lines and the writer's
-// thread frees them a batch at a time. Freed memory stays with the allocator for the next lines
-// instead of going back to the system after each batch, which had the receive thread fault the
-// same pages in again for every batch a fast device sent.
+// Process-wide, before the monitor starts: the receive thread makes the lines and the monitor
+// their texts, and other threads free them a batch at a time. Freed memory stays with the
+// allocator for the next lines instead of going back to the system after each batch, which had
+// the threads that make them fault the same pages in again for every batch a fast device sent.
 void KeepFreedLineMemory();
 
 } // namespace cli

@@ -170,8 +170,8 @@ private:
     void DropOldest(std::size_t limit);
 
     TimedMutex QueueMutex;
-    // Guarded by QueueMutex: the waiting lines, the bytes of their texts, and the data bytes of
-    // the lines dropped since the last TakeLines, received and sent.
+    // Guarded by QueueMutex: the waiting lines, the characters of their texts (TextSize), and the
+    // data bytes of the lines dropped since the last TakeLines, received and sent.
     std::deque<QueuedLine> LineQueue;
     std::size_t queuedTextBytes_ = 0;
     uint64_t droppedRx_ = 0;

@@ -47,9 +47,10 @@ std::string_view TrafficData::Shown(std::string& scratch) const {
 }
 
 std::string TrafficData::Text() const {
-    std::string scratch;
-    const std::string_view shown = Shown(scratch);
-    return Hex ? scratch : std::string(shown);
+    if (!Hex) {
+        return Typed.empty() ? Bytes : Typed;
+    }
+    return text::BytesToHexPairs(Bytes, Separator);
 }
 
 TrafficData TrafficData::Front(std::size_t count) const {

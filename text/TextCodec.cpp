@@ -17,23 +17,6 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
 // Calls emit(byte) for every pair that starts at an even count of non-space characters and
@@ -46,8 +29,8 @@ template <typename Emit> void ForEachHexPair(std::string_view text, Emit emit) {
             continue;
         }
         if (count % 2 == 0 && i + 1 < text.size()) {
-            int high = HexValue(text[i]);
-            int low = HexValue(text[i + 1]);
+            int high = HexDigitValue(text[i]);
+            int low = HexDigitValue(text[i + 1]);
             if (high >= 0 && low >= 0) {
                 emit(static_cast<char>(high * 16 + low));
             }
@@ -71,6 +54,23 @@ std::string InvalidIntegerText(std::string_view text) {
 }
 
 } // namespace
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 EConvertError::EConvertError(std::string_view text)
     : std::runtime_error(InvalidIntegerText(text)) {}
@@ -147,7 +147,7 @@ bool IsHexText(std::string_view text) {
         if (count % 2 == 1 && i + 1 < text.size() && text[i + 1] == ' ') {
             return false; // a space splits a pair
         }
-        if (HexValue(text[i]) < 0) {
+        if (HexDigitValue(text[i]) < 0) {
             return false;
         }
     }
@@ -216,7 +216,7 @@ std::string HexToBinaryText(std::string_view text) {
     result.reserve(digits.size() * 5);
     // Last to first, as the conversion reports the last bad character first.
     for (size_t i = digits.size(); i-- > 0;) {
-        int value = HexValue(digits[i]);
+        int value = HexDigitValue(digits[i]);
         if (value < 0) {
             throw EConvertError(std::string(1, digits[i]));
         }

@@ -29,6 +29,11 @@ int32_t DecimalToInt32(std::string_view text);
 // The same for a signed 64-bit number, where a field takes the low 32 bits of what is typed.
 int64_t DecimalToInt64(std::string_view text);
 
+// The value of a hex digit (either case), or -1 for any other character.
+int HexDigitValue(char c);
+// The character with a-z made A-Z.
+char UpperAscii(char c);
+
 // Without the control characters and blanks (codes up to 32) at both ends.
 std::string_view TrimControls(std::string_view text);
 std::string StripTrailingCR(std::string_view text);

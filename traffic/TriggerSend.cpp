@@ -16,20 +16,6 @@ bool SameSecond(const base::TimeOfDay& a, const base::TimeOfDay& b) {
     return a.Hour == b.Hour && a.Minute == b.Minute && a.Second == b.Second;
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
-}
-
 // The line's characters, read as hex digit pairs with blanks anywhere, are the bytes.
 bool PairsGive(std::string_view line, std::string_view bytes) {
     std::size_t made = 0;
@@ -37,7 +23,7 @@ bool PairsGive(std::string_view line, std::string_view bytes) {
     for (char c : line) {
         if (c == ' ')
             continue;
-        const int value = HexDigitValue(c);
+        const int value = text::HexDigitValue(c);
         if (value < 0)
             return false;
         if (high < 0) {
@@ -61,7 +47,7 @@ bool SameCharacters(const engine::TrafficData& shown, std::string_view line) {
             continue;
         while (at < size && shown.At(at) == ' ')
             ++at;
-        if (at == size || UpperAscii(shown.At(at)) != UpperAscii(c))
+        if (at == size || text::UpperAscii(shown.At(at)) != text::UpperAscii(c))
             return false;
         ++at;
     }

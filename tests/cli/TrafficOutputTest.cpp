@@ -3,12 +3,10 @@
 // TrafficOutput writes what they queued through the OutputWriter into a file, and the file
 // must be the stored expected output.
 #include "cli/TrafficOutput.h"
+#include "base/Files.h"
 #include "cli/OutputWriter.h"
 #include "engine/ConnectionError.h"
-#include "engine/ReceiveThread.h"
-#include "engine/SendThread.h"
-#include "support/FakeClock.h"
-#include "support/FakeDevice.h"
+#include "support/EngineFixture.h"
 #include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +23,8 @@ using cli::TrafficOutput;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Replay {
-    testsupport::FakeClock clock;
-    testsupport::FakeLine line;
-    engine::SendQueue queue;
-    engine::Connection comm{queue, line.Factory()};
-    uint32_t readInterval = 20;
-    uint32_t readTotalMultiplier = 0;
-    uint32_t readTotalConstant = 0;
-    engine::ReceiveThread receive{comm, clock, readInterval, readTotalMultiplier,
-                                  readTotalConstant};
-    engine::SendThread send{comm, clock};
-
+class TrafficOutputReplay : public EngineFixture {
+protected:
     // One step of the recorded session (the fixture's header says what each word does).
     void Step(const std::string& command, const std::string& rest, TrafficOutput& output) {
         std::istringstream words(rest);
@@ -87,7 +68,7 @@ struct Replay {
     }
 };
 
-TEST(TrafficOutput, RecordedSessionGivesTheStoredOutput) {
+TEST_F(TrafficOutputReplay, RecordedSessionGivesTheStoredOutput) {
     const std::string fixtures = OMBRIXA_FIXTURE_DIR "/cli/";
     const std::string actualPath = ::testing::TempDir() + "recorded-stream.actual";
     const int fd = ::open(actualPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -95,9 +76,6 @@ TEST(TrafficOutput, RecordedSessionGivesTheStoredOutput) {
     {
         OutputWriter writer(fd);
         TrafficOutput output(writer);
-        Replay replay;
-        replay.comm.Port.SetDeviceName("FAKE");
-        replay.comm.OpenPort();
         std::ifstream session(fixtures + "recorded-stream.txt", std::ios::binary);
         ASSERT_TRUE(session.is_open());
         for (std::string step; std::getline(session, step);) {
@@ -105,16 +83,18 @@ TEST(TrafficOutput, RecordedSessionGivesTheStoredOutput) {
                 continue;
             }
             const size_t blank = step.find(' ');
-            replay.Step(step.substr(0, blank),
-                        blank == std::string::npos ? "" : step.substr(blank + 1), output);
+            Step(step.substr(0, blank), blank == std::string::npos ? "" : step.substr(blank + 1),
+                 output);
         }
         ASSERT_TRUE(writer.Stop(5s));
         EXPECT_FALSE(writer.Failed());
         EXPECT_EQ(writer.Dropped(), 0u);
     }
     ::close(fd);
-    const std::string actual = ReadFile(actualPath);
-    EXPECT_TRUE(actual == ReadFile(fixtures + "recorded-stream.out"))
+    std::string actual, expected;
+    ASSERT_TRUE(base::ReadWholeFile(actualPath, actual).ok());
+    ASSERT_TRUE(base::ReadWholeFile(fixtures + "recorded-stream.out", expected).ok());
+    EXPECT_TRUE(actual == expected)
         << "the output differs from recorded-stream.out; it is in " << actualPath;
 }
 
