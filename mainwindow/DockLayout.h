@@ -8,7 +8,7 @@
 // - a docked window shows its title panel (receivePanel) as its title bar; a floating one is a
 // window
 //   of its own with a caption bar, and its close button hides it like the title panel's;
-// - a window that leaves a site floats at its own size (its window's, with the caption bar), not
+// - a window that leaves a site floats at its own size (with the caption bar), not
 //   at the site's, and a floating window always lies wholly on a screen;
 // - the side and size of each window are written to the settings record when the user docks,
 //   undocks, drags a splitter or resizes the main window, once the layout is ready (start-up's
