@@ -69,7 +69,7 @@ for side in before after; do
     tree[$side]=$(prepare "$sha")
 done
 for side in before after; do
-    for program in bench_window bench_cli ombrixa-cli; do
+    for program in bench/bench_window bench/bench_cli cli/ombrixa-cli; do
         if [ ! -x "${tree[$side]}/build/$program" ]; then
             echo "${tree[$side]}/build/$program was not built" >&2
             exit 1
@@ -85,7 +85,7 @@ else
     cores="all $(nproc) cores (not pinned: the machine has no more than 2)"
 fi
 # One bench_cli measures both programs, so the tool is the same for both sides.
-bench_cli="${tree[after]}/build/bench_cli"
+bench_cli="${tree[after]}/build/bench/bench_cli"
 run_dir="$compare/run-$(date -u +%Y%m%d-%H%M%S)"
 mkdir -p "$run_dir"
 
@@ -148,12 +148,13 @@ for ((round = 1; round <= rounds; ++round)); do
         for side in "${order[@]}"; do
             file="$run_dir/window-$mode-$side-$round.txt"
             echo "  bench_window $mode 20 1200000 ($side)"
-            if run "$file" "${tree[$side]}/build/bench_window" "$mode" 20 1200000; then
+            if run "$file" "${tree[$side]}/build/bench/bench_window" "$mode" 20 1200000; then
                 parse_window "$mode" "$side" "$file"
             fi
         done
     done
-    programs=("${tree[${order[0]}]}/build/ombrixa-cli" "${tree[${order[1]}]}/build/ombrixa-cli")
+    programs=()
+    for side in "${order[@]}"; do programs+=("${tree[$side]}/build/cli/ombrixa-cli"); done
 
     # Lines in the order cat, then the programs as given; read by place, as both programs'
     # paths are the same when the two revisions are.
