@@ -27,19 +27,19 @@ std::unique_ptr<MainWindow> CreateWindows(const std::function<void(QWidget*)>& o
     auto main = std::unique_ptr<MainWindow>(created(new MainWindow));
     MainWindow* owner = main.get();
 
-    OtherWindows forms;
-    forms.sendWindow = created(new SendWindow(owner));
-    forms.timingDialog = created(new TimingDialog(owner));
-    forms.valuePopup = created(new ValuePopup(owner));
-    forms.searchOutput = created(new SearchOutputWindow(owner));
-    forms.filterDialog = created(new FilterDialog(owner));
-    forms.findDialog = created(new FindDialog(owner));
-    forms.portAndColourDialog = created(new PortAndColourDialog(owner));
-    forms.autoSaveDialog = created(new AutoSaveDialog(owner));
-    forms.printPreview = created(new PrintPreviewWindow(owner));
-    forms.converter = created(new ConverterWindow(owner));
-    forms.asciiTable = created(new AsciiTableWindow(owner));
-    forms.aboutWindow = created(new AboutWindow(owner));
-    owner->AttachWindows(forms);
+    OtherWindows others;
+    others.sendWindow = created(new SendWindow(owner));
+    others.timingDialog = created(new TimingDialog(owner));
+    others.valuePopup = created(new ValuePopup(owner));
+    others.searchOutput = created(new SearchOutputWindow(owner));
+    others.filterDialog = created(new FilterDialog(owner));
+    others.findDialog = created(new FindDialog(owner));
+    others.portAndColourDialog = created(new PortAndColourDialog(owner));
+    others.autoSaveDialog = created(new AutoSaveDialog(owner));
+    others.printPreview = created(new PrintPreviewWindow(owner));
+    others.converter = created(new ConverterWindow(owner));
+    others.asciiTable = created(new AsciiTableWindow(owner));
+    others.aboutWindow = created(new AboutWindow(owner));
+    owner->AttachWindows(others);
     return main;
 }

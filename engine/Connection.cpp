@@ -5,21 +5,7 @@
 namespace engine {
 
 Connection::Connection(SendQueue& sendQueue, port::DeviceFactory factory)
-    : Port(std::move(factory)), sendQueue_(sendQueue) {
-    Port.SetDeviceName("Com1");
-    Port.SetBaudRate(port::BaudRateChoice::br9600);
-    Port.SetDataBits(8);
-    Port.SetStopBits(port::StopBitCount::One);
-    Port.SetParity(port::ParityMode::None);
-    Port.SetOutCtsFlow(false);
-    Port.SetOutDsrFlow(false);
-    Port.SetXonXoffIn(false);
-    Port.SetXonXoffOut(false);
-    Port.SetDtrControl(port::DtrMode::Enable);
-    Port.SetRtsControl(port::RtsMode::Enable);
-    Port.SetTimeouts({20, 0, 0, 100, 1000});
-    Port.SetQueueSizes(4096, 4096);
-}
+    : Port(std::move(factory)), sendQueue_(sendQueue) {}
 
 Connection::~Connection() {
     Port.Close();

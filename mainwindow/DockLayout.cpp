@@ -90,25 +90,25 @@ DockLayout::DockLayout(QMainWindow& window, SettingsRecord& settings, const bool
     FindDock = find_.dock = MakeDock(window, "FindDock", "Search Output", Qt::BottomDockWidgetArea);
 }
 
-void DockLayout::AttachSend(QWidget* form, DockTitlePanel* titlePanel,
+void DockLayout::AttachSend(QWidget* window, DockTitlePanel* titlePanel,
                             std::function<void()> closed) {
-    Attach(send_, form, titlePanel, std::move(closed));
+    Attach(send_, window, titlePanel, std::move(closed));
 }
 
-void DockLayout::AttachFind(QWidget* form, DockTitlePanel* titlePanel,
+void DockLayout::AttachFind(QWidget* window, DockTitlePanel* titlePanel,
                             std::function<void()> closed) {
-    Attach(find_, form, titlePanel, std::move(closed));
+    Attach(find_, window, titlePanel, std::move(closed));
 }
 
-void DockLayout::Attach(Dockable& w, QWidget* form, DockTitlePanel* titlePanel,
+void DockLayout::Attach(Dockable& w, QWidget* window, DockTitlePanel* titlePanel,
                         std::function<void()> closed) {
     w.titlePanel = titlePanel;
     w.closed = std::move(closed);
-    w.dock->setWidget(form);
+    w.dock->setWidget(window);
     w.caption = new FloatingCaption(w.dock);
     w.caption->hide();
-    w.floatSize = form->size() + QSize(0, w.caption->sizeHint().height());
-    w.caption->floatingCloseButton->setAccessibleName("Close " + form->windowTitle());
+    w.floatSize = window->size() + QSize(0, w.caption->sizeHint().height());
+    w.caption->floatingCloseButton->setAccessibleName("Close " + window->windowTitle());
     ShowTitle(w, !w.dock->isFloating());
 
     // Closing the floating window is closing the window, whichever way the user closes it.

@@ -8,7 +8,7 @@
 // - a docked window shows its title panel (receivePanel) as its title bar; a floating one is a
 // window
 //   of its own with a caption bar, and its close button hides it like the title panel's;
-// - a window that leaves a site floats at its own size (its form's, with the caption bar), not
+// - a window that leaves a site floats at its own size (with the caption bar), not
 //   at the site's, and a floating window always lies wholly on a screen;
 // - the side and size of each window are written to the settings record when the user docks,
 //   undocks, drags a splitter or resizes the main window, once the layout is ready (start-up's
@@ -46,8 +46,8 @@ public:
 
     // Puts a window into its dock. closed runs when the user closes the floating window (its
     // close button, or the window manager's close).
-    void AttachSend(QWidget* form, DockTitlePanel* titlePanel, std::function<void()> closed);
-    void AttachFind(QWidget* form, DockTitlePanel* titlePanel, std::function<void()> closed);
+    void AttachSend(QWidget* window, DockTitlePanel* titlePanel, std::function<void()> closed);
+    void AttachFind(QWidget* window, DockTitlePanel* titlePanel, std::function<void()> closed);
 
     // Docks each window at its stored side with its stored size (RestoreDockLayout); a window
     // whose side is 0, or a code that docks nowhere, floats at a fixed place over the main
@@ -82,7 +82,7 @@ private:
         std::optional<QPoint> grip;
     };
 
-    void Attach(Dockable& w, QWidget* form, DockTitlePanel* titlePanel,
+    void Attach(Dockable& w, QWidget* window, DockTitlePanel* titlePanel,
                 std::function<void()> closed);
     Dockable* Find(QObject* dock);
     // Brings the stored side in line with where Qt put the window: a window that left its site

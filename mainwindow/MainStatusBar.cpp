@@ -11,14 +11,20 @@
 namespace {
 
 struct PanelDesign {
+    const char* name;
     int width;
     const char* text;
     bool bevel;
 };
 
-constexpr PanelDesign kPanels[6] = {
-    {110, "F1 for help", true}, {100, "TX: 65536", true}, {100, "RX: 65536", true},
-    {200, "  ", true},          {100, "", false},         {50, "", true},
+// In the order of MainStatusBar::Panel.
+constexpr PanelDesign kPanels[MainStatusBar::PanelCount] = {
+    {"backlogPanel", 110, "F1 for help", true},
+    {"txPanel", 100, "TX: 65536", true},
+    {"rxPanel", 100, "RX: 65536", true},
+    {"caretPanel", 200, "  ", true},
+    {"sparePanel", 100, "", false},
+    {"lastSparePanel", 50, "", true},
 };
 
 // Five failed sends in a row turn both counters into "Error".
@@ -79,9 +85,9 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
 }
 
 void MainStatusBar::buildPanels() {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < PanelCount; ++i) {
         auto* panel = new StatusPanel(kPanels[i].text, kPanels[i].width, this);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setObjectName(kPanels[i].name);
         panel->setFrameShape(kPanels[i].bevel ? QFrame::StyledPanel : QFrame::NoFrame);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setContentsMargins(3, 0, 3, 0);
@@ -92,7 +98,7 @@ void MainStatusBar::buildPanels() {
 
 void MainStatusBar::buildLamps() {
     auto* lamps = new QWidget(this);
-    lamps->setObjectName("Lamps");
+    lamps->setObjectName("lamps");
     auto* row = new QHBoxLayout(lamps);
     row->setContentsMargins(0, 0, 8, 0);
     row->setSpacing(5);
@@ -112,13 +118,13 @@ void MainStatusBar::buildLamps() {
 
 void MainStatusBar::ShowEngine(const engine::SessionStatus& status) {
     if (status.SendErrorCount >= ErrorSends) {
-        Panels[1]->setText("TX: Error");
-        Panels[2]->setText("RX: Error");
+        Panels[TxPanel]->setText("TX: Error");
+        Panels[RxPanel]->setText("RX: Error");
     } else {
-        Panels[1]->setText(QString("TX: %1").arg(qulonglong(status.TxCount)));
-        Panels[2]->setText(QString("RX: %1").arg(qulonglong(status.RxCount)));
+        Panels[TxPanel]->setText(QString("TX: %1").arg(qulonglong(status.TxCount)));
+        Panels[RxPanel]->setText(QString("RX: %1").arg(qulonglong(status.RxCount)));
     }
-    Panels[0]->setText(QString("Wait: %1").arg(status.Waiting < 2 ? 0 : status.Waiting));
+    Panels[BacklogPanel]->setText(QString("Wait: %1").arg(status.Waiting < 2 ? 0 : status.Waiting));
     ShowUnsent(status.UnsentTexts, status.UnsentBytes);
 
     const bool open = status.Open;
@@ -168,11 +174,11 @@ void MainStatusBar::ShowUnsent(uint64_t texts, uint64_t bytes) {
 }
 
 void MainStatusBar::ShowCaret(bool hex, int line, int column, int selection) {
-    Panels[3]->setText(QString("%1: Ln:%2  Col:%3  Sel:%4")
-                           .arg(hex ? "Hex" : "Asc")
-                           .arg(line)
-                           .arg(column)
-                           .arg(selection));
+    Panels[CaretPanel]->setText(QString("%1: Ln:%2  Col:%3  Sel:%4")
+                                    .arg(hex ? "Hex" : "Asc")
+                                    .arg(line)
+                                    .arg(column)
+                                    .arg(selection));
 }
 
 void MainStatusBar::StopTicking() {

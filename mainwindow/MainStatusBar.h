@@ -19,9 +19,18 @@ class MainStatusBar : public QStatusBar {
 public:
     explicit MainStatusBar(QWidget* parent);
 
-    // Panel 0 the send backlog, 1 and 2 the sent and received bytes, 3 the caret of the receive
-    // view or search output, 4 and 5 spare.
-    QLabel* Panels[6] = {};
+    // The panels, left to right: the send backlog, the sent and received bytes, the caret of the
+    // receive view or search output, and two spare ones.
+    enum Panel {
+        BacklogPanel,
+        TxPanel,
+        RxPanel,
+        CaretPanel,
+        SparePanel,
+        LastSparePanel,
+        PanelCount
+    };
+    QLabel* Panels[PanelCount] = {};
     // Lamps: enabled = on, disabled (greyed) = off. DSR, CTS and RLSD are greyed too while the
     // open device has not reported its lines (a pseudo-terminal, a raw TCP port cannot); their
     // tooltip says so. Each lamp's accessible description is its state: "on", "off" or

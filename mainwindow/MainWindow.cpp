@@ -8,6 +8,7 @@
 #include "sending/SendWindow.h"
 #include "tools/SearchOutputWindow.h"
 #include "traffic/TrafficEngine.h"
+#include "traffic/ViewLines.h"
 #include "views/ImageList.h"
 #include "views/RichEdit.h"
 #include "views/ToolButtons.h"
@@ -24,7 +25,7 @@
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // A file opened into the receive view keeps the lines the view would keep of traffic.
-    Logs.LinesKept = ViewLinesKept;
+    Logs.LinesKept = traffic::ViewLinesKept;
     buildUi();
     LoadSettingsAtCreation();
 }

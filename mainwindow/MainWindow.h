@@ -154,9 +154,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A view holding more lines than this is cut back to its newest ViewLinesKept lines.
-    static constexpr int ViewLineLimit = 120000;
-    static constexpr int ViewLinesKept = 100000;
     // How long opening and closing wait for the driver to settle.
     static constexpr uint32_t PortSettleMs = 100;
     // How long a click on "Start" waits for the device before the window goes on and shows the

@@ -12,6 +12,7 @@
 #include "sending/SendWindow.h"
 #include "tools/SearchOutputWindow.h"
 #include "traffic/TrafficEngine.h"
+#include "traffic/ViewLines.h"
 #include "views/DockTitlePanel.h"
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
@@ -88,7 +89,7 @@ void MainWindow::MarkEndedSending() {
 
 void MainWindow::LimitViewLines() {
     for (views::TrafficView* view : {receiveView, Windows.searchOutput->outputView}) {
-        if (traffic::ContentLineCount(*view) > ViewLineLimit)
-            traffic::KeepLastLines(*view, ViewLinesKept);
+        if (traffic::ContentLineCount(*view) > traffic::ViewLineLimit)
+            traffic::KeepLastLines(*view, traffic::ViewLinesKept);
     }
 }

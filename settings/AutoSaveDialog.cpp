@@ -6,6 +6,7 @@
 #include "settings/Placement.h"
 #include "text/TextCodec.h"
 #include "traffic/TrafficEngine.h"
+#include "traffic/ViewLines.h"
 #include "views/Handlers.h"
 
 #include <QCheckBox>
@@ -21,9 +22,6 @@
 #include <filesystem>
 
 namespace {
-
-// Line counts a view can hold: a larger number stands for this one.
-constexpr int32_t MaxLines = 120000;
 
 QLabel* Caption(const char* name, const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -61,7 +59,7 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
 }
 
 int32_t AtMostMaxLines(int32_t lines) {
-    return lines > MaxLines ? MaxLines : lines;
+    return lines > traffic::ViewLineLimit ? traffic::ViewLineLimit : lines;
 }
 
 bool IsFolder(const std::string& path) {

@@ -111,7 +111,7 @@ void PortAndColourDialog::buildFlowControlPanel() {
     auto* note = new QLabel("Not applied by this system (kept and shown only): DSRSensitivity, "
                             "OutDSRFlow, TxContinueOnXoff, dtrHandshake, rtsToggle.",
                             panel);
-    note->setObjectName("NotAppliedNote");
+    note->setObjectName("notAppliedNote");
     note->setWordWrap(true);
     grid->addWidget(note, 8, 0, 1, 2);
     for (QCheckBox* box : {dsrSensitivityCheck, outDsrFlowCheck, txContinueOnXoffCheck})

@@ -12,12 +12,12 @@
 //
 // A batch the writer could not write (full disk, read-only or vanished folder) stays and is
 // tried again every RetryMs, oldest first, until a write works. Lines waiting for the writer are
-// bounded like the views (AutoSaveBounds): beyond 120,000 the oldest are dropped so that 100,000
-// remain; and as long hex lines at full speed would still take gigabytes, beyond 64 MiB of
-// memory the oldest are dropped so that 48 MiB remain. The trouble is reported once when it
-// begins and once when writing works again (with the number of lines dropped meanwhile); the
-// window shows the reports. At the end of the program WriteAll writes what is staged and what
-// waits, and says what it could not write.
+// bounded like the views (AutoSaveBounds, ViewLines.h): beyond ViewLineLimit the oldest are
+// dropped so that ViewLinesKept remain; and as long hex lines at full speed would still take
+// gigabytes, beyond 64 MiB of memory the oldest are dropped so that 48 MiB remain. The trouble is
+// reported once when it begins and once when writing works again (with the number of lines dropped
+// meanwhile); the window shows the reports. At the end of the program WriteAll writes what is
+// staged and what waits, and says what it could not write.
 //
 // Threads: Stage, StagedLines, HandOver, RetryNow, WriteAll, TakeReports, WaitingLines,
 // WaitingBytes, Busy, construction and destruction on the GUI thread; the writer thread runs
@@ -27,6 +27,7 @@
 #include "base/Files.h"
 #include "text/RichEditApi.h"
 #include "text/rtf/Rtf.h"
+#include "traffic/ViewLines.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -70,8 +71,8 @@ struct AutoSaveReport {
 // More lines waiting for the writer than lineLimit are cut back to the newest linesKept, and lines
 // taking more than byteLimit bytes of memory to the newest that take at most bytesKept.
 struct AutoSaveBounds {
-    std::size_t lineLimit = 120000;
-    std::size_t linesKept = 100000;
+    std::size_t lineLimit = ViewLineLimit;
+    std::size_t linesKept = ViewLinesKept;
     std::size_t byteLimit = std::size_t(64) << 20;
     std::size_t bytesKept = std::size_t(48) << 20;
 };

@@ -386,15 +386,18 @@ TEST_F(MainWindowTest, StatusBarShowsSixPanelsAndFiveDarkLamps) {
     EXPECT_EQ(bar->objectName(), "mainStatusBar");
     const int widths[6] = {110, 100, 100, 200, 100, 50};
     const char* texts[6] = {"F1 for help", "TX: 65536", "RX: 65536", "  ", "", ""};
+    const char* names[6] = {"backlogPanel", "txPanel",    "rxPanel",
+                            "caretPanel",   "sparePanel", "lastSparePanel"};
     for (int i = 0; i < 6; ++i) {
         QLabel* panel = bar->Panels[i];
         ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->objectName(), names[i]) << i;
         EXPECT_EQ(panel->parentWidget(), bar);
         EXPECT_EQ(panel->sizeHint().width(), widths[i]) << i;
         EXPECT_EQ(panel->maximumWidth(), widths[i]) << i;
         EXPECT_EQ(panel->text(), texts[i]) << i;
     }
-    EXPECT_EQ(bar->Panels[4]->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(bar->Panels[MainStatusBar::SparePanel]->frameShape(), QFrame::NoFrame);
 
     QStringList lamps;
     for (QLabel* lamp : {bar->LampDTR, bar->LampRTS, bar->LampDSR, bar->LampCTS, bar->LampRLSD}) {

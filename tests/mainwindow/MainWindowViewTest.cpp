@@ -137,7 +137,10 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
         ClickAt(show, c.position);
         ASSERT_EQ(show->CaretPosition(), c.position);
         WaitForStatusTick(main);
-        EXPECT_EQ(NamedChild<MainStatusBar>(&main, "mainStatusBar")->Panels[3]->text(), c.status);
+        EXPECT_EQ(NamedChild<MainStatusBar>(&main, "mainStatusBar")
+                      ->Panels[MainStatusBar::CaretPanel]
+                      ->text(),
+                  c.status);
     }
 
     // Dragging over two bytes: the press sets the caret figures, the moves the selection size.
@@ -151,7 +154,9 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
     QApplication::processEvents();
     ASSERT_EQ(show->SelectedText(), u"01 02");
     WaitForStatusTick(main);
-    EXPECT_EQ(NamedChild<MainStatusBar>(&main, "mainStatusBar")->Panels[3]->text(),
+    EXPECT_EQ(NamedChild<MainStatusBar>(&main, "mainStatusBar")
+                  ->Panels[MainStatusBar::CaretPanel]
+                  ->text(),
               "Hex: Ln:1  Col:0  Sel:2");
 }
 

@@ -50,18 +50,18 @@ TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
     PortWindow w;
     MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
-    EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
-    EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, "TX: 0"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: 0"));
     w.pty.Write("\x01\x02\x03\x04");
-    EXPECT_TRUE(w.WaitPanel(2, "RX: 4"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: 4"));
     SendLine(m, "0A 0B 0C");
     EXPECT_EQ(w.pty.Read(3, 2000ms), "\x0A\x0B\x0C");
-    EXPECT_TRUE(w.WaitPanel(1, "TX: 3"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, "TX: 3"));
 
     // On a panel: the click reaches the status bar through the label.
-    DoubleClick(NamedChild<MainStatusBar>(&m, "mainStatusBar")->Panels[1]);
-    EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
-    EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
+    DoubleClick(NamedChild<MainStatusBar>(&m, "mainStatusBar")->Panels[MainStatusBar::TxPanel]);
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, "TX: 0"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: 0"));
 }
 
 // Past 4 GiB both ways the true figures show, from the engine's counts to the panels.
@@ -72,10 +72,10 @@ TEST(StatusBar, CountersShowTheTrueFiguresPastFourGibibytes) {
     m.Engine->Link().RxCount = 0xFFFFFFFFu;
     m.Engine->Link().TxCount = 0xFFFFFFFEu;
     w.pty.Write("\x01\x02\x03\x04");
-    EXPECT_TRUE(w.WaitPanel(2, "RX: 4294967299"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: 4294967299"));
     SendLine(m, "0A 0B 0C");
     EXPECT_EQ(w.pty.Read(3, 2000ms), "\x0A\x0B\x0C");
-    EXPECT_TRUE(w.WaitPanel(1, "TX: 4294967297"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, "TX: 4294967297"));
 }
 
 TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
@@ -91,12 +91,12 @@ TEST(StatusBar, WaitShowsTheBacklogFromTwoTextsOn) {
         m.Engine->Queue().Clear();
         for (int i = 0; i < count; ++i)
             m.Engine->Queue().Add(*engine::SendDataOf("01", true));
-        EXPECT_TRUE(w.WaitPanel(0, text));
+        EXPECT_TRUE(w.WaitPanel(MainStatusBar::BacklogPanel, text));
         EXPECT_EQ(m.Engine->Queue().Size(), size_t(count));
     }
     // Resumed, the backlog drains and the panel follows.
     NamedChild<QToolButton>(&m, "pauseButton")->click();
-    EXPECT_TRUE(w.WaitPanel(0, "Wait: 0"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::BacklogPanel, "Wait: 0"));
     EXPECT_EQ(w.pty.Read(7, 2000ms), std::string(7, '\x01'));
 }
 
@@ -119,23 +119,26 @@ TEST(StatusBar, FiveFailedWritesShowErrorUntilAWriteSucceedsOrThePortReopens) {
 
     failWrites(4);
     w.app.Spin(250);
-    EXPECT_TRUE(w.Panel(1).startsWith("TX: ") && w.Panel(1) != "TX: Error")
-        << w.Panel(1).toStdString();
+    EXPECT_TRUE(w.Panel(MainStatusBar::TxPanel).startsWith("TX: ") &&
+                w.Panel(MainStatusBar::TxPanel) != "TX: Error")
+        << w.Panel(MainStatusBar::TxPanel).toStdString();
     failWrites(1);
-    EXPECT_TRUE(w.WaitPanel(1, "TX: Error"));
-    EXPECT_TRUE(w.WaitPanel(2, "RX: Error"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, "TX: Error"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: Error"));
 
     SendLine(m, "55");
     ASSERT_TRUE(w.app.WaitFor([&] { return line->Written() == "\x55"; }));
-    EXPECT_TRUE(w.app.WaitFor([&] { return w.Panel(1) != "TX: Error"; }, 1000));
-    EXPECT_TRUE(w.Panel(2).startsWith("RX: ") && w.Panel(2) != "RX: Error");
+    EXPECT_TRUE(
+        w.app.WaitFor([&] { return w.Panel(MainStatusBar::TxPanel) != "TX: Error"; }, 1000));
+    EXPECT_TRUE(w.Panel(MainStatusBar::RxPanel).startsWith("RX: ") &&
+                w.Panel(MainStatusBar::RxPanel) != "RX: Error");
 
     failWrites(5);
-    EXPECT_TRUE(w.WaitPanel(1, "TX: Error"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, "TX: Error"));
     ASSERT_TRUE(w.Close());
     ASSERT_TRUE(w.Open("LOOPBACK"));
-    EXPECT_TRUE(w.WaitPanel(1, "TX: 0"));
-    EXPECT_TRUE(w.WaitPanel(2, "RX: 0"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, "TX: 0"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: 0"));
 }
 
 // A far end that stops reading: the write time-out (200 ms here) ends a long text's write when
@@ -156,7 +159,7 @@ TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     const std::string arrived = w.pty.Read(length, 500ms);
     ASSERT_GT(arrived.size(), 0u);
     ASSERT_LT(arrived.size(), size_t(length));
-    EXPECT_TRUE(w.WaitPanel(1, QString("TX: %1").arg(arrived.size())));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, QString("TX: %1").arg(arrived.size())));
     EXPECT_EQ(bar.SendState->text(), QString("Not sent: %1 bytes").arg(length - arrived.size()));
     EXPECT_TRUE(NamedChild<MainStatusBar>(&m, "mainStatusBar")
                     ->SendState->toolTip()
@@ -167,9 +170,9 @@ TEST(StatusBar, ATextTheDeviceDoesNotTakeWholeShowsWhatWasNotSent) {
     // Taken whole, the next text leaves the figure as it is, until the counters are cleared.
     SendLine(m, "B");
     EXPECT_EQ(w.pty.Read(1, 2000ms), "B");
-    EXPECT_TRUE(w.WaitPanel(1, QString("TX: %1").arg(arrived.size() + 1)));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, QString("TX: %1").arg(arrived.size() + 1)));
     EXPECT_TRUE(bar.SendState->isVisible());
-    DoubleClick(bar.Panels[1]);
+    DoubleClick(bar.Panels[MainStatusBar::TxPanel]);
     EXPECT_TRUE(w.app.WaitFor([&] { return !bar.SendState->isVisible(); }));
 }
 

@@ -198,7 +198,7 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
     w.pty.Write("\x01\x0A\x03");
     ASSERT_TRUE(w.WaitShown("01 0A 03"));
     EXPECT_EQ(testsupport::ViewText(m.receiveView).find("0B"), std::string::npos);
-    EXPECT_TRUE(w.WaitPanel(2, "RX: 6"));
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: 6"));
 
     // Cancel stores nothing; the button still follows the stored switch when the dialog closes.
     Open();

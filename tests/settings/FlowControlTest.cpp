@@ -86,7 +86,7 @@ TEST_F(FlowControl, TheMenuShowsOnlyThePanelBelowTheWindowWithThePortsValues) {
     EXPECT_EQ(xonXoffInCheck->text(), "XonXoffIn            ");
     EXPECT_EQ(xonXoffOutCheck->text(), "XonXoffOut          ");
     // What this system does not apply is said beside the controls and on them.
-    auto* note = dialog->findChild<QLabel*>("NotAppliedNote");
+    auto* note = dialog->findChild<QLabel*>("notAppliedNote");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().contains("DSRSensitivity"));
