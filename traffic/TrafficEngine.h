@@ -17,6 +17,7 @@
 #include "record/SettingsRecord.h"
 #include "text/RichEditApi.h"
 #include "traffic/AutoSave.h"
+#include "traffic/ReceiveFilter.h"
 #include "traffic/TextOwnership.h"
 #include "traffic/TriggerSend.h"
 
@@ -43,11 +44,6 @@ inline constexpr std::size_t PumpBacklogBytes = std::size_t(4) << 20;
 // Colour of the time stamp and Rx/Tx prefix of a traffic line.
 inline constexpr text::ColorRef PrefixColor = 0x808080;
 inline constexpr std::string_view TrafficFont = "Courier New";
-
-// The receive filter: true when every filled row (ByteNumber not 0, ByteValue not empty) finds its
-// value, case included, at byte ByteNumber of the data as shown (characters 3 * ByteNumber - 2
-// and the one after: the byte's hex pair, or characters of a line shown as characters).
-bool PassesFilter(const SettingsRecord& settings, const engine::TrafficData& data);
 
 // "Line " n " is not the right Hex format." and the hint to switch to ASCII mode.
 std::string HexFormatMessage(int lineNumber);
