@@ -59,7 +59,7 @@ PtyBridge::~PtyBridge() {
 }
 
 void PtyBridge::ForwardFromDevice() {
-    uint8_t buffer[4096];
+    uint8_t buffer[16384];
     while (!stopping_.load() && !deviceGone_.load()) {
         if (device_.WaitForInput(deviceWake_, WakeEvent::Forever) != WaitEnd::Ready) {
             continue;
@@ -124,7 +124,7 @@ bool PtyBridge::WriteToProgram(const uint8_t* bytes, size_t count) {
 }
 
 void PtyBridge::ForwardFromProgram() {
-    uint8_t buffer[4097]; // the status byte and a chunk
+    uint8_t buffer[1 + 16384]; // the status byte and a chunk
     while (!stopping_.load() && !deviceGone_.load()) {
         if (!programOpen_.load()) {
             if (!WaitForProgram()) {
