@@ -2,7 +2,10 @@
 // The program's side of a pass-through: a pseudo-terminal pair whose slave another program opens
 // through a symbolic link, as if it were the device. The master is in packet mode with EXTPROC
 // set on the slave, so every tcsetattr the program makes arrives at the master as a
-// TIOCPKT_IOCTL notice and the slave's settings can be read through the master. Linux only.
+// TIOCPKT_IOCTL notice and the slave's settings can be read through the master. EXTPROC also
+// tells the slave's line discipline that input editing is done elsewhere: a program that asks
+// for canonical mode (line editing, echo, signal characters) gets the device's bytes as they
+// come, as in raw mode. Serial programs ask for raw mode anyway. Linux only.
 //
 // Threads: the master descriptor may be read and written from different threads; the settings
 // calls and CloseMaster belong to one thread (the bridge's thread for the program's side).

@@ -29,9 +29,14 @@ int WatchOpens(const std::string& slavePath) {
     return fd;
 }
 
-bool HungUp(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP);
+// A program has the slave open, or had it open and left what it wrote (or a settings notice)
+// waiting ahead of the hang-up: `echo AT > link` opens, writes and closes at once.
+bool ProgramThere(int master) {
+    pollfd p{master, POLLIN | POLLPRI, 0};
+    if (::poll(&p, 1, 0) < 0) {
+        return false;
+    }
+    return !(p.revents & POLLHUP) || (p.revents & (POLLIN | POLLPRI));
 }
 
 } // namespace
@@ -146,13 +151,10 @@ void PtyBridge::ForwardFromProgram() {
 }
 
 bool PtyBridge::WaitForProgram() {
-    for (;;) {
-        if (!HungUp(terminal_.Master())) {
-            programOpen_.store(true);
-            Notify(BridgeEvent::ProgramOpened);
-            ApplyProgramSettings();
-            return true;
-        }
+    // An open event alone proves nothing: it may be left from a program that came and went
+    // while this thread forwarded for it.
+    bool opened = ProgramThere(terminal_.Master());
+    while (!opened) {
         pollfd p[2] = {{openWatch_, POLLIN, 0}, {programWake_.Descriptor(), POLLIN, 0}};
         if (::poll(p, 2, -1) < 0) {
             continue;
@@ -167,8 +169,13 @@ bool PtyBridge::WaitForProgram() {
             char events[4096];
             while (::read(openWatch_, events, sizeof events) > 0) {
             }
+            opened = ProgramThere(terminal_.Master());
         }
     }
+    programOpen_.store(true);
+    Notify(BridgeEvent::ProgramOpened);
+    ApplyProgramSettings();
+    return true;
 }
 
 bool PtyBridge::TakeFromProgram(uint8_t* buffer, size_t size) {

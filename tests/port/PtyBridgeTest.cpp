@@ -299,9 +299,17 @@ TEST(PtyBridge, WaitsIdleForTheProgramToOpenAgain) {
     std::this_thread::sleep_for(200ms);
     EXPECT_LT(CpuSeconds() - before, 0.05);
 
+    // A program that opens, writes and closes at once is heard too.
+    Program(rig.link).Write("\x0E");
+    EXPECT_EQ(rig.device.Read(1, 2s), "\x0E");
+    ASSERT_TRUE(testsupport::Eventually([&] {
+        return !rig.bridge->ProgramConnected() &&
+               rig.recorder.Count(BridgeEvent::ProgramClosed) == 2;
+    }));
+
     Program again(rig.link);
     ASSERT_TRUE(testsupport::Eventually([&] { return rig.bridge->ProgramConnected(); }));
-    EXPECT_EQ(rig.recorder.Count(BridgeEvent::ProgramOpened), 2);
+    EXPECT_EQ(rig.recorder.Count(BridgeEvent::ProgramOpened), 3);
     rig.device.Write("\x0C");
     EXPECT_EQ(again.Read(1), "\x0C") << "nothing of what came while it was closed";
     again.Write("\x0D");
