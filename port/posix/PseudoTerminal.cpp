@@ -5,6 +5,7 @@
 
 #include "port/posix/OpenAdvice.h"
 #include "port/posix/PseudoTerminal.h"
+#include "port/posix/TermiosFields.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -71,44 +72,11 @@ void PublishLink(const std::string& target, const std::string& link) {
     }
 }
 
-speed_t SizeFlag(uint8_t byteSize) {
-    switch (byteSize) {
-    case 5:
-        return CS5;
-    case 6:
-        return CS6;
-    case 7:
-        return CS7;
-    default:
-        return CS8;
-    }
-}
-
-uint8_t ByteSizeOf(tcflag_t cflag) {
-    switch (cflag & CSIZE) {
-    case CS5:
-        return 5;
-    case CS6:
-        return 6;
-    case CS7:
-        return 7;
-    default:
-        return 8;
-    }
-}
-
 TerminalLineSettings SettingsOf(const termios2& t) {
     TerminalLineSettings s;
     s.BaudRate = t.c_ospeed;
     s.ByteSize = ByteSizeOf(t.c_cflag);
-    if (t.c_cflag & PARENB) {
-        const bool odd = t.c_cflag & PARODD;
-        if (t.c_cflag & CMSPAR) {
-            s.Parity = odd ? ParityMode::Mark : ParityMode::Space;
-        } else {
-            s.Parity = odd ? ParityMode::Odd : ParityMode::Even;
-        }
-    }
+    s.Parity = ParityOf(t.c_cflag);
     s.TwoStopBits = t.c_cflag & CSTOPB;
     s.RtsCtsFlow = t.c_cflag & CRTSCTS;
     s.XonXoffOutput = t.c_iflag & IXON;
@@ -129,22 +97,7 @@ void PutSettings(termios2& t, const TerminalLineSettings& s) {
     t.c_cflag &=
         ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
     t.c_cflag |= SizeFlag(s.ByteSize) | CLOCAL | CREAD | BOTHER;
-    switch (s.Parity) {
-    case ParityMode::Odd:
-        t.c_cflag |= PARENB | PARODD;
-        break;
-    case ParityMode::Even:
-        t.c_cflag |= PARENB;
-        break;
-    case ParityMode::Mark:
-        t.c_cflag |= PARENB | CMSPAR | PARODD;
-        break;
-    case ParityMode::Space:
-        t.c_cflag |= PARENB | CMSPAR;
-        break;
-    case ParityMode::None:
-        break;
-    }
+    t.c_cflag |= ParityFlags(s.Parity);
     t.c_cflag |= (s.TwoStopBits ? CSTOPB : 0) | (s.RtsCtsFlow ? CRTSCTS : 0);
     t.c_iflag |= (s.XonXoffOutput ? IXON : 0) | (s.XonXoffInput ? IXOFF : 0);
     t.c_cc[VSTART] = s.XonChar;

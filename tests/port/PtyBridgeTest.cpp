@@ -194,6 +194,11 @@ TEST(PtyBridge, TheProgramsLineSettingsReachTheDevice) {
     ASSERT_EQ(::tcsetattr(program.Fd(), TCSANOW, &bare), 0);
     EXPECT_TRUE(testsupport::Eventually([&] { return deviceRate().BaudRate == 38400; }));
 
+    // A flush of the program's queues purges the device's too.
+    ASSERT_EQ(::tcflush(program.Fd(), TCIOFLUSH), 0);
+    EXPECT_TRUE(
+        testsupport::Eventually([&] { return rig.recorder.Count(BridgeEvent::Purged) >= 1; }));
+
     // Bytes still pass unchanged after the changes.
     program.Write("\x11\x13\x00\xff"sv);
     EXPECT_EQ(rig.device.Read(4, 2s), "\x11\x13\x00\xff"sv);
