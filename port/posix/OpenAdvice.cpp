@@ -144,14 +144,18 @@ std::string PermissionAdvice(const NodeFacts& node, const AccountLookup& account
            OrElse(name, "$USER") + "\", then log out and in again.";
 }
 
+std::string NodeKindText(mode_t mode) {
+    return S_ISREG(mode)    ? "a regular file"
+           : S_ISDIR(mode)  ? "a folder"
+           : S_ISCHR(mode)  ? "a device"
+           : S_ISBLK(mode)  ? "a block device (a disk)"
+           : S_ISFIFO(mode) ? "a named pipe"
+           : S_ISSOCK(mode) ? "a socket"
+                            : "not a device";
+}
+
 std::string NotSerialAdvice(const std::string& path, mode_t mode) {
-    const char* kind = S_ISREG(mode)    ? "a regular file"
-                       : S_ISDIR(mode)  ? "a folder"
-                       : S_ISCHR(mode)  ? "a device, but not a terminal"
-                       : S_ISBLK(mode)  ? "a block device (a disk)"
-                       : S_ISFIFO(mode) ? "a named pipe"
-                       : S_ISSOCK(mode) ? "a socket"
-                                        : "not a device";
+    const std::string kind = S_ISCHR(mode) ? "a device, but not a terminal" : NodeKindText(mode);
     return path + " is " + kind +
            ". A serial port is a terminal device such as /dev/ttyUSB0, /dev/ttyACM0, "
            "/dev/ttyS0 or a pseudo-terminal in /dev/pts.";

@@ -37,6 +37,9 @@ std::string ModeText(mode_t mode);
 // Why this user may not open the device, and what to do about it.
 std::string PermissionAdvice(const NodeFacts& node, const AccountLookup& accounts);
 
+// What kind of node the mode describes: "a regular file", "a folder", "a device" ...
+std::string NodeKindText(mode_t mode);
+
 // What the path is instead of a serial port (a regular file, a folder, a device that is no
 // terminal), and what a serial port looks like.
 std::string NotSerialAdvice(const std::string& path, mode_t mode);

@@ -6,6 +6,7 @@
 #include "port/posix/OpenAdvice.h"
 #include "port/posix/PortHolders.h"
 #include "port/posix/PosixSerialDevice.h"
+#include "port/posix/TermiosFields.h"
 
 #include <atomic>
 #include <cerrno>
@@ -26,32 +27,6 @@ bool IsGoneError(int error) {
     return error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
 }
 
-tcflag_t SizeFlag(uint8_t byteSize) {
-    switch (byteSize) {
-    case 5:
-        return CS5;
-    case 6:
-        return CS6;
-    case 7:
-        return CS7;
-    default:
-        return CS8;
-    }
-}
-
-uint8_t ByteSizeOf(tcflag_t cflag) {
-    switch (cflag & CSIZE) {
-    case CS5:
-        return 5;
-    case CS6:
-        return 6;
-    case CS7:
-        return 7;
-    default:
-        return 8;
-    }
-}
-
 // Raw bytes in and out: no line editing, no echo, no translation, no signals, reads never wait.
 void MakeRaw(termios2& t) {
     t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
@@ -68,22 +43,7 @@ void ApplyDcb(termios2& t, const DeviceControlBlock& dcb) {
     MakeRaw(t);
     t.c_cflag &= ~CSIZE;
     t.c_cflag |= SizeFlag(dcb.ByteSize);
-    switch (static_cast<ParityMode>(dcb.Parity)) {
-    case ParityMode::Odd:
-        t.c_cflag |= PARENB | PARODD;
-        break;
-    case ParityMode::Even:
-        t.c_cflag |= PARENB;
-        break;
-    case ParityMode::Mark:
-        t.c_cflag |= PARENB | CMSPAR | PARODD;
-        break;
-    case ParityMode::Space:
-        t.c_cflag |= PARENB | CMSPAR;
-        break;
-    case ParityMode::None:
-        break;
-    }
+    t.c_cflag |= ParityFlags(static_cast<ParityMode>(dcb.Parity));
     if (dcb.StopBits != 0) {
         t.c_cflag |= CSTOPB; // 1.5 stop bits exist only with 5 data bits; CSTOPB gives them
     }
@@ -110,15 +70,7 @@ DeviceControlBlock ReadDcb(const termios2& t, const DeviceControlBlock& kept) {
     DeviceControlBlock dcb = kept;
     dcb.BaudRate = t.c_ospeed;
     dcb.ByteSize = ByteSizeOf(t.c_cflag);
-    ParityMode parity = ParityMode::None;
-    if (t.c_cflag & PARENB) {
-        bool odd = t.c_cflag & PARODD;
-        if (t.c_cflag & CMSPAR) {
-            parity = odd ? ParityMode::Mark : ParityMode::Space;
-        } else {
-            parity = odd ? ParityMode::Odd : ParityMode::Even;
-        }
-    }
+    const ParityMode parity = ParityOf(t.c_cflag);
     dcb.Parity = static_cast<uint8_t>(parity);
     dcb.fParity = parity != ParityMode::None;
     if (t.c_cflag & CSTOPB) {

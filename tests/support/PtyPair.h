@@ -9,9 +9,53 @@
 #include <pty.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace testsupport {
+
+// Writes all of the bytes to a descriptor, waiting for room when it is non-blocking.
+inline void WriteTo(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 1000);
+            continue;
+        }
+        if (n < 0 && errno != EINTR) {
+            throw std::runtime_error("write to pty failed");
+        }
+        done += n > 0 ? size_t(n) : 0;
+    }
+}
+
+// Reads what arrives at a descriptor until `count` bytes are in, the time is up or the file
+// ends.
+inline std::string ReadFrom(int fd, size_t count, std::chrono::milliseconds within) {
+    std::string got;
+    auto end = std::chrono::steady_clock::now() + within;
+    while (got.size() < count) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0) {
+            continue;
+        }
+        char buf[256];
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            got.append(buf, size_t(n));
+        } else if (n == 0) {
+            break; // end of file: a slave whose master went away
+        }
+    }
+    return got;
+}
 
 class PtyPair {
 public:
@@ -60,38 +104,11 @@ public:
         }
     }
 
-    void Write(std::string_view bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno != EINTR) {
-                throw std::runtime_error("write to pty master failed");
-            }
-            done += n > 0 ? size_t(n) : 0;
-        }
-    }
+    void Write(std::string_view bytes) { WriteTo(master_, bytes); }
 
     // Reads what arrives until `count` bytes are in or the time is up.
     std::string Read(size_t count, std::chrono::milliseconds within) {
-        std::string got;
-        auto end = std::chrono::steady_clock::now() + within;
-        while (got.size() < count) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                break;
-            }
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, int(left.count())) <= 0) {
-                continue;
-            }
-            char buf[256];
-            ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n > 0) {
-                got.append(buf, size_t(n));
-            }
-        }
-        return got;
+        return ReadFrom(master_, count, within);
     }
 
 private:
