@@ -49,12 +49,10 @@ bool FinishOpening(engine::Session& session) {
     try {
         if (session.FinishOpen()) {
             // The port's own settings: a USB adapter may be back at a new node.
-            std::fprintf(stderr, "Port open: %s\n",
-                         session.Link().Port.Line().Description().c_str());
+            std::fprintf(stderr, "Port open: %s\n", session.LineDescription().c_str());
             return true;
         }
-        std::fprintf(stderr, "The port %s did not open.\n",
-                     session.Link().Port.DeviceName().c_str());
+        std::fprintf(stderr, "The port %s did not open.\n", session.DeviceName().c_str());
     } catch (const engine::ConnectionError& failure) {
         std::fprintf(stderr, "%s\n", failure.Text.c_str());
     }
@@ -88,20 +86,19 @@ Opened Open(engine::Session& session, const port::LineSettings& line,
 // is back.
 End Serve(engine::Session& session, OutputWriter& output, const TerminationSignals& signals,
           port::WakeEvent& news, UnsentReport& unsent, bool reconnect, int& status) {
-    engine::Connection& comm = session.Link();
     InputLines input;
     StandardInput standardInput(signals);
     TrafficOutput traffic(output);
     std::optional<Clock::time_point> stopAt;
     // The queue's cap would drop a line silently; input waits instead while the queue is full.
-    const auto room = [&] { return session.Queue().Size() < engine::SendQueue::Capacity; };
+    const auto room = [&] { return session.QueueHasRoom(); };
     // Of the input line handed on last: a line not sent is named by it (RejectedLine.h).
     uint64_t lineNumber = 0;
     const auto send = [&](std::string_view line) {
         ++lineNumber;
         const std::string text = text::StripTrailingCR(line);
         try {
-            comm.SendText(text);
+            session.SendText(text);
         } catch (const engine::ConnectionError& failure) {
             std::fprintf(stderr, "%s\n", RejectedLine(failure.Text, lineNumber, text).c_str());
             status = 1;
@@ -129,7 +126,7 @@ End Serve(engine::Session& session, OutputWriter& output, const TerminationSigna
         if (signals.Arrived() != 0) {
             return End::Signal;
         }
-        streaming = traffic.MoveFrom(comm);
+        streaming = traffic.MoveFrom(session);
         if (unsent.Print() != 0) {
             status = 1;
         }
@@ -146,12 +143,12 @@ End Serve(engine::Session& session, OutputWriter& output, const TerminationSigna
             waiting = false;
         }
         input.HandOn(room, send);
-        if (comm.DeviceLost.load()) {
+        if (session.DeviceLost()) {
             // After the end of the input there is nothing left to wait for.
             if (!reconnect || stopAt) {
                 return End::DeviceGone;
             }
-            const std::string name = comm.Port.DeviceName();
+            const std::string name = session.DeviceName();
             std::fprintf(stderr, "The device %s has gone away; waiting for it to come back.\n",
                          name.c_str());
             try {
@@ -200,11 +197,9 @@ int RunMonitor(const CliOptions& options) {
     engine::Session session(port::OpenSystemDevice, base::SystemClock(),
                             {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
                              timeouts.ReadTotalTimeoutConstant});
-    engine::Connection& comm = session.Link();
-    comm.OnNews = [&news] { news.Signal(); };
-    comm.OnUnsent = [&unsent](const engine::UnsentText& text) { unsent.Collect(text); };
-    comm.HexReceive = options.asciiReceive ? 0 : 1;
-    comm.HexSend = options.asciiSend ? 0 : 1;
+    session.SetNewsHandler([&news] { news.Signal(); });
+    session.SetUnsentHandler([&unsent](const engine::UnsentText& text) { unsent.Collect(text); });
+    session.SetHexModes(!options.asciiReceive, !options.asciiSend);
     OutputWriter output(1); // standard output
     signals.Watch();
     switch (Open(session, options.line, signals, news)) {
@@ -239,7 +234,7 @@ int RunMonitor(const CliOptions& options) {
     if (unsent.Print() != 0 && end != End::Signal) {
         status = 1;
     }
-    TrafficOutput(output).MoveFrom(comm);
+    TrafficOutput(output).MoveFrom(session);
     WaitForOutput(output, signals, end == End::Input ? std::nullopt : std::optional(OutputGrace));
     output.Stop(OutputGrace);
 

@@ -2,9 +2,7 @@
 
 namespace cli {
 
-bool TrafficOutput::MoveFrom(engine::Connection& comm) {
-    taken_.clear();
-    comm.TakeLines(taken_);
+bool TrafficOutput::WriteTaken() {
     if (taken_.empty()) {
         return false;
     }

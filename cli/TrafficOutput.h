@@ -17,10 +17,19 @@ class TrafficOutput {
 public:
     explicit TrafficOutput(OutputWriter& output) : output_(output) {}
 
-    // Moves every line the connection holds to the output; true when there were lines to move.
-    bool MoveFrom(engine::Connection& comm);
+    // Moves every line the source holds to the output; true when there were lines to move.
+    // The source is what hands the lines out through TakeLines: the monitor's session, or a
+    // bare connection.
+    template <class LineSource> bool MoveFrom(LineSource& source) {
+        taken_.clear();
+        source.TakeLines(taken_);
+        return WriteTaken();
+    }
 
 private:
+    // Writes the lines taken, if any; true when there were some.
+    bool WriteTaken();
+
     OutputWriter& output_;
     // Kept, so their room serves the next take.
     std::vector<engine::TrafficLine> taken_;

@@ -132,6 +132,9 @@ public:
     std::function<void(const UnsentText&)> OnUnsent;
     void NoteUnsent(const UnsentText& text);
 
+    // The data modes and the pause as the worker threads read them on each pass. A front end
+    // sets them through its session (Session::SetHexModes, Session::Pause), which says who owns
+    // them.
     std::atomic<uint8_t> HexReceive{1};
     std::atomic<uint8_t> HexSend{1};
     std::atomic<uint8_t> Monitoring{1};

@@ -131,6 +131,17 @@ void Session::ResetCounters() {
     comm_.UnsentBytes = 0;
 }
 
+void Session::SetHexModes(bool hexReceive, bool hexSend) {
+    comm_.HexReceive = hexReceive ? 1 : 0;
+    comm_.HexSend = hexSend ? 1 : 0;
+}
+
+bool Session::SetTimeouts(const port::CommTimeouts& timeouts) {
+    const bool applied = comm_.Port.SetCommTimeouts(timeouts);
+    receiveThread_.Wake();
+    return applied;
+}
+
 SessionStatus Session::Status() const {
     const port::SerialPort& port = comm_.Port;
     SessionStatus status;

@@ -4,6 +4,9 @@
 // on one another and gone in the reverse order, and it is the one place that opens and closes
 // the port: setting the line, opening, re-syncing, running and stopping the threads.
 //
+// A front end (the windows, the CLI) reaches the engine through the calls below only; the parts
+// (Queue, Link, Sender, Receiver) are handed out to engine-side code and tests.
+//
 // Threads: every member on the main thread (the callback of BeginOpen and BeginReopen runs on
 // the opening's worker, see OpenAttempt.h).
 // The parts it hands out keep their own rules (Connection.h, SendQueue.h, ReceiveThread.h,
@@ -25,6 +28,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -116,6 +122,62 @@ public:
     void ResetCounters();
     SessionStatus Status() const;
 
+    // --- what a front end does with the open engine (main thread) ---
+
+    // Pause: while paused nothing received is queued or counted, nothing is sent and SendText
+    // queues nothing; the texts already queued wait. The session is the one owner of this
+    // state (the threads and the traffic engine read it from the connection's Monitoring); it
+    // is kept across closing and opening the port.
+    void Pause(bool paused) { comm_.Monitoring = paused ? 0 : 1; }
+    bool Paused() const { return comm_.Monitoring.load() == 0; }
+    // The data modes the engine works in: hex pair text or characters, received and sent. The
+    // owner of the modes is the front end's stored record (the window's settings, the CLI's
+    // options), which the user changes and which outlives the run; the engine keeps a copy the
+    // worker threads can read at any moment, and this call is the one way to set it.
+    void SetHexModes(bool hexReceive, bool hexSend);
+    // Queues one send text as Connection::SendText does (ConnectionError(TextNotHex) for a text
+    // that is not hex pair text in hex mode).
+    void SendText(std::string_view text) { comm_.SendText(text); }
+    // Whether SendText would keep a text rather than drop it for a full queue.
+    bool QueueHasRoom() const { return sendQueue_.Size() < SendQueue::Capacity; }
+    // Drops the texts waiting to be sent.
+    void ClearQueue() { sendQueue_.Clear(); }
+    // The time-outs of the port, applied to an open device at once and read by the receive
+    // thread on its next pass (it is woken from a wait computed from the old values). False
+    // when the port is closed or the device refuses them.
+    bool SetTimeouts(const port::CommTimeouts& timeouts);
+    // DTR and RTS control of the port, applied to an open device at once; a device that
+    // refuses raises (SerialPort.h).
+    void SetDtrControl(port::DtrMode control) { comm_.Port.SetDtrControl(control); }
+    void SetRtsControl(port::RtsMode control) { comm_.Port.SetRtsControl(control); }
+    // Re-syncs the open port after its flow-control properties changed (ResyncPort).
+    void Resync() { ResyncPort(comm_, receiveThread_); }
+    // True once the receive thread found the open device gone; false again after an opening.
+    bool DeviceLost() const { return comm_.DeviceLost.load(); }
+    // The device the port opens (or has open: a USB adapter may be back at a new node), and
+    // its line settings as one text ("[path,baud,parity,data bits,stop bits]").
+    const std::string& DeviceName() const { return comm_.Port.DeviceName(); }
+    std::string LineDescription() const { return comm_.Port.Line().Description(); }
+    // The state and time-outs the system holds for the open port (the driver report); false
+    // when the device did not report them.
+    bool ReadDriverState(port::DriverState& state) { return comm_.Port.ReadDriverState(state); }
+    // The port component, for the flow-control dialog: it reads the ten flow-control
+    // properties and writes them one by one, each reaching an open device at once and a
+    // refusal stopping there, then calls Resync. A copy of those twenty calls here would
+    // restate the port's own interface and add nothing.
+    port::SerialPort& Port() { return comm_.Port; }
+    // Moves the traffic lines the connection queued to the end of dest (Connection::TakeLines,
+    // for a front end that sets no line queue bound).
+    bool TakeLines(std::vector<TrafficLine>& dest) { return comm_.TakeLines(dest); }
+    // Who is told of news (Connection::OnNews) and of send texts the device did not take
+    // whole (Connection::OnUnsent); set before the port first opens. Both are called on a
+    // worker thread.
+    void SetNewsHandler(std::function<void()> handler) { comm_.OnNews = std::move(handler); }
+    void SetUnsentHandler(std::function<void(const UnsentText&)> handler) {
+        comm_.OnUnsent = std::move(handler);
+    }
+
+    // The parts, for engine-side code (the traffic engine takes the connection) and tests.
     SendQueue& Queue() { return sendQueue_; }
     Connection& Link() { return comm_; }
     SendThread& Sender() { return sendThread_; }

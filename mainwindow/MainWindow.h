@@ -115,8 +115,9 @@ public:
     std::unique_ptr<engine::Session> Engine;
     std::unique_ptr<traffic::TrafficEngine> Traffic;
 
-    // Monitoring paused by the user; survives closing and reopening the port.
-    bool Paused = false;
+    // Monitoring paused by the user (the session's state; it survives closing and reopening
+    // the port).
+    bool Paused() const;
     // "Reconnect automatically": a port whose device goes away waits for it and opens again
     // once it is back, instead of closing. Lives for the run; not stored.
     bool ReconnectAutomatically = false;
@@ -328,7 +329,6 @@ private:
     void SetPortElements(bool open);
     void ReportDeviceLost();
     void TogglePause();
-    void ApplyPause();
     void SwitchDtr();
     void SwitchRts();
     void ShowCustomBaudRateWhenChosen();

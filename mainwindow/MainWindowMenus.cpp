@@ -210,7 +210,7 @@ void MainWindow::connectMenus() {
          &MainWindow::SwitchSendWindow},
         {findWindowAction, [] { return Settings.FindWindowVisible != 0; },
          &MainWindow::SwitchFindWindow},
-        {pauseAction, [this] { return Paused; }, &MainWindow::TogglePause},
+        {pauseAction, [this] { return Paused(); }, &MainWindow::TogglePause},
         {reconnectAction, [this] { return ReconnectAutomatically; }, &MainWindow::SwitchReconnect},
         {asciiReceiveAction, [] { return Settings.AsciiReceive != 0; },
          &MainWindow::SwitchAsciiReceive},

@@ -73,14 +73,12 @@ void MainWindow::FinishOpening() {
         base::ShowMessage(e.Text);
         return;
     }
-    engine::Connection& comm = Engine->Link();
     // Time-outs saved while the port was opening or waiting apply now.
-    comm.Port.SetCommTimeouts(SettingsTimeouts());
+    Engine->SetTimeouts(SettingsTimeouts());
     Traffic->PeriodicCursor = Settings.PeriodicRangeFrom;
     Traffic->TimingCursor = Settings.TimingRangeFrom;
     // The port's own settings: a USB adapter may be back at a new node.
-    const port::LineSettings& line = comm.Port.Line();
-    setWindowTitle(QString(AppCaption) + "  " + Q(line.Description()));
+    setWindowTitle(QString(AppCaption) + "  " + Q(Engine->LineDescription()));
     deviceLostReported_ = false;
     SetPortElements(true);
     if (!back) {
@@ -89,7 +87,7 @@ void MainWindow::FinishOpening() {
     }
     // A USB adapter back at a new node: the port list names what is open, so a later opening
     // by hand opens it too.
-    const QString name = Q(line.DeviceName);
+    const QString name = Q(Engine->DeviceName());
     if (portList->currentText() != name) {
         FillPortList();
         if (const int at = portList->findText(name); at >= 0)
@@ -124,14 +122,14 @@ void MainWindow::ClosePort() {
 // port is closed so it can be opened again once the device is back, and the user is told once;
 // with "Reconnect automatically" on, the window opens it again by itself.
 void MainWindow::ReportDeviceLost() {
-    if (deviceLostReported_ || !Engine || !Engine->Link().DeviceLost.load())
+    if (deviceLostReported_ || !Engine || !Engine->DeviceLost())
         return;
     deviceLostReported_ = true;
     if (ReconnectAutomatically && Engine->IsOpen()) {
         WaitForDevice();
         return;
     }
-    const std::string name = Engine->Link().Port.DeviceName();
+    const std::string name = Engine->DeviceName();
     if (Engine->IsOpen())
         ClosePort();
     const char* why = port::net::IsNetworkName(name) ? "the server closed the connection"
@@ -144,7 +142,7 @@ void MainWindow::ReportDeviceLost() {
 }
 
 void MainWindow::WaitForDevice() {
-    const QString name = Q(Engine->Link().Port.DeviceName());
+    const QString name = Q(Engine->DeviceName());
     try {
         Engine->Close();
     } catch (const std::exception&) {

@@ -60,25 +60,25 @@ void MainWindow::SetPortElements(bool open) {
     rtsButton->setEnabled(open);
 }
 
-void MainWindow::TogglePause() {
-    Paused = !Paused;
-    ApplyPause();
+bool MainWindow::Paused() const {
+    return Engine && Engine->Paused();
 }
 
-void MainWindow::ApplyPause() {
+// The session owns the pause; the window shows it.
+void MainWindow::TogglePause() {
     if (!Traffic || !Engine)
         return;
-    if (Paused) {
-        Engine->Link().Monitoring = 0;
+    const bool paused = !Engine->Paused();
+    Engine->Pause(paused);
+    if (paused) {
         Traffic->ShowReceiving = 0;
     } else {
-        Engine->Link().Monitoring = 1;
         Traffic->ShowReceiving = Settings.ShowReceiving == 1 ? 1 : 0;
         Traffic->WakePump(); // armed triggers step again
     }
-    pauseButton->setChecked(Paused);
+    pauseButton->setChecked(paused);
     pauseAction->setCheckable(true);
-    pauseAction->setChecked(Paused);
+    pauseAction->setChecked(paused);
 }
 
 void MainWindow::SwitchDtr() {

@@ -50,7 +50,7 @@ void MainWindow::RestartPeriodicSending() {
     if (!Traffic)
         return;
     Traffic->PeriodicCursor = Settings.PeriodicRangeFrom;
-    Engine->Queue().Clear();
+    Engine->ClearQueue();
 }
 
 void MainWindow::RestartTimingTrigger() {
@@ -63,7 +63,5 @@ void MainWindow::RestartTimingTrigger() {
 void MainWindow::ApplyTimeoutsToPort(const port::CommTimeouts& timeouts) {
     if (!Engine)
         return;
-    Engine->Link().Port.SetCommTimeouts(timeouts);
-    // The receive thread may be asleep until a moment computed from the old values.
-    Engine->Receiver().Wake();
+    Engine->SetTimeouts(timeouts);
 }

@@ -132,7 +132,7 @@ void MainWindow::CreateEngine() {
     Traffic->DrawPaceMs = views::TrafficView::PaintIntervalMs;
     // The connection reports news on a worker thread; the pump runs on this one. A queued call
     // posted to this window is dropped with it, so a report at closing time reaches nothing.
-    Engine->Link().OnNews = [this] {
+    Engine->SetNewsHandler([this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -140,7 +140,7 @@ void MainWindow::CreateEngine() {
                     Traffic->WakePump();
             },
             Qt::QueuedConnection);
-    };
+    });
     Traffic->SendWindowOwner = Windows.sendWindow;
     Traffic->OnValuePopup = [this](uint32_t value, const std::string& binaryText) {
         ShowValuePopup(value, binaryText);

@@ -162,7 +162,7 @@ void MainWindow::connectToolBars() {
     // The check buttons run their command on every change of their state, not only on a click:
     // a key, a screen reader's "toggle" action and a program change the state without one.
     const std::tuple<QToolButton*, std::function<bool()>, Command> checks[] = {
-        {pauseButton, [this] { return Paused; }, &MainWindow::TogglePause},
+        {pauseButton, [this] { return Paused(); }, &MainWindow::TogglePause},
         {dtrButton, [] { return Settings.DTREnabled != 0; }, &MainWindow::SwitchDtr},
         {rtsButton, [] { return Settings.RTSEnabled != 0; }, &MainWindow::SwitchRts},
         {showSendingButton, [] { return Settings.ShowSending != 0; },

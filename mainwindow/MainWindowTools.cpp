@@ -64,12 +64,11 @@ void MainWindow::ShowPrintPreview() {
 // --- the driver report: what the system holds for the open port at this moment ---
 
 void MainWindow::ShowDriverReport() {
-    port::SerialPort* port = Engine ? &Engine->Link().Port : nullptr;
-    if (!port || !port->Connected())
+    if (!Engine || !Engine->IsOpen())
         return base::ShowMessage(
             "There is not DCB and CommTimeouts message.\rYou need to open serial port firstly.");
     port::DriverState state;
-    if (!port->ReadDriverState(state))
+    if (!Engine->ReadDriverState(state))
         return base::ShowMessage("The device did not report its settings: it may have gone away.");
     auto* report = new DriverReportWindow(state, this);
     report->show();

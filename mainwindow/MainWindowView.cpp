@@ -92,17 +92,17 @@ void MainWindow::ShowSwitches(const SettingsRecord& s) {
     }
 }
 
-// The modem lines, the display switches and the periodic sending as the engine uses them. A
+// The data modes, the modem lines, the display switches and the periodic sending as the engine
+// uses them. The record owns the data modes and the engine works in them whatever follows; a
 // device that refuses the modem lines raises, and the rest is left as it was.
 void MainWindow::ApplySwitchesToEngine(const SettingsRecord& s) {
-    engine::Connection& comm = Engine->Link();
-    comm.Port.SetDtrControl(s.DTREnabled ? port::DtrMode::Enable : port::DtrMode::Disable);
-    comm.Port.SetRtsControl(s.RTSEnabled ? port::RtsMode::Enable : port::RtsMode::Disable);
+    Engine->SetHexModes(s.AsciiReceive != 1, s.AsciiSend != 1);
+    Engine->SetDtrControl(s.DTREnabled ? port::DtrMode::Enable : port::DtrMode::Disable);
+    Engine->SetRtsControl(s.RTSEnabled ? port::RtsMode::Enable : port::RtsMode::Disable);
     Traffic->ShowTime = s.ShowTime;
     Traffic->ShowRxTx = s.ShowRxTx;
     Traffic->ShowSending = s.ShowSending;
-    Traffic->ShowReceiving = Paused ? 0 : s.ShowReceiving;
-    comm.HexReceive = s.AsciiReceive == 1 ? 0 : 1;
+    Traffic->ShowReceiving = Engine->Paused() ? 0 : s.ShowReceiving;
     if (s.PeriodicEnabled) {
         Traffic->PeriodicTimer->SetInterval(uint32_t(s.PeriodicInterval));
         Traffic->PeriodicTimer->SetEnabled(true);
@@ -112,7 +112,6 @@ void MainWindow::ApplySwitchesToEngine(const SettingsRecord& s) {
     Traffic->ApplyPeriodicSettings();
     Traffic->ApplyTriggerSettings();
     Traffic->WakePump();
-    comm.HexSend = s.AsciiSend == 1 ? 0 : 1;
 }
 
 void MainWindow::ShowFilterMark() {

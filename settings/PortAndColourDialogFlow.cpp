@@ -147,7 +147,7 @@ void PortAndColourDialog::buildFlowControlPanel() {
 void PortAndColourDialog::RefreshFlowControl() {
     if (!Engine)
         return;
-    const port::SerialPort& port = Engine->Link().Port;
+    const port::SerialPort& port = Engine->Port();
     const QSignalBlocker kindQuiet(flowControlKindList);
     flowControlKindList->setCurrentIndex(int(port.FlowControlKind()));
     applyingKind_ = true; // the boxes come from the port; the kind is the port's already
@@ -202,7 +202,7 @@ void PortAndColourDialog::ShowDefaultFlowCharacters() {
 void PortAndColourDialog::SaveFlowControl() {
     if (!Engine)
         return;
-    port::SerialPort& port = Engine->Link().Port;
+    port::SerialPort& port = Engine->Port();
     port.SetDsrSensitivity(dsrSensitivityCheck->isChecked());
     port.SetOutDsrFlow(outDsrFlowCheck->isChecked());
     port.SetOutCtsFlow(outCtsFlowCheck->isChecked());
@@ -215,5 +215,5 @@ void PortAndColourDialog::SaveFlowControl() {
     const uint8_t xoff = CharacterCode(xoffCharEdit);
     port.SetXonChar(xon);
     port.SetXoffChar(xoff);
-    engine::ResyncPort(Engine->Link(), Engine->Receiver());
+    Engine->Resync();
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -163,4 +164,120 @@ TEST(Session, ALineQueuedRightAtOpenIsCounted) {
         EXPECT_EQ(comm.TxCount.load(), 2u);
         session.Close();
     }
+}
+
+namespace {
+
+// Takes lines until `count` are there or 5 s pass.
+std::vector<engine::TrafficLine> TakeLines(engine::Session& session, std::size_t count) {
+    std::vector<engine::TrafficLine> lines;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (lines.size() < count && std::chrono::steady_clock::now() < end) {
+        session.TakeLines(lines);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return lines;
+}
+
+} // namespace
+
+// The data modes as the session is told them: what a send text must be, what the device gets,
+// and how a received line is shown.
+TEST_F(SessionTest, TheHexModesDecideWhatIsSentAndHowReceivedBytesShow) {
+    struct Case {
+        bool hexReceive, hexSend;
+        const char* sent;     // the text given to SendText
+        const char* written;  // what the device got
+        const char* received; // how the bytes "AB" show
+    };
+    const Case cases[] = {
+        {true, true, "41 42", "AB", "41 42"},
+        {false, false, "41 42", "41 42", "AB"},
+        {true, false, "AB", "AB", "41 42"},
+        {false, true, "0D", "\r", "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sent) + (c.hexSend ? " hex send" : " character send"));
+        session.SetHexModes(c.hexReceive, c.hexSend);
+        ASSERT_TRUE(session.Open(Line31250()));
+        session.SendText(c.sent);
+        std::vector<engine::TrafficLine> sent = TakeLines(session, 1);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(line.Written(), c.written);
+        line.Feed("AB");
+        std::vector<engine::TrafficLine> received = TakeLines(session, 1);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_TRUE(received[0].Received());
+        EXPECT_EQ(received[0].Data.Text(), c.received);
+        session.Close();
+        line.written.clear();
+    }
+    // Hex send refuses a text that is not hex pair text; character send takes it.
+    session.SetHexModes(true, true);
+    EXPECT_THROW(session.SendText("0G"), engine::ConnectionError);
+    session.SetHexModes(true, false);
+    EXPECT_NO_THROW(session.SendText("0G"));
+}
+
+// Paused, nothing is queued or sent and the texts already queued wait; the pause outlasts a
+// close and an opening of the port.
+TEST_F(SessionTest, APauseHoldsSendingAndOutlastsClosingThePort) {
+    ASSERT_TRUE(session.Open(Line31250()));
+    session.Pause(true);
+    EXPECT_TRUE(session.Paused());
+    session.SendText("01");
+    EXPECT_EQ(session.Status().Waiting, 0u);
+    session.Close();
+    ASSERT_TRUE(session.Open(Line31250()));
+    EXPECT_TRUE(session.Paused());
+    session.Queue().Add(*engine::SendDataOf("02", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(line.Written(), "");
+    EXPECT_TRUE(session.QueueHasRoom());
+    session.ClearQueue();
+    EXPECT_EQ(session.Status().Waiting, 0u);
+
+    session.Pause(false);
+    EXPECT_FALSE(session.Paused());
+    session.SendText("03");
+    ASSERT_EQ(TakeLines(session, 1).size(), 1u);
+    EXPECT_EQ(line.Written(), "\x03");
+}
+
+TEST_F(SessionTest, QueueHasRoomUntilTheQueueIsFull) {
+    session.Pause(true); // nothing leaves the queue
+    for (std::size_t i = 0; i < engine::SendQueue::Capacity; ++i) {
+        ASSERT_TRUE(session.QueueHasRoom());
+        session.Queue().Add(*engine::SendDataOf("01", true));
+    }
+    EXPECT_FALSE(session.QueueHasRoom());
+    session.ClearQueue();
+    EXPECT_TRUE(session.QueueHasRoom());
+}
+
+// What the window shows and sets of the open port, and the device going away.
+TEST_F(SessionTest, ThePortAsAFrontEndSeesIt) {
+    const port::CommTimeouts timeouts{7, 3, 9, 11, 13};
+    std::atomic<int> news{0};
+    session.SetNewsHandler([&] { ++news; });     // before the port opens, as the threads call it
+    EXPECT_FALSE(session.SetTimeouts(timeouts)); // a closed port refuses them
+    ASSERT_TRUE(session.Open(Line31250()));
+    EXPECT_EQ(session.DeviceName(), "FAKE");
+    EXPECT_EQ(session.LineDescription(), Line31250().Description());
+    EXPECT_TRUE(session.SetTimeouts(timeouts));
+    EXPECT_EQ(line.timeouts, timeouts);
+
+    line.appliedByteSizes.clear();
+    session.Resync();
+    EXPECT_EQ(line.appliedByteSizes, (std::vector<uint8_t>{5, 7}));
+
+    EXPECT_FALSE(session.DeviceLost());
+    line.SetLost();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!session.DeviceLost() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(session.DeviceLost());
+    session.Close();
+    EXPECT_GE(news.load(), 1); // the device going away is news
 }

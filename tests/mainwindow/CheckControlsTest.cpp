@@ -94,7 +94,7 @@ TEST(CheckControls, EverySwitchRunsItsCommandHoweverItsStateChanges) {
     engine::Connection& comm = m.Engine->Link();
     const std::vector<SwitchCase> cases = {
         {"Pause", NamedChild<QToolButton>(&m, "pauseButton"),
-         NamedChild<QAction>(&m, "pauseAction"), [&] { return m.Paused; },
+         NamedChild<QAction>(&m, "pauseAction"), [&] { return m.Paused(); },
          [&] { return comm.Monitoring.load() == 0; }},
         {"ASCII Receive", NamedChild<QToolButton>(&m, "asciiReceiveButton"),
          NamedChild<QAction>(&m, "asciiReceiveAction"), [] { return Settings.AsciiReceive == 1; },

@@ -230,7 +230,7 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     MainWindow& m = w.Main();
     ASSERT_TRUE(w.OpenPty());
     NamedChild<QToolButton>(&m, "pauseButton")->click();
-    EXPECT_TRUE(m.Paused);
+    EXPECT_TRUE(m.Paused());
     EXPECT_TRUE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
     EXPECT_TRUE(NamedChild<QAction>(&m, "pauseAction")->isChecked());
     for (const char* text : {"01", "02 03", "04"})
@@ -251,7 +251,7 @@ TEST(PortControl, PauseHoldsQueuedTextsAndSurvivesReopening) {
     NamedChild<QToolButton>(&m, "pauseButton")->click();
     ASSERT_TRUE(w.Close());
     ASSERT_TRUE(w.OpenPty());
-    EXPECT_TRUE(m.Paused);
+    EXPECT_TRUE(m.Paused());
     EXPECT_TRUE(NamedChild<QToolButton>(&m, "pauseButton")->isChecked());
     EXPECT_EQ(m.Engine->Link().Monitoring.load(), 0);
     // Paused: nothing received is shown, nothing typed is sent.
