@@ -13,13 +13,13 @@
 #include <vector>
 
 namespace traffic {
-class TrafficEngine;
+class ActiveEditFigures;
 } // namespace traffic
 
 class ActiveEditTracker : public QObject {
 public:
     // The engine must outlive the tracker.
-    explicit ActiveEditTracker(traffic::TrafficEngine& engine) : engine_(engine) {}
+    explicit ActiveEditTracker(traffic::ActiveEditFigures& figures) : figures_(figures) {}
     // Leaves the views it followed without hooks into the engine.
     ~ActiveEditTracker() override;
 
@@ -32,7 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    traffic::TrafficEngine& engine_;
+    traffic::ActiveEditFigures& figures_;
     struct Followed {
         QAbstractScrollArea* widget;
         text::IRichEdit* editor;

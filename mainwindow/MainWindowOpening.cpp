@@ -76,8 +76,8 @@ void MainWindow::FinishOpening() {
     engine::Connection& comm = Engine->Link();
     // Time-outs saved while the port was opening or waiting apply now.
     comm.Port.SetCommTimeouts(SettingsTimeouts());
-    Traffic->PeriodicCursor = Settings.PeriodicRangeFrom;
-    Traffic->TimingCursor = Settings.TimingRangeFrom;
+    Traffic->Periodic().SetCursor(Settings.PeriodicRangeFrom);
+    Traffic->Triggers().SetTimingCursor(Settings.TimingRangeFrom);
     // The port's own settings: a USB adapter may be back at a new node.
     const port::LineSettings& line = comm.Port.Line();
     setWindowTitle(QString(AppCaption) + "  " + Q(line.Description()));

@@ -70,11 +70,9 @@ void MainWindow::ApplyPause() {
         return;
     if (Paused) {
         Engine->Link().Monitoring = 0;
-        Traffic->ShowReceiving = 0;
     } else {
         Engine->Link().Monitoring = 1;
-        Traffic->ShowReceiving = Settings.ShowReceiving == 1 ? 1 : 0;
-        Traffic->WakePump(); // armed triggers step again
+        Traffic->Pump().WakePump(); // armed triggers step again
     }
     pauseButton->setChecked(Paused);
     pauseAction->setCheckable(true);
@@ -91,7 +89,7 @@ void MainWindow::SwitchRts() {
 // The send window's send command: the caret line of the send editor, or its selection.
 void MainWindow::SendCursorLine() {
     if (Traffic)
-        Traffic->SendCursorLine();
+        Traffic->Sender().SendCursorLine();
 }
 
 void MainWindow::ResetCounters() {

@@ -112,11 +112,11 @@ TEST_F(TriggerTest, TimingTriggerSendsTheCaretLineAndStandsStillWhilePaused) {
     comm.Monitoring = 0;
     EXPECT_TRUE(RunFor(600, 10).empty());
     comm.Monitoring = 1;
-    engine.WakePump(); // as the window does when the pause ends
+    engine.Pump().WakePump(); // as the window does when the pause ends
     EXPECT_EQ(RunFor(1000, 10), (std::vector<Sending>{{"08:30:00.530", "02"}}));
 
     // Disarmed, or with its own switch off in the copy, it never fires.
-    engine.TriggersArmed = false;
+    engine.Triggers().SetArmed(false);
     clock.SetTimeOfDay(8, 29, 59, 900);
     EXPECT_TRUE(RunFor(1500, 10).empty());
     settings.TimingTriggerEnabled = 0;
@@ -167,7 +167,7 @@ TEST_F(TriggerTest, ReceiveTriggerAnswersAMatchingReceivedLineAfterItsDelay) {
     clock.Advance(50);
     Pump();
     EXPECT_EQ(Sent(), std::vector<std::string>{"AA BB"});
-    EXPECT_EQ(engine.Triggers.MatchedRow, 1);
+    EXPECT_EQ(engine.Triggers().MatchedRow(), 1);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -251,7 +251,7 @@ TEST_F(TriggerTest, ALineThatCannotBeSentDisarmsBothTriggers) {
         EXPECT_EQ(messages.shown[0].caption, "Send");
         EXPECT_EQ(messages.shown[0].icon, base::MsgIcon::Warning);
         EXPECT_EQ(messages.shown[0].text, c.message);
-        EXPECT_FALSE(engine.TriggersArmed);
+        EXPECT_FALSE(engine.Triggers().Armed());
         QueueReceived({}, "01");
         EXPECT_TRUE(RunFor(100).empty()) << "the receive trigger is off too";
         EXPECT_EQ(messages.shown.size(), 1u);
@@ -266,7 +266,7 @@ TEST_F(TriggerTest, ALineThatCannotBeSentDisarmsBothTriggers) {
     EXPECT_TRUE(RunFor(10).empty());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Line 2 is not the right format.");
-    EXPECT_FALSE(engine.TriggersArmed);
+    EXPECT_FALSE(engine.Triggers().Armed());
 }
 
 TEST_F(TriggerTest, ARangeRunningPastTheLastLineStopsThere) {
@@ -279,7 +279,7 @@ TEST_F(TriggerTest, ARangeRunningPastTheLastLineStopsThere) {
               (std::vector<Sending>{{"12:00:00.100", "03"}, {"12:00:00.200", "04"}}));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Line 5 does not exist in the send window.");
-    EXPECT_FALSE(engine.TriggersArmed);
+    EXPECT_FALSE(engine.Triggers().Armed());
 }
 
 } // namespace
