@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
     status.setInterval(100);
     QObject::connect(&status, &QTimer::timeout, [&] {
         for (views::RichEdit* view : {&show, &find})
-            if (traffic::ContentLineCount(*view) > 120000)
-                traffic::KeepLastLines(*view, 100000);
+            traffic::HoldToViewLineLimit(*view);
     });
 
     // Lines of lineBytes bytes, as many a millisecond as the rate asks for.

@@ -88,6 +88,8 @@ void MainWindow::MarkEndedSending() {
     }
 }
 
+// The hard bound on every traffic view, whatever the user's auto clear says (that one is the
+// pump's, traffic/AutoClear.h).
 void MainWindow::LimitViewLines() {
     for (views::TrafficView* view : {receiveView, Windows.searchOutput->outputView}) {
         traffic::HoldToViewLineLimit(*view);

@@ -2,6 +2,7 @@
 // they send, and how a line that cannot be sent disarms them.
 
 #include "TriggerFixture.h"
+#include "traffic/SendingSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,55 @@ using testsupport::Sending;
 using testsupport::TriggerTest;
 
 namespace {
+
+// Every field periodic and trigger sending use comes over from the record, each from its own
+// place (distinct values, so a field read from its neighbour shows).
+TEST(SendingSettings, TheCopiesTakeEveryFieldFromTheRecord) {
+    SettingsRecord record{};
+    record.PeriodicLineMode = 2;
+    record.PeriodicFixedLine = 3;
+    record.PeriodicRangeFrom = 4;
+    record.PeriodicRangeTo = 5;
+    record.PeriodicInterval = 6;
+    record.TimingTriggerEnabled = 1;
+    record.TriggerTime = 45000.5;
+    record.TimingLineMode = 7;
+    record.TimingFixedLine = 8;
+    record.TimingRangeFrom = 9;
+    record.TimingRangeTo = 10;
+    record.TimingInterval = 11;
+    record.ReceiveTriggerEnabled = 1;
+    for (int row = 0; row < 10; ++row)
+        record.TriggerList[row] = {100 + row, 200 + row};
+    record.TriggerDelay = 12;
+
+    const traffic::PeriodicSendSettings periodic = traffic::PeriodicSendSettingsOf(record);
+    EXPECT_EQ(periodic.LineMode, 2u);
+    EXPECT_EQ(periodic.FixedLine, 3);
+    EXPECT_EQ(periodic.RangeFrom, 4);
+    EXPECT_EQ(periodic.RangeTo, 5);
+    EXPECT_EQ(periodic.Interval, 6);
+
+    const traffic::TriggerSendSettings trigger = traffic::TriggerSendSettingsOf(record);
+    EXPECT_TRUE(trigger.TimingEnabled);
+    EXPECT_EQ(trigger.TriggerTime, 45000.5);
+    EXPECT_EQ(trigger.TimingLineMode, 7);
+    EXPECT_EQ(trigger.TimingFixedLine, 8);
+    EXPECT_EQ(trigger.TimingRangeFrom, 9);
+    EXPECT_EQ(trigger.TimingRangeTo, 10);
+    EXPECT_EQ(trigger.TimingInterval, 11);
+    EXPECT_TRUE(trigger.ReceiveEnabled);
+    for (int row = 0; row < 10; ++row) {
+        EXPECT_EQ(trigger.TriggerList[std::size_t(row)].RecLine, 100 + row);
+        EXPECT_EQ(trigger.TriggerList[std::size_t(row)].TrigLine, 200 + row);
+    }
+    EXPECT_EQ(trigger.TriggerDelay, 12);
+
+    record.TimingTriggerEnabled = 0;
+    record.ReceiveTriggerEnabled = 0;
+    EXPECT_FALSE(traffic::TriggerSendSettingsOf(record).TimingEnabled);
+    EXPECT_FALSE(traffic::TriggerSendSettingsOf(record).ReceiveEnabled);
+}
 
 TEST(TriggerTime, TimeOfDayOfADateTimeAndBack) {
     struct Case {
