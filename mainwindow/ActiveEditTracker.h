@@ -1,7 +1,8 @@
 #pragma once
-// Follows the user among the three views (receive view, send editor, search output) for the send
-// engine: a mouse press or a released key makes a view ActiveEdit and updates the caret figures,
-// a drag updates the selection figures, and a release with Ctrl held may show the value popup.
+// Follows the user among the three views (receive view, send editor, search output) for the
+// caret figures: a mouse press or a released key makes a view the active one and updates the
+// caret figures, a drag updates the selection figures, and a release with Ctrl held may show the
+// value popup.
 // GUI thread only.
 
 #include "text/RichEditApi.h"
