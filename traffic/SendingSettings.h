@@ -1,8 +1,7 @@
 #pragma once
-// The engine's copy of what periodic and trigger sending use from the settings record: taken
-// when the settings are applied (start-up and the panels' "Ok"), so that what the panels show
-// while the user edits them does not reach a running timer half done. Plain values; the thread
-// that applies them (the GUI thread).
+// The one copy of what periodic and trigger sending use from the settings record, made when the
+// settings are applied (start-up and the window's view-state apply, which the panels' "Ok" runs);
+// PeriodicSend and TriggerSend read nothing else. Plain values; made and read on the GUI thread.
 
 #include "record/SettingsRecord.h"
 
