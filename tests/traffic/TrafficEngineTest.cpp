@@ -102,6 +102,23 @@ TEST_F(SendEngineTest, PrefixesAndColoursForTheFourDisplayModes) {
     }
 }
 
+// The switches are the settings record's own: a switch flipped in the record holds from the next
+// line on, for the prefix and the display mode alike, with nothing applied in between.
+TEST_F(SendEngineTest, DisplaySwitchesAreReadFromTheRecordForEveryLine) {
+    settings.ShowTime = 0;
+    settings.ShowRxTx = 0;
+    ApplyDisplay();
+    QueueReceived({9, 15, 2, 347}, "01 02");
+    Pump();
+    settings.ShowTime = 1;
+    QueueReceived({9, 15, 2, 348}, "03");
+    Pump();
+    settings.ShowSending = 0;
+    QueueSent({9, 15, 2, 349}, "0D");
+    Pump();
+    EXPECT_EQ(showEdit.Text(), U("01 02 [09:15:02.348] 03\r"));
+}
+
 // Find all copies receive-view lines as the view shows them: any character survives, the prefix
 // goes in grey and the text in the given colour, and only the search output takes them.
 TEST_F(SendEngineTest, ViewLinesGoIntoTheSearchOutputOnly) {
