@@ -91,11 +91,7 @@ int main(int argc, char** argv) {
     engine::SendQueue queue;
     engine::Connection comm(queue);
     traffic::TrafficEngine engine(settings, send, find, show, comm, timers, base::SystemClock());
-    engine.ShowTime = settings.ShowTime;
-    engine.ShowRxTx = settings.ShowRxTx;
-    engine.ShowSending = settings.ShowSending;
-    engine.ShowReceiving = 1;
-    engine.AutoSaveEnabled = linesPerFile > 0;
+    engine.AutoSave().SetEnabled(linesPerFile > 0);
 
     StallProbe probe;
     // The status timer's trim of the views, as the main window runs it.
@@ -103,8 +99,7 @@ int main(int argc, char** argv) {
     status.setInterval(100);
     QObject::connect(&status, &QTimer::timeout, [&] {
         for (views::RichEdit* view : {&show, &find})
-            if (traffic::ContentLineCount(*view) > 120000)
-                traffic::KeepLastLines(*view, 100000);
+            traffic::HoldToViewLineLimit(*view);
     });
 
     // Lines of lineBytes bytes, as many a millisecond as the rate asks for.
@@ -141,7 +136,7 @@ int main(int argc, char** argv) {
     const uint64_t sent = sentLines.load();
     // Let the writer finish what it was given.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (engine.AutoSaveWriter->Busy() && std::chrono::steady_clock::now() < deadline)
+    while (engine.AutoSave().Writer().Busy() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     std::size_t files = 0;

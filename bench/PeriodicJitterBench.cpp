@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
         {settings.ReadInterval, settings.ReadTotalMultiplier, settings.ReadTotalConstant});
     traffic::TrafficEngine engine(settings, send, find, show, session.Link(), timers,
                                   base::SystemClock());
-    engine.ShowTime = 1;
-    engine.ShowReceiving = 1;
+    settings.ShowTime = 1;
+    settings.ShowReceiving = 1;
     port::LineSettings line;
     line.DeviceName = name;
     line.BaudRate = port::BaudRateChoice::br115200;
@@ -118,16 +118,15 @@ int main(int argc, char** argv) {
         settings.PeriodicLineMode = 1;
         settings.PeriodicFixedLine = 1;
         settings.PeriodicInterval = interval;
-        engine.ApplyPeriodicSettings();
+        engine.Periodic().Apply();
         {
             std::lock_guard lock(mutex);
             arrivals.clear();
         }
-        engine.PeriodicTimer->SetInterval(uint32_t(interval));
-        engine.PeriodicTimer->SetEnabled(true);
+        engine.Periodic().SetRunning(true);
         QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
         app.exec();
-        engine.PeriodicTimer->SetEnabled(false);
+        engine.Periodic().SetRunning(false);
         std::vector<Clock::time_point> got;
         {
             std::lock_guard lock(mutex);

@@ -95,10 +95,6 @@ int main(int argc, char** argv) {
         {settings.ReadInterval, settings.ReadTotalMultiplier, settings.ReadTotalConstant});
     engine::Connection& comm = session.Link();
     traffic::TrafficEngine engine(settings, send, find, show, comm, timers, base::SystemClock());
-    engine.ShowTime = settings.ShowTime;
-    engine.ShowRxTx = settings.ShowRxTx;
-    engine.ShowSending = settings.ShowSending;
-    engine.ShowReceiving = 1;
     port::LineSettings line;
     line.DeviceName = name;
     line.BaudRate = port::BaudRateChoice::br256000;

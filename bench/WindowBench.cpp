@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
         std::printf("bytes shown     ~%llu (%.1f%% of RX)\n", (unsigned long long)(added / 3),
                     rx ? 100.0 * double(added / 3) / double(rx) : 0.0);
         std::printf("not shown       %llu bytes (marked in the view)\n",
-                    (unsigned long long)main->Traffic->ViewDroppedBytes);
+                    (unsigned long long)main->Traffic->Pump().DroppedBytes());
         std::printf("view paints     %llu (%.0f per second)\n",
                     (unsigned long long)paintCounter.paints, double(paintCounter.paints) / elapsed);
         std::printf("view busy after feed end  %lld ms\n",

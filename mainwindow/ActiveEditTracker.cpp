@@ -1,6 +1,6 @@
 #include "mainwindow/ActiveEditTracker.h"
 
-#include "traffic/TrafficEngine.h"
+#include "traffic/ActiveEditFigures.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -14,7 +14,7 @@ void ActiveEditTracker::Follow(QAbstractScrollArea* widget, text::IRichEdit* edi
                                std::function<void()>& onMousePressed) {
     editors_.push_back({widget, editor, &onMousePressed});
     // The view reports a press itself, right after it moved the caret.
-    onMousePressed = [this, editor] { engine_.EditorPressed(*editor); };
+    onMousePressed = [this, editor] { figures_.EditorPressed(*editor); };
     widget->viewport()->installEventFilter(this);
     widget->installEventFilter(this);
 }
@@ -25,8 +25,8 @@ bool ActiveEditTracker::eventFilter(QObject* watched, QEvent* event) {
         // Moving the caret with the keyboard updates the figures as a click would, so the
         // status bar follows the editor the user is typing in.
         if (watched == widget && type == QEvent::KeyRelease) {
-            engine_.EditorPressed(*editor);
-            engine_.UpdateSelectionInfo();
+            figures_.EditorPressed(*editor);
+            figures_.UpdateSelectionInfo();
             break;
         }
         if (watched != widget->viewport())
@@ -37,9 +37,9 @@ bool ActiveEditTracker::eventFilter(QObject* watched, QEvent* event) {
         const bool ctrl = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
         QTimer::singleShot(0, this, [this, type, ctrl] {
             if (type == QEvent::MouseMove)
-                engine_.UpdateSelectionInfo();
+                figures_.UpdateSelectionInfo();
             else
-                engine_.ValuePopupHook(ctrl);
+                figures_.ValuePopupHook(ctrl);
         });
         break;
     }

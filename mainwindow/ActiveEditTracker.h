@@ -1,7 +1,8 @@
 #pragma once
-// Follows the user among the three views (receive view, send editor, search output) for the send
-// engine: a mouse press or a released key makes a view ActiveEdit and updates the caret figures,
-// a drag updates the selection figures, and a release with Ctrl held may show the value popup.
+// Follows the user among the three views (receive view, send editor, search output) for the
+// caret figures: a mouse press or a released key makes a view the active one and updates the
+// caret figures, a drag updates the selection figures, and a release with Ctrl held may show the
+// value popup.
 // GUI thread only.
 
 #include "text/RichEditApi.h"
@@ -13,13 +14,13 @@
 #include <vector>
 
 namespace traffic {
-class TrafficEngine;
+class ActiveEditFigures;
 } // namespace traffic
 
 class ActiveEditTracker : public QObject {
 public:
     // The engine must outlive the tracker.
-    explicit ActiveEditTracker(traffic::TrafficEngine& engine) : engine_(engine) {}
+    explicit ActiveEditTracker(traffic::ActiveEditFigures& figures) : figures_(figures) {}
     // Leaves the views it followed without hooks into the engine.
     ~ActiveEditTracker() override;
 
@@ -32,7 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    traffic::TrafficEngine& engine_;
+    traffic::ActiveEditFigures& figures_;
     struct Followed {
         QAbstractScrollArea* widget;
         text::IRichEdit* editor;

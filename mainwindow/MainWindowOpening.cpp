@@ -75,8 +75,8 @@ void MainWindow::FinishOpening() {
     }
     // Time-outs saved while the port was opening or waiting apply now.
     Engine->SetTimeouts(SettingsTimeouts());
-    Traffic->PeriodicCursor = Settings.PeriodicRangeFrom;
-    Traffic->TimingCursor = Settings.TimingRangeFrom;
+    Traffic->Periodic().SetCursor(Settings.PeriodicRangeFrom);
+    Traffic->Triggers().SetTimingCursor(Settings.TimingRangeFrom);
     // The port's own settings: a USB adapter may be back at a new node.
     setWindowTitle(QString(AppCaption) + "  " + Q(Engine->LineDescription()));
     deviceLostReported_ = false;

@@ -70,12 +70,8 @@ void MainWindow::TogglePause() {
         return;
     const bool paused = !Engine->Paused();
     Engine->Pause(paused);
-    if (paused) {
-        Traffic->ShowReceiving = 0;
-    } else {
-        Traffic->ShowReceiving = Settings.ShowReceiving == 1 ? 1 : 0;
-        Traffic->WakePump(); // armed triggers step again
-    }
+    if (!paused)
+        Traffic->Pump().WakePump(); // armed triggers step again
     pauseButton->setChecked(paused);
     pauseAction->setCheckable(true);
     pauseAction->setChecked(paused);
@@ -91,7 +87,7 @@ void MainWindow::SwitchRts() {
 // The send window's send command: the caret line of the send editor, or its selection.
 void MainWindow::SendCursorLine() {
     if (Traffic)
-        Traffic->SendCursorLine();
+        Traffic->Sender().SendCursorLine();
 }
 
 void MainWindow::ResetCounters() {

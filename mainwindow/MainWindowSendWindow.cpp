@@ -34,7 +34,7 @@ void MainWindow::WireFindDialog() {
     dialog->OnAppendFoundLine = [this, output](std::u16string_view prefix,
                                                std::u16string_view text) {
         if (Traffic)
-            Traffic->AppendLine(*output, prefix, Settings.ReceiveFontColor, text);
+            Traffic->Pump().AppendLine(*output, prefix, Settings.ReceiveFontColor, text);
     };
 }
 
@@ -49,13 +49,13 @@ void MainWindow::WireTimingDialog() {
 void MainWindow::RestartPeriodicSending() {
     if (!Traffic)
         return;
-    Traffic->PeriodicCursor = Settings.PeriodicRangeFrom;
+    Traffic->Periodic().SetCursor(Settings.PeriodicRangeFrom);
     Engine->ClearQueue();
 }
 
 void MainWindow::RestartTimingTrigger() {
     if (Traffic)
-        Traffic->TimingCursor = Settings.TimingRangeFrom;
+        Traffic->Triggers().SetTimingCursor(Settings.TimingRangeFrom);
 }
 
 // A closed port refuses the call: the values wait for the next opening, which takes them from

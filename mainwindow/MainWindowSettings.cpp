@@ -49,7 +49,7 @@ void MainWindow::ApplyBackgroundColours() {
 
 // One box at a time, in order: a report that comes while a box is open waits for it to close.
 void MainWindow::ReportAutoSave() {
-    for (traffic::AutoSaveReport& report : Traffic->AutoSaveWriter->TakeReports())
+    for (traffic::AutoSaveReport& report : Traffic->AutoSave().Writer().TakeReports())
         AutoSaveNotices.emplace_back(report.trouble, std::move(report.text));
     if (AutoSaveNotices.empty() || AutoSaveNoticeOpen)
         return;

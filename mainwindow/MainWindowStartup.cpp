@@ -89,7 +89,7 @@ void MainWindow::FirstShowSetup() {
 
     LoadSendFileAtStart();
     // The status bar shows where the caret of the receive view is from the first tick on.
-    Traffic->UpdateCaretInfo();
+    Traffic->Figures().UpdateCaretInfo();
     // Qt lays the window out once it is on screen, after this set-up: the dock sizes of that
     // first layout are the restored ones, and only the resizes after it are the user's.
     QTimer::singleShot(0, this, [this] { LayoutReady = true; });
@@ -129,7 +129,7 @@ void MainWindow::CreateEngine() {
                                                PortSettleMs);
     Traffic = std::make_unique<traffic::TrafficEngine>(Settings, *richSend, *richFind, *receiveView,
                                                        Engine->Link(), timers, clock);
-    Traffic->DrawPaceMs = views::TrafficView::PaintIntervalMs;
+    Traffic->Pump().SetDrawPace(views::TrafficView::PaintIntervalMs);
     // The connection reports news on a worker thread; the pump runs on this one. A queued call
     // posted to this window is dropped with it, so a report at closing time reaches nothing.
     Engine->SetNewsHandler([this] {
@@ -137,15 +137,15 @@ void MainWindow::CreateEngine() {
             this,
             [this] {
                 if (Traffic)
-                    Traffic->WakePump();
+                    Traffic->Pump().WakePump();
             },
             Qt::QueuedConnection);
     });
-    Traffic->SendWindowOwner = Windows.sendWindow;
-    Traffic->OnValuePopup = [this](uint32_t value, const std::string& binaryText) {
+    Traffic->Sender().SetWarningOwner(Windows.sendWindow);
+    Traffic->Figures().SetOnValuePopup([this](uint32_t value, const std::string& binaryText) {
         ShowValuePopup(value, binaryText);
-    };
-    EditTracker = std::make_unique<ActiveEditTracker>(*Traffic);
+    });
+    EditTracker = std::make_unique<ActiveEditTracker>(Traffic->Figures());
     EditTracker->Follow(receiveView);
     EditTracker->Follow(richSend);
     EditTracker->Follow(richFind);
@@ -235,8 +235,8 @@ void MainWindow::StoreSettingsAtClose() {
          StoreSendFile(*Windows.sendWindow->sendEditor, SendFilePath()));
     mainStatusBar->StopTicking();
     if (Traffic) {
-        Traffic->PeriodicTimer->SetEnabled(false);
-        Traffic->SetPumpRunning(false);
+        Traffic->Periodic().SetRunning(false);
+        Traffic->Pump().SetRunning(false);
     }
     hide();
     if (!failures.empty())

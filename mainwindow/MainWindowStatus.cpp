@@ -56,16 +56,17 @@ void MainWindow::SelectFirstPortWhenNoneSelected() {
 
 // The send editor's figures go into the send window's caption, the others into panel 3.
 void MainWindow::ShowCaretFigures() {
-    if (Traffic->ActiveEdit != Windows.sendWindow->sendEditor) {
-        mainStatusBar->ShowCaret(Traffic->ActiveIsHex, Traffic->CaretLine, Traffic->CaretColumn,
-                                 Traffic->SelectionCount);
+    if (Traffic->Figures().ActiveEdit() != Windows.sendWindow->sendEditor) {
+        mainStatusBar->ShowCaret(Traffic->Figures().ActiveIsHex(), Traffic->Figures().CaretLine(),
+                                 Traffic->Figures().CaretColumn(),
+                                 Traffic->Figures().SelectionCount());
         return;
     }
     const QString caption = QString("Send [%1: Ln:%2 Col:%3 Sel:%4]")
-                                .arg(Traffic->ActiveIsHex ? "Hex" : "Asc")
-                                .arg(Traffic->CaretLine)
-                                .arg(Traffic->CaretColumn)
-                                .arg(Traffic->SelectionCount);
+                                .arg(Traffic->Figures().ActiveIsHex() ? "Hex" : "Asc")
+                                .arg(Traffic->Figures().CaretLine())
+                                .arg(Traffic->Figures().CaretColumn())
+                                .arg(Traffic->Figures().SelectionCount());
     Windows.sendWindow->setWindowTitle(caption);
     Windows.sendWindow->sendTitlePanel->SetCaption(caption);
     Docks->SendDock->setWindowTitle(caption);
@@ -74,12 +75,12 @@ void MainWindow::ShowCaretFigures() {
 // The marks only ever go off here: the send engine stops periodic and triggered sending by
 // itself, and this tick notices.
 void MainWindow::MarkEndedSending() {
-    if (!Traffic->PeriodicTimer->Enabled()) {
+    if (!Traffic->Periodic().Running()) {
         Settings.PeriodicEnabled = 0;
         Windows.sendWindow->periodicSendButton->setChecked(false);
         loopToSendAction->setChecked(false);
     }
-    if (!Traffic->TriggersArmed) {
+    if (!Traffic->Triggers().Armed()) {
         Settings.TimingTriggerEnabled = 0;
         Settings.ReceiveTriggerEnabled = 0;
         Windows.sendWindow->triggerSendButton->setChecked(false);
@@ -87,9 +88,10 @@ void MainWindow::MarkEndedSending() {
     }
 }
 
+// The hard bound on every traffic view, whatever the user's auto clear says (that one is the
+// pump's, traffic/AutoClear.h).
 void MainWindow::LimitViewLines() {
     for (views::TrafficView* view : {receiveView, Windows.searchOutput->outputView}) {
-        if (traffic::ContentLineCount(*view) > traffic::ViewLineLimit)
-            traffic::KeepLastLines(*view, traffic::ViewLinesKept);
+        traffic::HoldToViewLineLimit(*view);
     }
 }

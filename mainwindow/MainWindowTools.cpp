@@ -26,7 +26,7 @@ void MainWindow::WireToolWindows() {
 std::string MainWindow::SelectedBytes() const {
     if (!Traffic)
         return {};
-    return text::FromDisplayText(Traffic->ActiveEdit->SelectedText());
+    return text::FromDisplayText(Traffic->Figures().ActiveEdit()->SelectedText());
 }
 
 void MainWindow::ShowSelectionDecBin() {

@@ -85,8 +85,8 @@ void MainWindow::ShowSwitches(const SettingsRecord& s) {
 
     if (Traffic) {
         const bool armed = s.TimingTriggerEnabled || s.ReceiveTriggerEnabled;
-        Traffic->TriggersArmed = armed;
-        Traffic->WakePump(); // armed triggers count time on the pump's ticks
+        Traffic->Triggers().SetArmed(armed);
+        Traffic->Pump().WakePump(); // armed triggers count time on the pump's ticks
         SetDown(Windows.sendWindow->triggerSendButton, armed);
         SetMark(triggerSendAction, armed);
     }
@@ -99,19 +99,10 @@ void MainWindow::ApplySwitchesToEngine(const SettingsRecord& s) {
     Engine->SetHexModes(s.AsciiReceive != 1, s.AsciiSend != 1);
     Engine->SetDtrControl(s.DTREnabled ? port::DtrMode::Enable : port::DtrMode::Disable);
     Engine->SetRtsControl(s.RTSEnabled ? port::RtsMode::Enable : port::RtsMode::Disable);
-    Traffic->ShowTime = s.ShowTime;
-    Traffic->ShowRxTx = s.ShowRxTx;
-    Traffic->ShowSending = s.ShowSending;
-    Traffic->ShowReceiving = Engine->Paused() ? 0 : s.ShowReceiving;
-    if (s.PeriodicEnabled) {
-        Traffic->PeriodicTimer->SetInterval(uint32_t(s.PeriodicInterval));
-        Traffic->PeriodicTimer->SetEnabled(true);
-    } else {
-        Traffic->PeriodicTimer->SetEnabled(false);
-    }
-    Traffic->ApplyPeriodicSettings();
-    Traffic->ApplyTriggerSettings();
-    Traffic->WakePump();
+    Traffic->Periodic().Apply();
+    Traffic->Periodic().SetRunning(s.PeriodicEnabled != 0);
+    Traffic->Triggers().Apply();
+    Traffic->Pump().WakePump();
 }
 
 void MainWindow::ShowFilterMark() {
@@ -238,7 +229,7 @@ void MainWindow::ChooseTextColour() {
 void MainWindow::ColourSelection() {
     if (!Traffic)
         return;
-    text::IRichEdit* editor = Traffic->ActiveEdit;
+    text::IRichEdit* editor = Traffic->Figures().ActiveEdit();
     editor->SetSelectionColor(views::RichEdit::ToColorRef(textColourButton->ButtonColor()));
     if (editor->HasSelection())
         editor->SetCaretPosition(editor->SelectionStart());

@@ -162,7 +162,7 @@ void AutoSaveDialog::ShowAutoSavePanel() {
     adjustSize();
     PlaceBelowOwner(this);
     setWindowTitle("Auto Save");
-    autoSaveCheck->setChecked(Engine && Engine->AutoSaveEnabled);
+    autoSaveCheck->setChecked(Engine && Engine->AutoSave().Enabled());
     saveLinesEdit->setText(QString::number(Settings.AutoSaveLines));
     saveFolderEdit->setText(QString::fromStdString(AutoSaveFolder()));
 }
@@ -187,12 +187,12 @@ void AutoSaveDialog::StoreAutoSave() {
     Settings.AutoSaveLines = lines <= 0 ? 1 : AtMostMaxLines(lines);
     const std::string folder = saveFolderEdit->text().trimmed().toStdString();
     if (Engine)
-        Engine->SetAutoSaveFolder(folder);
+        Engine->AutoSave().SetFolder(folder);
     else
         Settings.AutoSaveFolder.Set(folder);
     // Lines kept after a failed write go to the folder now set, at once.
     if (Engine)
-        Engine->AutoSaveWriter->RetryNow(folder);
+        Engine->AutoSave().Writer().RetryNow(folder);
     if (autoSaveCheck->isChecked() && !IsFolder(folder)) {
         base::ShowMessageBox({"AutoSave", "The folder do not exist.", base::MsgIcon::None,
                               base::MsgButtons::Ok, this});
@@ -202,7 +202,7 @@ void AutoSaveDialog::StoreAutoSave() {
 }
 
 std::string AutoSaveDialog::AutoSaveFolder() const {
-    return Engine ? Engine->AutoSaveFolder() : Settings.AutoSaveFolder.Get();
+    return Engine ? Engine->AutoSave().Folder() : Settings.AutoSaveFolder.Get();
 }
 
 void AutoSaveDialog::ShowDefaultSaveLines() {
@@ -210,13 +210,13 @@ void AutoSaveDialog::ShowDefaultSaveLines() {
 }
 
 void AutoSaveDialog::SaveRemaining() {
-    if (!Engine || !Engine->AutoSavePending()) {
+    if (!Engine || !Engine->AutoSave().Pending()) {
         base::ShowMessageBox(
             {"", "There is not receiving data.", base::MsgIcon::None, base::MsgButtons::Ok, this});
         return;
     }
     if (IsFolder(AutoSaveFolder()))
-        Engine->SaveRemaining();
+        Engine->AutoSave().SaveRemaining();
 }
 
 void AutoSaveDialog::OpenSavedFile() {

@@ -1,10 +1,8 @@
 #include "traffic/TriggerSend.h"
 
 #include "text/TextCodec.h"
-#include "traffic/TrafficEngine.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace traffic {
 
@@ -58,13 +56,6 @@ bool SameCharacters(const engine::TrafficData& shown, std::string_view line) {
 
 } // namespace
 
-TriggerFields TriggerFieldsOf(const std::array<uint32_t, 32>& copy) {
-    TriggerFields fields;
-    static_assert(sizeof fields == sizeof copy);
-    std::memcpy(&fields, copy.data(), sizeof fields);
-    return fields;
-}
-
 base::TimeOfDay TimeOfDayOfDateTime(double dateTime) {
     if (!std::isfinite(dateTime))
         return {};
@@ -88,24 +79,36 @@ std::string TriggerFormatMessage(int lineNumber) {
     return "Line " + std::to_string(lineNumber) + " is not the right format.";
 }
 
-TriggerSend::TriggerSend(TrafficEngine& engine, base::Clock& clock)
-    : engine_(engine), clock_(clock) {}
+TriggerSend::TriggerSend(const SettingsRecord& settings, SendEngine& sender, base::Clock& clock)
+    : settings_(settings), sender_(sender), clock_(clock) {}
+
+void TriggerSend::Apply() {
+    copy_ = TriggerSendSettingsOf(settings_);
+}
+
+void TriggerSend::Step(const engine::TrafficData* lastReceived) {
+    if (!armed_)
+        return;
+    if (copy_.TimingEnabled)
+        TimingStep();
+    if (copy_.ReceiveEnabled)
+        ReceiveStep(lastReceived);
+}
 
 void TriggerSend::TimingStep() {
-    const TriggerFields fields = TriggerFieldsOf(engine_.TriggerSettings);
     // Compared to the second, so the trigger second is met whenever in it the tick comes.
     const bool atTriggerTime =
-        SameSecond(clock_.LocalTimeOfDay(), TimeOfDayOfDateTime(fields.TriggerTime));
-    switch (TimingTriggerState) {
+        SameSecond(clock_.LocalTimeOfDay(), TimeOfDayOfDateTime(copy_.TriggerTime));
+    switch (timingState_) {
     case 0:
         if (!atTriggerTime)
-            TimingTriggerState = 1;
+            timingState_ = 1;
         return;
     case 1:
         if (atTriggerTime) {
-            TimingTriggerState = 2;
-            TimingStartTick = clock_.TickCount();
-            engine_.TimingCursor = fields.TimingRangeFrom;
+            timingState_ = 2;
+            timingStartTick_ = clock_.TickCount();
+            timingCursor_ = copy_.TimingRangeFrom;
         }
         return;
     default:
@@ -114,66 +117,64 @@ void TriggerSend::TimingStep() {
     // Sending: one line per interval. The elapsed time is taken modulo 2^32, so a wrap of the
     // tick counter between two sends changes nothing.
     const uint32_t now = clock_.TickCount();
-    if (uint32_t(now - TimingStartTick) < uint32_t(fields.TimingInterval))
+    if (uint32_t(now - timingStartTick_) < uint32_t(copy_.TimingInterval))
         return;
-    TimingStartTick = now;
-    switch (fields.TimingLineMode) {
+    timingStartTick_ = now;
+    switch (copy_.TimingLineMode) {
     case 0:
-        TimingTriggerState = 0;
-        Send(engine_.SendEdit.CaretLine() + 1);
+        timingState_ = 0;
+        Send(sender_.SendEdit().CaretLine() + 1);
         return;
     case 1:
-        TimingTriggerState = 0;
-        Send(fields.TimingFixedLine);
+        timingState_ = 0;
+        Send(copy_.TimingFixedLine);
         return;
     case 2:
-        if (uint32_t(engine_.TimingCursor) > uint32_t(fields.TimingRangeTo)) {
-            TimingTriggerState = 0; // the range is through
+        if (uint32_t(timingCursor_) > uint32_t(copy_.TimingRangeTo)) {
+            timingState_ = 0; // the range is through
             return;
         }
-        if (Send(engine_.TimingCursor))
-            ++engine_.TimingCursor;
+        if (Send(timingCursor_))
+            ++timingCursor_;
         else
-            TimingTriggerState = 0;
+            timingState_ = 0;
         return;
     default:
-        TimingTriggerState = 0; // no line choice: nothing to send
+        timingState_ = 0; // no line choice: nothing to send
         return;
     }
 }
 
 void TriggerSend::ReceiveStep(const engine::TrafficData* lastReceived) {
     // A failed send of the timing trigger in this same tick has disarmed both.
-    if (!engine_.TriggersArmed)
+    if (!armed_)
         return;
-    const TriggerFields fields = TriggerFieldsOf(engine_.TriggerSettings);
-    int& state = engine_.ReceiveTriggerState;
-    if (state == 1 && lastReceived && !lastReceived->Bytes.empty()) {
+    if (receiveState_ == 1 && lastReceived && !lastReceived->Bytes.empty()) {
         for (int row = 1; row <= 10; ++row) {
-            const int32_t recLine = fields.TriggerList[row - 1].RecLine;
+            const int32_t recLine = copy_.TriggerList[row - 1].RecLine;
             if (recLine == 0)
                 continue;
-            const std::u16string line = engine_.SendEdit.LineText(LineIndexOf(recLine));
+            const std::u16string line = sender_.SendEdit().LineText(LineIndexOf(recLine));
             if (TriggerMatches(*lastReceived, text::FromDisplayText(line))) {
-                state = 2;
-                ReceiveStartTick = clock_.TickCount();
-                MatchedRow = row;
+                receiveState_ = 2;
+                receiveStartTick_ = clock_.TickCount();
+                matchedRow_ = row;
                 return;
             }
         }
-    } else if (state == 2) {
+    } else if (receiveState_ == 2) {
         // A negative delay counts as none.
-        if (int64_t(uint32_t(clock_.TickCount() - ReceiveStartTick)) < fields.TriggerDelay)
+        if (int64_t(uint32_t(clock_.TickCount() - receiveStartTick_)) < copy_.TriggerDelay)
             return;
-        state = 0;
-        Send(fields.TriggerList[MatchedRow - 1].TrigLine);
+        receiveState_ = 0;
+        Send(copy_.TriggerList[matchedRow_ - 1].TrigLine);
     }
 }
 
 bool TriggerSend::Send(int32_t lineNumber) {
     std::string failure;
     try {
-        if (engine_.SendTimedLine(LineIndexOf(lineNumber)) == TrafficEngine::TimedSend::NoSuchLine)
+        if (sender_.SendTimedLine(LineIndexOf(lineNumber)) == SendEngine::TimedSend::NoSuchLine)
             failure = MissingLineMessage(lineNumber);
     } catch (const engine::ConnectionError&) {
         failure = TriggerFormatMessage(lineNumber);
@@ -182,8 +183,8 @@ bool TriggerSend::Send(int32_t lineNumber) {
         return true;
     // Disarmed before the message shows: pump ticks keep running under the message box and
     // must not try again. The status refresh then switches both triggers off.
-    engine_.TriggersArmed = false;
-    engine_.ShowSendWarning(failure);
+    armed_ = false;
+    sender_.ShowSendWarning(failure);
     return false;
 }
 

@@ -77,9 +77,11 @@ protected:
     void FillReceiveView() {
         m.receiveView->Clear();
         traffic::TrafficEngine& rt = *m.Traffic;
-        rt.AppendLine(*m.receiveView, "[10:00:00.001]", Settings.ReceiveFontColor, "01 02 0A");
-        rt.AppendLine(*m.receiveView, "[10:00:00.002]", Settings.SendFontColor, "caf\xE9 ok");
-        rt.AppendLine(*m.receiveView, "[10:00:00.003]", 0x00A000, "FF");
+        rt.Pump().AppendLine(*m.receiveView, "[10:00:00.001]", Settings.ReceiveFontColor,
+                             "01 02 0A");
+        rt.Pump().AppendLine(*m.receiveView, "[10:00:00.002]", Settings.SendFontColor,
+                             "caf\xE9 ok");
+        rt.Pump().AppendLine(*m.receiveView, "[10:00:00.003]", 0x00A000, "FF");
     }
 };
 

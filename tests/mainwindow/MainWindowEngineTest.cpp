@@ -84,11 +84,11 @@ TEST(MainWindowEngine, SendingAndFilterSwitchesDoNotSurviveARestart) {
     EXPECT_FALSE(main.Windows.sendWindow->triggerSendButton->isChecked());
     EXPECT_FALSE(NamedChild<QAction>(&main, "loopToSendAction")->isChecked());
     EXPECT_FALSE(NamedChild<QToolButton>(&main, "filterSettingsButton")->isChecked());
-    EXPECT_FALSE(main.Traffic->PeriodicTimer->Enabled());
-    EXPECT_FALSE(main.Traffic->TriggersArmed);
+    EXPECT_FALSE(main.Traffic->Periodic().Running());
+    EXPECT_FALSE(main.Traffic->Triggers().Armed());
     // Their parameters stay.
-    EXPECT_EQ(main.Traffic->PeriodicSettings.LineMode, 2u);
-    EXPECT_EQ(main.Traffic->PeriodicSettings.Interval, 250);
+    EXPECT_EQ(main.Traffic->Periodic().Settings().LineMode, 2u);
+    EXPECT_EQ(main.Traffic->Periodic().Settings().Interval, 250);
 
     main.close();
     const SettingsRecord stored = ReadRecord(app.home);
@@ -194,7 +194,7 @@ TEST(MainWindowEngine, TheViewPumpSleepsWhileThePortIsQuiet) {
     PtyApp t;
     ASSERT_TRUE(t.OpenPort());
     traffic::TrafficEngine& pump = *t.app.main->Traffic;
-    ASSERT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }))
+    ASSERT_TRUE(t.app.WaitFor([&] { return !pump.Pump().TimerEnabled(); }))
         << "the pump goes on ticking with nothing to show";
     for (const char* burst : {"\x5A\x5B", "\x6C"}) {
         ASSERT_TRUE(t.Receive(burst));
@@ -203,7 +203,7 @@ TEST(MainWindowEngine, TheViewPumpSleepsWhileThePortIsQuiet) {
             return t.app.main->receiveView->toPlainText().contains(QString::fromStdString(hex));
         })) << hex
             << " not shown";
-        EXPECT_TRUE(t.app.WaitFor([&] { return !pump.PumpTimer->Enabled(); }));
+        EXPECT_TRUE(t.app.WaitFor([&] { return !pump.Pump().TimerEnabled(); }));
     }
 }
 

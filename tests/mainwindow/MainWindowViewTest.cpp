@@ -79,9 +79,9 @@ TEST(MainWindowEngine, WordWrapKeepsTextColoursCaretAndBackground) {
     auto* show = main.receiveView;
     views::TrafficView* find = main.Windows.searchOutput->outputView;
     traffic::TrafficEngine& engine = *main.Traffic;
-    engine.AppendLine(engine.ShowEdit, "[09:15:02.347] ", 0xC80000, "01 02");
-    engine.AppendLine(engine.ShowEdit, "[09:15:02.351] ", 0x0000C8, "AA");
-    engine.AppendLine(engine.FindEdit, "[09:15:02.351] ", 0x0000C8, "AA");
+    engine.Pump().AppendLine(*show, "[09:15:02.347] ", 0xC80000, "01 02");
+    engine.Pump().AppendLine(*show, "[09:15:02.351] ", 0x0000C8, "AA");
+    engine.Pump().AppendLine(*find, "[09:15:02.351] ", 0x0000C8, "AA");
     show->SetCaretPosition(20);
     const std::vector<ExpectedRun> showRuns = {{"\\[09:15:02.347\\] ", Grey},
                                                {"01 02\n", ReceivedBlue},
@@ -133,7 +133,7 @@ TEST(MainWindowEngine, MousePressShowsTheCaretFiguresAtTheNextStatusTick) {
         show->setPlainText(c.text);
         // Another view first, so only the press on the receive view brings the figures back.
         ClickAt(main.Windows.sendWindow->sendEditor, 0);
-        ASSERT_EQ(main.Traffic->ActiveEdit, main.Windows.sendWindow->sendEditor);
+        ASSERT_EQ(main.Traffic->Figures().ActiveEdit(), main.Windows.sendWindow->sendEditor);
         ClickAt(show, c.position);
         ASSERT_EQ(show->CaretPosition(), c.position);
         WaitForStatusTick(main);
@@ -167,7 +167,7 @@ TEST(MainWindowEngine, TypingInTheSendEditorUpdatesItsCaretFigures) {
     send->setFocus();
     QTest::keyClicks(send, "01 02 0");
     WaitForStatusTick(main);
-    EXPECT_EQ(main.Traffic->ActiveEdit, send);
+    EXPECT_EQ(main.Traffic->Figures().ActiveEdit(), send);
     EXPECT_EQ(main.Windows.sendWindow->windowTitle(), "Send [Hex: Ln:1 Col:3 Sel:0]");
     for (int i = 0; i < 4; ++i) // selects "02 0": one whole byte
         QTest::keyClick(send, Qt::Key_Left, Qt::ShiftModifier);
@@ -218,7 +218,7 @@ TEST(MainWindowEngine, ChosenColourPaintsTheSelectionOfTheLastPressedView) {
         NamedChild<ColourButton>(&main, "textColourButton")->SetButtonColor(Qt::black);
         editor->setPlainText("abcdef");
         ClickAt(editor, 0);
-        ASSERT_EQ(main.Traffic->ActiveEdit, editor);
+        ASSERT_EQ(main.Traffic->Figures().ActiveEdit(), editor);
         editor->Select(1, 3);
         NamedChild<QToolButton>(&main, "chooseTextColourButton")->click();
         ExpectRuns(editor, {{"a", black}, {"bcd", red}, {"ef", black}});

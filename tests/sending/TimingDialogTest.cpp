@@ -192,8 +192,8 @@ TEST_F(TimingDialogTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     EXPECT_EQ(At<int32_t>(data, 12), 4);  // PeriodicRangeTo
     EXPECT_EQ(At<int32_t>(data, 16), 20); // PeriodicInterval
     EXPECT_EQ(At<uint8_t>(data, 212), 1); // PeriodicEnabled
-    EXPECT_TRUE(Main().Traffic->PeriodicTimer->Enabled());
-    EXPECT_EQ(Main().Traffic->PeriodicTimer->Interval(), 20u);
+    EXPECT_TRUE(Main().Traffic->Periodic().Running());
+    EXPECT_EQ(Main().Traffic->Periodic().TimerInterval(), 20u);
     EXPECT_TRUE(Send().periodicSendButton->isChecked());
     EXPECT_TRUE(NamedChild<QAction>(&Main(), "loopToSendAction")->isChecked());
     EXPECT_EQ(Receive(6), "\x02\x03\x04\x02\x03\x04");
@@ -202,7 +202,7 @@ TEST_F(TimingDialogTest, PeriodicOkStoresAppliesAndSendsTheRange) {
     Send().periodicSendButton->click();
     Check("periodicEnableCheck")->setChecked(false);
     Button("periodicOkButton")->click();
-    EXPECT_FALSE(Main().Traffic->PeriodicTimer->Enabled());
+    EXPECT_FALSE(Main().Traffic->Periodic().Running());
     EXPECT_FALSE(Send().periodicSendButton->isChecked());
     EXPECT_EQ(At<uint8_t>(DataFile(), 212), 0);
     EXPECT_TRUE(w.app.messages.shown.empty());
@@ -267,10 +267,10 @@ TEST_F(TimingDialogTest, TriggerOkStoresTheRowsAndTheReceiveTriggerAnswers) {
     EXPECT_EQ(At<int32_t>(data, 68), 2);    // row 1 TrigLine
     EXPECT_EQ(At<int32_t>(data, 72), 0);    // row 2 emptied
     EXPECT_EQ(At<int32_t>(data, 144), 150); // TriggerDelay
-    EXPECT_TRUE(Main().Traffic->TriggersArmed);
+    EXPECT_TRUE(Main().Traffic->Triggers().Armed());
     EXPECT_TRUE(Send().triggerSendButton->isChecked());
     EXPECT_TRUE(NamedChild<QAction>(&Main(), "triggerSendAction")->isChecked());
-    EXPECT_EQ(Main().Traffic->TimingCursor, 3);
+    EXPECT_EQ(Main().Traffic->Triggers().TimingCursor(), 3);
 
     // Reopened, the panel shows what is stored.
     Send().triggerSendButton->click();

@@ -58,7 +58,7 @@ protected:
         autoSaveCheck->setChecked(true);
         saveOkButton->click();
         ASSERT_FALSE(dialog->isVisible());
-        ASSERT_TRUE(m.Traffic->AutoSaveEnabled);
+        ASSERT_TRUE(m.Traffic->AutoSave().Enabled());
     }
     // Bursts the receive thread makes lines of: the next burst goes once the view shows the
     // last one, so each is a line of its own.
@@ -72,7 +72,8 @@ protected:
     }
     bool WaitForFiles(std::size_t count) {
         return w.app.WaitFor([&] {
-            return FileNames(folder.Path()).size() >= count && !m.Traffic->AutoSaveWriter->Busy();
+            return FileNames(folder.Path()).size() >= count &&
+                   !m.Traffic->AutoSave().Writer().Busy();
         });
     }
     std::vector<std::u16string> SavedLines() {
@@ -228,7 +229,7 @@ TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingF
     ASSERT_EQ(w.app.messages.shown.size(), 1u);
     EXPECT_EQ(w.app.messages.shown[0].text, "\"abc\" is an invalid integer");
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(m.Traffic->AutoSaveEnabled);
+    EXPECT_TRUE(m.Traffic->AutoSave().Enabled());
     EXPECT_EQ(Settings.AutoSaveLines, 42);
     EXPECT_EQ(Settings.AutoSaveFolder.Get(), folder.String());
 
@@ -243,12 +244,12 @@ TEST_F(AutoSaveDialogTest, OkLimitsTheLineCountTrimsTheFolderAndNeedsAnExistingF
     EXPECT_EQ(w.app.messages.shown[1].text, "The folder do not exist.");
     EXPECT_EQ(w.app.messages.shown[1].icon, base::MsgIcon::None);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(m.Traffic->AutoSaveEnabled);
+    EXPECT_TRUE(m.Traffic->AutoSave().Enabled());
     EXPECT_EQ(Settings.AutoSaveLines, 10000);
     autoSaveCheck->setChecked(false);
     saveOkButton->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(m.Traffic->AutoSaveEnabled);
+    EXPECT_FALSE(m.Traffic->AutoSave().Enabled());
 }
 
 TEST_F(AutoSaveDialogTest, SaveRemainingAndOpenFile) {
@@ -375,7 +376,7 @@ TEST_F(AutoSaveDialogTest, AFolderPathLongerThanTheRecordKeepsIsUsedWhole) {
     ASSERT_TRUE(w.OpenPty());
     Receive({"\x01", "\x02"});
     ASSERT_TRUE(w.app.WaitFor(
-        [&] { return FileNames(deep).size() == 1 && !m.Traffic->AutoSaveWriter->Busy(); }));
+        [&] { return FileNames(deep).size() == 1 && !m.Traffic->AutoSave().Writer().Busy(); }));
     OpenAutoSave();
     EXPECT_EQ(saveFolderEdit->text().toStdString(), deep.string());
 }
@@ -410,7 +411,7 @@ TEST_F(AutoSaveDialogTest, ExitAsksBeforeLinesThatCannotBeWrittenAreLost) {
         << asked.text;
     EXPECT_NE(asked.text.find(folder.String()), std::string::npos) << asked.text;
     EXPECT_TRUE(m.isVisible());
-    EXPECT_EQ(m.Traffic->AutoSaveWriter->WaitingLines(), 2u);
+    EXPECT_EQ(m.Traffic->AutoSave().Writer().WaitingLines(), 2u);
 
     w.app.messages.answers = {base::MsgAnswer::No};
     w.app.messages.shown.clear();

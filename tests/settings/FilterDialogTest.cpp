@@ -187,14 +187,14 @@ TEST_F(FilterDialogTest, OkStoresTheRowsAndTheFilterHoldsLinesBack) {
 
     // The pump's tick is run by hand here, so the data it hands to the trigger can be read
     // before the next tick replaces it.
-    m.Traffic->SetPumpRunning(false);
+    m.Traffic->Pump().SetRunning(false);
     w.pty.Write("\x01\x0B\x03");
     // The receive thread counts a line's bytes as it queues the line.
     ASSERT_TRUE(w.app.WaitFor([&] { return m.Engine->Link().RxCount == 3; }));
-    m.Traffic->PumpTick();
-    ASSERT_TRUE(m.Traffic->LastReceived);
-    EXPECT_EQ(m.Traffic->LastReceived->Bytes, "\x01\x0B\x03");
-    m.Traffic->SetPumpRunning(true);
+    m.Traffic->Pump().PumpTick();
+    ASSERT_TRUE(m.Traffic->Pump().LastReceived());
+    EXPECT_EQ(m.Traffic->Pump().LastReceived()->Bytes, "\x01\x0B\x03");
+    m.Traffic->Pump().SetRunning(true);
     w.pty.Write("\x01\x0A\x03");
     ASSERT_TRUE(w.WaitShown("01 0A 03"));
     EXPECT_EQ(testsupport::ViewText(m.receiveView).find("0B"), std::string::npos);

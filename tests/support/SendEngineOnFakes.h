@@ -27,30 +27,26 @@ struct SendEngineOnFakes {
         settings.ShowReceiving = 1;
         // The window posts the connection's news to the pump; here the queueing runs on the
         // caller's thread, so the wake comes at once.
-        comm.OnNews = [this] { engine.WakePump(); };
+        comm.OnNews = [this] { engine.Pump().WakePump(); };
         comm.Port.SetDeviceName(name);
         comm.OpenPort();
     }
 
-    // What the main window's view-state apply copies into the engine.
+    // What the main window's view-state apply hands to the engine.
     void ApplyDisplay() {
-        engine.ShowTime = settings.ShowTime;
-        engine.ShowRxTx = settings.ShowRxTx;
-        engine.ShowSending = settings.ShowSending;
-        engine.ShowReceiving = settings.ShowReceiving;
         comm.HexReceive = settings.AsciiReceive ? 0 : 1;
         comm.HexSend = settings.AsciiSend ? 0 : 1;
-        engine.ApplyPeriodicSettings();
-        engine.ApplyTriggerSettings();
-        engine.WakePump();
+        engine.Periodic().Apply();
+        engine.Triggers().Apply();
+        engine.Pump().WakePump();
     }
 
     // What "Ok" of the trigger panel and the view-state apply do.
     void Arm() {
-        engine.ApplyTriggerSettings();
-        engine.TriggersArmed = settings.TimingTriggerEnabled || settings.ReceiveTriggerEnabled;
-        engine.TimingCursor = settings.TimingRangeFrom;
-        engine.WakePump();
+        engine.Triggers().Apply();
+        engine.Triggers().SetArmed(settings.TimingTriggerEnabled || settings.ReceiveTriggerEnabled);
+        engine.Triggers().SetTimingCursor(settings.TimingRangeFrom);
+        engine.Pump().WakePump();
     }
 
     // As a worker thread queues a finished line: received or sent at `time`, made in the mode of

@@ -50,7 +50,7 @@ protected:
 
     // A received line as the traffic pump shows it: the time stamp in grey, the data in blue.
     void Receive(std::string_view prefix, std::string_view data) {
-        m.Traffic->AppendLine(*view, prefix, Settings.ReceiveFontColor, data);
+        m.Traffic->Pump().AppendLine(*view, prefix, Settings.ReceiveFontColor, data);
     }
     void OpenDialog() {
         NamedChild<QAction>(&m, "findAction")->trigger();

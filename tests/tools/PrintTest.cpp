@@ -40,7 +40,7 @@ std::string LineData(int n) {
 
 void Fill(MainWindow& main, int lines, int first = 1) {
     for (int n = first; n < first + lines; ++n)
-        main.Traffic->AppendLine(*main.receiveView, Prefix, Blue, LineData(n));
+        main.Traffic->Pump().AppendLine(*main.receiveView, Prefix, Blue, LineData(n));
 }
 
 std::string RunTool(const QString& program, const QStringList& arguments) {
@@ -110,7 +110,7 @@ TEST_F(PrintTest, PagesFollowOneAnotherWithoutLosingOrRepeatingACharacter) {
             std::string data;
             for (int r = 0; r < c.repeat; ++r)
                 data += LineData(n) + " ";
-            main.Traffic->AppendLine(*main.receiveView, Prefix, Blue, data);
+            main.Traffic->Pump().AppendLine(*main.receiveView, Prefix, Blue, data);
         }
         PageBuilder pages;
         pages.Build(main.receiveView->Store(), main.receiveView->font());
@@ -142,7 +142,8 @@ TEST_F(PrintTest, TextThatFillsItsLastPageExactlyGetsNoBlankPageAfterIt) {
         const auto fill = [&](int lines) {
             main.receiveView->Clear();
             for (int n = 1; n <= lines; ++n)
-                main.Traffic->AppendLine(*main.receiveView, Prefix, Blue, LineData(n) + c.tail);
+                main.Traffic->Pump().AppendLine(*main.receiveView, Prefix, Blue,
+                                                LineData(n) + c.tail);
         };
         fill(500);
         PageBuilder pages;

@@ -219,7 +219,7 @@ TEST_F(SelectionPopupTest, ConversionCommandsShowTheSelectionsMeaning) {
         pop.hide();
         view->setPlainText(c.text);
         DragSelect(view, 0, view->TextLength());
-        ASSERT_EQ(main.Traffic->ActiveEdit, view);
+        ASSERT_EQ(main.Traffic->Figures().ActiveEdit(), view);
         QCursor::setPos(300, 400);
         RightClick(view);
         ASSERT_EQ(QApplication::activePopupWidget(), editMenu);

@@ -69,11 +69,11 @@ TEST_F(TriggerTest, TheSmallestLineNumberNamesNoLine) {
         EXPECT_TRUE(RunFor(100).empty());
         if (c.message.empty()) {
             EXPECT_TRUE(messages.shown.empty());
-            EXPECT_TRUE(engine.TriggersArmed);
+            EXPECT_TRUE(engine.Triggers().Armed());
         } else {
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].text, c.message);
-            EXPECT_FALSE(engine.TriggersArmed);
+            EXPECT_FALSE(engine.Triggers().Armed());
         }
     }
 }

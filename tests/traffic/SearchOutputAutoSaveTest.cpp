@@ -29,7 +29,7 @@ protected:
     void SwitchOn(int lines) {
         settings.AutoSaveLines = lines;
         settings.AutoSaveFolder.Set(folder.String());
-        engine.AutoSaveEnabled = true;
+        engine.AutoSave().SetEnabled(true);
     }
     testsupport::TempFolder folder;
 };
@@ -40,11 +40,11 @@ TEST_F(AutoSaveInThePump, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
     SwitchOn(3);
     QueueReceived({9, 0, 0, 0}, "01");
     Pump();
-    engine.AppendLine(findEdit, u"[08:00:00.000] ", Blue, u"xyz"); // as Find All does
+    engine.Pump().AppendLine(findEdit, u"[08:00:00.000] ", Blue, u"xyz"); // as Find All does
     QueueReceived({9, 0, 0, 1}, "02");
     Pump();
     EXPECT_EQ(findEdit.Text(), U("[09:00:00.000] 01\r[08:00:00.000] xyz\r[09:00:00.001] 02\r"));
-    engine.SaveRemaining();
+    engine.AutoSave().SaveRemaining();
     EXPECT_EQ(findEdit.Text(), U("[08:00:00.000] xyz\r"));
     EXPECT_EQ(findEdit.ColorAt(15), Blue);
 
@@ -56,9 +56,9 @@ TEST_F(AutoSaveInThePump, HandOversTakeOnlyAutoSaveLinesOutOfTheSearchOutput) {
     QueueReceived({9, 0, 0, 5}, "06");
     Pump();
     traffic::KeepLastLines(findEdit, 1);
-    engine.SaveRemaining();
+    engine.AutoSave().SaveRemaining();
     EXPECT_EQ(findEdit.Text(), u"");
-    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+    for (int i = 0; i < 500 && engine.AutoSave().Writer().Busy(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(SavedLines(folder.Path()),
               (std::vector<std::u16string>{u"[09:00:00.000] 01", u"[09:00:00.001] 02",

@@ -8,6 +8,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"
 #include "text/TextCodec.h"
+#include "traffic/ReceiveFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST_F(SendEngineTest, TimersStartAsTheEngineNeedsThem) {
     EXPECT_TRUE(pumpTimer().enabled);
     EXPECT_EQ(periodicTimer().interval, 10u);
     EXPECT_FALSE(periodicTimer().enabled);
-    EXPECT_EQ(engine.ActiveEdit, &showEdit);
+    EXPECT_EQ(engine.Figures().ActiveEdit(), &showEdit);
 }
 
 // The pump timer runs only while there is something to show or a trigger to step: an idle
@@ -52,19 +53,19 @@ TEST_F(SendEngineTest, PumpTimerStopsWhenIdleAndNewsStartsIt) {
     // Armed triggers count time on the ticks, so the timer keeps running for them.
     settings.ReceiveTriggerEnabled = 1;
     ApplyDisplay();
-    engine.TriggersArmed = true;
-    engine.WakePump();
+    engine.Triggers().SetArmed(true);
+    engine.Pump().WakePump();
     Pump();
     EXPECT_TRUE(pumpTimer().enabled);
-    engine.TriggersArmed = false;
+    engine.Triggers().SetArmed(false);
     Pump();
     EXPECT_FALSE(pumpTimer().enabled);
 
     // Held, the news does not start it; the hand-driven tick still shows the lines.
-    engine.SetPumpRunning(false);
+    engine.Pump().SetRunning(false);
     QueueReceived({9, 0, 0, 2}, "02");
     EXPECT_FALSE(pumpTimer().enabled);
-    engine.PumpTick();
+    engine.Pump().PumpTick();
     EXPECT_EQ(showEdit.Text(), U("[09:00:00.001] 01\r[09:00:00.002] 02\r"));
 }
 
@@ -101,15 +102,32 @@ TEST_F(SendEngineTest, PrefixesAndColoursForTheFourDisplayModes) {
     }
 }
 
+// The switches are the settings record's own: a switch flipped in the record holds from the next
+// line on, for the prefix and the display mode alike, with nothing applied in between.
+TEST_F(SendEngineTest, DisplaySwitchesAreReadFromTheRecordForEveryLine) {
+    settings.ShowTime = 0;
+    settings.ShowRxTx = 0;
+    ApplyDisplay();
+    QueueReceived({9, 15, 2, 347}, "01 02");
+    Pump();
+    settings.ShowTime = 1;
+    QueueReceived({9, 15, 2, 348}, "03");
+    Pump();
+    settings.ShowSending = 0;
+    QueueSent({9, 15, 2, 349}, "0D");
+    Pump();
+    EXPECT_EQ(showEdit.Text(), U("01 02 [09:15:02.348] 03\r"));
+}
+
 // Find all copies receive-view lines as the view shows them: any character survives, the prefix
 // goes in grey and the text in the given colour, and only the search output takes them.
 TEST_F(SendEngineTest, ViewLinesGoIntoTheSearchOutputOnly) {
     findEdit.InsertAtCaret(u"kept\n");
     const std::u16string text = u"\u2400\t\u00e9\u4e2d 0D";
-    engine.AppendLine(findEdit, u"[09:15:02.347 Rx] ", Blue, text);
-    engine.AppendLine(findEdit, u"", Red, u"no prefix");
-    engine.AppendLine(showEdit, u"[x] ", Blue, u"ignored");
-    engine.AppendLine(sendEdit, u"[x] ", Blue, u"ignored");
+    engine.Pump().AppendLine(findEdit, u"[09:15:02.347 Rx] ", Blue, text);
+    engine.Pump().AppendLine(findEdit, u"", Red, u"no prefix");
+    engine.Pump().AppendLine(showEdit, u"[x] ", Blue, u"ignored");
+    engine.Pump().AppendLine(sendEdit, u"[x] ", Blue, u"ignored");
 
     const std::u16string first = u"[09:15:02.347 Rx] " + text + u"\r";
     ASSERT_EQ(findEdit.Text(), u"kept\r" + first + u"no prefix\r");
@@ -137,15 +155,15 @@ private:
 TEST_F(SendEngineTest, ABusyViewGetsTheRestOfTheBatchOnLaterTicksInOrder) {
     SlowView slow(clock);
     traffic::TrafficEngine slowEngine{settings, sendEdit, findEdit, slow, comm, timers, clock};
-    slowEngine.ShowTime = 1;
-    slowEngine.ShowReceiving = 1;
+    settings.ShowTime = 1;
+    settings.ShowReceiving = 1;
     for (int i = 0; i < 5; ++i)
         QueueReceived({9, 0, 0, 0}, "0" + std::to_string(i));
-    slowEngine.PumpTick(); // two inserts per line (prefix, data): two lines fit in 40 ms
+    slowEngine.Pump().PumpTick(); // two inserts per line (prefix, data): two lines fit in 40 ms
     EXPECT_EQ(traffic::ContentLineCount(slow), 2);
     QueueReceived({9, 0, 0, 0}, "05");
-    slowEngine.PumpTick();
-    slowEngine.PumpTick();
+    slowEngine.Pump().PumpTick();
+    slowEngine.Pump().PumpTick();
     EXPECT_EQ(traffic::ContentLineCount(slow), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(slow.LineText(i), u"[09:00:00.000] 0" + U(std::to_string(i)));
@@ -173,15 +191,15 @@ private:
 TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
     LateLayoutView late(clock);
     traffic::TrafficEngine lateEngine{settings, sendEdit, findEdit, late, comm, timers, clock};
-    lateEngine.ShowTime = 1;
-    lateEngine.ShowReceiving = 1;
+    settings.ShowTime = 1;
+    settings.ShowReceiving = 1;
     const auto queue = [&](int count) {
         for (int i = 0; i < count; ++i)
             QueueReceived({9, 0, 0, 0}, "01");
     };
     // The first batch teaches the pump what the end of a batch costs.
     queue(10);
-    lateEngine.PumpTick();
+    lateEngine.Pump().PumpTick();
     ASSERT_EQ(traffic::ContentLineCount(late), 10);
 
     queue(100);
@@ -189,7 +207,7 @@ TEST_F(SendEngineTest, TheTickBudgetCoversTheLayoutAtTheEndOfTheBatch) {
     for (int tick = 0; shown < 110; ++tick) {
         ASSERT_LT(tick, 20) << "the backlog does not drain";
         const uint32_t began = clock.TickCount();
-        lateEngine.PumpTick();
+        lateEngine.Pump().PumpTick();
         const int now = traffic::ContentLineCount(late);
         EXPECT_GT(now, shown) << "every tick shows at least one line";
         EXPECT_LE(clock.TickCount() - began, traffic::PumpBudgetMs) << "tick " << tick;
@@ -204,18 +222,18 @@ TEST_F(SendEngineTest, HiddenDirectionsStillFeedTheTrigger) {
     QueueSent({9, 0, 0, 0}, "0D 0A");
     Pump();
     EXPECT_EQ(showEdit.TextLength(), 0);
-    EXPECT_FALSE(engine.LastReceived);
-    EXPECT_EQ(engine.ReceiveTriggerState, 1);
+    EXPECT_FALSE(engine.Pump().LastReceived());
+    EXPECT_EQ(engine.Triggers().ReceiveState(), 1);
 
-    engine.ShowReceiving = 0; // paused monitoring
+    comm.Monitoring = 0; // paused
     QueueReceived({9, 0, 0, 1}, "01 03");
     Pump();
     EXPECT_EQ(showEdit.TextLength(), 0);
-    ASSERT_TRUE(engine.LastReceived);
-    EXPECT_EQ(engine.LastReceived->Bytes, "\x01\x03");
+    ASSERT_TRUE(engine.Pump().LastReceived());
+    EXPECT_EQ(engine.Pump().LastReceived()->Bytes, "\x01\x03");
 
-    engine.PumpTick(); // a tick without lines empties it (the idle timer no longer ticks)
-    EXPECT_FALSE(engine.LastReceived);
+    engine.Pump().PumpTick(); // a tick without lines empties it (the idle timer no longer ticks)
+    EXPECT_FALSE(engine.Pump().LastReceived());
 }
 
 // The rows name columns of the data as shown: in hex form a byte's pair, in character form the
@@ -275,14 +293,14 @@ TEST_F(SendEngineTest, FilteredLinesAreNotShownButTriggerStillSeesThem) {
     settings.FilterEnabled = 1;
     settings.FilterList[0].ByteNumber = 2;
     settings.FilterList[0].ByteValue.Set("0A");
-    engine.AutoSaveEnabled = true;
+    engine.AutoSave().SetEnabled(true);
     QueueReceived({9, 0, 0, 0}, "01 0A 03");
     QueueReceived({9, 0, 0, 1}, "01 0B 03");
     Pump();
     EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] 01 0A 03\r"));
     EXPECT_EQ(findEdit.Text(), showEdit.Text()); // nor staged for auto save
-    ASSERT_TRUE(engine.LastReceived);
-    EXPECT_EQ(engine.LastReceived->Bytes, "\x01\x0B\x03");
+    ASSERT_TRUE(engine.Pump().LastReceived());
+    EXPECT_EQ(engine.Pump().LastReceived()->Bytes, "\x01\x0B\x03");
 }
 
 TEST_F(SendEngineTest, AutoClearKeepsTheNewestLines) {
@@ -317,18 +335,18 @@ TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
     settings.AutoSaveFolder.Set(folder.String());
     settings.ShowSending = 1;
     ApplyDisplay();
-    engine.AutoSaveEnabled = true;
+    engine.AutoSave().SetEnabled(true);
 
     QueueReceived({9, 0, 0, 0}, "01");
     QueueSent({9, 0, 0, 1}, "02");
     Pump();
     EXPECT_EQ(traffic::ContentLineCount(findEdit), 2);
-    EXPECT_FALSE(engine.AutoSaveWriter->Busy());
+    EXPECT_FALSE(engine.AutoSave().Writer().Busy());
     QueueReceived({9, 0, 0, 2}, "03");
     QueueReceived({9, 0, 0, 3}, "04");
     Pump();
     EXPECT_EQ(findEdit.Text(), U("[09:00:00.003] 04\r")); // the fourth starts the next file
-    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+    for (int i = 0; i < 500 && engine.AutoSave().Writer().Busy(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::vector<std::string> files = testsupport::FileNames(folder.Path());
     ASSERT_EQ(files.size(), 1u);
@@ -344,20 +362,20 @@ TEST_F(SendEngineTest, AutoSaveHandsEveryNLinesToTheWriterAndEmptiesTheStage) {
     EXPECT_EQ(reread.ColorAt(reread.LineStart(2) + 15), Blue);
 
     // "Save Remaining" writes the rest, and then nothing is pending.
-    EXPECT_TRUE(engine.AutoSavePending());
-    engine.SaveRemaining();
+    EXPECT_TRUE(engine.AutoSave().Pending());
+    engine.AutoSave().SaveRemaining();
     EXPECT_EQ(findEdit.TextLength(), 0);
-    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+    for (int i = 0; i < 500 && engine.AutoSave().Writer().Busy(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(testsupport::FileNames(folder.Path()).size(), 2u);
-    EXPECT_FALSE(engine.AutoSavePending());
+    EXPECT_FALSE(engine.AutoSave().Pending());
 }
 
 // Paced, a stream of lines reaches the view in batches: the first line after a quiet spell at
 // once, the next ones once the pace has passed since the last batch began (in order, none lost),
 // and on every tick while a receive trigger is armed. The timer keeps ticking for held lines.
 TEST_F(SendEngineTest, PacedPumpDrawsAStreamInBatches) {
-    engine.DrawPaceMs = 25;
+    engine.Pump().SetDrawPace(25);
     clock.Set(1000);
     QueueReceived({9, 0, 0, 1}, "01");
     Pump();
@@ -377,12 +395,12 @@ TEST_F(SendEngineTest, PacedPumpDrawsAStreamInBatches) {
 
     settings.ReceiveTriggerEnabled = 1;
     ApplyDisplay();
-    engine.TriggersArmed = true;
+    engine.Triggers().SetArmed(true);
     clock.Advance(1);
     QueueReceived({9, 0, 0, 4}, "04");
     Pump();
     EXPECT_EQ(showEdit.LineText(3), u"[09:00:00.004] 04");
-    engine.TriggersArmed = false;
+    engine.Triggers().SetArmed(false);
 
     clock.Advance(1);
     QueueReceived({9, 0, 0, 5}, "05");
@@ -403,8 +421,8 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
     settings.ShowTime = 1;
     settings.ShowSending = 0;
     ApplyDisplay();
-    engine.AutoSaveEnabled = true;
-    engine.ViewBacklogLimit = 100;
+    engine.AutoSave().SetEnabled(true);
+    engine.Pump().SetBacklogLimit(100);
 
     QueueReceived({9, 0, 0, 0}, "AA");
     Pump();
@@ -412,7 +430,7 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
     for (int i = 1; i <= 9; ++i)
         QueueReceived({9, 0, 0, i}, "0" + std::to_string(i) + " FF 7E");
     Pump(); // 9 x 23 + 44 bytes waiting; 7 lines and the hidden one go
-    EXPECT_EQ(engine.ViewDroppedBytes, 7u * 3u);
+    EXPECT_EQ(engine.Pump().DroppedBytes(), 7u * 3u);
     EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] AA\r... 21 bytes not shown ...\r"
                                  "[09:00:00.008] 08 FF 7E\r[09:00:00.009] 09 FF 7E\r"));
     const int mark = showEdit.LineStart(1);
@@ -421,11 +439,11 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
 
     QueueReceived({9, 0, 0, 10}, "10");
     Pump(); // within the limit again: nothing more passed over, no second mark
-    EXPECT_EQ(engine.ViewDroppedBytes, 21u);
+    EXPECT_EQ(engine.Pump().DroppedBytes(), 21u);
     EXPECT_EQ(showEdit.LineText(4), u"[09:00:00.010] 10");
 
-    engine.SaveRemaining();
-    for (int i = 0; i < 500 && engine.AutoSaveWriter->Busy(); ++i)
+    engine.AutoSave().SaveRemaining();
+    for (int i = 0; i < 500 && engine.AutoSave().Writer().Busy(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::vector<std::string> files = testsupport::FileNames(folder.Path());
     ASSERT_EQ(files.size(), 1u);
@@ -441,7 +459,7 @@ TEST_F(SendEngineTest, AnOverfullBacklogIsMarkedInTheViewAndStillAutoSaved) {
 
 // The mark counts one byte in the grammar of one.
 TEST_F(SendEngineTest, AMarkOfOneByteSaysByte) {
-    engine.ViewBacklogLimit = 10;
+    engine.Pump().SetBacklogLimit(10);
     QueueReceived({9, 0, 0, 1}, "01");
     QueueReceived({9, 0, 0, 2}, "02"); // 34 characters of lines waiting: the first is passed over
     Pump();
@@ -454,7 +472,7 @@ TEST_F(SendEngineTest, LinesTheConnectionDroppedAreMarkedInTheView) {
     settings.ShowTime = 1;
     settings.ShowSending = 0;
     ApplyDisplay();
-    engine.ViewBacklogLimit = 100;
+    engine.Pump().SetBacklogLimit(100);
     QueueReceived({9, 0, 0, 0}, "AA");
     Pump(); // the pump hands its limit to the connection
     EXPECT_EQ(comm.LineQueueLimit.load(), 100u);
@@ -463,7 +481,7 @@ TEST_F(SendEngineTest, LinesTheConnectionDroppedAreMarkedInTheView) {
         QueueReceived({9, 0, 0, i}, "0" + std::to_string(i) + " FF 7E");
     // The queue keeps at most 100 bytes: the hidden line and the first five received ones go.
     Pump();
-    EXPECT_EQ(engine.ViewDroppedBytes, 5u * 3u);
+    EXPECT_EQ(engine.Pump().DroppedBytes(), 5u * 3u);
     EXPECT_EQ(showEdit.Text(), U("[09:00:00.000] AA\r... 15 bytes not shown ...\r"
                                  "[09:00:00.006] 06 FF 7E\r[09:00:00.007] 07 FF 7E\r"
                                  "[09:00:00.008] 08 FF 7E\r[09:00:00.009] 09 FF 7E\r"));
@@ -477,8 +495,8 @@ TEST_F(SendEngineTest, LinesTheConnectionDroppedAreMarkedInTheView) {
     for (int i = 1; i <= 9; ++i)
         QueueReceived({9, 0, 1, i}, "0" + std::to_string(i) + " FF 7E");
     Pump();
-    EXPECT_EQ(engine.AutoSaveWriter->StagedLines(), 9u);
-    EXPECT_EQ(engine.ViewDroppedBytes, 15u + 7u * 3u);
+    EXPECT_EQ(engine.AutoSave().Writer().StagedLines(), 9u);
+    EXPECT_EQ(engine.Pump().DroppedBytes(), 15u + 7u * 3u);
 }
 
 // In terminal display the mark takes a line of its own, and ASCII lines count their characters.
@@ -487,13 +505,13 @@ TEST_F(SendEngineTest, TheGapMarkStandsOnItsOwnLineInTerminalDisplay) {
     settings.ShowRxTx = 0;
     settings.AsciiReceive = 1;
     ApplyDisplay();
-    engine.ViewBacklogLimit = 100;
+    engine.Pump().SetBacklogLimit(100);
     QueueReceived({9, 0, 0, 0}, "prompt>");
     Pump();
     for (int i = 0; i < 5; ++i)
         QueueReceived({9, 0, 0, 0}, "abcdefghij");
     Pump(); // 5 x 25 bytes waiting: three lines go
-    EXPECT_EQ(engine.ViewDroppedBytes, 30u);
+    EXPECT_EQ(engine.Pump().DroppedBytes(), 30u);
     EXPECT_EQ(showEdit.Text(), u"prompt>\r... 30 bytes not shown ...\rabcdefghijabcdefghij");
 }
 
@@ -527,7 +545,7 @@ TEST_F(SendEngineTest, AutoSaveCopyIsExactlyWhatTheViewShows) {
         SCOPED_TRACE(lines.front());
         showEdit.Clear();
         findEdit.Clear();
-        engine.AutoSaveEnabled = true;
+        engine.AutoSave().SetEnabled(true);
         for (const std::string& data : lines)
             QueueReceived({9, 0, 0, 0}, "" + data);
         Pump();
@@ -538,10 +556,10 @@ TEST_F(SendEngineTest, AutoSaveCopyIsExactlyWhatTheViewShows) {
 
     showEdit.Clear();
     findEdit.Clear();
-    engine.AutoSaveEnabled = false;
+    engine.AutoSave().SetEnabled(false);
     QueueReceived({9, 0, 0, 0}, "ok\r");
     Pump();
-    engine.AutoSaveEnabled = true;
+    engine.AutoSave().SetEnabled(true);
     QueueReceived({9, 0, 0, 10}, "\nA");
     Pump();
     EXPECT_EQ(showEdit.Text(), u"ok\rA");
@@ -551,7 +569,7 @@ TEST_F(SendEngineTest, AutoSaveCopyIsExactlyWhatTheViewShows) {
 TEST_F(SendEngineTest, CursorLineWithBadHexNamesTheLine) {
     SetSendText("01 02\r0D 0A\r0D 0");
     sendEdit.MoveCaretToEnd();
-    engine.SendCursorLine();
+    engine.Sender().SendCursorLine();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "Send");
     EXPECT_EQ(messages.shown[0].icon, base::MsgIcon::Warning);
@@ -564,23 +582,23 @@ TEST_F(SendEngineTest, WhatSendLineTakesInEachMode) {
     // Hex mode: the caret line, even with a selection.
     SetSendText("01 02\r0D 0A");
     sendEdit.Select(0, 8); // over the line break into line 2
-    engine.SendCursorLine();
+    engine.Sender().SendCursorLine();
     EXPECT_EQ(Sent(), std::vector<std::string>{"0D 0A"});
 
     settings.AsciiSend = 1;
     ApplyDisplay();
     SetSendText("xx AB yy");
     sendEdit.Select(3, 2);
-    engine.SendCursorLine();
+    engine.Sender().SendCursorLine();
     SetSendText("AB\rCD\r");
     sendEdit.Select(0, 6);
-    engine.SendCursorLine();
+    engine.Sender().SendCursorLine();
     SetSendText("plain\\r");
-    engine.SendCursorLine();
+    engine.Sender().SendCursorLine();
     EXPECT_EQ(Sent(), (std::vector<std::string>{"AB", "AB\rCD", "plain\\r"}));
 
     comm.ClosePort(); // nothing while closed, and no message
-    engine.SendCursorLine();
+    engine.Sender().SendCursorLine();
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -655,41 +673,43 @@ TEST_F(SendEngineTest, PeriodicTickSendsTheCaretLineAndStopsAtALineThatIsNotTher
 
 TEST_F(SendEngineTest, CaretFiguresSkipTheDisplayPrefix) {
     showEdit.InsertAtCaret(u"[09:15:02.347 Rx] 01 02 0");
-    engine.EditorPressed(showEdit);
-    EXPECT_EQ(engine.CaretLine, 1);
-    EXPECT_EQ(engine.CaretColumn, 3); // two whole bytes and a half
-    EXPECT_TRUE(engine.ActiveIsHex);
+    engine.Figures().EditorPressed(showEdit);
+    EXPECT_EQ(engine.Figures().CaretLine(), 1);
+    EXPECT_EQ(engine.Figures().CaretColumn(), 3); // two whole bytes and a half
+    EXPECT_TRUE(engine.Figures().ActiveIsHex());
 
     comm.HexReceive = 0;
-    engine.UpdateCaretInfo();
-    EXPECT_EQ(engine.CaretColumn, 7);
+    engine.Figures().UpdateCaretInfo();
+    EXPECT_EQ(engine.Figures().CaretColumn(), 7);
 
     showEdit.InsertAtCaret(u"\r[no bracket");
-    engine.UpdateCaretInfo();
-    EXPECT_EQ(engine.CaretLine, 2);
-    EXPECT_EQ(engine.CaretColumn, 0);
+    engine.Figures().UpdateCaretInfo();
+    EXPECT_EQ(engine.Figures().CaretLine(), 2);
+    EXPECT_EQ(engine.Figures().CaretColumn(), 0);
 
     sendEdit.InsertAtCaret(u"01 02 03 04");
     sendEdit.Select(0, 7);
-    engine.EditorPressed(sendEdit);
-    engine.UpdateSelectionInfo();
-    EXPECT_EQ(engine.SelectionCount, 2); // "01 02 0" trimmed: the lone digit is not a byte
+    engine.Figures().EditorPressed(sendEdit);
+    engine.Figures().UpdateSelectionInfo();
+    EXPECT_EQ(engine.Figures().SelectionCount(),
+              2); // "01 02 0" trimmed: the lone digit is not a byte
 }
 
 TEST_F(SendEngineTest, CtrlReleaseOnAShortHexSelectionShowsItsValue) {
     std::vector<std::pair<uint32_t, std::string>> popups;
-    engine.OnValuePopup = [&](uint32_t v, const std::string& bin) { popups.emplace_back(v, bin); };
+    engine.Figures().SetOnValuePopup(
+        [&](uint32_t v, const std::string& bin) { popups.emplace_back(v, bin); });
     sendEdit.InsertAtCaret(u"01 02 03 04 05");
-    engine.EditorPressed(sendEdit);
+    engine.Figures().EditorPressed(sendEdit);
     sendEdit.Select(0, 11);
-    engine.ValuePopupHook(false);
+    engine.Figures().ValuePopupHook(false);
     EXPECT_TRUE(popups.empty());
-    engine.ValuePopupHook(true);
+    engine.Figures().ValuePopupHook(true);
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].first, 16909060u);
     EXPECT_EQ(popups[0].second.substr(0, 10), "0000 0001 ");
     sendEdit.Select(0, 14); // ten digits
-    engine.ValuePopupHook(true);
+    engine.Figures().ValuePopupHook(true);
     EXPECT_EQ(popups.size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 // they send, and how a line that cannot be sent disarms them.
 
 #include "TriggerFixture.h"
+#include "traffic/SendingSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,55 @@ using testsupport::Sending;
 using testsupport::TriggerTest;
 
 namespace {
+
+// Every field periodic and trigger sending use comes over from the record, each from its own
+// place (distinct values, so a field read from its neighbour shows).
+TEST(SendingSettings, TheCopiesTakeEveryFieldFromTheRecord) {
+    SettingsRecord record{};
+    record.PeriodicLineMode = 2;
+    record.PeriodicFixedLine = 3;
+    record.PeriodicRangeFrom = 4;
+    record.PeriodicRangeTo = 5;
+    record.PeriodicInterval = 6;
+    record.TimingTriggerEnabled = 1;
+    record.TriggerTime = 45000.5;
+    record.TimingLineMode = 7;
+    record.TimingFixedLine = 8;
+    record.TimingRangeFrom = 9;
+    record.TimingRangeTo = 10;
+    record.TimingInterval = 11;
+    record.ReceiveTriggerEnabled = 1;
+    for (int row = 0; row < 10; ++row)
+        record.TriggerList[row] = {100 + row, 200 + row};
+    record.TriggerDelay = 12;
+
+    const traffic::PeriodicSendSettings periodic = traffic::PeriodicSendSettingsOf(record);
+    EXPECT_EQ(periodic.LineMode, 2u);
+    EXPECT_EQ(periodic.FixedLine, 3);
+    EXPECT_EQ(periodic.RangeFrom, 4);
+    EXPECT_EQ(periodic.RangeTo, 5);
+    EXPECT_EQ(periodic.Interval, 6);
+
+    const traffic::TriggerSendSettings trigger = traffic::TriggerSendSettingsOf(record);
+    EXPECT_TRUE(trigger.TimingEnabled);
+    EXPECT_EQ(trigger.TriggerTime, 45000.5);
+    EXPECT_EQ(trigger.TimingLineMode, 7);
+    EXPECT_EQ(trigger.TimingFixedLine, 8);
+    EXPECT_EQ(trigger.TimingRangeFrom, 9);
+    EXPECT_EQ(trigger.TimingRangeTo, 10);
+    EXPECT_EQ(trigger.TimingInterval, 11);
+    EXPECT_TRUE(trigger.ReceiveEnabled);
+    for (int row = 0; row < 10; ++row) {
+        EXPECT_EQ(trigger.TriggerList[std::size_t(row)].RecLine, 100 + row);
+        EXPECT_EQ(trigger.TriggerList[std::size_t(row)].TrigLine, 200 + row);
+    }
+    EXPECT_EQ(trigger.TriggerDelay, 12);
+
+    record.TimingTriggerEnabled = 0;
+    record.ReceiveTriggerEnabled = 0;
+    EXPECT_FALSE(traffic::TriggerSendSettingsOf(record).TimingEnabled);
+    EXPECT_FALSE(traffic::TriggerSendSettingsOf(record).ReceiveEnabled);
+}
 
 TEST(TriggerTime, TimeOfDayOfADateTimeAndBack) {
     struct Case {
@@ -112,11 +162,11 @@ TEST_F(TriggerTest, TimingTriggerSendsTheCaretLineAndStandsStillWhilePaused) {
     comm.Monitoring = 0;
     EXPECT_TRUE(RunFor(600, 10).empty());
     comm.Monitoring = 1;
-    engine.WakePump(); // as the window does when the pause ends
+    engine.Pump().WakePump(); // as the window does when the pause ends
     EXPECT_EQ(RunFor(1000, 10), (std::vector<Sending>{{"08:30:00.530", "02"}}));
 
     // Disarmed, or with its own switch off in the copy, it never fires.
-    engine.TriggersArmed = false;
+    engine.Triggers().SetArmed(false);
     clock.SetTimeOfDay(8, 29, 59, 900);
     EXPECT_TRUE(RunFor(1500, 10).empty());
     settings.TimingTriggerEnabled = 0;
@@ -167,7 +217,7 @@ TEST_F(TriggerTest, ReceiveTriggerAnswersAMatchingReceivedLineAfterItsDelay) {
     clock.Advance(50);
     Pump();
     EXPECT_EQ(Sent(), std::vector<std::string>{"AA BB"});
-    EXPECT_EQ(engine.Triggers.MatchedRow, 1);
+    EXPECT_EQ(engine.Triggers().MatchedRow(), 1);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -251,7 +301,7 @@ TEST_F(TriggerTest, ALineThatCannotBeSentDisarmsBothTriggers) {
         EXPECT_EQ(messages.shown[0].caption, "Send");
         EXPECT_EQ(messages.shown[0].icon, base::MsgIcon::Warning);
         EXPECT_EQ(messages.shown[0].text, c.message);
-        EXPECT_FALSE(engine.TriggersArmed);
+        EXPECT_FALSE(engine.Triggers().Armed());
         QueueReceived({}, "01");
         EXPECT_TRUE(RunFor(100).empty()) << "the receive trigger is off too";
         EXPECT_EQ(messages.shown.size(), 1u);
@@ -266,7 +316,7 @@ TEST_F(TriggerTest, ALineThatCannotBeSentDisarmsBothTriggers) {
     EXPECT_TRUE(RunFor(10).empty());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Line 2 is not the right format.");
-    EXPECT_FALSE(engine.TriggersArmed);
+    EXPECT_FALSE(engine.Triggers().Armed());
 }
 
 TEST_F(TriggerTest, ARangeRunningPastTheLastLineStopsThere) {
@@ -279,7 +329,7 @@ TEST_F(TriggerTest, ARangeRunningPastTheLastLineStopsThere) {
               (std::vector<Sending>{{"12:00:00.100", "03"}, {"12:00:00.200", "04"}}));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Line 5 does not exist in the send window.");
-    EXPECT_FALSE(engine.TriggersArmed);
+    EXPECT_FALSE(engine.Triggers().Armed());
 }
 
 } // namespace
