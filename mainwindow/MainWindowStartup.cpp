@@ -128,7 +128,7 @@ void MainWindow::CreateEngine() {
                                                                      Settings.ReadTotalConstant},
                                                PortSettleMs);
     Traffic = std::make_unique<traffic::TrafficEngine>(Settings, *richSend, *richFind, *receiveView,
-                                                       Engine->Link(), timers, clock);
+                                                       *Engine, timers, clock);
     Traffic->Pump().SetDrawPace(views::TrafficView::PaintIntervalMs);
     // The connection reports news on a worker thread; the pump runs on this one. A queued call
     // posted to this window is dropped with it, so a report at closing time reaches nothing.

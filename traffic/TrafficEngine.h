@@ -11,6 +11,7 @@
 #include "base/Clock.h"
 #include "base/Timer.h"
 #include "engine/Connection.h"
+#include "engine/Session.h"
 #include "record/SettingsRecord.h"
 #include "text/RichEditApi.h"
 #include "traffic/ActiveEditFigures.h"
@@ -26,6 +27,12 @@ namespace traffic {
 
 class TrafficEngine {
 public:
+    // On the connection of a front end's session (the window), or on a bare connection (tests
+    // and benches that drive it on fakes).
+    TrafficEngine(SettingsRecord& settings, text::IRichEdit& sendEdit, text::IRichEdit& findEdit,
+                  text::IRichEdit& showEdit, engine::Session& session, base::ITimerFactory& timers,
+                  base::Clock& clock)
+        : TrafficEngine(settings, sendEdit, findEdit, showEdit, session.Link(), timers, clock) {}
     TrafficEngine(SettingsRecord& settings, text::IRichEdit& sendEdit, text::IRichEdit& findEdit,
                   text::IRichEdit& showEdit, engine::Connection& comm, base::ITimerFactory& timers,
                   base::Clock& clock);
