@@ -77,9 +77,11 @@ for side in before after; do
     done
 done
 
+# OMBRIXA_BENCH_CORES picks other cores (two of them, "6,7"), for a machine whose first two are busy.
+bench_cores=${OMBRIXA_BENCH_CORES:-0,1}
 if [ "$(nproc)" -gt 2 ]; then
-    pin=(taskset -c "0,1")
-    cores="cores 0,1 (taskset -c 0,1) of $(nproc)"
+    pin=(taskset -c "$bench_cores")
+    cores="cores $bench_cores (taskset -c $bench_cores) of $(nproc)"
 else
     pin=()
     cores="all $(nproc) cores (not pinned: the machine has no more than 2)"
