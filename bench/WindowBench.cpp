@@ -17,11 +17,17 @@
 // reading lets through.
 //
 // QT_QPA_PLATFORM chooses the platform; without it the bench takes xcb when DISPLAY is set and
-// offscreen otherwise. bench/window-bench.sh runs it on an Xvfb display of its own, and with
-// --a11y under a D-Bus session with the accessibility bus on and a listener that follows the
-// views' text changes as a screen reader does:
+// offscreen otherwise. The ping needs a display without a window manager (the probe plays one).
+// bench/window-bench.sh runs the bench on an Xvfb display of its own; with --a11y under a D-Bus
+// session with the accessibility bus on and a listener that follows the views' text changes as a
+// screen reader does; with --socat on a pty pair that socat relays (OMBRIXA_BENCH_PORT is the
+// program's end, OMBRIXA_BENCH_FEED the device's), as a user who tries the program without
+// hardware has it:
 //
-//   bench/window-bench.sh [--a11y] [--display N] BENCH_WINDOW [bench_window arguments]
+//   bench/window-bench.sh [--a11y] [--socat] [--display N] BENCH_WINDOW [bench_window arguments]
+//
+// Idle cost: `bench_window idle 70`, and the process's CPU and per-thread wake-ups over 60 s from
+// /proc/<pid>/stat and /proc/<pid>/task/*/schedstat (README, "Benchmarks").
 
 #include "app/AppWindows.h"
 #include "base/MessageBox.h"
@@ -51,6 +57,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -95,11 +102,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    // The port and the device end: a pseudo-terminal pair of the bench's own, or the two ends
+    // of a pair another program relays (socat), given by OMBRIXA_BENCH_PORT and
+    // OMBRIXA_BENCH_FEED.
     bench::RawPty pty;
-    if (!pty.Open())
-        return 1;
-    ::close(pty.slave); // the program opens it by name
-    pty.slave = -1;
+    const char* givenPort = std::getenv("OMBRIXA_BENCH_PORT");
+    const char* givenFeed = std::getenv("OMBRIXA_BENCH_FEED");
+    if (givenPort && givenFeed) {
+        pty.name = givenPort;
+        pty.master = ::open(givenFeed, O_WRONLY | O_NOCTTY);
+        if (pty.master < 0) {
+            std::perror(givenFeed);
+            return 1;
+        }
+    } else {
+        if (!pty.Open())
+            return 1;
+        ::close(pty.slave); // the program opens it by name
+        pty.slave = -1;
+    }
     const int master = pty.master;
     const char* name = pty.name.c_str();
 
