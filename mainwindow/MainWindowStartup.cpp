@@ -130,14 +130,16 @@ void MainWindow::CreateEngine() {
     Traffic = std::make_unique<traffic::TrafficEngine>(Settings, *richSend, *richFind, *receiveView,
                                                        Engine->Link(), timers, clock);
     Traffic->DrawPaceMs = views::TrafficView::PaintIntervalMs;
-    // The connection reports news on a worker thread; the pump runs on this one. A queued call
-    // posted to this window is dropped with it, so a report at closing time reaches nothing.
+    // The connection reports news on a worker thread; the pump runs on this one, and the status
+    // tick, resting while nothing changes, takes up its 100 ms pace again. A queued call posted
+    // to this window is dropped with it, so a report at closing time reaches nothing.
     Engine->Link().OnNews = [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
                 if (Traffic)
                     Traffic->WakePump();
+                mainStatusBar->Wake();
             },
             Qt::QueuedConnection);
     };
