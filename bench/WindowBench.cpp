@@ -1,20 +1,41 @@
-// The whole program under a device: all windows on the offscreen platform, a pseudo-terminal in
-// the port list, opened with "Start", the default display (hex with time stamps) or terminal
-// display (no time stamps or tags, so no line breaks), while a feeder writes random bytes into
-// the other end of the pseudo-terminal. Prints the CPU time used, how long the event loop went
-// without running (p95 and longest, from a 2 ms probe timer; not run in idle mode, where it
-// would be the only thing awake), peak and sampled resident memory, bytes fed, bytes the engine
-// counted (RX) and bytes the view showed (characters added to the view / 3: hex pairs and a
-// space), how often the receive view painted, and how long the view went on changing after the
-// feed stopped. The CPU figure is the whole process's; the feeder's own thread is also given.
+// The whole program under a device: all windows (on the offscreen platform, or on the X display
+// when DISPLAY is set), a pseudo-terminal in the port list, opened with "Start", the default
+// display (hex with time stamps) or terminal display (no time stamps or tags, so no line
+// breaks), while a feeder writes random bytes into the other end of the pseudo-terminal. Prints
+// the CPU time used, how long the event loop went without running (p95 and longest, from a 2 ms
+// probe timer inside the program; not run in idle mode, where it would be the only thing awake),
+// on an X display also how long the window took to answer a window manager's ping through the X
+// server (every 100 ms, from a thread with its own X connection; bench/XPingProbe.h), peak and
+// sampled resident memory, bytes fed (and the rate reached), bytes the engine counted (RX) and
+// bytes the view showed (characters added to the view / 3: hex pairs and a space), how often the
+// receive view painted, and how long the view went on changing after the feed stopped. The CPU
+// figure is the whole process's; the feeder's own thread is also given.
 //
 //   bench_window [hex|terminal|idle] [seconds] [bytes per second, 0: as fast as the pty takes]
-// Defaults: hex, 30 s, 1200000 B/s. "idle" opens the port and sends nothing.
+// Defaults: hex, 30 s, 1200000 B/s. "idle" opens the port and sends nothing. At 0 the feeder
+// writes 64 KiB at a time into the blocking pty master, so the rate is what the program's
+// reading lets through.
+//
+// QT_QPA_PLATFORM chooses the platform; without it the bench takes xcb when DISPLAY is set and
+// offscreen otherwise. The ping needs a display without a window manager (the probe plays one).
+// bench/window-bench.sh runs the bench on an Xvfb display of its own; with --a11y under a D-Bus
+// session with the accessibility bus on and a listener that follows the views' text changes as a
+// screen reader does; with --socat on a pty pair that socat relays (OMBRIXA_BENCH_PORT is the
+// program's end, OMBRIXA_BENCH_FEED the device's), as a user who tries the program without
+// hardware has it:
+//
+//   bench/window-bench.sh [--a11y] [--socat] [--display N] BENCH_WINDOW [bench_window arguments]
+//
+// Idle cost: `bench_window idle 70`, and the process's CPU and per-thread wake-ups over 60 s from
+// /proc/<pid>/stat and /proc/<pid>/task/*/schedstat (README, "Benchmarks").
 
 #include "app/AppWindows.h"
 #include "base/MessageBox.h"
 #include "bench/ProcStatus.h"
 #include "bench/RawPty.h"
+#ifdef OMBRIXA_BENCH_XCB
+#include "bench/XPingProbe.h"
+#endif
 #include "engine/Session.h"
 #include "mainwindow/MainWindow.h"
 #include "record/SettingsRecord.h"
@@ -22,6 +43,7 @@
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -35,6 +57,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -53,7 +76,7 @@ double CpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double Percentile(std::vector<qint64> samples, double p) {
+template <typename Sample> double Percentile(std::vector<Sample> samples, double p) {
     if (samples.empty())
         return 0;
     std::sort(samples.begin(), samples.end());
@@ -63,8 +86,8 @@ double Percentile(std::vector<qint64> samples, double p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", qgetenv("DISPLAY").isEmpty() ? "offscreen" : "xcb");
     const std::string mode = argc > 1 ? argv[1] : "hex";
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
     const long rate = mode == "idle" ? -1 : (argc > 3 ? std::atol(argv[3]) : 1200000);
@@ -79,11 +102,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    // The port and the device end: a pseudo-terminal pair of the bench's own, or the two ends
+    // of a pair another program relays (socat), given by OMBRIXA_BENCH_PORT and
+    // OMBRIXA_BENCH_FEED.
     bench::RawPty pty;
-    if (!pty.Open())
-        return 1;
-    ::close(pty.slave); // the program opens it by name
-    pty.slave = -1;
+    const char* givenPort = std::getenv("OMBRIXA_BENCH_PORT");
+    const char* givenFeed = std::getenv("OMBRIXA_BENCH_FEED");
+    if (givenPort && givenFeed) {
+        pty.name = givenPort;
+        pty.master = ::open(givenFeed, O_WRONLY | O_NOCTTY);
+        if (pty.master < 0) {
+            std::perror(givenFeed);
+            return 1;
+        }
+    } else {
+        if (!pty.Open())
+            return 1;
+        ::close(pty.slave); // the program opens it by name
+        pty.slave = -1;
+    }
     const int master = pty.master;
     const char* name = pty.name.c_str();
 
@@ -187,6 +224,14 @@ int main(int argc, char** argv) {
         feederCpu = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
     });
 
+#ifdef OMBRIXA_BENCH_XCB
+    bench::XPingProbe xPing;
+    const bool pinging = QApplication::platformName() == "xcb" && mode != "idle" &&
+                         xPing.Start(uint32_t(main->winId()));
+#else
+    const bool pinging = false;
+#endif
+
     const double cpuStart = CpuSeconds();
     wall.start();
     sinceProbe.start();
@@ -199,6 +244,12 @@ int main(int argc, char** argv) {
         QTimer::singleShot(5000, &app, &QApplication::quit);
     });
     app.exec();
+#ifdef OMBRIXA_BENCH_XCB
+    xPing.Stop();
+    const std::vector<double> pings = xPing.RoundTrips();
+#else
+    const std::vector<double> pings;
+#endif
     feeder.join();
     const double elapsed = double(wall.elapsed()) / 1000.0;
     const double cpu = CpuSeconds() - cpuStart;
@@ -208,6 +259,9 @@ int main(int argc, char** argv) {
                 rate < 0   ? "no traffic"
                 : rate > 0 ? (std::to_string(rate) + " B/s").c_str()
                            : "as fast as the pty takes");
+    std::printf("platform        %s, accessibility %s\n",
+                QApplication::platformName().toUtf8().constData(),
+                QAccessible::isActive() ? "active" : "off");
     std::printf("CPU             %.1f%% of one core (%.2f s over %.2f s, including 5 s after)\n",
                 100.0 * cpu / elapsed, cpu, elapsed);
     // The feeder stands in for the device: its writes are the bench's, not the program's.
@@ -221,9 +275,14 @@ int main(int argc, char** argv) {
     if (mode != "idle") {
         std::printf("event loop gap  p95 %.0f ms, longest %.0f ms (2 ms probe, %zu samples)\n",
                     Percentile(gaps, 0.95), Percentile(gaps, 1.0), gaps.size());
+        if (pinging)
+            std::printf("X ping answer   p95 %.0f ms, longest %.0f ms (every 100 ms through the X "
+                        "server, %zu pings)\n",
+                        Percentile(pings, 0.95), Percentile(pings, 1.0), pings.size());
         std::printf("bytes fed       %llu (%.2f MB/s)\n", (unsigned long long)sent.load(),
                     double(sent.load()) / seconds / 1e6);
-        std::printf("bytes in RX     %llu\n", (unsigned long long)rx);
+        std::printf("bytes in RX     %llu (RX - fed: %lld)\n", (unsigned long long)rx,
+                    (long long)rx - (long long)sent.load());
         std::printf("bytes shown     ~%llu (%.1f%% of RX)\n", (unsigned long long)(added / 3),
                     rx ? 100.0 * double(added / 3) / double(rx) : 0.0);
         std::printf("not shown       %llu bytes (marked in the view)\n",

@@ -116,11 +116,12 @@ public:
     SendQueue& Queue() { return sendQueue_; }
 
     // Tells the front end that it has something to look at: a line went into an empty LineQueue
-    // (the first since the last TakeLines), the device went away, or a TakeLines could not have
-    // QueueMutex in time (the lines wait for another call). Called on a worker thread or in
-    // TakeLines, without any lock held; it must return quickly (raise a flag, wake a loop) and must
-    // not call back into the connection. Lines that follow before the next TakeLines call it no
-    // more, so a fast device does not wake the front end once per line.
+    // (the first since the last TakeLines), the device went away, a modem line (or whether the
+    // lines are known) changed, or a TakeLines could not have QueueMutex in time (the lines wait
+    // for another call). Called on a worker thread or in TakeLines, without any lock held; it
+    // must return quickly (raise a flag, wake a loop) and must not call back into the connection.
+    // Lines that follow before the next TakeLines call it no more, so a fast device does not
+    // wake the front end once per line.
     std::function<void()> OnNews;
     void NotifyFrontEnd() {
         if (OnNews) {

@@ -33,10 +33,16 @@ void ReceiveThread::PollModem() {
             return; // the lines read last stay, known or not
         }
         const bool known = report == port::ModemReport::Lines;
-        Comm.CtsOn.store(known && (status & port::MS_CTS_ON) ? 1 : 0);
-        Comm.DsrOn.store(known && (status & port::MS_DSR_ON) ? 1 : 0);
-        Comm.RlsdOn.store(known && (status & port::MS_RLSD_ON) ? 1 : 0);
-        Comm.ModemKnown.store(known);
+        const uint8_t cts = known && (status & port::MS_CTS_ON) ? 1 : 0;
+        const uint8_t dsr = known && (status & port::MS_DSR_ON) ? 1 : 0;
+        const uint8_t rlsd = known && (status & port::MS_RLSD_ON) ? 1 : 0;
+        // A line that changed is news: the window shows the lines.
+        const bool changed = (Comm.CtsOn.exchange(cts) != cts) | (Comm.DsrOn.exchange(dsr) != dsr) |
+                             (Comm.RlsdOn.exchange(rlsd) != rlsd) |
+                             (Comm.ModemKnown.exchange(known) != known);
+        if (changed) {
+            Comm.NotifyFrontEnd();
+        }
     } catch (...) {
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/Session.h"
 #include "views/Handlers.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -76,12 +77,56 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
 
     statusTimer = new QTimer(this);
     statusTimer->setObjectName("statusTimer");
-    statusTimer->setInterval(100);
-    views::ConnectHandler(statusTimer, &QTimer::timeout, this, [this] {
-        if (OnTick)
-            OnTick();
-    });
+    statusTimer->setInterval(BusyIntervalMs);
+    views::ConnectHandler(statusTimer, &QTimer::timeout, this, [this] { Tick(); });
     statusTimer->start();
+    QApplication::instance()->installEventFilter(this);
+}
+
+void MainStatusBar::Tick() {
+    if (OnTick && OnTick()) {
+        quietTicks_ = 0;
+        if (statusTimer->interval() != BusyIntervalMs)
+            statusTimer->setInterval(BusyIntervalMs);
+    } else if (++quietTicks_ >= QuietTicksBeforeRest && statusTimer->interval() != RestIntervalMs) {
+        statusTimer->setInterval(RestIntervalMs);
+    }
+}
+
+void MainStatusBar::Wake() {
+    quietTicks_ = 0;
+    if (statusTimer->isActive() && statusTimer->interval() != BusyIntervalMs)
+        statusTimer->start(BusyIntervalMs);
+}
+
+QString MainStatusBar::Shown() const {
+    QString shown;
+    for (const QLabel* panel : Panels)
+        shown += panel->text() + '\n';
+    for (const QLabel* lamp : {LampDTR, LampRTS, LampDSR, LampCTS, LampRLSD})
+        shown += lamp->accessibleDescription() + '\n';
+    return shown + PortState->text() + '\n' + SendState->text();
+}
+
+bool MainStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        Wake();
+        break;
+    default:
+        break;
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void MainStatusBar::buildPanels() {

@@ -1,7 +1,8 @@
 #pragma once
-// The main window's status bar (mainStatusBar): six panels, the five modem lamps and the 100 ms
-// timer of the status refresh. It only shows what it is given; the main window's status tick
-// gathers the figures. GUI thread only.
+// The main window's status bar (mainStatusBar): six panels, the five modem lamps and the timer
+// of the status refresh, every 100 ms while something changes and once a second while nothing
+// does. It only shows what it is given; the main window's status tick gathers the figures. GUI
+// thread only.
 
 #include <QStatusBar>
 
@@ -46,10 +47,17 @@ public:
     // What the device did not take of the texts sent since the port opened or the counters were
     // cleared ("Not sent: 12 bytes"); hidden while it took everything.
     QLabel* SendState = nullptr;
-    // Ticks every 100 ms from creation until StopTicking.
+    // Ticks from creation until StopTicking: every BusyIntervalMs, and every RestIntervalMs once
+    // QuietTicksBeforeRest ticks in a row changed nothing, until Wake or a tick that changes
+    // something. Wake comes with any input to the program's windows (keys, mouse, focus,
+    // activation) and with the engine's news (the main window calls it).
     QTimer* statusTimer = nullptr;
+    static constexpr int BusyIntervalMs = 100;
+    static constexpr int RestIntervalMs = 1000;
+    static constexpr int QuietTicksBeforeRest = 10;
 
-    std::function<void()> OnTick;
+    // The status tick: true when it changed what the window shows, or has more to do soon.
+    std::function<bool()> OnTick;
     std::function<void()> OnDoubleClick;
 
     // Counters ("Error" from five failed sends in a row on), backlog (one waiting text shows as
@@ -61,11 +69,18 @@ public:
     // "Not sent: ..." in SendState, with the number of texts in its tooltip; hidden for none.
     void ShowUnsent(uint64_t texts, uint64_t bytes);
     void StopTicking();
+    // The 100 ms pace again, the next tick 100 ms from now at the latest; no tick after
+    // StopTicking.
+    void Wake();
+    // What the panels, lamps and notes show, for telling whether a tick changed it.
+    QString Shown() const;
     // Shows text in PortState ("" hides it), with a longer explanation as its tooltip.
     void ShowPortState(const QString& text, const QString& explanation = {});
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Watches the whole program's events for input (installed on the application).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class LampState { Off, On, Unknown };
@@ -73,8 +88,11 @@ private:
     static void ShowLamp(QLabel* lamp, LampState state);
     void buildPanels();
     void buildLamps();
+    void Tick();
 
     // The figures SendState shows (none while it is hidden).
     uint64_t unsentTexts_ = 0;
     uint64_t unsentBytes_ = 0;
+    // Ticks in a row that changed nothing.
+    int quietTicks_ = 0;
 };

@@ -83,7 +83,7 @@ void MainWindow::buildReceivePanel() {
 void MainWindow::buildStatusBar() {
     mainStatusBar = new MainStatusBar(this);
     setStatusBar(mainStatusBar);
-    mainStatusBar->OnTick = [this] { RefreshStatus(); };
+    mainStatusBar->OnTick = [this] { return RefreshStatus(); };
     mainStatusBar->OnDoubleClick = [this] { ResetCounters(); };
 }
 

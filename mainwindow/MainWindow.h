@@ -424,7 +424,8 @@ private:
     void OpenFeedbackPage();
 
     // --- the status tick (MainWindowStatus.cpp) ---
-    void RefreshStatus();
+    // True when it changed what the window shows or has more to do on the next tick.
+    bool RefreshStatus();
     void RepaintAfterActivation();
     void SelectFirstPortWhenNoneSelected();
     void ShowCaretFigures();

@@ -130,14 +130,16 @@ void MainWindow::CreateEngine() {
     Traffic = std::make_unique<traffic::TrafficEngine>(Settings, *richSend, *richFind, *receiveView,
                                                        *Engine, timers, clock);
     Traffic->Pump().SetDrawPace(views::TrafficView::PaintIntervalMs);
-    // The connection reports news on a worker thread; the pump runs on this one. A queued call
-    // posted to this window is dropped with it, so a report at closing time reaches nothing.
+    // The connection reports news on a worker thread; the pump runs on this one, and the status
+    // tick, resting while nothing changes, takes up its 100 ms pace again. A queued call posted
+    // to this window is dropped with it, so a report at closing time reaches nothing.
     Engine->SetNewsHandler([this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
                 if (Traffic)
                     Traffic->Pump().WakePump();
+                mainStatusBar->Wake();
             },
             Qt::QueuedConnection);
     });

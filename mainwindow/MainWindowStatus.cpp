@@ -1,7 +1,8 @@
-// The status refresh, ten times a second: the engine's figures on the status bar, the caret
-// figures of the view the user works in, the marks of periodic and triggered sending once they
-// stopped by themselves, a port list that lost its choice, a vanished device, and the line limit
-// of the receive view and the search output.
+// The status refresh, ten times a second while anything changes (once a second while nothing
+// does, see MainStatusBar): the engine's figures on the status bar, the caret figures of the view
+// the user works in, the marks of periodic and triggered sending once they stopped by themselves,
+// a port list that lost its choice, a vanished device, and the line limit of the receive view and
+// the search output.
 
 #include "engine/Session.h"
 #include "mainwindow/DockLayout.h"
@@ -21,7 +22,9 @@
 #include <QDockWidget>
 #include <QToolButton>
 
-void MainWindow::RefreshStatus() {
+bool MainWindow::RefreshStatus() {
+    const QString shownBefore = mainStatusBar->Shown();
+    const QString sendCaptionBefore = Windows.sendWindow->windowTitle();
     RepaintAfterActivation();
     SelectFirstPortWhenNoneSelected();
     if (Traffic) {
@@ -32,6 +35,14 @@ void MainWindow::RefreshStatus() {
         ReportAutoSave();
     }
     LimitViewLines();
+    // What the next ticks are there for: the two repaints after activation, a port list that
+    // waits for a port, an opening under way, and the marks of sending that may end by itself.
+    const bool moreToDo =
+        (FocusRepaintTicks > 0 && isActiveWindow()) || portList->currentIndex() < 0 ||
+        (Engine && Engine->Opening()) ||
+        (Traffic && (Traffic->Periodic().Running() || Traffic->Triggers().Armed()));
+    return moreToDo || mainStatusBar->Shown() != shownBefore ||
+           Windows.sendWindow->windowTitle() != sendCaptionBefore;
 }
 
 // On the two ticks after the window came back to the front the receive view is repainted.

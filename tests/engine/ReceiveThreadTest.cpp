@@ -199,7 +199,11 @@ TEST_F(EngineFixture, TimingSettingsTakeEffectOnTheNextPass) {
     EXPECT_EQ(TakeData(), Strings({"01"}));
 }
 
+// A poll that finds the lines changed tells the front end (its lamps show them); one that finds
+// them as they were, or fails, does not.
 TEST_F(EngineFixture, ModemLinesArePolledEvery201stPass) {
+    int news = 0;
+    comm.OnNews = [&news] { ++news; };
     line.modemStatus = port::MS_CTS_ON | port::MS_RLSD_ON;
     ReceivePasses(200);
     EXPECT_EQ(comm.CtsOn.load(), 0);
@@ -207,14 +211,19 @@ TEST_F(EngineFixture, ModemLinesArePolledEvery201stPass) {
     EXPECT_EQ(comm.CtsOn.load(), 1);
     EXPECT_EQ(comm.DsrOn.load(), 0);
     EXPECT_EQ(comm.RlsdOn.load(), 1);
+    EXPECT_EQ(news, 1);
+    ReceivePasses(201);
+    EXPECT_EQ(news, 1);
     // A failed poll leaves the flags as they were.
     line.modemStatus = 0;
     line.modemReport = port::ModemReport::Failed;
     ReceivePasses(201);
     EXPECT_EQ(comm.CtsOn.load(), 1);
+    EXPECT_EQ(news, 1);
     line.modemReport = port::ModemReport::Lines;
     ReceivePasses(201);
     EXPECT_EQ(comm.CtsOn.load(), 0);
+    EXPECT_EQ(news, 2);
 }
 
 // Every opening starts with the lines unknown and has them read on the receive thread's first

@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -65,6 +68,31 @@ TEST(StatusBar, CountersShowTheBytesBothWaysUntilADoubleClick) {
 }
 
 // Past 4 GiB both ways the true figures show, from the engine's counts to the panels.
+// While nothing changes the status tick slows to its resting pace. Bytes from the port still show
+// within a few 100 ms ticks, not at the next resting tick, and a key press brings back the 100 ms
+// pace at once.
+TEST(StatusBar, TheTickRestsWhileNothingChangesAndNewsWakesIt) {
+    PortWindow w;
+    MainWindow& m = w.Main();
+    ASSERT_TRUE(w.OpenPty());
+    QTimer* timer = NamedChild<QTimer>(&m, "statusTimer");
+    const auto resting = [&] { return timer->interval() == MainStatusBar::RestIntervalMs; };
+    ASSERT_TRUE(w.app.WaitFor(resting, 5000));
+    ASSERT_TRUE(timer->isActive());
+
+    // Right after a resting tick, so the next one is a whole resting interval away.
+    QSignalSpy tick(timer, &QTimer::timeout);
+    ASSERT_TRUE(tick.wait(2 * MainStatusBar::RestIntervalMs));
+    w.pty.Write("\x01\x02\x03\x04");
+    EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: 4", MainStatusBar::RestIntervalMs / 2));
+    EXPECT_EQ(timer->interval(), MainStatusBar::BusyIntervalMs);
+
+    ASSERT_TRUE(w.app.WaitFor(resting, 5000));
+    QTest::keyClick(m.Windows.sendWindow->sendEditor, Qt::Key_A);
+    EXPECT_EQ(timer->interval(), MainStatusBar::BusyIntervalMs);
+    EXPECT_TRUE(timer->isActive());
+}
+
 TEST(StatusBar, CountersShowTheTrueFiguresPastFourGibibytes) {
     PortWindow w;
     MainWindow& m = w.Main();
