@@ -143,6 +143,11 @@ void MainWindow::CreateEngine() {
             },
             Qt::QueuedConnection);
     });
+    // Auto save's reports show at the next status tick; one made while the tick rests wakes it.
+    Traffic->AutoSave().Writer().OnReport = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { mainStatusBar->Wake(); }, Qt::QueuedConnection);
+    };
     Traffic->Sender().SetWarningOwner(Windows.sendWindow);
     Traffic->Figures().SetOnValuePopup([this](uint32_t value, const std::string& binaryText) {
         ShowValuePopup(value, binaryText);

@@ -249,6 +249,13 @@ std::vector<AutoSaveReport> AutoSaver::TakeReports() {
     return std::exchange(reports_, {});
 }
 
+// With mutex_ held.
+void AutoSaver::Report(AutoSaveReport report) {
+    reports_.push_back(std::move(report));
+    if (OnReport)
+        OnReport();
+}
+
 std::size_t AutoSaver::WaitingLines() const {
     std::lock_guard lock(mutex_);
     return waitingLines_;
@@ -302,7 +309,7 @@ void AutoSaver::Trim() {
     }
     if (trouble_ == Trouble::None) {
         trouble_ = Trouble::Behind;
-        reports_.push_back({true, BehindText(folder_, dropped_)});
+        Report({true, BehindText(folder_, dropped_)});
     }
 }
 
@@ -357,7 +364,7 @@ bool AutoSaver::Pass() {
     if (written.ok()) {
         failing_ = false;
         if (trouble_ == Trouble::Failing || (trouble_ == Trouble::Behind && waiting_.empty())) {
-            reports_.push_back({false, RecoveredText(file, dropped_)});
+            Report({false, RecoveredText(file, dropped_)});
             trouble_ = Trouble::None;
             dropped_ = 0;
         }
@@ -375,7 +382,7 @@ bool AutoSaver::Pass() {
     failedAt_ = clock_.TickCount();
     if (trouble_ != Trouble::Failing) {
         trouble_ = Trouble::Failing;
-        reports_.push_back({true, FailedText(written.error, waitingLines_)});
+        Report({true, FailedText(written.error, waitingLines_)});
     }
     Trim();
     return false;

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -109,6 +110,11 @@ public:
 
     // Reports made since the last call, oldest first.
     std::vector<AutoSaveReport> TakeReports();
+    // Called as each report is made, on the thread that made it (the writer's, or the caller's
+    // of HandOver), with the writer's lock held: it may only post a call for later, so a front
+    // end that looks at the reports when something changes looks soon. Set before the first
+    // hand-over.
+    std::function<void()> OnReport;
     // Lines handed over and not written yet, and the memory they take.
     std::size_t WaitingLines() const;
     std::size_t WaitingBytes() const;
@@ -125,6 +131,8 @@ private:
     void Run();
     // Under mutex_: keeps the waiting lines within the bounds, counting what goes.
     void Trim();
+    // Keeps a report and tells OnReport (mutex_ held).
+    void Report(AutoSaveReport report);
     // Under mutex_: drops the oldest `lines` waiting lines, or as many as wait.
     void DropOldest(std::size_t lines);
     // Writer thread: writes one batch under a free name; `file` gets the name used.

@@ -146,10 +146,13 @@ TEST_F(AutoSaveWriter, EveryFileGetsAFreeNameAndNothingIsOverwritten) {
 // the file with every kept line and the report that it works again.
 TEST_F(AutoSaveWriter, AFailureIsReportedOnceAndRetriedEveryTenSeconds) {
     traffic::AutoSaver saver(clock, false);
+    int told = 0; // the front end is told of each report as it is made
+    saver.OnReport = [&told] { ++told; };
     const std::filesystem::path gone = folder.Path() / "gone";
     StageLines(saver, 1, 3);
     saver.HandOver(gone.string());
     EXPECT_FALSE(saver.Pass());
+    EXPECT_EQ(told, 1);
     std::vector<traffic::AutoSaveReport> reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].trouble);
@@ -171,6 +174,7 @@ TEST_F(AutoSaveWriter, AFailureIsReportedOnceAndRetriedEveryTenSeconds) {
     EXPECT_TRUE(FileNames(gone).empty());
     clock.Advance(1);
     EXPECT_TRUE(saver.Pass());
+    EXPECT_EQ(told, 2);
     reports = saver.TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].trouble);
