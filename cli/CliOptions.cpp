@@ -77,6 +77,14 @@ Options:
                                wait for it and open it again with the same settings once it
                                is back (the same path, or a USB adapter's /dev/serial/by-id
                                name at a new node); standard input waits meanwhile
+  --pass-through LINK          pass the port through to another program: make a
+                               pseudo-terminal, link LINK (a path not in use, such as
+                               /tmp/ttyV0) to it, and forward every byte the program
+                               writes there to the port and every byte the port sends to
+                               the program, unchanged and at once; what the port sent is
+                               printed as R lines, what the program sent as T lines,
+                               each grouped by the read time-outs (see below); standard
+                               input is not read; not with --reconnect (Linux only)
   --read-interval MS           a burst ends after MS quiet milliseconds (default 20;
                                0: only the other limits; -1 or 4294967295: every read
                                of up to 10 bytes is its own line)
@@ -89,6 +97,13 @@ Options:
                                /dev/serial/by-id say which device they lead to
   -h, --help                   show this text and exit
   --version                    show the version and exit
+
+With --pass-through the program may change the baud rate, stop bits and flow control on
+its side and the port follows; a pseudo-terminal cannot carry data bits or parity (on
+Linux), the modem lines (DTR, RTS, CTS, DSR, RI, DCD) or breaks, so those stay as the
+options set them. When the program closes LINK the monitor waits for the next one; when the
+port goes away the program's side hangs up and the monitor ends. SIGINT, SIGTERM and SIGHUP
+remove LINK and end it.
 
 A burst also ends at 4096 bytes. While standard output takes nothing, up to 16 MiB of lines
 wait for it; lines beyond that are counted and reported on standard error at the end.
@@ -104,6 +119,8 @@ Examples:
   socat -d -d pty,raw,echo=0 pty,raw,echo=0      # two linked ports, e.g. /dev/pts/5 and 6
   ombrixa-cli --port /dev/pts/5
   printf '\x01\x02\x03' > /dev/pts/6             # prints R[12:00:00.000]01 02 03
+  ombrixa-cli --port /dev/ttyUSB0 --pass-through /tmp/ttyV0
+  printf 'AT\r' > /tmp/ttyV0                     # prints T[12:00:00.000]41 54 0D
 )";
 
 std::string VersionText() {
@@ -120,6 +137,7 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         {"--ascii-receive", "ascii-receive"},
         {"--ascii-send", "ascii-send"},
         {"--reconnect", "reconnect"},
+        {"--pass-through", "pass-through", true},
         {"--read-interval", "read-interval", true},
         {"--read-total-multiplier", "read-total-multiplier", true},
         {"--read-total-constant", "read-total-constant", true},
@@ -150,6 +168,16 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             options.asciiSend = true;
         } else if (name == "reconnect") {
             options.reconnect = true;
+        } else if (name == "pass-through") {
+#ifdef _WIN32
+            error = "--pass-through is not offered on this system";
+            return std::nullopt;
+#else
+            if (value.empty()) {
+                return bad();
+            }
+            options.passThrough = value;
+#endif
         } else if (name == "port") {
             if (havePort) {
                 error = "--port given twice";
@@ -207,7 +235,12 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         return std::nullopt;
     }
     if (!havePort && options.action == Action::Monitor) {
-        error = "--port is required";
+        error = options.passThrough.empty() ? "--port is required"
+                                            : "--pass-through needs --port, the device";
+        return std::nullopt;
+    }
+    if (options.reconnect && !options.passThrough.empty()) {
+        error = "--reconnect is not offered with --pass-through";
         return std::nullopt;
     }
     return options;

@@ -23,6 +23,9 @@ struct CliOptions {
     bool asciiSend = false;
     // --reconnect: a device that goes away is waited for and reopened, not the end.
     bool reconnect = false;
+    // --pass-through LINK: the path a program opens to reach the device through the monitor
+    // (cli/PassThrough.h); empty for the usual monitor.
+    std::string passThrough;
 };
 
 // The options, or nullopt with a one-line reason in error. --help and --version end the reading

@@ -4,6 +4,9 @@
 #include "cli/InputLines.h"
 #include "cli/OutputPieces.h"
 #include "cli/OutputWriter.h"
+#ifndef _WIN32
+#include "cli/PassThrough.h"
+#endif
 #include "cli/RejectedLine.h"
 #include "cli/StandardInput.h"
 #include "cli/TerminationSignals.h"
@@ -29,7 +32,7 @@ using namespace std::chrono_literals;
 // still waiting; the rest of the second a signal allows is for closing the port.
 constexpr auto OutputGrace = 200ms;
 
-enum class End { Input, Signal, DeviceGone, ReopenFailed, OutputClosed };
+enum class End { Input, Signal, DeviceGone, ReopenFailed, OutputClosed, LinkRefused };
 
 // A device that streams queues a line every few dozen microseconds; woken for each, the loop and
 // the writing thread would spend more on waking than on the lines. After a wake that found lines
@@ -169,6 +172,27 @@ End Serve(engine::Session& session, OutputWriter& output, const TerminationSigna
     }
 }
 
+// ServePassThrough, its end told as the monitor's.
+End PassThrough(engine::Session& session, OutputWriter& output, const TerminationSignals& signals,
+                port::WakeEvent& news, const CliOptions& options) {
+#ifdef _WIN32
+    (void)session, (void)output, (void)signals, (void)news, (void)options;
+    return End::LinkRefused; // the options refuse it here
+#else
+    switch (ServePassThrough(session, output, signals, news, options)) {
+    case PassThroughEnd::Signal:
+        return End::Signal;
+    case PassThroughEnd::DeviceGone:
+        return End::DeviceGone;
+    case PassThroughEnd::OutputClosed:
+        return End::OutputClosed;
+    case PassThroughEnd::Refused:
+        break;
+    }
+    return End::LinkRefused;
+#endif
+}
+
 // Waits until the output has taken every line, a signal comes or the time is up.
 void WaitForOutput(const OutputWriter& output, const TerminationSignals& signals,
                    std::optional<std::chrono::milliseconds> within) {
@@ -200,6 +224,8 @@ int RunMonitor(const CliOptions& options) {
     session.SetNewsHandler([&news] { news.Signal(); });
     session.SetUnsentHandler([&unsent](const engine::UnsentText& text) { unsent.Collect(text); });
     session.SetHexModes(!options.asciiReceive, !options.asciiSend);
+    // The pass-through reads and writes the device itself.
+    session.RunWorkers(options.passThrough.empty());
     OutputWriter output(1); // standard output
     signals.Watch();
     switch (Open(session, options.line, signals, news)) {
@@ -212,11 +238,13 @@ int RunMonitor(const CliOptions& options) {
     }
 
     int status = 0;
-    const End end = Serve(session, output, signals, news, unsent, options.reconnect, status);
+    const End end = options.passThrough.empty()
+                        ? Serve(session, output, signals, news, unsent, options.reconnect, status)
+                        : PassThrough(session, output, signals, news, options);
     if (end == End::DeviceGone) {
         std::fprintf(stderr, "The device %s has gone away.\n", options.line.DeviceName.c_str());
         status = 1;
-    } else if (end == End::ReopenFailed) {
+    } else if (end == End::ReopenFailed || end == End::LinkRefused) {
         status = 1;
     }
     try {

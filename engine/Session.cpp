@@ -80,8 +80,10 @@ bool Session::Started(bool reopened) {
     }
     // Before the threads start: a line they queue at once must be counted, not wiped.
     ResetCounters();
-    receiveThread_.Start();
-    sendThread_.Start();
+    if (runWorkers_) {
+        receiveThread_.Start();
+        sendThread_.Start();
+    }
     return true;
 }
 

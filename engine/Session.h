@@ -99,6 +99,10 @@ public:
     bool FinishOpen();
     // Gives up the opening under way, if any; its callback is not called after this.
     void CancelOpen();
+    // Whether an opening starts the receive and send threads (the default). A front end that
+    // reads and writes the open device itself (the CLI's pass-through, through Port().Device())
+    // turns them off before it opens, so the device has one reader.
+    void RunWorkers(bool run) { runWorkers_ = run; }
     // Close for a device that went away and is waited for: the texts still queued stay for the
     // reopened port.
     void Suspend();
@@ -199,6 +203,7 @@ private:
     std::unique_ptr<OpenAttempt> attempt_;
     // The opening under way is a BeginReopen.
     bool reopening_ = false;
+    bool runWorkers_ = true;
     std::string stableLink_;
 };
 

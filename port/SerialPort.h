@@ -147,8 +147,11 @@ public:
     size_t Read(uint8_t* buffer, size_t count);
     size_t Write(const uint8_t* bytes, size_t count);
 
-private:
+    // The open device itself, for a part that reads and writes it in the engine's threads'
+    // place (the CLI's pass-through); null when the port is closed.
     std::shared_ptr<SerialDevice> Device() const;
+
+private:
     std::shared_ptr<SerialDevice> OpenDevice() const;
     // Re-applies the state to the open device after a property change.
     void Reapply();

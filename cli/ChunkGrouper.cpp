@@ -1,0 +1,76 @@
+#include "cli/ChunkGrouper.h"
+
+#include "engine/ReceiveThread.h"
+
+#include <algorithm>
+
+namespace cli {
+
+using engine::ReceiveThread;
+
+ChunkGrouper::ChunkGrouper(engine::Direction way, bool hex, const port::CommTimeouts& rules)
+    : way_(way), hex_(hex), interval_(rules.ReadIntervalTimeout),
+      multiplier_(rules.ReadTotalTimeoutMultiplier), constant_(rules.ReadTotalTimeoutConstant) {}
+
+void ChunkGrouper::Add(std::span<const uint8_t> bytes, uint32_t tick, const base::TimeOfDay& time,
+                       std::vector<engine::TrafficLine>& lines) {
+    CloseDue(tick, lines);
+    const size_t most = interval_ == ReceiveThread::NoGrouping ? ReceiveThread::NoGroupingRead
+                                                               : ReceiveThread::MaxLine;
+    while (!bytes.empty()) {
+        if (gathered_.empty()) {
+            lineStart_ = tick;
+            lineTime_ = time;
+        }
+        const size_t take = std::min(bytes.size(), most - gathered_.size());
+        gathered_.append(reinterpret_cast<const char*>(bytes.data()), take);
+        bytes = bytes.subspan(take);
+        lastChunk_ = tick;
+        if (gathered_.size() == most) {
+            Emit(lines);
+        }
+    }
+    if (interval_ == ReceiveThread::NoGrouping) {
+        Emit(lines); // every read is its own line
+    }
+}
+
+uint32_t ChunkGrouper::UntilDue(uint32_t now) const {
+    if (gathered_.empty()) {
+        return NothingDue;
+    }
+    // A rule fires once more than its time has passed.
+    const auto until = [now](uint32_t since, uint32_t time) {
+        const uint32_t elapsed = now - since;
+        return elapsed > time ? 0u : time - elapsed + 1;
+    };
+    uint32_t wait = NothingDue;
+    if (interval_ != 0) {
+        wait = until(lastChunk_, interval_);
+    }
+    const uint32_t total = uint32_t(gathered_.size() + 1) * multiplier_ + constant_;
+    if (total != 0) {
+        wait = std::min(wait, until(lineStart_, total));
+    }
+    return wait;
+}
+
+void ChunkGrouper::CloseDue(uint32_t now, std::vector<engine::TrafficLine>& lines) {
+    if (UntilDue(now) == 0) {
+        Emit(lines);
+    }
+}
+
+void ChunkGrouper::CloseAll(std::vector<engine::TrafficLine>& lines) {
+    Emit(lines);
+}
+
+void ChunkGrouper::Emit(std::vector<engine::TrafficLine>& lines) {
+    if (gathered_.empty()) {
+        return;
+    }
+    lines.push_back({way_, lineTime_, engine::TrafficData::Of(std::move(gathered_), hex_)});
+    gathered_.clear();
+}
+
+} // namespace cli
