@@ -1,0 +1,196 @@
+// ombrixa-cli --pass-through run as a separate process: the test plays both the device's far end
+// (a pseudo-terminal pair) and the program that opens the link.
+#include "CliProcess.h"
+#include "support/PtyPair.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using namespace clitest;
+
+namespace {
+
+// The hex pairs ombrixa-cli prints for these bytes.
+std::string HexOf(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        if (!hex.empty()) {
+            hex += ' ';
+        }
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex;
+}
+
+// Every byte value once.
+std::string AllBytes() {
+    std::string bytes;
+    for (int value = 0; value < 256; ++value) {
+        bytes += char(value);
+    }
+    return bytes;
+}
+
+// The data of the traffic lines in one direction that make up `count` hex pairs, joined: a
+// chunk the kernel split may come as more than one line.
+std::string LinesData(Cli& cli, char direction, size_t pairs) {
+    std::string data;
+    while (data.size() < pairs * 3 - 1) {
+        const std::string line = cli.OutLine();
+        if (line.empty() || line[0] != direction ||
+            !IsTrafficLine(line, direction, line.substr(15))) {
+            ADD_FAILURE() << "not a " << direction << " line: " << line;
+            break;
+        }
+        data += (data.empty() ? "" : " ") + line.substr(15);
+    }
+    return data;
+}
+
+// The program's end: the link opened as a serial program opens its device.
+class Program {
+public:
+    explicit Program(const std::string& link) : fd_(::open(link.c_str(), O_RDWR | O_NOCTTY)) {}
+    ~Program() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    bool Opened() const { return fd_ >= 0; }
+    void Write(std::string_view bytes) { testsupport::WriteTo(fd_, bytes); }
+    std::string Read(size_t count) { return testsupport::ReadFrom(fd_, count, 3s); }
+
+private:
+    int fd_;
+};
+
+// Starts the monitor and waits for its opening messages; empty when they did not come.
+std::string StartedLink(Cli& cli, const testsupport::PtyPair& device, const std::string& link) {
+    if (cli.ErrLine() != "Port open: [" + device.SlavePath() + ",9600,None,8,1]" ||
+        cli.ErrLine().rfind("Pass-through open: " + link + " (/dev/pts/", 0) != 0) {
+        return "";
+    }
+    cli.ErrLine(); // what is not passed on
+    return link;
+}
+
+} // namespace
+
+TEST(CliPassThrough, BytesPassBothWaysAndArePrinted) {
+    testsupport::PtyPair device;
+    testsupport::TempFolder folder;
+    const std::string link = (folder.Path() / "ttyV0").string();
+    Cli cli({"--port", device.SlavePath(), "--pass-through", link});
+    ASSERT_EQ(StartedLink(cli, device, link), link);
+
+    Program program(link);
+    ASSERT_TRUE(program.Opened());
+    EXPECT_EQ(cli.ErrLine(), "A program opened " + link + ".");
+
+    program.Write("AT\r");
+    EXPECT_EQ(device.Read(3, 3s), "AT\r");
+    std::string line = cli.OutLine();
+    EXPECT_TRUE(IsTrafficLine(line, 'T', "41 54 0D")) << line;
+
+    device.Write("OK\r\n");
+    EXPECT_EQ(program.Read(4), "OK\r\n");
+    line = cli.OutLine();
+    EXPECT_TRUE(IsTrafficLine(line, 'R', "4F 4B 0D 0A")) << line;
+
+    // Every byte value, unchanged both ways, and printed as it passed.
+    const std::string all = AllBytes();
+    program.Write(all);
+    EXPECT_EQ(device.Read(256, 3s), all);
+    EXPECT_EQ(LinesData(cli, 'T', 256), HexOf(all));
+    device.Write(all);
+    EXPECT_EQ(program.Read(256), all);
+    EXPECT_EQ(LinesData(cli, 'R', 256), HexOf(all));
+
+    // Ended by a signal: the link goes with it.
+    cli.Signal(SIGTERM);
+    EXPECT_EQ(cli.Wait(1s), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+// Character modes, and lines grouped by the read interval: two writes 100 ms apart are two lines,
+// each cut off from the next by the quiet between them.
+TEST(CliPassThrough, CharacterModesAndGrouping) {
+    testsupport::PtyPair device;
+    testsupport::TempFolder folder;
+    const std::string link = (folder.Path() / "ttyV1").string();
+    Cli cli({"--port", device.SlavePath(), "--pass-through", link, "--ascii-receive",
+             "--ascii-send", "--read-interval", "50"});
+    ASSERT_EQ(StartedLink(cli, device, link), link);
+    Program program(link);
+    ASSERT_TRUE(program.Opened());
+    ASSERT_NE(cli.ErrLine(), "");
+    program.Write("ab");
+    std::this_thread::sleep_for(150ms);
+    program.Write("cd");
+    EXPECT_EQ(device.Read(4, 3s), "abcd");
+    EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'T', "ab"));
+    EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'T', "cd"));
+    device.Write("xy");
+    EXPECT_EQ(program.Read(2), "xy");
+    EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'R', "xy"));
+    cli.Signal(SIGINT);
+    EXPECT_EQ(cli.Wait(1s), 0);
+}
+
+TEST(CliPassThrough, ADeviceThatGoesEndsItAndTheProgramSeesAHangUp) {
+    testsupport::PtyPair device;
+    testsupport::TempFolder folder;
+    const std::string link = (folder.Path() / "ttyV2").string();
+    Cli cli({"--port", device.SlavePath(), "--pass-through", link});
+    ASSERT_EQ(StartedLink(cli, device, link), link);
+    Program program(link);
+    ASSERT_TRUE(program.Opened());
+    ASSERT_NE(cli.ErrLine(), "");
+    device.CloseMaster();
+    EXPECT_EQ(cli.ErrLine(), "The device " + device.SlavePath() + " has gone away.");
+    EXPECT_EQ(cli.Wait(), 1);
+    EXPECT_EQ(program.Read(1), ""); // the end of its file
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+TEST(CliPassThrough, OptionErrors) {
+    testsupport::PtyPair device;
+    testsupport::TempFolder folder;
+    const std::string file = (folder.Path() / "taken").string();
+    std::ofstream(file) << "mine";
+    {
+        Cli cli({"--port", device.SlavePath(), "--pass-through", file});
+        ASSERT_NE(cli.ErrLine(), ""); // the port opens
+        const std::string refusal = cli.ErrLine();
+        EXPECT_NE(refusal.find(file), std::string::npos) << refusal;
+        EXPECT_EQ(cli.Wait(), 1);
+    }
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--pass-through", file + "2"}, "ombrixa-cli: --pass-through needs --port, the device"},
+        {{"--port", device.SlavePath(), "--pass-through", file + "2", "--reconnect"},
+         "ombrixa-cli: --reconnect is not offered with --pass-through"},
+        {{"--port", device.SlavePath(), "--pass-through="},
+         "ombrixa-cli: bad value for --pass-through: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        Cli cli(c.args);
+        EXPECT_EQ(cli.ErrLine(), c.error);
+        EXPECT_EQ(cli.Wait(), 2);
+    }
+}
