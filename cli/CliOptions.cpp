@@ -82,9 +82,10 @@ Options:
                                /tmp/ttyV0) to it, and forward every byte the program
                                writes there to the port and every byte the port sends to
                                the program, unchanged and at once; what the port sent is
-                               printed as R lines, what the program sent as T lines,
-                               each grouped by the read time-outs (see below); standard
-                               input is not read; not with --reconnect (Linux only)
+                               printed as R lines, what the program sent as T lines
+                               (characters with --ascii-receive and --ascii-send), each
+                               grouped by the read time-outs (see below); standard input
+                               is not read; not with --reconnect (Linux only)
   --read-interval MS           a burst ends after MS quiet milliseconds (default 20;
                                0: only the other limits; -1 or 4294967295: every read
                                of up to 10 bytes is its own line)

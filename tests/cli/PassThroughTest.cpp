@@ -10,7 +10,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <termios.h>
 #include <unistd.h>
+
+namespace clitest {
+// The output baud rate of a terminal's settings, 0 when they cannot be read (TerminalSpeed.cpp).
+uint32_t OutputSpeedOf(int fd);
+} // namespace clitest
 
 using namespace std::chrono_literals;
 using namespace clitest;
@@ -68,6 +74,12 @@ public:
     bool Opened() const { return fd_ >= 0; }
     void Write(std::string_view bytes) { testsupport::WriteTo(fd_, bytes); }
     std::string Read(size_t count) { return testsupport::ReadFrom(fd_, count, 3s); }
+    // Sets the baud rate on its side as a serial program does, the rest left as it is.
+    bool SetSpeed(speed_t speed) {
+        termios settings{};
+        return tcgetattr(fd_, &settings) == 0 && cfsetspeed(&settings, speed) == 0 &&
+               tcsetattr(fd_, TCSANOW, &settings) == 0;
+    }
 
 private:
     int fd_;
@@ -114,6 +126,13 @@ TEST(CliPassThrough, BytesPassBothWaysAndArePrinted) {
     device.Write(all);
     EXPECT_EQ(program.Read(256), all);
     EXPECT_EQ(LinesData(cli, 'R', 256), HexOf(all));
+
+    // A baud rate the program sets reaches the device.
+    ASSERT_EQ(OutputSpeedOf(device.SlaveKeeper()), 9600u);
+    ASSERT_TRUE(program.SetSpeed(B57600));
+    EXPECT_EQ(cli.ErrLine(),
+              "The program's line settings were applied to the device (57600 baud).");
+    EXPECT_EQ(OutputSpeedOf(device.SlaveKeeper()), 57600u);
 
     // Ended by a signal: the link goes with it.
     cli.Signal(SIGTERM);
