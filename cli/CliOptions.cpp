@@ -111,9 +111,10 @@ wait for it; lines beyond that are counted and reported on standard error at the
 
 Exit status:
   0   end of input, or SIGINT, SIGTERM or SIGHUP; with --list, the ports were listed
-  1   the port could not be opened or went away (without --reconnect), an input line
-      was not valid hex (it is reported and skipped), or standard output did not take
-      every line; with --list, the system's list of ports could not be read
+  1   the port could not be opened or went away (without --reconnect), the link of
+      --pass-through could not be made, an input line was not valid hex (it is
+      reported and skipped), or standard output did not take every line; with
+      --list, the system's list of ports could not be read
   2   bad arguments
 
 Examples:
