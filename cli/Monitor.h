@@ -3,7 +3,9 @@
 // line of standard input, until the input ends (then the queue is sent and arriving data is
 // printed for AfterInput more), the device goes away, the output is closed by its reader, or
 // SIGINT, SIGTERM or SIGHUP comes. A signal closes the port and ends the monitor within a
-// second whatever standard output and the device do. Main thread.
+// second whatever standard output and the device do. With a pass-through link (CliOptions) it
+// stands between a program and the device instead and reads no input (cli/PassThrough.h).
+// Main thread.
 
 #include "cli/CliOptions.h"
 
