@@ -339,26 +339,36 @@ std::string TrafficDisplayPrefix(bool sent, const base::TimeOfDay& time, bool sh
     return {};
 }
 
-std::u16string ToDisplayText(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
+void AppendDisplayText(std::u16string& text, std::string_view bytes) {
+    // No byte makes more than one character, so the text is sized once and written in place: a
+    // fast device sends megabytes a second through here.
+    const size_t at = text.size();
+    text.resize(at + bytes.size());
+    char16_t* const begin = text.data() + at;
+    char16_t* out = begin;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\r') {
-            text += u'\n';
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte != 0x7F) {
+            *out++ = static_cast<char16_t>(byte);
+        } else if (byte == '\r') {
+            *out++ = u'\n';
             if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
                 ++i;
             }
         } else if (byte == '\n') {
-            text += u'\n';
-        } else if (byte < 0x20) {
-            text += static_cast<char16_t>(0x2400 + byte);
+            *out++ = u'\n';
         } else if (byte == 0x7F) {
-            text += u'\u2421';
+            *out++ = u'\u2421';
         } else {
-            text += static_cast<char16_t>(byte);
+            *out++ = static_cast<char16_t>(0x2400 + byte);
         }
     }
+    text.resize(at + size_t(out - begin));
+}
+
+std::u16string ToDisplayText(std::string_view bytes) {
+    std::u16string text;
+    AppendDisplayText(text, bytes);
     return text;
 }
 

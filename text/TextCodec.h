@@ -71,6 +71,8 @@ std::string TrafficDisplayPrefix(bool sent, const base::TimeOfDay& time, bool sh
 // Bytes as view characters, one per byte (Latin-1), except that CR LF, a lone CR and a lone LF
 // each become one '\n'. Other control bytes show as the symbols U+2400 + byte, 0x7F as U+2421.
 std::u16string ToDisplayText(std::string_view bytes);
+// The same, added to the end of `text`.
+void AppendDisplayText(std::u16string& text, std::string_view bytes);
 // The inverse: a line break gives byte 0x0D (the line end of the send editor's lines), a control
 // symbol its byte, a character up to U+00FF its byte, anything else '?'.
 std::string FromDisplayText(std::u16string_view text);

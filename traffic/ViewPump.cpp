@@ -213,8 +213,11 @@ TrafficText ViewPump::TerminalText(std::string_view data) {
     std::string_view shown = data;
     if (showEndsWithCR_ && shown.starts_with('\n'))
         shown.remove_prefix(1);
-    std::u16string text = text::ToDisplayText(shown);
-    if (comm_.HexReceive.load())
+    const bool spaced = comm_.HexReceive.load();
+    std::u16string text;
+    text.reserve(shown.size() + (spaced ? 1 : 0));
+    text::AppendDisplayText(text, shown);
+    if (spaced)
         text += u' ';
     if (!data.empty())
         showEndsWithCR_ = data.back() == '\r';
