@@ -56,6 +56,9 @@ std::string FormatTimeOfDay(const base::TimeOfDay& time);
 std::string BytesToHexPairs(std::string_view bytes, std::string_view separator = " ");
 // The same, added to the end of `to`; and the length it adds.
 void AppendHexPairs(std::string& to, std::string_view bytes, std::string_view separator = " ");
+// The same in view characters: each character of the pairs and separator widened, which is what
+// ToDisplayText makes of them when the separator holds no control byte.
+void AppendHexPairs(std::u16string& to, std::string_view bytes, std::string_view separator = " ");
 size_t HexPairsLength(size_t count, std::string_view separator = " ");
 
 // A traffic line: direction letter 'R' or 'T', "[" time "]", data; with room for `more`
