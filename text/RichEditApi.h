@@ -14,12 +14,12 @@
 // Moving the caret (MoveCaretToEnd, SetCaretPosition, Select) resets them to the attributes of
 // the character before the caret, as a rich-edit control does, so set them after moving.
 
+#include "text/CharSearch.h"
 #include "text/rtf/CodePages.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -191,24 +191,9 @@ inline std::u16string PrepareInsert(std::u16string_view text, std::size_t blockL
     return out;
 }
 
-// Whether `text` holds a break other than '\n'. Traffic runs through here by the megabyte, so
-// four characters are looked at a time: a lane of `word ^ pattern` is zero where the character
-// is the one sought, and (x - 1) & ~x has the top bit of a lane set only below a zero lane.
+// Whether `text` holds a break other than '\n'.
 inline bool HasOtherBreak(std::u16string_view text) {
-    constexpr uint64_t Ones = 0x0001000100010001;
-    constexpr uint64_t Tops = 0x8000800080008000;
-    const auto hasZeroLane = [](uint64_t x) { return ((x - Ones) & ~x & Tops) != 0; };
-    std::size_t at = 0;
-    for (; at + 4 <= text.size(); at += 4) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if (hasZeroLane(word ^ (Ones * u'\r')) || hasZeroLane(word ^ (Ones * u'\u2029')))
-            return true;
-    }
-    for (; at < text.size(); ++at)
-        if (text[at] == u'\r' || text[at] == u'\u2029')
-            return true;
-    return false;
+    return FindEither(text, u'\r', u'\u2029') != std::u16string_view::npos;
 }
 
 // Whether PrepareInsert gives `text` back unchanged (its breaks are all '\n' and no paragraph
@@ -222,7 +207,7 @@ inline bool InsertsAsGiven(std::u16string_view text, std::size_t blockLength, bo
     std::size_t length = blockLength;
     bool first = true;
     while (true) {
-        const std::size_t end = std::min(text.find(u'\n'), text.size());
+        const std::size_t end = std::min(Find(text, u'\n'), text.size());
         if (end > 0 && ((first && length >= ParagraphLimit) || length + end > SplitLimit))
             return false;
         if (end == text.size())
