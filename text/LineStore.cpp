@@ -1,5 +1,7 @@
 #include "text/LineStore.h"
 
+#include "text/CharSearch.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -266,7 +268,7 @@ int LineStore::InsertRuns(int position, std::u16string_view text, std::span<cons
         return runs.empty() ? StyleId(0) : runs[r].style;
     };
     Line& line = lines_[std::size_t(n)];
-    const std::size_t brk = text.find(u'\n');
+    const std::size_t brk = Find(text, u'\n');
     if (brk == std::u16string_view::npos) {
         line.text.insert(std::size_t(column), text);
         SpliceRuns(line, column, runsOf(0, int(text.size())), 0, int(text.size()));
@@ -289,7 +291,7 @@ int LineStore::InsertRuns(int position, std::u16string_view text, std::span<cons
     std::vector<Line> added;
     std::size_t start = brk + 1;
     while (true) {
-        const std::size_t found = text.find(u'\n', start);
+        const std::size_t found = Find(text, u'\n', start);
         const std::size_t end = found == std::u16string_view::npos ? text.size() : found;
         Line next;
         next.text.assign(text.substr(start, end - start));

@@ -14,6 +14,7 @@
 // Moving the caret (MoveCaretToEnd, SetCaretPosition, Select) resets them to the attributes of
 // the character before the caret, as a rich-edit control does, so set them after moving.
 
+#include "text/CharSearch.h"
 #include "text/rtf/CodePages.h"
 
 #include <algorithm>
@@ -188,6 +189,33 @@ inline std::u16string PrepareInsert(std::u16string_view text, std::size_t blockL
         text.remove_prefix(end + BreakLength(text, end));
     }
     return out;
+}
+
+// Whether `text` holds a break other than '\n'.
+inline bool HasOtherBreak(std::u16string_view text) {
+    return FindEither(text, u'\r', u'\u2029') != std::u16string_view::npos;
+}
+
+// Whether PrepareInsert gives `text` back unchanged (its breaks are all '\n' and no paragraph
+// is cut), so that the caller can insert it as it is, without the copy.
+inline bool InsertsAsGiven(std::u16string_view text, std::size_t blockLength, bool atBlockEnd) {
+    if (HasOtherBreak(text))
+        return false;
+    // Short of both limits no paragraph can be cut, whatever the breaks.
+    if (!atBlockEnd || (blockLength < ParagraphLimit && blockLength + text.size() <= SplitLimit))
+        return true;
+    std::size_t length = blockLength;
+    bool first = true;
+    while (true) {
+        const std::size_t end = std::min(Find(text, u'\n'), text.size());
+        if (end > 0 && ((first && length >= ParagraphLimit) || length + end > SplitLimit))
+            return false;
+        if (end == text.size())
+            return true;
+        first = false;
+        length = 0;
+        text.remove_prefix(end + 1);
+    }
 }
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.

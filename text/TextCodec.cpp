@@ -283,31 +283,48 @@ constexpr std::array<char, 512> HexPairTable = [] {
     return table;
 }();
 
-void AppendHexPairs(std::string& to, std::string_view bytes, std::string_view separator) {
+namespace {
+
+template <typename Char>
+void AppendPairs(std::basic_string<Char>& to, std::string_view bytes, std::string_view separator) {
     if (bytes.empty()) {
         return;
     }
     // Sized once and written in place: a fast device sends megabytes a second through here.
     const size_t at = to.size();
     to.resize(at + HexPairsLength(bytes.size(), separator));
-    char* out = to.data() + at;
-    const auto pair = [](char byte) { return &HexPairTable[2 * static_cast<unsigned char>(byte)]; };
-    std::memcpy(out, pair(bytes[0]), 2);
-    out += 2;
+    Char* out = to.data() + at;
+    const auto put = [&out](char byte) {
+        const char* pair = &HexPairTable[2 * static_cast<unsigned char>(byte)];
+        out[0] = static_cast<unsigned char>(pair[0]);
+        out[1] = static_cast<unsigned char>(pair[1]);
+        out += 2;
+    };
+    put(bytes[0]);
     if (separator.size() == 1) { // the usual single blank: stored, not copied as a string
-        const char blank = separator[0];
+        const Char blank = static_cast<unsigned char>(separator[0]);
         for (size_t i = 1; i < bytes.size(); ++i) {
-            *out = blank;
-            std::memcpy(out + 1, pair(bytes[i]), 2);
-            out += 3;
+            *out++ = blank;
+            put(bytes[i]);
         }
         return;
     }
     for (size_t i = 1; i < bytes.size(); ++i) {
-        out = std::copy(separator.begin(), separator.end(), out);
-        std::memcpy(out, pair(bytes[i]), 2);
-        out += 2;
+        for (char c : separator) {
+            *out++ = static_cast<unsigned char>(c);
+        }
+        put(bytes[i]);
     }
+}
+
+} // namespace
+
+void AppendHexPairs(std::string& to, std::string_view bytes, std::string_view separator) {
+    AppendPairs(to, bytes, separator);
+}
+
+void AppendHexPairs(std::u16string& to, std::string_view bytes, std::string_view separator) {
+    AppendPairs(to, bytes, separator);
 }
 
 std::string BytesToHexPairs(std::string_view bytes, std::string_view separator) {
@@ -339,26 +356,36 @@ std::string TrafficDisplayPrefix(bool sent, const base::TimeOfDay& time, bool sh
     return {};
 }
 
-std::u16string ToDisplayText(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
+void AppendDisplayText(std::u16string& text, std::string_view bytes) {
+    // No byte makes more than one character, so the text is sized once and written in place: a
+    // fast device sends megabytes a second through here.
+    const size_t at = text.size();
+    text.resize(at + bytes.size());
+    char16_t* const begin = text.data() + at;
+    char16_t* out = begin;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\r') {
-            text += u'\n';
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte != 0x7F) {
+            *out++ = static_cast<char16_t>(byte);
+        } else if (byte == '\r') {
+            *out++ = u'\n';
             if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
                 ++i;
             }
         } else if (byte == '\n') {
-            text += u'\n';
-        } else if (byte < 0x20) {
-            text += static_cast<char16_t>(0x2400 + byte);
+            *out++ = u'\n';
         } else if (byte == 0x7F) {
-            text += u'\u2421';
+            *out++ = u'\u2421';
         } else {
-            text += static_cast<char16_t>(byte);
+            *out++ = static_cast<char16_t>(0x2400 + byte);
         }
     }
+    text.resize(at + size_t(out - begin));
+}
+
+std::u16string ToDisplayText(std::string_view bytes) {
+    std::u16string text;
+    AppendDisplayText(text, bytes);
     return text;
 }
 

@@ -56,6 +56,9 @@ std::string FormatTimeOfDay(const base::TimeOfDay& time);
 std::string BytesToHexPairs(std::string_view bytes, std::string_view separator = " ");
 // The same, added to the end of `to`; and the length it adds.
 void AppendHexPairs(std::string& to, std::string_view bytes, std::string_view separator = " ");
+// The same in view characters: each character of the pairs and separator widened, which is what
+// ToDisplayText makes of them when the separator holds no control byte.
+void AppendHexPairs(std::u16string& to, std::string_view bytes, std::string_view separator = " ");
 size_t HexPairsLength(size_t count, std::string_view separator = " ");
 
 // A traffic line: direction letter 'R' or 'T', "[" time "]", data; with room for `more`
@@ -71,6 +74,8 @@ std::string TrafficDisplayPrefix(bool sent, const base::TimeOfDay& time, bool sh
 // Bytes as view characters, one per byte (Latin-1), except that CR LF, a lone CR and a lone LF
 // each become one '\n'. Other control bytes show as the symbols U+2400 + byte, 0x7F as U+2421.
 std::u16string ToDisplayText(std::string_view bytes);
+// The same, added to the end of `text`.
+void AppendDisplayText(std::u16string& text, std::string_view bytes);
 // The inverse: a line break gives byte 0x0D (the line end of the send editor's lines), a control
 // symbol its byte, a character up to U+00FF its byte, anything else '?'.
 std::string FromDisplayText(std::u16string_view text);

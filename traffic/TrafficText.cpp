@@ -22,7 +22,10 @@ std::u16string AsciiToUtf16(std::string_view text) {
 }
 
 TrafficText TaggedText(std::string_view prefix, std::string_view data) {
-    std::u16string text = text::ToDisplayText(WithoutFinalBreak(data));
+    const std::string_view shown = WithoutFinalBreak(data);
+    std::u16string text;
+    text.reserve(shown.size() + 1);
+    text::AppendDisplayText(text, shown);
     text += u'\n';
     return {AsciiToUtf16(prefix), std::move(text)};
 }

@@ -4,6 +4,7 @@
 #include "text/TextCodec.h"
 #include "traffic/ReceiveFilter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace traffic {
@@ -79,8 +80,11 @@ void ViewPump::PumpTick() {
         if (!color)
             continue;
         showEdit_.MoveCaretToEnd();
-        AppendLine(showEdit_, DisplayPrefix(queued.Line), *color,
-                   queued.Line.Data.Shown(shownScratch_));
+        // Made once: the auto-save copy gets exactly what the view shows.
+        TrafficText text = ViewText(DisplayPrefix(queued.Line), queued.Line.Data);
+        InsertTraffic(showEdit_, text, *color);
+        autoClear_.Apply();
+        autoSave_.ShowAndCollect(text, *color);
     }
     if (last && last->Received())
         lastReceived_ = last->Data;
@@ -156,8 +160,7 @@ void ViewPump::PassOver(engine::QueuedLine queued) {
     unshownBytes_ += queued.Bytes;
     droppedBytes_ += queued.Bytes;
     if (autoSave_.Enabled())
-        autoSave_.Collect(
-            ViewText(DisplayPrefix(queued.Line), queued.Line.Data.Shown(shownScratch_)), *color);
+        autoSave_.Collect(ViewText(DisplayPrefix(queued.Line), queued.Line.Data), *color);
 }
 
 // Lines the connection dropped before the pump took them: the view marks them when their
@@ -207,14 +210,42 @@ TrafficText ViewPump::ViewText(std::string_view prefix, std::string_view data) {
     return tagged ? TaggedText(prefix, data) : TerminalText(data);
 }
 
+// Hex pairs joined by printable characters hold no break, so the tagged display adds its own and
+// the terminal display has no CR to follow; other data goes through the display text of what
+// it shows.
+TrafficText ViewPump::ViewText(std::string_view prefix, const engine::TrafficData& data) {
+    const bool plainHex = data.Hex && std::ranges::all_of(data.Separator, [](char c) {
+                              return c >= 0x20 && c < 0x7F;
+                          });
+    if (!plainHex)
+        return ViewText(prefix, data.Shown(shownScratch_));
+    const bool tagged = settings_.ShowRxTx || settings_.ShowTime;
+    const bool ended = tagged || comm_.HexReceive.load();
+    std::u16string text;
+    text.reserve(text::HexPairsLength(data.Bytes.size(), data.Separator) + (ended ? 1 : 0));
+    text::AppendHexPairs(text, data.Bytes, data.Separator);
+    if (tagged) {
+        text += u'\n';
+        return {AsciiToUtf16(prefix), std::move(text)};
+    }
+    if (ended)
+        text += u' ';
+    if (!data.Bytes.empty())
+        showEndsWithCR_ = false;
+    return {{}, std::move(text)};
+}
+
 // Terminal display: lines flow into one another, hex bytes kept apart by one space, and a CR
 // ending one line with the LF starting the next make one break.
 TrafficText ViewPump::TerminalText(std::string_view data) {
     std::string_view shown = data;
     if (showEndsWithCR_ && shown.starts_with('\n'))
         shown.remove_prefix(1);
-    std::u16string text = text::ToDisplayText(shown);
-    if (comm_.HexReceive.load())
+    const bool spaced = comm_.HexReceive.load();
+    std::u16string text;
+    text.reserve(shown.size() + (spaced ? 1 : 0));
+    text::AppendDisplayText(text, shown);
+    if (spaced)
         text += u' ';
     if (!data.empty())
         showEndsWithCR_ = data.back() == '\r';

@@ -96,6 +96,8 @@ public:
 private:
     // The text the receive view gets for a line: tagged, or the terminal display's.
     TrafficText ViewText(std::string_view prefix, std::string_view data);
+    // The same for a line's data: hex pairs are written as view characters in one pass.
+    TrafficText ViewText(std::string_view prefix, const engine::TrafficData& data);
     // The receive view's terminal display; follows the view's last CR.
     TrafficText TerminalText(std::string_view data);
     bool DrawNow(uint32_t now) const;

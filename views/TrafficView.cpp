@@ -170,9 +170,13 @@ void TrafficView::InsertAtCaret(std::u16string_view text) {
         store_.Remove(from, from + SelectionLength());
     const int line = store_.LineOf(from);
     const int lineEnd = store_.LineStart(line) + store_.LineLength(line);
-    const std::u16string prepared =
-        text::richtext::PrepareInsert(text, std::size_t(store_.LineLength(line)), from == lineEnd);
-    caret_ = anchor_ = store_.Insert(from, prepared, style);
+    const std::size_t lineLength = std::size_t(store_.LineLength(line));
+    // Traffic comes prepared already: it goes into the store without a copy.
+    if (text::richtext::InsertsAsGiven(text, lineLength, from == lineEnd))
+        caret_ = anchor_ = store_.Insert(from, text, style);
+    else
+        caret_ = anchor_ = store_.Insert(
+            from, text::richtext::PrepareInsert(text, lineLength, from == lineEnd), style);
     ProgramChanged();
 }
 

@@ -171,6 +171,10 @@ TEST(TextCodec, HexPairsOfEveryByte) {
         AppendHexPairs(line, bytes, separator);
         EXPECT_EQ(line, expected) << "separator \"" << separator << "\"";
         EXPECT_EQ(line.size(), 4 + HexPairsLength(bytes.size(), separator));
+        // The view characters of the same pairs, made in one pass.
+        std::u16string shown = u"R[x]";
+        AppendHexPairs(shown, bytes, separator);
+        EXPECT_EQ(shown, ToDisplayText(expected)) << "separator \"" << separator << "\"";
     }
 }
 
