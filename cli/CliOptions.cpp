@@ -86,6 +86,15 @@ Options:
                                (characters with --ascii-receive and --ascii-send), each
                                grouped by the read time-outs (see below); standard input
                                is not read; not with --reconnect (Linux only)
+  --listen PORT2               listen on two ports, for example two adapters on the two
+                               lines of a cable: PATH and PORT2 are opened with the same
+                               line settings and only read, never written to; what PATH
+                               receives is printed as R lines, what PORT2 receives as T
+                               lines (characters with --ascii-receive and --ascii-send),
+                               each grouped by the read time-outs and all in the order of
+                               their time stamps (a line waits the read interval plus
+                               50 ms for an earlier one of the other port); standard
+                               input is ignored; not with --reconnect or --pass-through
   --read-interval MS           a burst ends after MS quiet milliseconds (default 20;
                                0: only the other limits; -1 or 4294967295: every read
                                of up to 10 bytes is its own line)
@@ -111,9 +120,10 @@ wait for it; lines beyond that are counted and reported on standard error at the
 
 Exit status:
   0   end of input, or SIGINT, SIGTERM or SIGHUP; with --list, the ports were listed
-  1   the port could not be opened or went away (without --reconnect), the link of
-      --pass-through could not be made, an input line was not valid hex (it is
-      reported and skipped), or standard output did not take every line; with
+  1   the port (either port of --listen) could not be opened or went away (without
+      --reconnect), the link of --pass-through could not be made, an input line was
+      not valid hex (it is reported and skipped), or standard output did not take
+      every line; with
       --list, the system's list of ports could not be read
   2   bad arguments
 
@@ -140,6 +150,7 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         {"--ascii-send", "ascii-send"},
         {"--reconnect", "reconnect"},
         {"--pass-through", "pass-through", true},
+        {"--listen", "listen", true},
         {"--read-interval", "read-interval", true},
         {"--read-total-multiplier", "read-total-multiplier", true},
         {"--read-total-constant", "read-total-constant", true},
@@ -180,6 +191,11 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
             }
             options.passThrough = value;
 #endif
+        } else if (name == "listen") {
+            if (value.empty()) {
+                return bad();
+            }
+            options.listen = value;
         } else if (name == "port") {
             if (havePort) {
                 error = "--port given twice";
@@ -237,8 +253,14 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
         return std::nullopt;
     }
     if (!havePort && options.action == Action::Monitor) {
-        error = options.passThrough.empty() ? "--port is required"
-                                            : "--pass-through needs --port, the device";
+        error = !options.passThrough.empty() ? "--pass-through needs --port, the device"
+                : !options.listen.empty()    ? "--listen needs --port, the first port"
+                                             : "--port is required";
+        return std::nullopt;
+    }
+    if (!options.listen.empty() && (options.reconnect || !options.passThrough.empty())) {
+        error = std::string(options.reconnect ? "--reconnect" : "--pass-through") +
+                " is not offered with --listen";
         return std::nullopt;
     }
     if (options.reconnect && !options.passThrough.empty()) {

@@ -26,6 +26,9 @@ struct CliOptions {
     // --pass-through LINK: the path a program opens to reach the device through the monitor
     // (cli/PassThrough.h); empty for the usual monitor.
     std::string passThrough;
+    // --listen PORT2: a second port only read, whose traffic is printed as sent lines
+    // (cli/Listener.h); empty for the usual monitor.
+    std::string listen;
 };
 
 // The options, or nullopt with a one-line reason in error. --help and --version end the reading

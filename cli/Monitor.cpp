@@ -2,6 +2,7 @@
 
 #include "base/Counted.h"
 #include "cli/InputLines.h"
+#include "cli/Listener.h"
 #include "cli/OutputPieces.h"
 #include "cli/OutputWriter.h"
 #ifndef _WIN32
@@ -193,6 +194,52 @@ End PassThrough(engine::Session& session, OutputWriter& output, const Terminatio
 #endif
 }
 
+// Opens PORT2 of --listen with the same line settings, both sessions' workers only reading,
+// and runs the listener; its end told as the monitor's. closed is set once both ports are
+// closed, status to 1 when a closing failed.
+End Listen(engine::Session& first, OutputWriter& output, const TerminationSignals& signals,
+           port::WakeEvent& news, const CliOptions& options, bool& closed, int& status) {
+    // The second receive thread reads its own copy of the time-outs.
+    port::CommTimeouts timeouts = options.line.Timeouts;
+    engine::Session second(port::OpenSystemDevice, base::SystemClock(),
+                           {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
+                            timeouts.ReadTotalTimeoutConstant});
+    second.SetNewsHandler([&news] { news.Signal(); });
+    // What the second port hears was sent by the device's peer: shown as --ascii-send says.
+    second.SetHexModes(!options.asciiSend, !options.asciiSend);
+    port::LineSettings line = options.line;
+    line.DeviceName = options.listen;
+    switch (Open(second, line, signals, news)) {
+    case Opened::Yes:
+        break;
+    case Opened::No:
+        status = 1;
+        return End::ReopenFailed; // told by the opening
+    case Opened::Signal:
+        return End::Signal;
+    }
+    bool closeFailed = false;
+    const ListenEnd end = ServeListener(first, second, output, signals, news,
+                                        ListenHold(timeouts.ReadIntervalTimeout), closeFailed);
+    closed = true;
+    if (closeFailed) {
+        status = 1;
+    }
+    switch (end) {
+    case ListenEnd::Signal:
+        return End::Signal;
+    case ListenEnd::FirstGone:
+        return End::DeviceGone;
+    case ListenEnd::SecondGone:
+        std::fprintf(stderr, "The device %s has gone away.\n", options.listen.c_str());
+        status = 1;
+        return End::ReopenFailed; // told here
+    case ListenEnd::OutputClosed:
+        break;
+    }
+    return End::OutputClosed;
+}
+
 // Waits until the output has taken every line, a signal comes or the time is up.
 void WaitForOutput(const OutputWriter& output, const TerminationSignals& signals,
                    std::optional<std::chrono::milliseconds> within) {
@@ -238,7 +285,10 @@ int RunMonitor(const CliOptions& options) {
     }
 
     int status = 0;
-    const End end = options.passThrough.empty()
+    bool closed = false; // by the listener
+    const End end = !options.listen.empty()
+                        ? Listen(session, output, signals, news, options, closed, status)
+                    : options.passThrough.empty()
                         ? Serve(session, output, signals, news, unsent, options.reconnect, status)
                         : PassThrough(session, output, signals, news, options);
     if (end == End::DeviceGone) {
@@ -249,7 +299,9 @@ int RunMonitor(const CliOptions& options) {
     }
     try {
         // Only after the end of the input is the device given time to take its last bytes.
-        if (end == End::Input) {
+        if (closed) {
+            // Both ports were closed by the listener.
+        } else if (end == End::Input) {
             session.Close();
         } else {
             session.CloseNow();

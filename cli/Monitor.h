@@ -4,7 +4,8 @@
 // printed for AfterInput more), the device goes away, the output is closed by its reader, or
 // SIGINT, SIGTERM or SIGHUP comes. A signal closes the port and ends the monitor within a
 // second whatever standard output and the device do. With a pass-through link (CliOptions) it
-// stands between a program and the device instead and reads no input (cli/PassThrough.h).
+// stands between a program and the device instead and reads no input (cli/PassThrough.h); with
+// a second port to listen on it only reads both ports and reads no input (cli/Listener.h).
 // Main thread.
 
 #include "cli/CliOptions.h"
