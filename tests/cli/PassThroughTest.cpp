@@ -3,6 +3,7 @@
 #include "CliProcess.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
+#include "support/TerminalRate.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,11 @@
 #include <unistd.h>
 
 namespace clitest {
-// The output baud rate of a terminal's settings, 0 when they cannot be read (TerminalSpeed.cpp).
-uint32_t OutputSpeedOf(int fd);
+// The output baud rate of a terminal's settings, 0 when they cannot be read.
+uint32_t OutputSpeedOf(int fd) {
+    testsupport::TerminalRate rate;
+    return testsupport::ReadTerminalRate(fd, rate) ? rate.BaudRate : 0;
+}
 } // namespace clitest
 
 using namespace std::chrono_literals;

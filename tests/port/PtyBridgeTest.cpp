@@ -2,7 +2,7 @@
 // slave of one pair (its far end the test's), the program opens the bridge's link.
 
 #include "port/posix/PtyBridge.h"
-#include "TerminalRate.h"
+#include "support/TerminalRate.h"
 #include "port/posix/PosixSerialDevice.h"
 #include "support/Eventually.h"
 #include "support/PtyPair.h"

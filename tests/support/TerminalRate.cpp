@@ -3,7 +3,7 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
-#include "TerminalRate.h"
+#include "support/TerminalRate.h"
 
 namespace testsupport {
 
