@@ -1,5 +1,6 @@
 #include "cli/ChunkGrouper.h"
 
+#include "engine/LineClosing.h"
 #include "engine/ReceiveThread.h"
 
 #include <algorithm>
@@ -39,20 +40,8 @@ uint32_t ChunkGrouper::UntilDue(uint32_t now) const {
     if (gathered_.empty()) {
         return NothingDue;
     }
-    // A rule fires once more than its time has passed.
-    const auto until = [now](uint32_t since, uint32_t time) {
-        const uint32_t elapsed = now - since;
-        return elapsed > time ? 0u : time - elapsed + 1;
-    };
-    uint32_t wait = NothingDue;
-    if (interval_ != 0) {
-        wait = until(lastChunk_, interval_);
-    }
-    const uint32_t total = uint32_t(gathered_.size() + 1) * multiplier_ + constant_;
-    if (total != 0) {
-        wait = std::min(wait, until(lineStart_, total));
-    }
-    return wait;
+    return engine::UntilLineCloses(now, lineStart_, lastChunk_, uint32_t(gathered_.size()),
+                                   interval_, multiplier_, constant_);
 }
 
 void ChunkGrouper::CloseDue(uint32_t now, std::vector<engine::TrafficLine>& lines) {

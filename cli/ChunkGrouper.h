@@ -9,6 +9,7 @@
 // The grouper keeps no clock: it is told the tick of every chunk and of every look at the time.
 // One thread per object.
 
+#include "engine/LineClosing.h"
 #include "engine/TrafficLine.h"
 #include "port/SerialTypes.h"
 
@@ -21,7 +22,7 @@ namespace cli {
 
 class ChunkGrouper {
 public:
-    static constexpr uint32_t NothingDue = 0xFFFFFFFFu;
+    static constexpr uint32_t NothingDue = engine::NoLineClosing;
 
     // hex: the lines are shown as hex pairs, otherwise as characters.
     ChunkGrouper(engine::Direction way, bool hex, const port::CommTimeouts& rules);

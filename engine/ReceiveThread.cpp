@@ -1,5 +1,7 @@
 #include "engine/ReceiveThread.h"
 
+#include "engine/LineClosing.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -64,20 +66,10 @@ uint32_t ReceiveThread::NextWait() {
     if (pending == 0 || interval == NoGrouping) {
         return wait; // no line is being gathered: only input can start one
     }
-    const uint32_t now = clock_.TickCount();
     // A rule fires on the first pass at which more than its time has passed.
-    auto until = [now](uint32_t since, uint32_t time) {
-        uint32_t elapsed = now - since;
-        return elapsed > time ? 0u : time - elapsed + 1;
-    };
-    if (interval != 0) {
-        wait = std::min(wait, until(LastByteTime, interval));
-    }
-    uint32_t lineTimeout = (pending + 1) * Load(readTotalMultiplier_) + Load(readTotalConstant_);
-    if (lineTimeout != 0) {
-        wait = std::min(wait, until(LineStartTime, lineTimeout));
-    }
-    return wait;
+    return std::min(wait, UntilLineCloses(clock_.TickCount(), LineStartTime, LastByteTime, pending,
+                                          interval, Load(readTotalMultiplier_),
+                                          Load(readTotalConstant_)));
 }
 
 void ReceiveThread::WaitingPass() {
@@ -135,7 +127,6 @@ void ReceiveThread::Gather() {
             return;
         }
         uint32_t interval = Load(readInterval_);
-        bool intervalExpired = false;
         if (interval == NoGrouping) {
             // A line gathered under the previous interval is finished before anything newer.
             if (Pending.load() != 0) {
@@ -149,14 +140,10 @@ void ReceiveThread::Gather() {
             Emit();
             return;
         }
-        if (interval != 0) {
-            intervalExpired = uint32_t(clock_.TickCount() - LastByteTime) > interval;
-        }
-        uint32_t lineTimeout =
-            (Pending.load() + 1) * Load(readTotalMultiplier_) + Load(readTotalConstant_);
-        bool totalExpired =
-            lineTimeout != 0 && uint32_t(clock_.TickCount() - LineStartTime) > lineTimeout;
-        if (!intervalExpired && !totalExpired) {
+        const bool lineClosed =
+            UntilLineCloses(clock_.TickCount(), LineStartTime, LastByteTime, Pending.load(),
+                            interval, Load(readTotalMultiplier_), Load(readTotalConstant_)) == 0;
+        if (!lineClosed) {
             // One read for all waiting bytes gives the same lines as one read per byte. The read
             // takes what waits, so it answers "how many wait" too, one system call fewer per
             // pass than asking first.
