@@ -103,9 +103,7 @@ ListenEnd ServeListener(engine::Session& first, engine::Session& second, OutputW
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
             wait = int(std::clamp<int64_t>(left.count(), 0, 1000));
         }
-        if (!output.Idle()) {
-            wait = wait < 0 ? 10 : std::min(wait, 10); // a refused write shows only as it fails
-        }
+        wait = output.WaitWhileWriting(wait);
         waiter.Wait(false, wait, news, noInput);
         if (signals.Arrived() != 0) {
             end = ListenEnd::Signal;

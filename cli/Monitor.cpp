@@ -123,9 +123,7 @@ End Serve(engine::Session& session, OutputWriter& output, const TerminationSigna
         } else if (stopAt) {
             wait = MsUntil(*stopAt);
         }
-        if (!output.Idle()) {
-            wait = wait < 0 ? 10 : std::min(wait, 10); // a refused write shows only as it fails
-        }
+        wait = output.WaitWhileWriting(wait);
         standardInput.Wait(wantInput, wait, news, input);
         if (signals.Arrived() != 0) {
             return End::Signal;

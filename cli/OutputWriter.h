@@ -8,6 +8,7 @@
 // started with the object, so it inherits the signal mask of the thread that makes it, and it
 // blocks SIGPIPE for itself: a reader that goes away makes its write fail, nothing more.
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,11 @@ public:
     void AddAll(std::vector<std::string>& lines);
     // Every line added is written, or the output failed.
     bool Idle() const;
+    // A main loop's wait in ms (-1: none) cut to 10 ms while lines wait to be written: a refused
+    // write shows only as it fails.
+    int WaitWhileWriting(int wait) const {
+        return Idle() ? wait : (wait < 0 ? 10 : std::min(wait, 10));
+    }
     // A write was refused (the reader closed the output); nothing more is written.
     bool Failed() const;
     uint64_t Dropped() const;

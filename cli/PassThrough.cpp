@@ -189,9 +189,7 @@ PassThroughEnd ServePassThrough(engine::Session& session, OutputWriter& output,
         const uint32_t now = clock.TickCount();
         const uint32_t due = std::min(fromDevice.UntilDue(now), fromProgram.UntilDue(now));
         int wait = due == ChunkGrouper::NothingDue ? -1 : int(std::min(due, 1000u));
-        if (!output.Idle()) {
-            wait = wait < 0 ? 10 : std::min(wait, 10); // a refused write shows only as it fails
-        }
+        wait = output.WaitWhileWriting(wait);
         waiter.Wait(false, wait, news, noInput);
         if (signals.Arrived() != 0) {
             end = PassThroughEnd::Signal;
