@@ -28,7 +28,7 @@ import time
 import tty
 import unittest
 
-MISSING = [name for name in ("mbpoll", "socat") if shutil.which(name) is None] + [
+MISSING = [name for name in ("mbpoll", "socat", "stty") if shutil.which(name) is None] + [
     module for module in ("pymodbus", "serial", "serial_asyncio")
     if importlib.util.find_spec(module) is None
 ]
@@ -170,10 +170,11 @@ class PassThroughCase(unittest.TestCase):
         self.folder = folder.name
         self.link = os.path.join(self.folder, "ttyV0")
 
-    def start_monitor(self, device, *options):
-        monitor = Monitor("--port", device, "--pass-through", self.link, *options)
+    def start_monitor(self, device, *options, baud=9600):
+        monitor = Monitor("--port", device, "--baud", str(baud), "--pass-through", self.link,
+                          *options)
         self.addCleanup(monitor.close)
-        self.assertEqual(monitor.err.next(), f"Port open: [{device},9600,None,8,1]")
+        self.assertEqual(monitor.err.next(), f"Port open: [{device},{baud},None,8,1]")
         self.assertTrue(monitor.err.next().startswith(f"Pass-through open: {self.link} ("))
         self.assertIsNotNone(monitor.err.next())  # what is not passed on
         return monitor
@@ -280,8 +281,9 @@ class ModbusThroughTheLink(PassThroughCase):
                          [("T", hex_pairs(request)), ("R", hex_pairs(answer))])
 
 
-class PyserialThroughTheLink(PassThroughCase):
-    """pyserial on the link; the test holds both ends of the device's pseudo-terminal pair."""
+class SerialProgramsOnTheLink(PassThroughCase):
+    """pyserial and stty on the link; the test holds both ends of the device's pseudo-terminal
+    pair."""
 
     def setUp(self):
         super().setUp()
@@ -320,6 +322,12 @@ class PyserialThroughTheLink(PassThroughCase):
         self.assertTrue(monitor.err.until(
             "The program's line settings were applied to the device (19200 baud)."))
         self.assertEqual(monitor.stop(), 0)
+
+    def test_the_link_shows_the_device_rate(self):
+        self.start_monitor(self.device, baud=115200)
+        self.assertEqual(self.device_settings(), (115200, False))
+        shown = subprocess.run(["stty", "-F", self.link, "speed"], capture_output=True, text=True)
+        self.assertEqual((shown.returncode, shown.stdout), (0, "115200\n"), shown.stderr)
 
     def test_every_byte_value_passes_both_ways(self):
         monitor = self.start_monitor(self.device)
