@@ -223,10 +223,10 @@ class ModbusThroughTheLink(PassThroughCase):
         self.addCleanup(stop)
 
     def mbpoll(self, *options, values=()):
-        """Runs mbpoll once as RTU master of slave 1 at 9600 baud, 8N1; what it read, by
-        reference."""
+        """Runs mbpoll once as RTU master of slave 1 at 9600 baud, 8N1, waiting up to 5 s for the
+        answer; what it read, by reference."""
         done = subprocess.run(["mbpoll", "-m", "rtu", "-b", "9600", "-P", "none", "-a", "1", "-1",
-                               *options, self.link, *map(str, values)],
+                               "-o", "5", *options, self.link, *map(str, values)],
                               capture_output=True, text=True, timeout=10)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         return {int(ref): value for ref, value in
@@ -241,7 +241,7 @@ class ModbusThroughTheLink(PassThroughCase):
 
         def read_all():
             got = self.mbpoll("-t", "4:hex", "-r", "1", "-c", str(len(registers)))
-            self.assertEqual(got, {ref + 1: f"0x{value:04X}" for ref, value in enumerate(registers)})
+            self.assertEqual(got, {ref: f"0x{value:04X}" for ref, value in enumerate(registers, 1)})
             requests.append(with_crc([1, 3, 0, 0, 0, len(registers)]))
             answers.append(with_crc([1, 3, 2 * len(registers), *words(registers)]))
 
@@ -261,8 +261,10 @@ class ModbusThroughTheLink(PassThroughCase):
         # Each request a sent line and each answer a received line, whole, each direction in its
         # order (the order across the directions: below).
         lines = monitor.traffic(2 * len(requests))
-        self.assertEqual([data for way, data in lines if way == "T"], list(map(hex_pairs, requests)))
-        self.assertEqual([data for way, data in lines if way == "R"], list(map(hex_pairs, answers)))
+        sent = [data for way, data in lines if way == "T"]
+        received = [data for way, data in lines if way == "R"]
+        self.assertEqual(sent, list(map(hex_pairs, requests)))
+        self.assertEqual(received, list(map(hex_pairs, answers)))
         self.assertEqual(monitor.stop(), 0)
         self.assertEqual(monitor.out.rest(), [])
 
