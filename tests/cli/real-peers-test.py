@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """ombrixa-cli --pass-through with programs no one here wrote on the link: mbpoll as a Modbus RTU
-master against a pymodbus slave on the far side of a socat pseudo-terminal pair, and pyserial
-setting baud rates and passing every byte value against a pseudo-terminal pair the test holds.
+master against a pymodbus slave on the far side of a socat pseudo-terminal pair; pyserial
+setting baud rates and passing every byte value, and stty reading the rate, against a
+pseudo-terminal pair the test holds.
 
 Debian's python3 runs it, as Debian's packages of pymodbus and pyserial are installed for it.
 Exits 77 (a skip to CTest) with the name of what is missing when a package is not installed.
@@ -183,6 +184,7 @@ class PassThroughCase(unittest.TestCase):
 class ModbusThroughTheLink(PassThroughCase):
     """mbpoll on the link, a pymodbus RTU slave on the far end of the device."""
 
+    # Among them bytes a terminal not in raw mode would change or take: 00, FF, CR, LF, XON, XOFF.
     REGISTERS = [0x0000, 0x00FF, 0x1234, 0xFF00, 0xFFFF, 0x0102, 0x0A0D, 0x1113]
 
     def setUp(self):
@@ -270,7 +272,8 @@ class ModbusThroughTheLink(PassThroughCase):
 
     # The monitor prints the lines of both directions that close at the same look at the clock
     # received ones first, whatever the times of their first bytes, so an answer can come out
-    # before its request: this fails until they are printed in the order of their first bytes.
+    # before its request. Marked as an expected failure until they are printed in the order of
+    # their first bytes; it then reports an unexpected success, and the mark goes.
     @unittest.expectedFailure
     def test_a_request_is_printed_before_its_answer(self):
         # Without a quiet time that ends a line, both lines close as the monitor ends.
