@@ -11,6 +11,9 @@ PACKAGES=(
   fonts-dejavu-core poppler-utils
   g++-mingw-w64-x86-64-posix googletest wine64 socat
   qt6-svg-dev desktop-file-utils appstream man-db
+  # Programs no one here wrote, on the pass-through's link in tests/cli/real-peers-test.py
+  # (pymodbus's serial server needs serial-asyncio, only recommended by its package).
+  mbpoll python3-pymodbus python3-serial python3-serial-asyncio
   "$@"
 )
 
