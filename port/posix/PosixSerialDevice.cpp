@@ -58,9 +58,10 @@ void ApplyDcb(termios2& t, const DeviceControlBlock& dcb) {
     }
     t.c_cc[VSTART] = dcb.XonChar;
     t.c_cc[VSTOP] = dcb.XoffChar;
-    // BOTHER takes any rate; the kernel picks the standard divisor where one exists.
+    // A standard rate goes under its own code, so that other programs reading the settings
+    // (stty, tcgetattr) see it; any other under BOTHER, the kernel's way for any rate.
     t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
-    t.c_cflag |= BOTHER;
+    t.c_cflag |= SpeedCode(dcb.BaudRate);
     t.c_ispeed = dcb.BaudRate;
     t.c_ospeed = dcb.BaudRate;
 }

@@ -97,16 +97,18 @@ TEST(Port, LineSettingsReachTheDevice) {
         uint8_t dataBits;
         port::StopBitCount stopBits;
         uint32_t expectedRate;
+        speed_t shownToOthers; // the rate's code for programs reading it; 0 for a rate without one
     };
     using port::BaudRateChoice;
     using port::ParityMode;
     using port::StopBitCount;
     const std::vector<Case> cases = {
-        {BaudRateChoice::br9600, 0, ParityMode::None, 8, StopBitCount::One, 9600},
-        {BaudRateChoice::Custom, 50, ParityMode::Even, 7, StopBitCount::Two, 50},
-        {BaudRateChoice::br14400, 0, ParityMode::Mark, 8, StopBitCount::One, 14400},
-        {BaudRateChoice::br256000, 0, ParityMode::Space, 5, StopBitCount::OneAndHalf, 256000},
-        {BaudRateChoice::Custom, 31250, ParityMode::Odd, 6, StopBitCount::One, 31250},
+        {BaudRateChoice::br9600, 0, ParityMode::None, 8, StopBitCount::One, 9600, B9600},
+        {BaudRateChoice::Custom, 50, ParityMode::Even, 7, StopBitCount::Two, 50, B50},
+        {BaudRateChoice::br14400, 0, ParityMode::Mark, 8, StopBitCount::One, 14400, 0},
+        {BaudRateChoice::br256000, 0, ParityMode::Space, 5, StopBitCount::OneAndHalf, 256000, 0},
+        {BaudRateChoice::Custom, 31250, ParityMode::Odd, 6, StopBitCount::One, 31250, 0},
+        {BaudRateChoice::br115200, 0, ParityMode::None, 8, StopBitCount::One, 115200, B115200},
     };
     for (const auto& c : cases) {
         SerialPort port;
@@ -128,6 +130,11 @@ TEST(Port, LineSettingsReachTheDevice) {
         EXPECT_TRUE(dcb.fOutX);
         EXPECT_FALSE(dcb.fInX);
         EXPECT_EQ(dcb.XoffChar, 0x93);
+        if (c.shownToOthers != 0) { // as stty and other programs read it
+            termios shown{};
+            ASSERT_EQ(::tcgetattr(pty.SlaveKeeper(), &shown), 0);
+            EXPECT_EQ(::cfgetospeed(&shown), c.shownToOthers);
+        }
         // A change while open reaches the device at once.
         port.SetXonXoffOut(false);
         ASSERT_TRUE(port.GetCommState(dcb));
