@@ -4,6 +4,7 @@
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
 #include "support/TerminalRate.h"
+#include "support/VanishingPort.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,44 @@ TEST(CliPassThrough, ADeviceThatGoesEndsItAndTheProgramSeesAHangUp) {
     EXPECT_FALSE(std::filesystem::is_symlink(link));
 }
 
+// With --reconnect the device's going is waited for: the link goes with it and the program sees
+// the hang-up; once the device is back the same link is made again and bytes flow both ways.
+TEST(CliPassThrough, ReconnectMakesTheLinkAgainOnceTheDeviceIsBack) {
+    testsupport::TempFolder folder;
+    testsupport::VanishingPort device(folder.Path() / "board");
+    const std::string link = (folder.Path() / "ttyV3").string();
+    Cli cli({"--port", device.Link(), "--pass-through", link, "--reconnect"});
+    const std::string opened = "Port open: [" + device.Link() + ",9600,None,8,1]";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(cli.ErrLine(), opened);
+        ASSERT_EQ(cli.ErrLine().rfind("Pass-through open: " + link + " (/dev/pts/", 0), 0u);
+        cli.ErrLine(); // what is not passed on
+        Program program(link);
+        ASSERT_TRUE(program.Opened());
+        EXPECT_EQ(cli.ErrLine(), "A program opened " + link + ".");
+        program.Write("hi");
+        EXPECT_EQ(device.Pty().Read(2, 3s), "hi");
+        EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'T', "68 69"));
+        device.Pty().Write("ok");
+        EXPECT_EQ(program.Read(2), "ok");
+        EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'R', "6F 6B"));
+
+        device.Vanish();
+        EXPECT_EQ(cli.ErrLine(),
+                  "The device " + device.Link() + " has gone away; waiting for it to come back.");
+        EXPECT_EQ(program.Read(1), ""); // the hang-up
+        EXPECT_FALSE(std::filesystem::is_symlink(link));
+        device.Return();
+    }
+    ASSERT_EQ(cli.ErrLine(), opened);
+    ASSERT_NE(cli.ErrLine(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    cli.Signal(SIGTERM);
+    EXPECT_EQ(cli.Wait(1s), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
 TEST(CliPassThrough, OptionErrors) {
     testsupport::PtyPair device;
     testsupport::TempFolder folder;
@@ -205,8 +244,6 @@ TEST(CliPassThrough, OptionErrors) {
         std::string error;
     } cases[] = {
         {{"--pass-through", file + "2"}, "ombrixa-cli: --pass-through needs --port, the device"},
-        {{"--port", device.SlavePath(), "--pass-through", file + "2", "--reconnect"},
-         "ombrixa-cli: --reconnect is not offered with --pass-through"},
         {{"--port", device.SlavePath(), "--pass-through="},
          "ombrixa-cli: bad value for --pass-through: "},
     };
