@@ -42,6 +42,9 @@ public:
     // Milliseconds from `now` until a rule can end the line being gathered; NothingDue when
     // none is.
     uint32_t UntilDue(uint32_t now) const;
+    // Whether a line is being gathered, and the tick of its first chunk.
+    bool Gathering() const { return !gathered_.empty(); }
+    uint32_t LineStart() const { return lineStart_; }
 
 private:
     void Emit(std::vector<TrafficLine>& lines);

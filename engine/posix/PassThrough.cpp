@@ -1,6 +1,7 @@
 #include "engine/posix/PassThrough.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace engine::posix {
@@ -104,8 +105,15 @@ bool PassThrough::TakeHandover(bool all) {
     const bool gone = std::any_of(notices.begin(), notices.end(), [](const BridgeNotice& n) {
         return n.Event == BridgeEvent::DeviceGone;
     });
+    // Lines closed together go in the order they began. Of two that began in the same
+    // millisecond the program's goes first: what the device sent then is likelier its answer.
+    const bool programFirst =
+        fromProgram_.Gathering() &&
+        (!fromDevice_.Gathering() ||
+         int32_t(fromProgram_.LineStart() - fromDevice_.LineStart()) <= 0);
     const uint32_t now = clock_.TickCount();
-    for (ChunkGrouper* grouper : {&fromDevice_, &fromProgram_}) {
+    for (ChunkGrouper* grouper : programFirst ? std::array{&fromProgram_, &fromDevice_}
+                                              : std::array{&fromDevice_, &fromProgram_}) {
         if (all || gone) {
             grouper->CloseAll(lines);
         } else {
