@@ -107,10 +107,9 @@ bool PassThrough::TakeHandover(bool all) {
     });
     // Lines closed together go in the order they began. Of two that began in the same
     // millisecond the program's goes first: what the device sent then is likelier its answer.
-    const bool programFirst =
-        fromProgram_.Gathering() &&
-        (!fromDevice_.Gathering() ||
-         int32_t(fromProgram_.LineStart() - fromDevice_.LineStart()) <= 0);
+    const bool programFirst = fromProgram_.Gathering() &&
+                              (!fromDevice_.Gathering() ||
+                               int32_t(fromProgram_.LineStart() - fromDevice_.LineStart()) <= 0);
     const uint32_t now = clock_.TickCount();
     for (ChunkGrouper* grouper : programFirst ? std::array{&fromProgram_, &fromDevice_}
                                               : std::array{&fromDevice_, &fromProgram_}) {

@@ -2,8 +2,8 @@
 // far end the test's), the program opens the link; what passes goes into the connection's line
 // queue as any traffic does.
 
-#include "engine/Session.h"
 #include "engine/posix/PassThrough.h"
+#include "engine/Session.h"
 #include "support/Eventually.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
@@ -77,8 +77,8 @@ struct PassThroughFixture : ::testing::Test {
     const std::string link = (folder.Path() / "ttyV0").string();
     uint32_t interval = 20, multiplier = 0, constant = 0;
     port::CommTimeouts rules{20, 0, 0, 0, 0};
-    engine::Session session{port::OpenSystemDevice, base::SystemClock(),
-                            {interval, multiplier, constant}};
+    engine::Session session{
+        port::OpenSystemDevice, base::SystemClock(), {interval, multiplier, constant}};
     std::atomic<int> news{0};
     std::vector<std::string> lines;
     std::vector<BridgeEvent> events;
