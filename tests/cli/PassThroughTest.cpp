@@ -1,6 +1,7 @@
 // ombrixa-cli --pass-through run as a separate process: the test plays both the device's far end
 // (a pseudo-terminal pair) and the program that opens the link.
 #include "CliProcess.h"
+#include "support/LinkProgram.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
 #include "support/TerminalRate.h"
@@ -67,29 +68,6 @@ std::string LinesData(Cli& cli, char direction, size_t pairs) {
     return data;
 }
 
-// The program's end: the link opened as a serial program opens its device.
-class Program {
-public:
-    explicit Program(const std::string& link) : fd_(::open(link.c_str(), O_RDWR | O_NOCTTY)) {}
-    ~Program() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    bool Opened() const { return fd_ >= 0; }
-    void Write(std::string_view bytes) { testsupport::WriteTo(fd_, bytes); }
-    std::string Read(size_t count) { return testsupport::ReadFrom(fd_, count, 3s); }
-    // Sets the baud rate on its side as a serial program does, the rest left as it is.
-    bool SetSpeed(speed_t speed) {
-        termios settings{};
-        return tcgetattr(fd_, &settings) == 0 && cfsetspeed(&settings, speed) == 0 &&
-               tcsetattr(fd_, TCSANOW, &settings) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // Starts the monitor and waits for its opening messages; empty when they did not come.
 std::string StartedLink(Cli& cli, const testsupport::PtyPair& device, const std::string& link) {
     if (cli.ErrLine() != "Port open: [" + device.SlavePath() + ",9600,None,8,1]" ||
@@ -109,7 +87,7 @@ TEST(CliPassThrough, BytesPassBothWaysAndArePrinted) {
     Cli cli({"--port", device.SlavePath(), "--pass-through", link});
     ASSERT_EQ(StartedLink(cli, device, link), link);
 
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     EXPECT_EQ(cli.ErrLine(), "A program opened " + link + ".");
 
@@ -154,7 +132,7 @@ TEST(CliPassThrough, CharacterModesAndGrouping) {
     Cli cli({"--port", device.SlavePath(), "--pass-through", link, "--ascii-receive",
              "--ascii-send", "--read-interval", "50"});
     ASSERT_EQ(StartedLink(cli, device, link), link);
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     ASSERT_NE(cli.ErrLine(), "");
     program.Write("ab");
@@ -176,7 +154,7 @@ TEST(CliPassThrough, ADeviceThatGoesEndsItAndTheProgramSeesAHangUp) {
     const std::string link = (folder.Path() / "ttyV2").string();
     Cli cli({"--port", device.SlavePath(), "--pass-through", link});
     ASSERT_EQ(StartedLink(cli, device, link), link);
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     ASSERT_NE(cli.ErrLine(), "");
     device.CloseMaster();
@@ -199,7 +177,7 @@ TEST(CliPassThrough, ReconnectMakesTheLinkAgainOnceTheDeviceIsBack) {
         ASSERT_EQ(cli.ErrLine(), opened);
         ASSERT_EQ(cli.ErrLine().rfind("Pass-through open: " + link + " (/dev/pts/", 0), 0u);
         cli.ErrLine(); // what is not passed on
-        Program program(link);
+        testsupport::LinkProgram program(link);
         ASSERT_TRUE(program.Opened());
         EXPECT_EQ(cli.ErrLine(), "A program opened " + link + ".");
         program.Write("hi");

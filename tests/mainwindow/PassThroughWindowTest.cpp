@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PassThroughDialog.h"
 #include "record/SettingsRecord.h"
+#include "support/LinkProgram.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
@@ -29,30 +30,10 @@
 using namespace std::chrono_literals;
 using testsupport::Choose;
 using testsupport::NamedChild;
+using testsupport::PortState;
 using testsupport::PortWindow;
 
 namespace {
-
-// The program's end: the link opened as a serial program opens its device.
-class Program {
-public:
-    explicit Program(const std::string& link) : fd_(::open(link.c_str(), O_RDWR | O_NOCTTY)) {}
-    ~Program() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool Opened() const { return fd_ >= 0; }
-    void Write(std::string_view bytes) { testsupport::WriteTo(fd_, bytes); }
-    std::string Read(size_t count) { return testsupport::ReadFrom(fd_, count, 3s); }
-
-private:
-    int fd_;
-};
-
-QString PortState(MainWindow& m) {
-    const QLabel* state = NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState;
-    return state->isVisible() ? state->text() : "";
-}
 
 // Opens the dialog from the Tools menu and starts the pass-through to link on the chosen port.
 PassThroughDialog* StartThrough(PortWindow& w, const QString& port, const std::string& link) {
@@ -94,7 +75,7 @@ TEST(PassThroughWindow, AProgramTalksThroughTheLinkAndTheViewShowsBothDirections
               "Kestrova Ombrixa  [" + device + ",9600,None,8,1]  Pass-through " + qlink);
     EXPECT_EQ(PortState(m), "Pass-through " + qlink + ", no program connected");
 
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     EXPECT_TRUE(w.app.WaitFor(
         [&] { return PortState(m) == "Pass-through " + qlink + ", program connected"; }));
@@ -145,7 +126,7 @@ TEST(PassThroughWindow, TheLinkGoesWithTheDeviceAndComesBackWithReconnect) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(PortState(m).toStdString(),
               ("Pass-through " + qlink + ", no program connected").toStdString());
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     program.Write("hi");
     EXPECT_EQ(port.Pty().Read(2, 3s), "hi");

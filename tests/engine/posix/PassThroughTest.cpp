@@ -5,6 +5,7 @@
 #include "engine/posix/PassThrough.h"
 #include "engine/Session.h"
 #include "support/Eventually.h"
+#include "support/LinkProgram.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
 
@@ -22,23 +23,6 @@ using port::posix::BridgeEvent;
 using testsupport::Eventually;
 
 namespace {
-
-// The program's end: the link opened as a serial program opens its device.
-class Program {
-public:
-    explicit Program(const std::string& link) : fd_(::open(link.c_str(), O_RDWR | O_NOCTTY)) {}
-    ~Program() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    bool Opened() const { return fd_ >= 0; }
-    void Write(std::string_view bytes) { testsupport::WriteTo(fd_, bytes); }
-    std::string Read(size_t count) { return testsupport::ReadFrom(fd_, count, 3s); }
-
-private:
-    int fd_;
-};
 
 // A session with the device open and its threads not started, as a pass-through needs it.
 struct PassThroughFixture : ::testing::Test {
@@ -88,7 +72,7 @@ struct PassThroughFixture : ::testing::Test {
 
 TEST_F(PassThroughFixture, BothDirectionsAreQueuedCountedAndShownInTheModesOfNow) {
     auto bridge = std::make_unique<engine::posix::PassThrough>(session.Link(), link, rules);
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     ASSERT_TRUE(Noticed(*bridge, BridgeEvent::ProgramOpened));
     EXPECT_TRUE(bridge->ProgramConnected());
@@ -125,7 +109,7 @@ TEST_F(PassThroughFixture, BothDirectionsAreQueuedCountedAndShownInTheModesOfNow
 TEST_F(PassThroughFixture, ADeviceThatGoesIsToldAsTheReceiveThreadTellsIt) {
     rules.ReadIntervalTimeout = 60000; // no line closes by time in this test
     engine::posix::PassThrough bridge(session.Link(), link, rules);
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     device.Write("ab");
     EXPECT_EQ(program.Read(2), "ab");
