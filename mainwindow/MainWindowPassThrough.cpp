@@ -200,8 +200,8 @@ void MainWindow::ShowPassThroughState() {
             state += " - " + passThrough_->Latest;
         mainStatusBar->ShowPortState(state, details);
         if (passThroughDialog)
-            passThroughDialog->ShowState(true, state + "\n\n" + details);
+            passThroughDialog->ShowState(true, state, details);
     } else if (passThroughDialog) {
-        passThroughDialog->ShowState(true, mainStatusBar->PortState->text() + "\n\n" + details);
+        passThroughDialog->ShowState(true, mainStatusBar->PortState->text(), details);
     }
 }

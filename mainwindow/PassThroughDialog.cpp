@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,6 +34,11 @@ void PassThroughDialog::buildUi() {
     passThroughStateLabel->setAccessibleName("Pass-through state");
     passThroughStateLabel->setWordWrap(true);
     passThroughStateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    passThroughNoticeList = new QPlainTextEdit(this);
+    passThroughNoticeList->setObjectName("passThroughNoticeList");
+    passThroughNoticeList->setAccessibleName("Pass-through notices");
+    passThroughNoticeList->setReadOnly(true);
+    passThroughNoticeList->setFixedHeight(7 * fontMetrics().lineSpacing());
 
     auto* form = new QFormLayout;
     form->addRow("Link:", linkPathEdit);
@@ -46,6 +52,7 @@ void PassThroughDialog::buildUi() {
                                  this));
     column->addLayout(form);
     column->addWidget(passThroughStateLabel);
+    column->addWidget(passThroughNoticeList);
     column->addLayout(buttons);
     setMinimumWidth(380);
 
@@ -63,9 +70,11 @@ void PassThroughDialog::Start() {
         OnStart(linkPathEdit->text().trimmed());
 }
 
-void PassThroughDialog::ShowState(bool running, const QString& state) {
+void PassThroughDialog::ShowState(bool running, const QString& state, const QString& notices) {
     linkPathEdit->setEnabled(!running);
     passThroughStartButton->setEnabled(!running);
     passThroughStopButton->setEnabled(running);
     passThroughStateLabel->setText(state);
+    if (passThroughNoticeList->toPlainText() != notices)
+        passThroughNoticeList->setPlainText(notices);
 }

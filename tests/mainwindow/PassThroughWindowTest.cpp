@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(PassThroughWindow, AProgramTalksThroughTheLinkAndTheViewShowsBothDirections
     ASSERT_TRUE(w.Connected());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     for (const char* control : {"linkPathEdit", "passThroughStartButton", "passThroughStopButton",
-                                "passThroughStateLabel"})
+                                "passThroughStateLabel", "passThroughNoticeList"})
         EXPECT_FALSE(NamedChild<QWidget>(dialog, control)->accessibleName().isEmpty()) << control;
     EXPECT_EQ(m.windowTitle(),
               "Kestrova Ombrixa  [" + device + ",9600,None,8,1]  Pass-through " + qlink);
@@ -89,6 +90,17 @@ TEST(PassThroughWindow, AProgramTalksThroughTheLinkAndTheViewShowsBothDirections
               views::RichEdit::ToQColor(Settings.ReceiveFontColor));
     EXPECT_TRUE(w.WaitPanel(MainStatusBar::TxPanel, "TX: 2"));
     EXPECT_TRUE(w.WaitPanel(MainStatusBar::RxPanel, "RX: 2"));
+
+    // The bridge's notices: in the status bar beside the state, and listed in the dialog.
+    ASSERT_TRUE(program.SetSpeed(B57600));
+    const QString applied = "The program's line settings were applied to the device (57600 baud).";
+    EXPECT_TRUE(w.app.WaitFor([&] {
+        return PortState(m) == "Pass-through " + qlink + ", program connected - " + applied;
+    }));
+    const QString listed =
+        NamedChild<QPlainTextEdit>(dialog, "passThroughNoticeList")->toPlainText();
+    EXPECT_TRUE(listed.contains("A program opened " + qlink + ".")) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(applied));
 
     NamedChild<QPushButton>(dialog, "passThroughStopButton")->click();
     EXPECT_FALSE(w.Connected());
