@@ -11,6 +11,7 @@
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PassThroughDialog.h"
+#include "settings/Placement.h"
 #include "views/Handlers.h"
 
 #include <QAction>
@@ -74,6 +75,9 @@ void MainWindow::ShowPassThroughDialog() {
         };
     }
     ShowPassThroughState();
+    // Opened from the main menu, it is placed as the menu's dialogs are, each time it shows.
+    if (!passThroughDialog->isVisible())
+        PlaceBelowOwner(passThroughDialog);
     ShowModeless(passThroughDialog);
 }
 

@@ -43,6 +43,7 @@ PassThroughDialog* StartThrough(PortWindow& w, const QString& port, const std::s
     NamedChild<QAction>(&m, "passThroughAction")->trigger();
     auto* dialog = NamedChild<PassThroughDialog>(&m, "passThroughDialog");
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->pos(), m.frameGeometry().topLeft() + QPoint(50, 100));
     NamedChild<QLineEdit>(dialog, "linkPathEdit")->setText(QString::fromStdString(link));
     NamedChild<QPushButton>(dialog, "passThroughStartButton")->click();
     w.app.WaitFor([&] { return !m.Engine->Opening(); });
