@@ -85,7 +85,8 @@ Options:
                                printed as R lines, what the program sent as T lines
                                (characters with --ascii-receive and --ascii-send), each
                                grouped by the read time-outs (see below); standard input
-                               is not read; not with --reconnect (Linux only)
+                               is not read; with --reconnect, LINK goes while the
+                               port is away and comes back with it (Linux only)
   --listen PORT2               listen on two ports, for example two adapters on the two
                                lines of a cable: PATH and PORT2 are opened with the same
                                line settings and only read, never written to; what PATH
@@ -112,8 +113,9 @@ With --pass-through the program may change the baud rate, stop bits and flow con
 its side and the port follows; a pseudo-terminal cannot carry data bits or parity (on
 Linux), the modem lines (DTR, RTS, CTS, DSR, RI, DCD) or breaks, so those stay as the
 options set them. When the program closes LINK the monitor waits for the next one; when the
-port goes away the program's side hangs up and the monitor ends. SIGINT, SIGTERM and SIGHUP
-remove LINK and end it.
+port goes away the program's side hangs up, LINK is removed and the monitor ends, or, with
+--reconnect, waits for the port and makes LINK again once it is back. SIGINT, SIGTERM and
+SIGHUP remove LINK and end it.
 
 A burst also ends at 4096 bytes. While standard output takes nothing, up to 16 MiB of lines
 wait for it; lines beyond that are counted and reported on standard error at the end.
@@ -261,10 +263,6 @@ std::optional<CliOptions> ParseOptions(int argc, const char* const* argv, std::s
     if (!options.listen.empty() && (options.reconnect || !options.passThrough.empty())) {
         error = std::string(options.reconnect ? "--reconnect" : "--pass-through") +
                 " is not offered with --listen";
-        return std::nullopt;
-    }
-    if (options.reconnect && !options.passThrough.empty()) {
-        error = "--reconnect is not offered with --pass-through";
         return std::nullopt;
     }
     return options;

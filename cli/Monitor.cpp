@@ -65,11 +65,11 @@ bool FinishOpening(engine::Session& session) {
 
 enum class Opened { Yes, No, Signal };
 
-// The device is made on the session's worker, so a signal ends a slow opening (a network
-// port's name lookup and connect) at once.
-Opened Open(engine::Session& session, const port::LineSettings& line,
-            const TerminationSignals& signals, port::WakeEvent& news) {
-    session.BeginOpen(line, [&news] { news.Signal(); });
+// Waits for the opening under way and finishes it. The device is made on the session's worker,
+// so a signal ends a slow opening (a network port's name lookup and connect) or a wait for a
+// device to come back at once.
+Opened AwaitOpening(engine::Session& session, const TerminationSignals& signals,
+                    port::WakeEvent& news) {
     StandardInput waiter(signals); // asked for no input: a wait for a request or news
     InputLines noInput;
     while (!session.OpenMade()) {
@@ -80,6 +80,26 @@ Opened Open(engine::Session& session, const port::LineSettings& line,
         }
     }
     return FinishOpening(session) ? Opened::Yes : Opened::No;
+}
+
+Opened Open(engine::Session& session, const port::LineSettings& line,
+            const TerminationSignals& signals, port::WakeEvent& news) {
+    session.BeginOpen(line, [&news] { news.Signal(); });
+    return AwaitOpening(session, signals, news);
+}
+
+// For a device that went away with --reconnect: says so, closes the port and starts the wait for
+// the device to come back, whose news wakes the main loop.
+void BeginWaitForDevice(engine::Session& session, port::WakeEvent& news) {
+    const std::string name = session.DeviceName();
+    std::fprintf(stderr, "The device %s has gone away; waiting for it to come back.\n",
+                 name.c_str());
+    try {
+        session.Suspend();
+    } catch (const std::exception&) {
+        // The device is gone; what its closing says adds nothing.
+    }
+    session.BeginReopen([&news] { news.Signal(); });
 }
 
 // Sends the input and prints the traffic until something ends the monitor. status becomes 1
@@ -150,15 +170,7 @@ End Serve(engine::Session& session, OutputWriter& output, const TerminationSigna
             if (!reconnect || stopAt) {
                 return End::DeviceGone;
             }
-            const std::string name = session.DeviceName();
-            std::fprintf(stderr, "The device %s has gone away; waiting for it to come back.\n",
-                         name.c_str());
-            try {
-                session.Suspend();
-            } catch (const std::exception&) {
-                // The device is gone; what its closing says adds nothing.
-            }
-            session.BeginReopen([&news] { news.Signal(); });
+            BeginWaitForDevice(session, news);
             waiting = true;
             continue;
         }
@@ -171,24 +183,38 @@ End Serve(engine::Session& session, OutputWriter& output, const TerminationSigna
     }
 }
 
-// ServePassThrough, its end told as the monitor's.
+// ServePassThrough, its end told as the monitor's. With reconnect, a device that goes away is
+// waited for, and once it is back a new pass-through makes the same link again.
 End PassThrough(engine::Session& session, OutputWriter& output, const TerminationSignals& signals,
                 port::WakeEvent& news, const CliOptions& options) {
 #ifdef _WIN32
     (void)session, (void)output, (void)signals, (void)news, (void)options;
     return End::LinkRefused; // the options refuse it here
 #else
-    switch (ServePassThrough(session, output, signals, news, options)) {
-    case PassThroughEnd::Signal:
-        return End::Signal;
-    case PassThroughEnd::DeviceGone:
-        return End::DeviceGone;
-    case PassThroughEnd::OutputClosed:
-        return End::OutputClosed;
-    case PassThroughEnd::Refused:
-        break;
+    for (;;) {
+        switch (ServePassThrough(session, output, signals, news, options)) {
+        case PassThroughEnd::Signal:
+            return End::Signal;
+        case PassThroughEnd::DeviceGone:
+            break;
+        case PassThroughEnd::OutputClosed:
+            return End::OutputClosed;
+        case PassThroughEnd::Refused:
+            return End::LinkRefused;
+        }
+        if (!options.reconnect) {
+            return End::DeviceGone;
+        }
+        BeginWaitForDevice(session, news);
+        switch (AwaitOpening(session, signals, news)) {
+        case Opened::Yes:
+            break;
+        case Opened::No:
+            return End::ReopenFailed;
+        case Opened::Signal:
+            return End::Signal;
+        }
     }
-    return End::LinkRefused;
 #endif
 }
 

@@ -70,6 +70,8 @@ class PrintPreviewWindow;
 class ConverterWindow;
 class AsciiTableWindow;
 class AboutWindow;
+class PassThroughDialog;
+struct PassThroughRun;
 struct SettingsRecord;
 
 // The program's other windows, created once after the main window, in this order.
@@ -241,6 +243,7 @@ private:
     QAction* asciiTableAction = nullptr;
     QAction* flowControlAction = nullptr;
     QAction* driverReportAction = nullptr; // "Check DCB and Timeouts"
+    QAction* passThroughAction = nullptr;  // "Pass-through...", POSIX systems only
     QMenu* windowMenu = nullptr;
     QAction* centreAction = nullptr; // "Center"
     QAction* topHalfAction = nullptr;
@@ -334,6 +337,23 @@ private:
     void ShowCustomBaudRateWhenChosen();
     void SendCursorLine();
     void ResetCounters();
+
+    // --- the pass-through (MainWindowPassThrough.cpp) ---
+    void buildPassThroughItem();
+    void ShowPassThroughDialog();
+    // Opens the chosen port for the pass-through to link (closing it first when open).
+    void StartPassThrough(const QString& link);
+    // After the port opened: bridges it to the link asked for, if one was.
+    void StartBridgeOnOpenPort();
+    // Before the port closes: the bridge goes and the link with it; keepLink (a device that
+    // went, waited for) makes the link again once the port is open again.
+    void EndBridge(bool keepLink);
+    // The status tick: the bridge's notices into the port state.
+    void ShowPassThroughNotices();
+    // A device gone without "Reconnect automatically": the port closes and the port state says
+    // so; true when a pass-through ran.
+    bool EndPassThroughForGoneDevice();
+    void ShowPassThroughState();
 
     // --- log files (MainWindowView.cpp, through Logs) ---
     void OpenReceiveLog();
@@ -449,4 +469,8 @@ private:
     // Auto save's reports not shown yet (trouble or not, text), and whether one is on screen.
     std::deque<std::pair<bool, std::string>> AutoSaveNotices;
     bool AutoSaveNoticeOpen = false;
+    // Made the first time it is shown.
+    PassThroughDialog* passThroughDialog = nullptr;
+    // The pass-through asked for, null while there is none; gone before Engine.
+    std::shared_ptr<PassThroughRun> passThrough_;
 };

@@ -109,6 +109,7 @@ void MainWindow::buildViewAndToolsMenus() {
     asciiTableAction = Item(toolsMenu, "asciiTableAction", "ASCII Table");
     flowControlAction = Item(toolsMenu, "flowControlAction", "FlowControl");
     driverReportAction = Item(toolsMenu, "driverReportAction", "Check DCB and Timeouts");
+    buildPassThroughItem();
     for (QAction* hidden :
          {loopToSendAction, triggerSendAction, ToolsHiddenSeparator, converterAction})
         hidden->setVisible(false);

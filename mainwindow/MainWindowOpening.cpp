@@ -83,6 +83,7 @@ void MainWindow::FinishOpening() {
     SetPortElements(true);
     if (!back) {
         mainStatusBar->ShowPortState({});
+        StartBridgeOnOpenPort();
         return;
     }
     // A USB adapter back at a new node: the port list names what is open, so a later opening
@@ -101,15 +102,18 @@ void MainWindow::FinishOpening() {
         if (shown == reconnectNotices_ && mainStatusBar->PortState->text() == notice)
             mainStatusBar->ShowPortState({});
     });
+    StartBridgeOnOpenPort();
 }
 
 void MainWindow::EndOpening() {
+    EndBridge(false);
     waitingForDevice_ = false;
     SetPortElements(false);
     mainStatusBar->ShowPortState({});
 }
 
 void MainWindow::ClosePort() {
+    EndBridge(false);
     try {
         Engine->Close(); // gives up an opening or a wait too
     } catch (const std::exception& e) {
@@ -129,6 +133,8 @@ void MainWindow::ReportDeviceLost() {
         WaitForDevice();
         return;
     }
+    if (EndPassThroughForGoneDevice())
+        return;
     const std::string name = Engine->DeviceName();
     if (Engine->IsOpen())
         ClosePort();
@@ -143,6 +149,7 @@ void MainWindow::ReportDeviceLost() {
 
 void MainWindow::WaitForDevice() {
     const QString name = Q(Engine->DeviceName());
+    EndBridge(true);
     try {
         Engine->Close();
     } catch (const std::exception&) {

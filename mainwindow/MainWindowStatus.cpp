@@ -28,6 +28,7 @@ bool MainWindow::RefreshStatus() {
     RepaintAfterActivation();
     SelectFirstPortWhenNoneSelected();
     if (Traffic) {
+        ShowPassThroughNotices();
         ReportDeviceLost();
         mainStatusBar->ShowEngine(Engine->Status());
         ShowCaretFigures();

@@ -1,9 +1,11 @@
 // ombrixa-cli --pass-through run as a separate process: the test plays both the device's far end
 // (a pseudo-terminal pair) and the program that opens the link.
 #include "CliProcess.h"
+#include "support/LinkProgram.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
 #include "support/TerminalRate.h"
+#include "support/VanishingPort.h"
 
 #include <gtest/gtest.h>
 
@@ -66,29 +68,6 @@ std::string LinesData(Cli& cli, char direction, size_t pairs) {
     return data;
 }
 
-// The program's end: the link opened as a serial program opens its device.
-class Program {
-public:
-    explicit Program(const std::string& link) : fd_(::open(link.c_str(), O_RDWR | O_NOCTTY)) {}
-    ~Program() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    bool Opened() const { return fd_ >= 0; }
-    void Write(std::string_view bytes) { testsupport::WriteTo(fd_, bytes); }
-    std::string Read(size_t count) { return testsupport::ReadFrom(fd_, count, 3s); }
-    // Sets the baud rate on its side as a serial program does, the rest left as it is.
-    bool SetSpeed(speed_t speed) {
-        termios settings{};
-        return tcgetattr(fd_, &settings) == 0 && cfsetspeed(&settings, speed) == 0 &&
-               tcsetattr(fd_, TCSANOW, &settings) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // Starts the monitor and waits for its opening messages; empty when they did not come.
 std::string StartedLink(Cli& cli, const testsupport::PtyPair& device, const std::string& link) {
     if (cli.ErrLine() != "Port open: [" + device.SlavePath() + ",9600,None,8,1]" ||
@@ -108,7 +87,7 @@ TEST(CliPassThrough, BytesPassBothWaysAndArePrinted) {
     Cli cli({"--port", device.SlavePath(), "--pass-through", link});
     ASSERT_EQ(StartedLink(cli, device, link), link);
 
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     EXPECT_EQ(cli.ErrLine(), "A program opened " + link + ".");
 
@@ -153,7 +132,7 @@ TEST(CliPassThrough, CharacterModesAndGrouping) {
     Cli cli({"--port", device.SlavePath(), "--pass-through", link, "--ascii-receive",
              "--ascii-send", "--read-interval", "50"});
     ASSERT_EQ(StartedLink(cli, device, link), link);
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     ASSERT_NE(cli.ErrLine(), "");
     program.Write("ab");
@@ -175,13 +154,51 @@ TEST(CliPassThrough, ADeviceThatGoesEndsItAndTheProgramSeesAHangUp) {
     const std::string link = (folder.Path() / "ttyV2").string();
     Cli cli({"--port", device.SlavePath(), "--pass-through", link});
     ASSERT_EQ(StartedLink(cli, device, link), link);
-    Program program(link);
+    testsupport::LinkProgram program(link);
     ASSERT_TRUE(program.Opened());
     ASSERT_NE(cli.ErrLine(), "");
     device.CloseMaster();
     EXPECT_EQ(cli.ErrLine(), "The device " + device.SlavePath() + " has gone away.");
     EXPECT_EQ(cli.Wait(), 1);
     EXPECT_EQ(program.Read(1), ""); // the end of its file
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+// With --reconnect the device's going is waited for: the link goes with it and the program sees
+// the hang-up; once the device is back the same link is made again and bytes flow both ways.
+TEST(CliPassThrough, ReconnectMakesTheLinkAgainOnceTheDeviceIsBack) {
+    testsupport::TempFolder folder;
+    testsupport::VanishingPort device(folder.Path() / "board");
+    const std::string link = (folder.Path() / "ttyV3").string();
+    Cli cli({"--port", device.Link(), "--pass-through", link, "--reconnect"});
+    const std::string opened = "Port open: [" + device.Link() + ",9600,None,8,1]";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(cli.ErrLine(), opened);
+        ASSERT_EQ(cli.ErrLine().rfind("Pass-through open: " + link + " (/dev/pts/", 0), 0u);
+        cli.ErrLine(); // what is not passed on
+        testsupport::LinkProgram program(link);
+        ASSERT_TRUE(program.Opened());
+        EXPECT_EQ(cli.ErrLine(), "A program opened " + link + ".");
+        program.Write("hi");
+        EXPECT_EQ(device.Pty().Read(2, 3s), "hi");
+        EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'T', "68 69"));
+        device.Pty().Write("ok");
+        EXPECT_EQ(program.Read(2), "ok");
+        EXPECT_TRUE(IsTrafficLine(cli.OutLine(), 'R', "6F 6B"));
+
+        device.Vanish();
+        EXPECT_EQ(cli.ErrLine(),
+                  "The device " + device.Link() + " has gone away; waiting for it to come back.");
+        EXPECT_EQ(program.Read(1), ""); // the hang-up
+        EXPECT_FALSE(std::filesystem::is_symlink(link));
+        device.Return();
+    }
+    ASSERT_EQ(cli.ErrLine(), opened);
+    ASSERT_NE(cli.ErrLine(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    cli.Signal(SIGTERM);
+    EXPECT_EQ(cli.Wait(1s), 0);
     EXPECT_FALSE(std::filesystem::is_symlink(link));
 }
 
@@ -205,8 +222,6 @@ TEST(CliPassThrough, OptionErrors) {
         std::string error;
     } cases[] = {
         {{"--pass-through", file + "2"}, "ombrixa-cli: --pass-through needs --port, the device"},
-        {{"--port", device.SlavePath(), "--pass-through", file + "2", "--reconnect"},
-         "ombrixa-cli: --reconnect is not offered with --pass-through"},
         {{"--port", device.SlavePath(), "--pass-through="},
          "ombrixa-cli: bad value for --pass-through: "},
     };

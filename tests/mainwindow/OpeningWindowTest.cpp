@@ -26,14 +26,10 @@
 using namespace std::chrono_literals;
 using testsupport::Choose;
 using testsupport::NamedChild;
+using testsupport::PortState;
 using testsupport::PortWindow;
 
 namespace {
-
-QString PortState(MainWindow& m) {
-    const QLabel* state = NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState;
-    return state->isVisible() ? state->text() : "";
-}
 
 void ExpectPortElements(MainWindow& m, bool open) {
     EXPECT_EQ(NamedChild<QAction>(&m, "togglePortAction")->text(),

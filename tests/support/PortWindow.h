@@ -86,6 +86,12 @@ inline ColourRuns Runs(const views::TrafficView* view) {
     return runs;
 }
 
+// What the status bar says the port is doing besides being open or closed; "" while hidden.
+inline QString PortState(MainWindow& m) {
+    const QLabel* state = NamedChild<MainStatusBar>(&m, "mainStatusBar")->PortState;
+    return state->isVisible() ? state->text() : "";
+}
+
 class PortWindow {
 public:
     // extraPorts join the pseudo-terminal in the port list; devices, when given, replaces the

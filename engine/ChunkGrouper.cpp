@@ -1,20 +1,18 @@
-#include "cli/ChunkGrouper.h"
+#include "engine/ChunkGrouper.h"
 
 #include "engine/LineClosing.h"
 #include "engine/ReceiveThread.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace engine {
 
-using engine::ReceiveThread;
-
-ChunkGrouper::ChunkGrouper(engine::Direction way, bool hex, const port::CommTimeouts& rules)
+ChunkGrouper::ChunkGrouper(Direction way, bool hex, const port::CommTimeouts& rules)
     : way_(way), hex_(hex), interval_(rules.ReadIntervalTimeout),
       multiplier_(rules.ReadTotalTimeoutMultiplier), constant_(rules.ReadTotalTimeoutConstant) {}
 
 void ChunkGrouper::Add(std::span<const uint8_t> bytes, uint32_t tick, const base::TimeOfDay& time,
-                       std::vector<engine::TrafficLine>& lines) {
+                       std::vector<TrafficLine>& lines) {
     CloseDue(tick, lines);
     const size_t most = interval_ == ReceiveThread::NoGrouping ? ReceiveThread::NoGroupingRead
                                                                : ReceiveThread::MaxLine;
@@ -40,26 +38,26 @@ uint32_t ChunkGrouper::UntilDue(uint32_t now) const {
     if (gathered_.empty()) {
         return NothingDue;
     }
-    return engine::UntilLineCloses(now, lineStart_, lastChunk_, uint32_t(gathered_.size()),
-                                   interval_, multiplier_, constant_);
+    return UntilLineCloses(now, lineStart_, lastChunk_, uint32_t(gathered_.size()), interval_,
+                           multiplier_, constant_);
 }
 
-void ChunkGrouper::CloseDue(uint32_t now, std::vector<engine::TrafficLine>& lines) {
+void ChunkGrouper::CloseDue(uint32_t now, std::vector<TrafficLine>& lines) {
     if (UntilDue(now) == 0) {
         Emit(lines);
     }
 }
 
-void ChunkGrouper::CloseAll(std::vector<engine::TrafficLine>& lines) {
+void ChunkGrouper::CloseAll(std::vector<TrafficLine>& lines) {
     Emit(lines);
 }
 
-void ChunkGrouper::Emit(std::vector<engine::TrafficLine>& lines) {
+void ChunkGrouper::Emit(std::vector<TrafficLine>& lines) {
     if (gathered_.empty()) {
         return;
     }
-    lines.push_back({way_, lineTime_, engine::TrafficData::Of(std::move(gathered_), hex_)});
+    lines.push_back({way_, lineTime_, TrafficData::Of(std::move(gathered_), hex_)});
     gathered_.clear();
 }
 
-} // namespace cli
+} // namespace engine

@@ -1,5 +1,5 @@
 // The pass-through's grouping of chunks into lines, by the receive thread's rules.
-#include "cli/ChunkGrouper.h"
+#include "engine/ChunkGrouper.h"
 #include "engine/ReceiveThread.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using cli::ChunkGrouper;
+using engine::ChunkGrouper;
 using engine::TrafficLine;
 
 namespace {

@@ -7,7 +7,8 @@
 // with the time of day of its first chunk.
 //
 // The grouper keeps no clock: it is told the tick of every chunk and of every look at the time.
-// One thread per object.
+// One thread per object. The pass-through (engine/posix/PassThrough.h) groups both directions
+// with it.
 
 #include "engine/LineClosing.h"
 #include "engine/TrafficLine.h"
@@ -18,31 +19,37 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace engine {
 
 class ChunkGrouper {
 public:
-    static constexpr uint32_t NothingDue = engine::NoLineClosing;
+    static constexpr uint32_t NothingDue = NoLineClosing;
 
     // hex: the lines are shown as hex pairs, otherwise as characters.
-    ChunkGrouper(engine::Direction way, bool hex, const port::CommTimeouts& rules);
+    ChunkGrouper(Direction way, bool hex, const port::CommTimeouts& rules);
+
+    // How the lines closed from now on are shown.
+    void SetHex(bool hex) { hex_ = hex; }
 
     // Adds the bytes of a chunk read at `tick`: a line the gap before it ended goes to `lines`
     // first, then every line the chunk fills.
     void Add(std::span<const uint8_t> bytes, uint32_t tick, const base::TimeOfDay& time,
-             std::vector<engine::TrafficLine>& lines);
+             std::vector<TrafficLine>& lines);
     // Ends the line being gathered when a rule has fired by `now`.
-    void CloseDue(uint32_t now, std::vector<engine::TrafficLine>& lines);
+    void CloseDue(uint32_t now, std::vector<TrafficLine>& lines);
     // Ends the line being gathered, whatever the time.
-    void CloseAll(std::vector<engine::TrafficLine>& lines);
+    void CloseAll(std::vector<TrafficLine>& lines);
     // Milliseconds from `now` until a rule can end the line being gathered; NothingDue when
     // none is.
     uint32_t UntilDue(uint32_t now) const;
+    // Whether a line is being gathered, and the tick of its first chunk.
+    bool Gathering() const { return !gathered_.empty(); }
+    uint32_t LineStart() const { return lineStart_; }
 
 private:
-    void Emit(std::vector<engine::TrafficLine>& lines);
+    void Emit(std::vector<TrafficLine>& lines);
 
-    engine::Direction way_;
+    Direction way_;
     bool hex_;
     uint32_t interval_;
     uint32_t multiplier_;
@@ -53,4 +60,4 @@ private:
     base::TimeOfDay lineTime_;
 };
 
-} // namespace cli
+} // namespace engine
