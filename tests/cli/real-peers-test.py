@@ -270,11 +270,8 @@ class ModbusThroughTheLink(PassThroughCase):
         self.assertEqual(monitor.stop(), 0)
         self.assertEqual(monitor.out.rest(), [])
 
-    # The monitor prints the lines of both directions that close at the same look at the clock
-    # received ones first, whatever the times of their first bytes, so an answer can come out
-    # before its request. Marked as an expected failure until they are printed in the order of
-    # their first bytes; it then reports an unexpected success, and the mark goes.
-    @unittest.expectedFailure
+    # Lines of both directions that close at the same look at the clock are printed in the
+    # order of their first bytes: a request and its answer often begin in the same millisecond.
     def test_a_request_is_printed_before_its_answer(self):
         # Without a quiet time that ends a line, both lines close as the monitor ends.
         monitor = self.start_monitor(self.device, "--read-interval", "0")
