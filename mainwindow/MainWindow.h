@@ -46,6 +46,7 @@ class Session;
 } // namespace engine
 namespace traffic {
 class TrafficEngine;
+class TwoPortListener;
 } // namespace traffic
 class QAction;
 class QComboBox;
@@ -70,6 +71,7 @@ class PrintPreviewWindow;
 class ConverterWindow;
 class AsciiTableWindow;
 class AboutWindow;
+class ListenDialog;
 struct SettingsRecord;
 
 // The program's other windows, created once after the main window, in this order.
@@ -229,6 +231,7 @@ private:
     QMenu* toolsMenu = nullptr;
     QAction* togglePortAction = nullptr; // "Open Port" / "Close Port"
     QAction* reconnectAction = nullptr;  // "Reconnect automatically"
+    QAction* listenAction = nullptr;     // "Listen on Two Ports..."
     QAction* pauseAction = nullptr;      // "Pause Monitoring"
     QAction* sendDataAction = nullptr;   // F5
     QAction* asciiReceiveAction = nullptr;
@@ -322,6 +325,16 @@ private:
     // The device went away with "Reconnect automatically" on: closes the port and waits for it.
     void WaitForDevice();
     void SwitchReconnect();
+    // --- listening on two ports (MainWindowListener.cpp) ---
+    void ShowListenDialog();
+    // Opens the toolbar's port and secondPort with the toolbar's line settings, both only read.
+    void StartListening(const QString& secondPort);
+    // Closes both ports; what they still held is shown.
+    void StopListening();
+    // Either device went away: both ports close and the user is told.
+    void ReportListenerDeviceLost();
+    // True (after telling the user) while listening: nothing is sent then.
+    bool RefuseSendWhileListening();
     // What the receive thread reads the grouping from, and the write time-outs.
     static port::CommTimeouts SettingsTimeouts();
     // The line settings chosen on the toolbar lists, with the time-outs of the settings.
@@ -449,4 +462,8 @@ private:
     // Auto save's reports not shown yet (trouble or not, text), and whether one is on screen.
     std::deque<std::pair<bool, std::string>> AutoSaveNotices;
     bool AutoSaveNoticeOpen = false;
+    // Created the first time it is asked for.
+    ListenDialog* listenDialog = nullptr;
+    // While listening on two ports; it queues into the session's connection, so it goes first.
+    std::unique_ptr<traffic::TwoPortListener> Listener;
 };

@@ -32,7 +32,9 @@ QString Q(const std::string& text) {
 void MainWindow::TogglePort() {
     if (!Traffic || !Engine)
         return;
-    if (Engine->IsOpen() || Engine->Opening())
+    if (Listener)
+        StopListening();
+    else if (Engine->IsOpen() || Engine->Opening())
         ClosePort();
     else
         OpenPort();

@@ -29,6 +29,7 @@ bool MainWindow::RefreshStatus() {
     SelectFirstPortWhenNoneSelected();
     if (Traffic) {
         ReportDeviceLost();
+        ReportListenerDeviceLost();
         mainStatusBar->ShowEngine(Engine->Status());
         ShowCaretFigures();
         MarkEndedSending();
