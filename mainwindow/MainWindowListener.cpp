@@ -35,6 +35,12 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Both ports' line settings, each after the direction its lines show as.
+QString ListenCaption(const traffic::TwoPortListener& listener, bool listening) {
+    return QString(MainWindow::AppCaption) + (listening ? "  Listening: RX " : "  RX ") +
+           Q(listener.First().LineDescription()) + "  TX " + Q(listener.Second().LineDescription());
+}
+
 views::QtTimerFactory& ListenerTimers() {
     static views::QtTimerFactory timers;
     return timers;
@@ -96,9 +102,7 @@ void MainWindow::StartListening(const QString& secondPort) {
     Listener = std::move(listener);
     Engine->ResetCounters();
     const QString first = Q(line.DeviceName);
-    setWindowTitle(QString(AppCaption) + "  Listening: RX " +
-                   Q(Listener->First().LineDescription()) + "  TX " +
-                   Q(Listener->Second().LineDescription()));
+    setWindowTitle(ListenCaption(*Listener, true));
     SetPortElements(true);
     // Both ports are only read: their modem lines are left as they are.
     dtrButton->setEnabled(false);
@@ -118,7 +122,9 @@ void MainWindow::StopListening() {
     } catch (const std::exception& e) {
         base::ShowMessage(e.what());
     }
-    EndOpening(); // the caption keeps the last port descriptions
+    // As after closing a port, the caption keeps the ports' line settings.
+    setWindowTitle(ListenCaption(*listener, false));
+    EndOpening();
 }
 
 void MainWindow::ReportListenerDeviceLost() {

@@ -77,10 +77,15 @@ void ListenDialog::Offer(const QString& firstPort, const QString& lineSettings,
     for (const QString& port : ports)
         if (port != firstPort)
             secondPortList->addItem(port);
-    // The second port chosen last time stays chosen while it is offered.
+    // The second port chosen last time stays chosen while it is offered; otherwise the port
+    // that follows the first in the list (a second adapter comes after the first).
+    const int after = int(ports.indexOf(firstPort)) + 1;
+    const QString next = after > 0 && after < ports.size() ? ports[after] : QString();
     if (const int at = secondPortList->findText(chosen); at >= 0)
         secondPortList->setCurrentIndex(at);
-    listenButton->setEnabled(secondPortList->count() > 0);
+    else if (const int at = secondPortList->findText(next); at >= 0)
+        secondPortList->setCurrentIndex(at);
+    listenButton->setEnabled(!firstPort.isEmpty() && secondPortList->count() > 0);
 }
 
 void ListenDialog::Listen() {

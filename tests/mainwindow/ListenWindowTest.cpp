@@ -60,12 +60,16 @@ struct Listening {
 
     // As a user does: the first port on the toolbar, then Tools, "Listen on Two Ports...", the
     // second port in the dialog, "Listen".
-    ListenDialog* Start(const QString& secondPort) {
+    ListenDialog* ShowDialog() {
         EXPECT_TRUE(Choose(m.portList, Path(w.pty)));
         NamedChild<QAction>(&m, "listenAction")->trigger();
         auto* dialog = NamedChild<ListenDialog>(&m, "listenDialog");
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(NamedChild<QLineEdit>(dialog, "firstPortEdit")->text(), Path(w.pty));
+        return dialog;
+    }
+    ListenDialog* Start(const QString& secondPort) {
+        ListenDialog* dialog = ShowDialog();
         EXPECT_TRUE(Choose(NamedChild<QComboBox>(dialog, "secondPortList"), secondPort));
         NamedChild<QPushButton>(dialog, "listenButton")->click();
         return dialog;
@@ -154,7 +158,8 @@ TEST(ListenWindow, BothPortsShowInStampOrderAndNothingIsSent) {
     l.m.startButton->click();
     EXPECT_TRUE(l.Closed());
     EXPECT_EQ(l.PortState(), "");
-    EXPECT_NE(l.m.windowTitle().indexOf("Listening"), -1);
+    EXPECT_EQ(l.m.windowTitle(), "Kestrova Ombrixa  RX [" + first + ",9600,None,8,1]  TX [" +
+                                     second + ",9600,None,8,1]");
     l.second.Write("\x07");
     l.w.app.Spin(200);
     EXPECT_EQ(TrafficLines(l.m).size(), std::size(bursts));
@@ -186,6 +191,10 @@ TEST(ListenWindow, ASecondPortThatDoesNotOpenLeavesBothClosed) {
     const QString missing = "/dev/ombrixa-no-such-port";
     l.m.CommandLinePorts << missing;
     l.m.FillPortList();
+    // Offered first: the port after the first port in the toolbar's list.
+    const QString after = l.m.portList->itemText(l.m.portList->findText(Path(l.w.pty)) + 1);
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(NamedChild<QComboBox>(l.ShowDialog(), "secondPortList")->currentText(), after);
     l.Start(missing);
     ASSERT_EQ(l.w.app.messages.shown.size(), 1u);
     EXPECT_NE(l.w.app.messages.shown[0].text.find("Second port: " + missing.toStdString()),
