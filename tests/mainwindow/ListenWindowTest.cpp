@@ -165,6 +165,33 @@ TEST(ListenWindow, BothPortsShowInStampOrderAndNothingIsSent) {
     EXPECT_EQ(TrafficLines(l.m).size(), std::size(bursts));
 }
 
+// Paused, neither port's lines are shown or counted; the ASCII switches decide how each port's
+// lines show, the first's as received data, the second's as sent data.
+TEST(ListenWindow, PauseAndTheAsciiSwitchesHoldForBothPorts) {
+    Listening l;
+    Settings.ShowRxTx = 1;
+    l.m.ApplyViewState();
+    l.Start(Path(l.second));
+    NamedChild<QAction>(&l.m, "pauseAction")->trigger();
+    l.w.pty.Write("\x01");
+    l.second.Write("\x02");
+    l.w.app.Spin(300);
+    NamedChild<QAction>(&l.m, "pauseAction")->trigger();
+    l.w.app.Spin(200);
+    EXPECT_TRUE(TrafficLines(l.m).empty()) << testsupport::ViewText(l.m.receiveView);
+    EXPECT_EQ(l.w.Panel(MainStatusBar::RxPanel), "RX: 0");
+    EXPECT_EQ(l.w.Panel(MainStatusBar::TxPanel), "TX: 0");
+
+    NamedChild<QAction>(&l.m, "asciiReceiveAction")->trigger();
+    l.w.pty.Write("OK");
+    ASSERT_TRUE(l.w.WaitShown("Rx] OK"));
+    l.second.Write("AT");
+    ASSERT_TRUE(l.w.WaitShown("Tx] 41 54"));
+    NamedChild<QAction>(&l.m, "asciiSendAction")->trigger();
+    l.second.Write("AT");
+    EXPECT_TRUE(l.w.WaitShown("Tx] AT"));
+}
+
 // Either device going away closes both ports and is told as for the window's one port.
 TEST(ListenWindow, EitherDeviceGoingAwayClosesBoth) {
     for (const bool secondGoes : {false, true}) {
