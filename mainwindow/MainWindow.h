@@ -341,6 +341,8 @@ private:
     port::LineSettings ChosenLineSettings() const;
     void SetPortElements(bool open);
     void ReportDeviceLost();
+    // The box that says the device of the port `name` is gone, then what was closed.
+    static void TellDeviceGone(const std::string& name, const std::string& closed);
     void TogglePause();
     void SwitchDtr();
     void SwitchRts();

@@ -14,7 +14,6 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PortListBox.h"
 #include "port/LineSettings.h"
-#include "port/net/NetAddress.h"
 #include "record/SettingsRecord.h"
 #include "settings/ListenDialog.h"
 #include "settings/Placement.h"
@@ -133,13 +132,7 @@ void MainWindow::ReportListenerDeviceLost() {
         return;
     const std::string name = gone->DeviceName();
     StopListening();
-    const char* why = port::net::IsNetworkName(name) ? "the server closed the connection"
-                                                     : "unplugged or switched off";
-    base::ShowMessageBox({"Port",
-                          "The device of the port " + name + " is gone (" + why +
-                              "). Both ports have been closed; listen again once the device is "
-                              "back.",
-                          base::MsgIcon::Warning, base::MsgButtons::Ok});
+    TellDeviceGone(name, "Both ports have been closed; listen again once the device is back.");
 }
 
 bool MainWindow::RefuseSendWhileListening() {

@@ -29,6 +29,16 @@ struct Merge {
         merged.Hold(lines, way, clock.TickCount() + Hold);
         EXPECT_TRUE(lines.empty());
     }
+    // a1, b1 and a2 stamped `gap` ms apart; a1 and a2 taken from the first port, b1 from the
+    // second `later` ms after them.
+    void TakeInterleaved(uint32_t gap, uint32_t later) {
+        const TrafficLine a1 = Stamped("a1", gap);
+        const TrafficLine b1 = Stamped("b1", gap);
+        const TrafficLine a2 = Stamped("a2", 0);
+        Take({a1, a2}, Direction::Received);
+        clock.Advance(later);
+        Take({b1}, Direction::Sent);
+    }
     // What is handed out at this tick: the lines' bytes and directions ("R:a1 T:b1").
     std::string Out(bool all = false) {
         if (all) {
@@ -53,13 +63,9 @@ struct Merge {
 // goes between them, each line once its hold is over and no earlier-stamped line waits before it.
 TEST(MergedLines, HeldLinesGoOutInStampOrderOnceDue) {
     Merge m;
-    const TrafficLine a1 = m.Stamped("a1", 10);
-    const TrafficLine b1 = m.Stamped("b1", 10);
-    const TrafficLine a2 = m.Stamped("a2", 0);
-    m.Take({a1, a2}, Direction::Received);
-    EXPECT_EQ(m.merged.NextDue(), m.clock.TickCount() + Merge::Hold);
-    m.clock.Advance(15);
-    m.Take({b1}, Direction::Sent);
+    const uint32_t firstDue = m.clock.TickCount() + 20 + Merge::Hold;
+    m.TakeInterleaved(10, 15);
+    EXPECT_EQ(m.merged.NextDue(), firstDue);
     EXPECT_EQ(m.Out(), "");
 
     m.clock.Advance(Merge::Hold - 16); // a1 and a2 due in 1 ms
@@ -94,11 +100,7 @@ TEST(MergedLines, EqualStampsMidnightAndTheTickWrap) {
 // At the end of a run every held line goes out at once, in stamp order.
 TEST(MergedLines, ReleaseAllFlushesEverythingInOrder) {
     Merge m;
-    const TrafficLine a1 = m.Stamped("a1", 5);
-    const TrafficLine b1 = m.Stamped("b1", 5);
-    const TrafficLine a2 = m.Stamped("a2", 0);
-    m.Take({a1, a2}, Direction::Received);
-    m.Take({b1}, Direction::Sent);
+    m.TakeInterleaved(5, 0);
     EXPECT_EQ(m.Out(), "");
     EXPECT_EQ(m.Out(true), "R:a1 T:b1 R:a2");
     EXPECT_EQ(m.Out(true), "");
