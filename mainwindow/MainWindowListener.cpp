@@ -67,8 +67,14 @@ void MainWindow::ShowListenDialog() {
 }
 
 void MainWindow::StartListening(const QString& secondPort) {
-    if (!Traffic || !Engine || Engine->IsOpen() || Engine->Opening() || Listener)
+    if (!Traffic || !Engine || Listener)
         return;
+    // The port was opened with "Start" while the dialog stood open.
+    if (Engine->IsOpen() || Engine->Opening()) {
+        base::ShowMessage("Close the port first: listening opens the port and the second port "
+                          "itself.");
+        return;
+    }
     // As an opening with "Start": the stored custom rate itself is raised.
     Settings.CustomBaudRate =
         int32_t(port::UsableCustomBaudRate(uint32_t(Settings.CustomBaudRate)));

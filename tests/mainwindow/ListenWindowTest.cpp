@@ -212,8 +212,9 @@ TEST(ListenWindow, EitherDeviceGoingAwayClosesBoth) {
     }
 }
 
-// A second port that does not open is named in the message, and the first is closed again.
-TEST(ListenWindow, ASecondPortThatDoesNotOpenLeavesBothClosed) {
+// A second port that does not open is named in the message, and the first is closed again; a
+// port opened with "Start" while the dialog stood open stays as it is.
+TEST(ListenWindow, ListeningThatCannotStartLeavesThePortsAsTheyWere) {
     Listening l;
     const QString missing = "/dev/ombrixa-no-such-port";
     l.m.CommandLinePorts << missing;
@@ -229,4 +230,14 @@ TEST(ListenWindow, ASecondPortThatDoesNotOpenLeavesBothClosed) {
         << l.w.app.messages.shown[0].text;
     EXPECT_TRUE(l.Closed());
     EXPECT_EQ(l.m.windowTitle(), "Kestrova Ombrixa");
+
+    ListenDialog* dialog = l.ShowDialog();
+    ASSERT_TRUE(l.w.OpenPty());
+    EXPECT_TRUE(Choose(NamedChild<QComboBox>(dialog, "secondPortList"), Path(l.second)));
+    NamedChild<QPushButton>(dialog, "listenButton")->click();
+    ASSERT_EQ(l.w.app.messages.shown.size(), 2u);
+    EXPECT_NE(l.w.app.messages.shown[1].text.find("Close the port first"), std::string::npos);
+    EXPECT_TRUE(l.w.Connected());
+    EXPECT_FALSE(Held(l.second.SlavePath()));
+    EXPECT_EQ(l.m.windowTitle(), "Kestrova Ombrixa  [" + Path(l.w.pty) + ",9600,None,8,1]");
 }
