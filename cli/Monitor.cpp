@@ -13,6 +13,7 @@
 #include "cli/TerminationSignals.h"
 #include "cli/TrafficOutput.h"
 #include "cli/UnsentReport.h"
+#include "engine/MergedLines.h"
 #include "engine/Session.h"
 #include "port/WakeEvent.h"
 #include "text/TextCodec.h"
@@ -243,8 +244,9 @@ End Listen(engine::Session& first, OutputWriter& output, const TerminationSignal
         return End::Signal;
     }
     bool closeFailed = false;
-    const ListenEnd end = ServeListener(first, second, output, signals, news,
-                                        ListenHold(timeouts.ReadIntervalTimeout), closeFailed);
+    const ListenEnd end =
+        ServeListener(first, second, output, signals, news,
+                      engine::ListenHold(timeouts.ReadIntervalTimeout), closeFailed);
     closed = true;
     if (closeFailed) {
         status = 1;

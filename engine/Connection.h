@@ -6,8 +6,10 @@
 // Threads:
 //  - OpenPort, AttachPort, ClosePort, SendText, TakeLines, construction and destruction: main
 //  thread.
-//  - QueueLine: the two worker threads. It and TakeLines are the two ends of LineQueue; each
-//    waits for QueueMutex at most QueueWait and skips its work when the wait times out.
+//  - QueueLine: the two worker threads; while the port is closed, also a front end that feeds
+//    the queue lines read elsewhere (the window's listener on two ports). It and TakeLines are
+//    the two ends of LineQueue; each waits for QueueMutex at most QueueWait and skips its work
+//    when the wait times out.
 //  - LineQueueLimit: set by the front end (any thread), read by QueueLine.
 //  - OnNews, OnUnsent: set by the front end before the port first opens; called on a worker
 //    thread.

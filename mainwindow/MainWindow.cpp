@@ -8,6 +8,7 @@
 #include "sending/SendWindow.h"
 #include "tools/SearchOutputWindow.h"
 #include "traffic/TrafficEngine.h"
+#include "traffic/TwoPortListener.h"
 #include "traffic/ViewLines.h"
 #include "views/ImageList.h"
 #include "views/RichEdit.h"

@@ -46,6 +46,7 @@ class Session;
 } // namespace engine
 namespace traffic {
 class TrafficEngine;
+class TwoPortListener;
 } // namespace traffic
 class QAction;
 class QComboBox;
@@ -72,6 +73,7 @@ class AsciiTableWindow;
 class AboutWindow;
 class PassThroughDialog;
 struct PassThroughRun;
+class ListenDialog;
 struct SettingsRecord;
 
 // The program's other windows, created once after the main window, in this order.
@@ -231,6 +233,7 @@ private:
     QMenu* toolsMenu = nullptr;
     QAction* togglePortAction = nullptr; // "Open Port" / "Close Port"
     QAction* reconnectAction = nullptr;  // "Reconnect automatically"
+    QAction* listenAction = nullptr;     // "Listen on Two Ports..."
     QAction* pauseAction = nullptr;      // "Pause Monitoring"
     QAction* sendDataAction = nullptr;   // F5
     QAction* asciiReceiveAction = nullptr;
@@ -325,12 +328,24 @@ private:
     // The device went away with "Reconnect automatically" on: closes the port and waits for it.
     void WaitForDevice();
     void SwitchReconnect();
+    // --- listening on two ports (MainWindowListener.cpp) ---
+    void ShowListenDialog();
+    // Opens the toolbar's port and secondPort with the toolbar's line settings, both only read.
+    void StartListening(const QString& secondPort);
+    // Closes both ports; what they still held is shown.
+    void StopListening();
+    // Either device went away: both ports close and the user is told.
+    void ReportListenerDeviceLost();
+    // True (after telling the user) while listening: nothing is sent then.
+    bool RefuseSendWhileListening();
     // What the receive thread reads the grouping from, and the write time-outs.
     static port::CommTimeouts SettingsTimeouts();
     // The line settings chosen on the toolbar lists, with the time-outs of the settings.
     port::LineSettings ChosenLineSettings() const;
     void SetPortElements(bool open);
     void ReportDeviceLost();
+    // The box that says the device of the port `name` is gone, then what was closed.
+    static void TellDeviceGone(const std::string& name, const std::string& closed);
     void TogglePause();
     void SwitchDtr();
     void SwitchRts();
@@ -473,4 +488,8 @@ private:
     PassThroughDialog* passThroughDialog = nullptr;
     // The pass-through asked for, null while there is none; gone before Engine.
     std::shared_ptr<PassThroughRun> passThrough_;
+    // Created the first time it is asked for.
+    ListenDialog* listenDialog = nullptr;
+    // While listening on two ports; it queues into the session's connection, so it goes first.
+    std::unique_ptr<traffic::TwoPortListener> Listener;
 };

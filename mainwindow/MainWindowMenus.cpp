@@ -94,6 +94,7 @@ void MainWindow::buildViewAndToolsMenus() {
     toolsMenu = Menu(menuBar(), "toolsMenu", "Tools ");
     togglePortAction = Item(toolsMenu, "togglePortAction", "Open Port");
     reconnectAction = Item(toolsMenu, "reconnectAction", "Reconnect automatically", Mark::Check);
+    listenAction = Item(toolsMenu, "listenAction", "Listen on Two Ports...");
     pauseAction = Item(toolsMenu, "pauseAction", "Pause Monitoring", Mark::Check);
     sendDataAction = Item(toolsMenu, "sendDataAction", "Send Data", Mark::None, QKeySequence("F5"));
     toolsMenu->addSeparator();
@@ -170,6 +171,7 @@ void MainWindow::connectMenus() {
         {findNextAction, &MainWindow::FindNextOccurrence},
         {colourSettingsAction, &MainWindow::ShowColourSettings},
         {togglePortAction, &MainWindow::TogglePort},
+        {listenAction, &MainWindow::ShowListenDialog},
         {sendDataAction, &MainWindow::SendCursorLine},
         {autoSaveAction, &MainWindow::ShowAutoSaveSettings},
         {converterAction, &MainWindow::ShowHexDecConverter},

@@ -32,7 +32,9 @@ QString Q(const std::string& text) {
 void MainWindow::TogglePort() {
     if (!Traffic || !Engine)
         return;
-    if (Engine->IsOpen() || Engine->Opening())
+    if (Listener)
+        StopListening();
+    else if (Engine->IsOpen() || Engine->Opening())
         ClosePort();
     else
         OpenPort();
@@ -138,12 +140,14 @@ void MainWindow::ReportDeviceLost() {
     const std::string name = Engine->DeviceName();
     if (Engine->IsOpen())
         ClosePort();
+    TellDeviceGone(name, "The port has been closed; open it again once the device is back.");
+}
+
+void MainWindow::TellDeviceGone(const std::string& name, const std::string& closed) {
     const char* why = port::net::IsNetworkName(name) ? "the server closed the connection"
                                                      : "unplugged or switched off";
     base::ShowMessageBox({"Port",
-                          "The device of the port " + name + " is gone (" + why +
-                              "). The port has been closed; open it again once the device "
-                              "is back.",
+                          "The device of the port " + name + " is gone (" + why + "). " + closed,
                           base::MsgIcon::Warning, base::MsgButtons::Ok});
 }
 

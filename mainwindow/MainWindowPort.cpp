@@ -58,6 +58,7 @@ void MainWindow::SetPortElements(bool open) {
         list->setEnabled(!open);
     dtrButton->setEnabled(open);
     rtsButton->setEnabled(open);
+    listenAction->setEnabled(!open);
 }
 
 bool MainWindow::Paused() const {
@@ -86,7 +87,7 @@ void MainWindow::SwitchRts() {
 
 // The send window's send command: the caret line of the send editor, or its selection.
 void MainWindow::SendCursorLine() {
-    if (Traffic)
+    if (Traffic && !RefuseSendWhileListening())
         Traffic->Sender().SendCursorLine();
 }
 

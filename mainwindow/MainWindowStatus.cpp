@@ -30,6 +30,7 @@ bool MainWindow::RefreshStatus() {
     if (Traffic) {
         ShowPassThroughNotices();
         ReportDeviceLost();
+        ReportListenerDeviceLost();
         mainStatusBar->ShowEngine(Engine->Status());
         ShowCaretFigures();
         MarkEndedSending();

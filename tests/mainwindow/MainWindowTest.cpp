@@ -95,6 +95,7 @@ const std::vector<MenuCase> kMenus = {
      "Tools ",
      {{"togglePortAction", "Open Port"},
       {"reconnectAction", "Reconnect automatically", "", false, true},
+      {"listenAction", "Listen on Two Ports..."},
       {"pauseAction", "Pause Monitoring", "", false, true},
       {"sendDataAction", "Send Data", "F5"},
       kSep,
