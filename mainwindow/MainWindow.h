@@ -337,7 +337,11 @@ private:
     // Either device went away: both ports close and the user is told.
     void ReportListenerDeviceLost();
     // True (after telling the user) while listening: nothing is sent then.
+    // A send while the window only watches a port (listening on two ports, or passing it
+    // through to another program) is refused with a message; true when it was.
+    bool RefuseSendWhileOnlyWatching();
     bool RefuseSendWhileListening();
+    bool RefuseSendDuringPassThrough();
     // What the receive thread reads the grouping from, and the write time-outs.
     static port::CommTimeouts SettingsTimeouts();
     // The line settings chosen on the toolbar lists, with the time-outs of the settings.

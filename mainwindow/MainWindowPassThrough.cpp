@@ -12,6 +12,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PassThroughDialog.h"
 #include "settings/Placement.h"
+#include "traffic/TrafficEngine.h"
 #include "views/Handlers.h"
 
 #include <QAction>
@@ -208,4 +209,15 @@ void MainWindow::ShowPassThroughState() {
     } else if (passThroughDialog) {
         passThroughDialog->ShowState(true, mainStatusBar->PortState->text(), details);
     }
+}
+
+// The program on the link has the device: a text of the window's own would land in the middle
+// of the program's frames, so none is sent.
+bool MainWindow::RefuseSendDuringPassThrough() {
+    if (!passThrough_)
+        return false;
+    Traffic->Sender().ShowSendWarning("Nothing is sent during the pass-through: the program on " +
+                                      passThrough_->Link +
+                                      " has the device. Stop the pass-through to send.");
+    return true;
 }

@@ -87,8 +87,12 @@ void MainWindow::SwitchRts() {
 
 // The send window's send command: the caret line of the send editor, or its selection.
 void MainWindow::SendCursorLine() {
-    if (Traffic && !RefuseSendWhileListening())
+    if (Traffic && !RefuseSendWhileOnlyWatching())
         Traffic->Sender().SendCursorLine();
+}
+
+bool MainWindow::RefuseSendWhileOnlyWatching() {
+    return RefuseSendWhileListening() || RefuseSendDuringPassThrough();
 }
 
 void MainWindow::ResetCounters() {

@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PassThroughDialog.h"
 #include "record/SettingsRecord.h"
+#include "sending/SendWindow.h"
 #include "support/LinkProgram.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
@@ -102,6 +103,17 @@ TEST(PassThroughWindow, AProgramTalksThroughTheLinkAndTheViewShowsBothDirections
         NamedChild<QPlainTextEdit>(dialog, "passThroughNoticeList")->toPlainText();
     EXPECT_TRUE(listed.contains("A program opened " + qlink + ".")) << listed.toStdString();
     EXPECT_TRUE(listed.contains(applied));
+
+    // The window's own sends would land amid the program's frames: refused, nothing sent.
+    m.Windows.sendWindow->sendEditor->setPlainText("AA BB");
+    NamedChild<QAction>(&m, "sendDataAction")->trigger();
+    ASSERT_EQ(w.app.messages.shown.size(), 1u);
+    EXPECT_EQ(w.app.messages.shown[0].caption, "Send");
+    EXPECT_EQ(w.app.messages.shown[0].text,
+              "Nothing is sent during the pass-through: the program on " + link +
+                  " has the device. Stop the pass-through to send.");
+    EXPECT_EQ(w.pty.Read(1, 200ms), "");
+    w.app.messages.shown.clear();
 
     NamedChild<QPushButton>(dialog, "passThroughStopButton")->click();
     EXPECT_FALSE(w.Connected());
