@@ -94,6 +94,7 @@ void MainWindow::StartPassThrough(const QString& link) {
         ClosePort();
     passThrough_ = std::make_shared<PassThroughRun>();
     passThrough_->Link = link.toStdString();
+    Traffic->Sender().SetWatchOnly(true);
     Engine->RunWorkers(false);
     OpenPort(); // FinishOpening starts the bridge
     if (passThrough_ && Engine->Opening())
@@ -141,6 +142,8 @@ void MainWindow::EndBridge(bool keepLink) {
         return;
     }
     passThrough_.reset();
+    if (Traffic)
+        Traffic->Sender().SetWatchOnly(false);
     if (Engine)
         Engine->RunWorkers(true);
     const QString suffix = "  Pass-through ";

@@ -19,7 +19,7 @@ SendEngine::SendEngine(const SettingsRecord& settings, text::IRichEdit& sendEdit
     : settings_(settings), sendEdit_(sendEdit), comm_(comm) {}
 
 void SendEngine::SendLine(int n) {
-    if (!comm_.Port.Connected())
+    if (!CanSend())
         return;
     std::string text;
     if (settings_.AsciiSend && sendEdit_.HasSelection()) {
@@ -31,7 +31,7 @@ void SendEngine::SendLine(int n) {
 }
 
 SendEngine::TimedSend SendEngine::SendTimedLine(int n) {
-    if (!comm_.Port.Connected())
+    if (!CanSend())
         return TimedSend::Done;
     const bool selectionSent = settings_.AsciiSend && sendEdit_.HasSelection();
     if (!selectionSent && (n < 0 || n >= sendEdit_.LineCount()))

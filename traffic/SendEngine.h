@@ -42,6 +42,9 @@ public:
     TimedSend SendTimedLine(int n);
     // A warning box captioned "Send", owned by the send window.
     void ShowSendWarning(const std::string& text) const;
+    // While the port is only watched (another program has it, as in a pass-through), nothing is
+    // queued, as with the port closed.
+    void SetWatchOnly(bool on) { watchOnly_ = on; }
     // The window that owns the warning boxes (the send window); null for none.
     void SetWarningOwner(void* owner) { warningOwner_ = owner; }
 
@@ -52,6 +55,9 @@ private:
     text::IRichEdit& sendEdit_;
     engine::Connection& comm_;
     void* warningOwner_ = nullptr;
+    bool watchOnly_ = false;
+
+    bool CanSend() const { return comm_.Port.Connected() && !watchOnly_; }
 };
 
 } // namespace traffic

@@ -62,6 +62,15 @@ TEST_F(SendEngineTest, WhatSendLineTakesInEachMode) {
     engine.Sender().SendCursorLine();
     EXPECT_EQ(Sent(), (std::vector<std::string>{"AB", "AB\rCD", "plain\\r"}));
 
+    // Nothing while another program has the port, periodic sending neither, and no message.
+    engine.Sender().SetWatchOnly(true);
+    engine.Sender().SendCursorLine();
+    periodicTimer().enabled = true;
+    periodicTimer().Fire();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(messages.shown.empty());
+    engine.Sender().SetWatchOnly(false);
+
     comm.ClosePort(); // nothing while closed, and no message
     engine.Sender().SendCursorLine();
     EXPECT_TRUE(Sent().empty());
