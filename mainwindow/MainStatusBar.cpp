@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -47,6 +48,26 @@ private:
     int width_;
 };
 
+// A state text that takes the room the panels leave and ends in "..." where it does not fit, so
+// a long state never pushes the counters out of sight. text() and the accessible name keep the
+// whole text.
+class StateLabel : public QLabel {
+public:
+    explicit StateLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setContentsMargins(3, 0, 3, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
 QLabel* Lamp(QWidget* owner, const char* text) {
     auto* lamp = new QLabel(text, owner);
     lamp->setObjectName(QStringLiteral("Lamp%1").arg(text));
@@ -64,16 +85,14 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(true);
     buildPanels();
     buildLamps();
-    PortState = new QLabel(this);
+    PortState = new StateLabel(this);
     PortState->setObjectName("PortState");
-    PortState->setContentsMargins(3, 0, 3, 0);
     PortState->hide();
-    addWidget(PortState);
-    SendState = new QLabel(this);
+    addWidget(PortState, 2);
+    SendState = new StateLabel(this);
     SendState->setObjectName("SendState");
-    SendState->setContentsMargins(3, 0, 3, 0);
     SendState->hide();
-    addWidget(SendState);
+    addWidget(SendState, 1);
 
     statusTimer = new QTimer(this);
     statusTimer->setObjectName("statusTimer");

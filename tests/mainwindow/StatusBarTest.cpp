@@ -277,3 +277,22 @@ TEST(StatusBar, ModemLampsAreReadAfreshAtEveryOpenAndSayWhenUnknown) {
     EXPECT_TRUE(w.app.WaitFor([&] { return lamps() == all(true, "on"); }, 1500));
     EXPECT_TRUE(bar.LampRLSD->toolTip().isEmpty());
 }
+
+// A long port state takes the room the panels leave, ends in "..." where it does not fit, and
+// keeps the counters their width; the label still holds the whole text.
+TEST(StatusBar, ALongPortStateLeavesTheCountersTheirWidth) {
+    PortWindow w;
+    MainWindow& m = w.Main();
+    m.resize(1200, m.height()); // room for every panel and some of the state
+    m.show();
+    auto* bar = NamedChild<MainStatusBar>(&m, "mainStatusBar");
+    const QString state = "Pass-through ended: the device /dev/serial/by-id/usb-FTDI_FT232R_USB_"
+                          "UART_A50285BI-if00-port0 has gone away and /tmp/ttyV0 is removed.";
+    bar->ShowPortState(state, state);
+    QApplication::processEvents();
+    for (MainStatusBar::Panel panel : {MainStatusBar::TxPanel, MainStatusBar::RxPanel})
+        EXPECT_EQ(bar->Panels[panel]->width(), 100) << panel;
+    EXPECT_LT(bar->PortState->width(), bar->PortState->fontMetrics().horizontalAdvance(state));
+    EXPECT_GT(bar->PortState->width(), 0);
+    EXPECT_EQ(bar->PortState->text(), state);
+}
