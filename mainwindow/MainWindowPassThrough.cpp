@@ -57,9 +57,11 @@ struct PassThroughRun {
     }
 };
 
+// Beside "Listen on Two Ports...": both watch a port rather than talk to it.
 void MainWindow::buildPassThroughItem() {
 #ifndef _WIN32
-    passThroughAction = toolsMenu->addAction("Pass-through...");
+    passThroughAction = new QAction("Pass-through...", toolsMenu);
+    toolsMenu->insertAction(pauseAction, passThroughAction);
     passThroughAction->setObjectName("passThroughAction");
     views::ConnectHandler(passThroughAction, &QAction::triggered, this,
                           &MainWindow::ShowPassThroughDialog);
@@ -89,7 +91,8 @@ void MainWindow::StartPassThrough(const QString& link) {
         passThroughDialog->ShowState(false, "Name the path of the link first.");
         return;
     }
-    // The port's own threads must not read the device the bridge reads.
+    // The port's own threads must not read the device the bridge reads, nor a listening session.
+    StopListening();
     if (Engine->IsOpen() || Engine->Opening())
         ClosePort();
     passThrough_ = std::make_shared<PassThroughRun>();

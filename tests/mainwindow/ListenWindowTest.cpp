@@ -3,12 +3,14 @@
 
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PassThroughDialog.h"
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "settings/ListenDialog.h"
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "support/PtyPair.h"
+#include "support/TempFolder.h"
 #include "views/RichEdit.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -240,4 +243,23 @@ TEST(ListenWindow, ListeningThatCannotStartLeavesThePortsAsTheyWere) {
     EXPECT_TRUE(l.w.Connected());
     EXPECT_FALSE(Held(l.second.SlavePath()));
     EXPECT_EQ(l.m.windowTitle(), "Kestrova Ombrixa  [" + Path(l.w.pty) + ",9600,None,8,1]");
+}
+
+// The pass-through started while listening takes over the first port: listening ends, the
+// second port is let go, and the first is bridged to the link.
+TEST(ListenWindow, APassThroughStartedWhileListeningEndsTheListening) {
+    Listening l;
+    l.Start(Path(l.second));
+    ASSERT_TRUE(l.w.app.WaitFor([&] { return Held(l.second.SlavePath()); }));
+    testsupport::TempFolder folder;
+    const std::string link = (folder.Path() / "ttyV0").string();
+    NamedChild<QAction>(&l.m, "passThroughAction")->trigger();
+    auto* dialog = NamedChild<PassThroughDialog>(&l.m, "passThroughDialog");
+    NamedChild<QLineEdit>(dialog, "linkPathEdit")->setText(QString::fromStdString(link));
+    NamedChild<QPushButton>(dialog, "passThroughStartButton")->click();
+    ASSERT_TRUE(l.w.app.WaitFor([&] { return std::filesystem::is_symlink(link); }));
+    EXPECT_FALSE(Held(l.second.SlavePath()));
+    EXPECT_TRUE(l.m.windowTitle().endsWith("Pass-through " + QString::fromStdString(link)))
+        << l.m.windowTitle().toStdString();
+    EXPECT_TRUE(l.w.app.messages.shown.empty());
 }
