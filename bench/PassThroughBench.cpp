@@ -4,12 +4,17 @@
 //     and p95), both ways, beside the same through a direct pseudo-terminal pair (one hop, no
 //     relay) and through a socat pair (two hops and socat's relay, as the bridge has); the
 //     difference to the direct pair is what the bridge's hop adds;
-//   - throughput, MiB/s of a stream both ways, beside the direct pair and the socat pair.
+//   - throughput, MiB/s of a stream both ways, beside the direct pair and the socat pair;
+//   - both again for the bridge alone and for the engine's whole pass-through (the bytes also
+//     grouped into traffic lines, queued, and taken by a front end's thread as the window and
+//     the CLI take them).
 // Figures only; nothing is asserted.
 //
 //     bench_pass_through [latency samples] [stream MiB]
 
 #include "RawPty.h"
+#include "engine/Session.h"
+#include "engine/posix/PassThrough.h"
 #include "port/posix/PosixSerialDevice.h"
 #include "port/posix/PtyBridge.h"
 
@@ -229,33 +234,75 @@ int main(int argc, char** argv) {
     if (!device.Open()) {
         return 1;
     }
-    auto opened = port::posix::OpenPosixDevice(device.name);
-    port::DeviceControlBlock dcb;
-    opened->GetState(dcb);
-    opened->SetState(dcb);
     // A stream waits for the far end's reader, never for a write time-out.
-    opened->SetTimeouts(port::CommTimeouts{20, 0, 0, 0, 0});
+    const port::CommTimeouts rules{20, 0, 0, 0, 0};
     const std::string link = (folder / "ttyV0").string();
-    port::posix::PtyBridge bridge(*opened, link, {});
-    const int program = OpenRaw(link);
-    while (!bridge.ProgramConnected()) {
-        std::this_thread::sleep_for(1ms);
+    const auto measure = [&](const char* what, auto&& connected) {
+        const int program = OpenRaw(link);
+        while (!connected()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        const Spread up = Latency(program, device.master, samples);
+        const Spread down = Latency(device.master, program, samples);
+        const double upMiB = Throughput(program, device.master, mib);
+        const double downMiB = Throughput(device.master, program, mib);
+        PrintRow(what, up, down, upMiB, downMiB);
+        ::close(program);
+        std::printf("  added (median, over the direct pair): to device %.1f us, to program "
+                    "%.1f us\n",
+                    up.median - direct[0].median, down.median - direct[1].median);
+        std::printf("  throughput against the direct pair: up %.2fx, down %.2fx\n",
+                    upMiB / directMiB[0], downMiB / directMiB[1]);
+        if (socatMiB[0] > 0) {
+            std::printf("  throughput against the socat pair: up %.2fx, down %.2fx\n",
+                        upMiB / socatMiB[0], downMiB / socatMiB[1]);
+        }
+    };
+    {
+        auto opened = port::posix::OpenPosixDevice(device.name);
+        port::DeviceControlBlock dcb;
+        opened->GetState(dcb);
+        opened->SetState(dcb);
+        opened->SetTimeouts(rules);
+        port::posix::PtyBridge bridge(*opened, link, {});
+        measure("bridge alone", [&] { return bridge.ProgramConnected(); });
     }
-    Spread up = Latency(program, device.master, samples);
-    Spread down = Latency(device.master, program, samples);
-    double bridgeMiB[2] = {Throughput(program, device.master, mib),
-                           Throughput(device.master, program, mib)};
-    PrintRow("pass-through", up, down, bridgeMiB[0], bridgeMiB[1]);
-    ::close(program);
-
-    std::printf("\nadded by the pass-through (median, over the direct pair): to device %.1f us, "
-                "to program %.1f us\n",
-                up.median - direct[0].median, down.median - direct[1].median);
-    std::printf("throughput against the direct pair: up %.2fx, down %.2fx\n",
-                bridgeMiB[0] / directMiB[0], bridgeMiB[1] / directMiB[1]);
-    if (socatMiB[0] > 0) {
-        std::printf("throughput against the socat pair: up %.2fx, down %.2fx\n",
-                    bridgeMiB[0] / socatMiB[0], bridgeMiB[1] / socatMiB[1]);
+    {
+        // As a front end runs it: the session's threads not started, the lines taken as they
+        // are announced.
+        uint32_t interval = 20, multiplier = 0, constant = 0; // read by the session as it runs
+        engine::Session session(port::OpenSystemDevice, base::SystemClock(),
+                                {interval, multiplier, constant});
+        port::WakeEvent news;
+        session.SetNewsHandler([&news] { news.Signal(); });
+        session.RunWorkers(false);
+        port::LineSettings line;
+        line.DeviceName = device.name;
+        line.Timeouts = rules;
+        if (!session.Open(line)) {
+            std::printf("whole pass-through: the device did not open\n");
+            return 1;
+        }
+        std::atomic<bool> done{false};
+        size_t lines = 0;
+        std::thread frontEnd([&] {
+            std::vector<engine::TrafficLine> taken;
+            while (!done.load()) {
+                news.Wait(100);
+                taken.clear();
+                session.TakeLines(taken);
+                lines += taken.size();
+            }
+        });
+        {
+            engine::posix::PassThrough through(session.Link(), link, rules);
+            measure("whole pass-through", [&] { return through.ProgramConnected(); });
+        }
+        done = true;
+        news.Signal();
+        frontEnd.join();
+        std::printf("  traffic lines taken by the front end: %zu\n", lines);
+        session.Close();
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
