@@ -125,8 +125,7 @@ Exit status:
   1   the port (either port of --listen) could not be opened or went away (without
       --reconnect), the link of --pass-through could not be made, an input line was
       not valid hex (it is reported and skipped), or standard output did not take
-      every line; with
-      --list, the system's list of ports could not be read
+      every line; with --list, the system's list of ports could not be read
   2   bad arguments
 
 Examples:
