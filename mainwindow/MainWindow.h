@@ -330,13 +330,15 @@ private:
     void SwitchReconnect();
     // --- listening on two ports (MainWindowListener.cpp) ---
     void ShowListenDialog();
-    // Opens the toolbar's port and secondPort with the toolbar's line settings, both only read.
+    // Opens the toolbar's port and secondPort with the toolbar's line settings, both only read;
+    // the window goes on serving its events while a slow device opens.
     void StartListening(const QString& secondPort);
-    // Closes both ports; what they still held is shown.
+    // Takes the outcomes of the openings that are there: listening starts, or both ports close.
+    void FinishListening();
+    // Closes both ports, or gives their opening up; what they still held is shown.
     void StopListening();
     // Either device went away: both ports close and the user is told.
     void ReportListenerDeviceLost();
-    // True (after telling the user) while listening: nothing is sent then.
     // A send while the window only watches a port (listening on two ports, or passing it
     // through to another program) is refused with a message; true when it was.
     bool RefuseSendWhileOnlyWatching();

@@ -96,25 +96,57 @@ void MainWindow::StartListening(const QString& secondPort) {
             },
             Qt::QueuedConnection);
     });
+    // Both devices are made on workers, as "Start" makes the port's; each outcome is posted to
+    // this window, and a post still queued when the opening has ended finds nothing to finish.
+    listener->BeginOpen(line, secondPort.toStdString(), [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { FinishListening(); }, Qt::QueuedConnection);
+    });
+    Listener = std::move(listener);
+    Listener->OpenMade(QuickOpen);
+    FinishListening();
+    if (!Listener || !Listener->Opening())
+        return;
+    SetPortElements(true);
+    dtrButton->setEnabled(false);
+    rtsButton->setEnabled(false);
+    mainStatusBar->ShowPortState("Opening " + Q(line.DeviceName) + " and " + secondPort + " ...",
+                                 "Press Start again to give the opening up.");
+}
+
+void MainWindow::FinishListening() {
+    if (!Listener || !Listener->Opening())
+        return; // given up, or finished already
+    traffic::TwoPortListener::OpenStep step = traffic::TwoPortListener::OpenStep::Failed;
     try {
-        if (!listener->Open(line, secondPort.toStdString()))
-            return;
+        step = Listener->FinishOpen();
     } catch (const engine::ConnectionError& e) {
-        const bool second = listener->OpeningName() != line.DeviceName;
-        base::ShowMessage(second ? e.Text + "\nSecond port: " + listener->OpeningName() : e.Text);
+        const std::string& name = Listener->OpeningName();
+        const bool second = name != Listener->First().DeviceName();
+        const std::string text = second ? e.Text + "\nSecond port: " + name : e.Text;
+        Listener.reset();
+        EndOpening();
+        base::ShowMessage(text);
         return;
     }
-    Listener = std::move(listener);
+    if (step == traffic::TwoPortListener::OpenStep::Waiting)
+        return;
+    if (step == traffic::TwoPortListener::OpenStep::Failed) {
+        Listener.reset();
+        EndOpening();
+        return;
+    }
     Engine->ResetCounters();
-    const QString first = Q(line.DeviceName);
+    const QString first = Q(Listener->First().DeviceName());
+    const QString second = Q(Listener->Second().DeviceName());
     setWindowTitle(ListenCaption(*Listener, true));
     SetPortElements(true);
     // Both ports are only read: their modem lines are left as they are.
     dtrButton->setEnabled(false);
     rtsButton->setEnabled(false);
-    mainStatusBar->ShowPortState("Listening: RX " + first + ", TX " + secondPort,
+    mainStatusBar->ShowPortState("Listening: RX " + first + ", TX " + second,
                                  "Both ports are only read: what " + first +
-                                     " receives shows as received lines, what " + secondPort +
+                                     " receives shows as received lines, what " + second +
                                      " receives as sent lines. Press Start to stop listening.");
 }
 
@@ -122,6 +154,12 @@ void MainWindow::StopListening() {
     if (!Listener)
         return;
     const std::unique_ptr<traffic::TwoPortListener> listener = std::move(Listener);
+    if (listener->Opening()) {
+        // Given up before listening started: the caption stays as it was.
+        listener->CancelOpen();
+        EndOpening();
+        return;
+    }
     try {
         listener->Close();
     } catch (const std::exception& e) {

@@ -30,28 +30,71 @@ void TwoPortListener::SetNewsHandler(const std::function<void()>& handler) {
     second_.SetNewsHandler(handler);
 }
 
-bool TwoPortListener::Open(const port::LineSettings& line, const std::string& secondName) {
+void TwoPortListener::BeginOpen(const port::LineSettings& line, const std::string& secondName,
+                                const std::function<void()>& made) {
     port::LineSettings secondLine = line;
     secondLine.DeviceName = secondName;
     openingName_ = line.DeviceName;
-    try {
-        if (!first_.Open(line)) {
+    first_.BeginOpen(line, made);
+    second_.BeginOpen(secondLine, made);
+}
+
+bool TwoPortListener::OpenMade(std::chrono::milliseconds within) const {
+    using std::chrono::steady_clock;
+    const steady_clock::time_point until = steady_clock::now() + within;
+    for (const engine::Session* session : {&first_, &second_}) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - steady_clock::now());
+        if (session->Opening() &&
+            !session->OpenMade(std::max(left, std::chrono::milliseconds::zero()))) {
             return false;
         }
-        openingName_ = secondName;
-        if (second_.Open(secondLine)) {
-            return true;
+    }
+    return Opening();
+}
+
+TwoPortListener::OpenStep TwoPortListener::FinishOpen() {
+    try {
+        for (engine::Session* session : {&first_, &second_}) {
+            if (!session->Opening()) {
+                continue;
+            }
+            if (!session->OpenMade()) {
+                return OpenStep::Waiting;
+            }
+            openingName_ = session->DeviceName();
+            if (!session->FinishOpen()) {
+                Abandon();
+                return OpenStep::Failed;
+            }
         }
     } catch (const engine::ConnectionError&) {
-        try {
-            first_.CloseNow();
-        } catch (const std::exception&) {
-            // The opening's failure is the one the user is told of.
-        }
+        Abandon();
         throw;
     }
-    first_.CloseNow();
-    return false;
+    // Nothing was taken while the second port opened; the first port's lines of that time are
+    // not the listening's.
+    Drop(first_);
+    return IsOpen() ? OpenStep::Open : OpenStep::Failed;
+}
+
+void TwoPortListener::CancelOpen() {
+    Abandon();
+}
+
+void TwoPortListener::Abandon() {
+    for (engine::Session* session : {&first_, &second_}) {
+        try {
+            if (session->Opening()) {
+                session->CancelOpen();
+            } else {
+                session->CloseNow();
+            }
+        } catch (const std::exception&) {
+            // The opening's failure, or the giving up, is what the user is told of.
+        }
+        Drop(*session);
+    }
 }
 
 void TwoPortListener::Close() {
@@ -76,6 +119,9 @@ void TwoPortListener::Close() {
 }
 
 void TwoPortListener::TakeNews() {
+    if (Opening()) {
+        return;
+    }
     const uint32_t now = clock_.TickCount();
     const uint32_t due = now + engine::ListenHold(LoadShared(timing_.ReadInterval));
     const bool kept = sink_.Monitoring.load() != 0;
@@ -98,6 +144,12 @@ void TwoPortListener::TakeFrom(engine::Session& session, engine::Direction way, 
         line.Data.Hex = hex;
     }
     merged_.Hold(taken_, way, due);
+}
+
+void TwoPortListener::Drop(engine::Session& session) {
+    taken_.clear();
+    session.TakeLines(taken_);
+    taken_.clear();
 }
 
 void TwoPortListener::QueueReleased() {

@@ -23,6 +23,7 @@
 #include "port/LineSettings.h"
 #include "port/SerialDevice.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,13 +43,31 @@ public:
     TwoPortListener& operator=(const TwoPortListener&) = delete;
 
     // Who is told that a session has news (Connection::OnNews, on a worker thread); set before
-    // Open.
+    // BeginOpen.
     void SetNewsHandler(const std::function<void()>& handler);
-    // Opens the first port with `line`, then the second port, named secondName, with the same
-    // settings. engine::ConnectionError of either opening passes through (OpeningName then
-    // names that port) and false comes when a port is not open after the settling; either way
-    // both ports are closed again.
-    bool Open(const port::LineSettings& line, const std::string& secondName);
+    // Opening in two steps, so the caller goes on serving its events while a slow device (a
+    // network port's connect) is made: BeginOpen starts making the first port's device with
+    // `line` and the second's, named secondName, with the same settings, both at once on
+    // workers of their sessions; `made` is called on a worker each time one's outcome is there
+    // (OpenAttempt.h says what it may do). FinishOpen then takes on this thread the outcomes
+    // that are there.
+    void BeginOpen(const port::LineSettings& line, const std::string& secondName,
+                   const std::function<void()>& made);
+    // True from BeginOpen until the opening is finished, failed or given up.
+    bool Opening() const { return first_.Opening() || second_.Opening(); }
+    // True once every outcome the opening still needs is there; waits for them at most `within`
+    // in all.
+    bool OpenMade(std::chrono::milliseconds within = {}) const;
+    enum class OpenStep { Waiting, Open, Failed };
+    // Finishes the ports whose outcome is there, the first port first, as Session::FinishOpen
+    // does: Waiting while an outcome is still missing, Open once both ports run, and Failed when
+    // a port is not open after the settling. engine::ConnectionError of either opening passes
+    // through (OpeningName then names that port). On a failure both ports are closed again.
+    // What the first port receives while the second opens is not listened traffic: it is
+    // dropped with the failure, and the first lines taken are those after the opening.
+    OpenStep FinishOpen();
+    // Gives up the opening under way: both ports are closed and nothing they read is kept.
+    void CancelOpen();
     // The port whose opening was tried last.
     const std::string& OpeningName() const { return openingName_; }
     // Closes both ports; the lines of their last bursts and every line held go into the
@@ -57,7 +76,8 @@ public:
     bool IsOpen() const { return first_.IsOpen() && second_.IsOpen(); }
 
     // Takes the sessions' new lines, holds them, and queues into the connection those whose
-    // hold is over; the timer ticks again when the next held line is due.
+    // hold is over; the timer ticks again when the next held line is due. Nothing while the
+    // ports open.
     void TakeNews();
 
     // The session whose device went away, if any (the first port's first).
@@ -72,6 +92,11 @@ private:
     // Queues the released lines into the connection; those it cannot take now wait for a tick.
     void QueueReleased();
     void ArmTimer();
+    // Closes both ports after a failed or given-up opening and drops what they read; a failure
+    // of a closing is not raised.
+    void Abandon();
+    // Takes a session's lines and keeps none.
+    void Drop(engine::Session& session);
 
     base::Clock& clock_;
     engine::ReceiveTiming timing_;

@@ -8,6 +8,7 @@
 #include "sending/SendWindow.h"
 #include "settings/ListenDialog.h"
 #include "support/NamedChild.h"
+#include "support/OpeningGate.h"
 #include "support/PortWindow.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -55,10 +58,13 @@ bool Held(const std::string& path) {
     return locked;
 }
 
-// The window with the far ends of a second pair; its own pair is the first port.
+// The window with the far ends of a second pair; its own pair is the first port. devices, when
+// given, makes the devices of both ports.
 struct Listening {
+    explicit Listening(port::DeviceFactory devices = {}) : w({Path(second)}, std::move(devices)) {}
+
     PtyPair second;
-    PortWindow w{{Path(second)}};
+    PortWindow w;
     MainWindow& m = w.Main();
 
     // As a user does: the first port on the toolbar, then Tools, "Listen on Two Ports...", the
@@ -262,4 +268,75 @@ TEST(ListenWindow, APassThroughStartedWhileListeningEndsTheListening) {
     EXPECT_TRUE(l.m.windowTitle().endsWith("Pass-through " + QString::fromStdString(link)))
         << l.m.windowTitle().toStdString();
     EXPECT_TRUE(l.w.app.messages.shown.empty());
+}
+
+// The second port's device held at a gate, as a network port's connect holds it for seconds.
+struct SlowSecond {
+    std::shared_ptr<testsupport::OpeningGate> gate = std::make_shared<testsupport::OpeningGate>();
+    Listening l{[this](const std::string& name) {
+        return name == l.second.SlavePath()
+                   ? testsupport::OpeningGate::Factory(gate, port::OpenSystemDevice)(name)
+                   : port::OpenSystemDevice(name);
+    }};
+};
+
+// While the second port opens the window answers and shows the opening; "Start" gives it up and
+// leaves both ports closed, and what the first port received meanwhile is not listened traffic.
+// An opening let through listens as a quick one does.
+TEST(ListenWindow, ASlowSecondPortKeepsTheWindowAnsweringAndStartGivesItUp) {
+    SlowSecond s;
+    Listening& l = s.l;
+    Settings.ShowRxTx = 1;
+    l.m.ApplyViewState();
+    const QString first = Path(l.w.pty), second = Path(l.second);
+    const QString caption = l.m.windowTitle();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+
+    l.Start(second);
+    EXPECT_EQ(l.PortState(), "Opening " + first + " and " + second + " ...");
+    EXPECT_EQ(NamedChild<QAction>(&l.m, "togglePortAction")->text(), "Close Port");
+    EXPECT_FALSE(l.m.portList->isEnabled());
+    ASSERT_TRUE(s.gate->WaitArrived(1));
+    EXPECT_TRUE(l.w.app.WaitFor([&] { return ticks >= 3; }, 2000));
+    EXPECT_EQ(l.PortState(), "Opening " + first + " and " + second + " ...");
+    l.w.pty.Write("\x01");
+    l.w.app.Spin(100);
+
+    l.m.startButton->click();
+    EXPECT_TRUE(l.Closed());
+    EXPECT_EQ(l.PortState(), "");
+    EXPECT_EQ(l.m.windowTitle(), caption);
+    s.gate->Release();
+    l.w.app.Spin(200);
+    EXPECT_TRUE(l.Closed());
+    EXPECT_TRUE(TrafficLines(l.m).empty()) << testsupport::ViewText(l.m.receiveView);
+    EXPECT_TRUE(l.w.app.messages.shown.empty());
+
+    // Through the gate at once.
+    l.Start(second);
+    ASSERT_TRUE(l.w.app.WaitFor([&] { return l.PortState().startsWith("Listening: "); }));
+    EXPECT_TRUE(Held(l.second.SlavePath()));
+    l.second.Write("\x03");
+    EXPECT_TRUE(l.w.WaitShown("Tx] 03"));
+    EXPECT_TRUE(l.w.WaitPanel(MainStatusBar::TxPanel, "TX: 1"));
+    EXPECT_EQ(l.w.Panel(MainStatusBar::RxPanel), "RX: 0");
+    EXPECT_TRUE(l.w.app.messages.shown.empty());
+}
+
+// A slow second port that fails is told as a quick one is, and the first is closed again.
+TEST(ListenWindow, ASlowSecondPortThatFailsIsToldAndTheFirstClosesAgain) {
+    SlowSecond s;
+    Listening& l = s.l;
+    l.Start(Path(l.second));
+    ASSERT_TRUE(s.gate->WaitArrived(1));
+    s.gate->Release(false);
+    ASSERT_TRUE(l.w.app.WaitFor([&] { return !l.w.app.messages.shown.empty(); }));
+    EXPECT_EQ(l.w.app.messages.shown[0].text, std::string(testsupport::OpeningGate::TimedOut) +
+                                                  "\nSecond port: " + l.second.SlavePath());
+    EXPECT_TRUE(l.Closed());
+    EXPECT_EQ(l.PortState(), "");
+    EXPECT_EQ(l.m.windowTitle(), "Kestrova Ombrixa");
 }
