@@ -150,7 +150,8 @@ TEST(TwoPortListener, OpensInTwoStepsAndAFailedOpeningClosesBothPorts) {
             EXPECT_EQ(f.listener.OpeningName(), "A");
             EXPECT_FALSE(f.listener.Opening());
             EXPECT_FALSE(f.listener.First().IsOpen());
-            gate->Release();
+            // The given-up worker outlives the fakes: it must fail without reaching them.
+            gate->Release(false);
             continue;
         }
         ASSERT_TRUE(Eventually([&] {
