@@ -5,7 +5,9 @@
 // filter and auto save take them as any traffic. While listening the window looks as with an
 // open port ("Start" closes both ports), the caption and the status bar name both ports, and
 // nothing is sent. A device of either port that goes away closes both, and the user is told as
-// for a port of its own.
+// for a port of its own. Both devices are made at once on workers, as "Start" makes the port's,
+// so a slow one (a network port's connect) holds neither the window nor the other port's
+// opening; meanwhile the status bar shows the opening, and "Start" gives it up.
 
 #include "base/Clock.h"
 #include "base/MessageBox.h"
@@ -103,6 +105,7 @@ void MainWindow::StartListening(const QString& secondPort) {
             this, [this] { FinishListening(); }, Qt::QueuedConnection);
     });
     Listener = std::move(listener);
+    // As with "Start": ports that open within the moment open at once as far as the user sees.
     Listener->OpenMade(QuickOpen);
     FinishListening();
     if (!Listener || !Listener->Opening())

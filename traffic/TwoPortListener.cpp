@@ -72,10 +72,14 @@ TwoPortListener::OpenStep TwoPortListener::FinishOpen() {
         Abandon();
         throw;
     }
+    if (!IsOpen()) {
+        Abandon();
+        return OpenStep::Failed;
+    }
     // Nothing was taken while the second port opened; the first port's lines of that time are
     // not the listening's.
     Drop(first_);
-    return IsOpen() ? OpenStep::Open : OpenStep::Failed;
+    return OpenStep::Open;
 }
 
 void TwoPortListener::CancelOpen() {

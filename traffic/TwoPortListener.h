@@ -13,7 +13,8 @@
 // data (HexReceive), the second's as sent data (HexSend).
 //
 // Threads: GUI thread: every member, and the ticks of its timer. The sessions call the news
-// handler on their worker threads; the window posts it to the GUI thread, which calls TakeNews.
+// handler on their worker threads, and the callback of BeginOpen on their openings' workers; the
+// window posts both to the GUI thread, which calls TakeNews and FinishOpen.
 
 #include "base/Clock.h"
 #include "base/Timer.h"
