@@ -271,6 +271,10 @@ TEST_F(TrafficViewAccessibleTest, StreamingTrafficSendsBoundedEventsAndTheReader
 }
 
 TEST_F(TrafficViewAccessibleTest, AReaderFollowingEveryEventKeepsTheTextThroughBurstsCutsAndMarks) {
+    constexpr int Pass = views::TrafficViewChanges::PassCharacters;
+    // The reader knows more text than a pass tells, so a cut of it goes out in pieces.
+    view.setPlainText(QStringLiteral("old line 0A 0B 0C 0D 0E 0F 10 11\n").repeated(6000));
+    ASSERT_GT(view.TextLength(), Pass);
     EventLog log;
     Recording recording(log);
     Listen(log);
@@ -282,27 +286,41 @@ TEST_F(TrafficViewAccessibleTest, AReaderFollowingEveryEventKeepsTheTextThroughB
     constexpr int Burst = 12000;
     for (int n = 0; n < Burst; ++n)
         line(n);
-    ASSERT_GT(view.TextLength(), 2 * views::TrafficViewChanges::PassCharacters);
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.textEvents > 0; }));
-    ASSERT_NE(log.text, view.toPlainText()); // the rest of the burst still to be told
-    // Auto clear cuts into lines not told yet; the pump marks what it passed over and goes on,
-    // a line of characters beyond the basic plane among them.
+    ASSERT_LT(log.text.size(), view.TextLength()); // the rest of the burst still to be told
+    // Auto clear cuts the old lines and lines not told yet; the pump marks what it passed over
+    // and goes on.
     traffic::KeepLastLines(view, Burst / 3);
     traffic::InsertTraffic(view, {{}, u"... 4096 bytes not shown ...\n"}, traffic::PrefixColor);
-    std::u16string faces;
-    for (int n = 0; n < views::TrafficViewChanges::PassCharacters; ++n)
-        faces += u"\U0001F600";
-    traffic::InsertTraffic(view, {u"[09:00:01.000] ", faces + u"\n"}, 0x0000FF);
     for (int n = 0; n < 50; ++n)
         line(n);
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.caret == view.CaretPosition(); }));
     EXPECT_EQ(log.text, view.toPlainText());
     EXPECT_EQ(log.outOfRange, 0);
-    EXPECT_EQ(log.splitPairs, 0);
     // No event carries more than a pass's worth (a piece may take the other half of a pair).
-    EXPECT_LE(log.longestEvent, views::TrafficViewChanges::PassCharacters + 1);
+    EXPECT_LE(log.longestEvent, Pass + 1);
     // The caret is told once everything is, in the offsets the reader knows.
     EXPECT_EQ(log.caret, int(log.text.size()));
+}
+
+TEST_F(TrafficViewAccessibleTest, PiecesOfALongInsertKeepSurrogatePairsWhole) {
+    std::u16string faces;
+    for (int n = 0; n < views::TrafficViewChanges::PassCharacters; ++n)
+        faces += u"\U0001F600";
+    // One more character at the end moves where the pieces start by one: one of the two would
+    // start between the halves of a pair.
+    for (const std::u16string end : {u"\n", u"!\n"}) {
+        view.setPlainText(QString());
+        EventLog log;
+        Recording recording(log);
+        Listen(log);
+        traffic::InsertTraffic(view, {u"[09:00:01.000] ", faces + end}, 0x0000FF);
+        ASSERT_TRUE(
+            testsupport::ProcessEventsUntil([&] { return log.caret == view.CaretPosition(); }));
+        EXPECT_GT(log.textEvents, 1);
+        EXPECT_EQ(log.splitPairs, 0);
+        EXPECT_EQ(log.text, view.toPlainText());
+    }
 }
 
 } // namespace
