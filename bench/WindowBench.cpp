@@ -8,8 +8,9 @@
 // server (every 100 ms, from a thread with its own X connection; bench/XPingProbe.h), peak and
 // sampled resident memory, bytes fed (and the rate reached), bytes the engine counted (RX) and
 // bytes the view showed (characters added to the view / 3: hex pairs and a space), how often the
-// receive view painted, and how long the view went on changing after the feed stopped. The CPU
-// figure is the whole process's; the feeder's own thread is also given.
+// receive view painted (and in how many paints the newest byte was in the viewport), and how long
+// the view went on changing after the feed stopped. The CPU figure is the whole process's; the
+// feeder's own thread is also given.
 //
 //   bench_window [hex|terminal|idle] [seconds] [bytes per second, 0: as fast as the pty takes]
 // Defaults: hex, 30 s, 1200000 B/s. "idle" opens the port and sends nothing. At 0 the feeder
@@ -163,15 +164,30 @@ int main(int argc, char** argv) {
                          lastChange = wall.elapsed();
                      });
 
-    // Paints of the receive view: each lays out and draws what the view shows.
+    // Paints of the receive view: each lays out and draws what the view shows. Before each
+    // paint the character of the newest byte (the last one before the text's closing break) is
+    // looked for in the viewport: fully within its height, and its left edge within its width.
     struct PaintCounter : QObject {
+        views::TrafficView* view = nullptr;
         uint64_t paints = 0;
+        uint64_t newestRowShown = 0;
+        uint64_t newestShown = 0;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint)
-                ++paints;
+            if (event->type() != QEvent::Paint)
+                return false;
+            ++paints;
+            int last = view->TextLength() - 1;
+            if (last > 0 && view->Store().Text(last, last + 1) == u"\r")
+                --last;
+            const QRect area = view->viewport()->rect();
+            const QRect newest = view->CaretRect(std::max(0, last));
+            const bool row = newest.top() >= area.top() && newest.bottom() <= area.bottom();
+            newestRowShown += row;
+            newestShown += row && newest.left() >= area.left() && newest.left() <= area.right();
             return false;
         }
     } paintCounter;
+    paintCounter.view = main->receiveView;
     main->receiveView->viewport()->installEventFilter(&paintCounter);
 
     std::vector<qint64> gaps;
@@ -289,6 +305,10 @@ int main(int argc, char** argv) {
                     (unsigned long long)main->Traffic->Pump().DroppedBytes());
         std::printf("view paints     %llu (%.0f per second)\n",
                     (unsigned long long)paintCounter.paints, double(paintCounter.paints) / elapsed);
+        std::printf(
+            "newest byte     its row on screen in %llu of %llu paints, the byte too in %llu\n",
+            (unsigned long long)paintCounter.newestRowShown,
+            (unsigned long long)paintCounter.paints, (unsigned long long)paintCounter.newestShown);
         std::printf("view busy after feed end  %lld ms\n",
                     (long long)std::max<qint64>(0, lastChange - feedEnd.load()));
     }

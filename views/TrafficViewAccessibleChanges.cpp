@@ -110,23 +110,75 @@ void TrafficViewChanges::Flush() {
         selectionLength_ = view_->SelectionLength();
         return;
     }
+    // The newest span first. The spans before span n shift its place in the reader's text by
+    // what they add less what they remove.
+    int budget = PassCharacters;
+    for (std::size_t n = spans_.size(); n-- > 0 && budget > 0;) {
+        int shift = 0;
+        for (std::size_t before = 0; before < n; ++before)
+            shift += spans_[before].added - spans_[before].removed;
+        budget -= ReportSpan(n, spans_[n].position - shift, budget);
+    }
+    if (!spans_.empty()) {
+        flush_.start(BacklogIntervalMs);
+        return;
+    }
+    SendCaret();
+}
+
+int TrafficViewChanges::ReportSpan(std::size_t n, int at, int budget) {
+    Span& span = spans_[n];
     const text::LineStore& store = view_->Store();
-    for (const Span& span : spans_) {
-        const std::u16string text = store.Text(span.position, span.position + span.added, u'\n');
-        const QString added = QString::fromUtf16(text.data(), qsizetype(text.size()));
+    const auto added = [&](int from, int to) {
+        const std::u16string text = store.Text(from, to, u'\n');
+        return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    };
+    if (span.removed + span.added <= budget) {
+        const int used = span.removed + span.added;
         const QString removed(span.removed, u' ');
         if (span.removed == 0) {
-            QAccessibleTextInsertEvent event(view_, span.position, added);
+            QAccessibleTextInsertEvent event(view_, at,
+                                             added(span.position, span.position + span.added));
             SendAccessibleEvent(&event);
         } else if (span.added == 0) {
-            QAccessibleTextRemoveEvent event(view_, span.position, removed);
+            QAccessibleTextRemoveEvent event(view_, at, removed);
             SendAccessibleEvent(&event);
         } else {
-            QAccessibleTextUpdateEvent event(view_, span.position, removed, added);
+            QAccessibleTextUpdateEvent event(view_, at, removed,
+                                             added(span.position, span.position + span.added));
             SendAccessibleEvent(&event);
         }
+        spans_.erase(spans_.begin() + std::ptrdiff_t(n));
+        return used;
     }
-    spans_.clear();
+    // Too long for this pass: the end of what it adds goes in after the old characters, so the
+    // rest of the span stays one span; then the old characters go, once nothing is left to add.
+    int used = 0;
+    if (span.added > 0) {
+        const int end = span.position + span.added;
+        int length = std::min(span.added, budget);
+        // A piece does not start between the two halves of a surrogate pair.
+        if (length < span.added &&
+            QChar::isLowSurrogate(store.Text(end - length, end - length + 1)[0]))
+            ++length;
+        QAccessibleTextInsertEvent event(view_, at + span.removed, added(end - length, end));
+        SendAccessibleEvent(&event);
+        span.added -= length;
+        used += length;
+    }
+    if (span.added == 0 && used < budget && span.removed > 0) {
+        const int length = std::min(span.removed, budget - used);
+        QAccessibleTextRemoveEvent event(view_, at + span.removed - length, QString(length, u' '));
+        SendAccessibleEvent(&event);
+        span.removed -= length;
+        used += length;
+    }
+    if (span.removed == 0 && span.added == 0)
+        spans_.erase(spans_.begin() + std::ptrdiff_t(n));
+    return used;
+}
+
+void TrafficViewChanges::SendCaret() {
     const int caret = view_->CaretPosition();
     const int start = view_->SelectionStart();
     const int length = view_->SelectionLength();

@@ -4,6 +4,8 @@
 
 #include "views/TrafficViewAccessible.h"
 #include "support/GuiApp.h"
+#include "traffic/TrafficText.h"
+#include "traffic/ViewLines.h"
 #include "views/AccessibleEvents.h"
 #include "views/TrafficView.h"
 #include "views/TrafficViewAccessibleChanges.h"
@@ -13,6 +15,7 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -24,34 +27,50 @@ struct EventLog {
     QString text;
     int textEvents = 0;
     int caretEvents = 0;
+    int caret = -1;
+    qsizetype longestEvent = 0; // characters inserted and removed by one event
+    int splitPairs = 0;         // inserted texts that begin or end within a surrogate pair
+    int outOfRange = 0;         // events whose range is not within the text as known
 
     void Take(QAccessibleEvent* event) {
         switch (event->type()) {
         case QAccessible::TextInserted: {
             auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-            text.insert(e->changePosition(), e->textInserted());
-            ++textEvents;
+            Apply(e->changePosition(), 0, e->textInserted());
             break;
         }
         case QAccessible::TextRemoved: {
             auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-            text.remove(e->changePosition(), e->textRemoved().size());
-            ++textEvents;
+            Apply(e->changePosition(), e->textRemoved().size(), QString());
             break;
         }
         case QAccessible::TextUpdated: {
             auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
-            text.replace(e->changePosition(), e->textRemoved().size(), e->textInserted());
-            ++textEvents;
+            Apply(e->changePosition(), e->textRemoved().size(), e->textInserted());
             break;
         }
         case QAccessible::TextCaretMoved:
+            caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+            ++caretEvents;
+            break;
         case QAccessible::TextSelectionChanged:
+            caret = static_cast<QAccessibleTextSelectionEvent*>(event)->cursorPosition();
             ++caretEvents;
             break;
         default:
             break;
         }
+    }
+
+    void Apply(qsizetype position, qsizetype removed, const QString& inserted) {
+        ++textEvents;
+        longestEvent = std::max(longestEvent, removed + inserted.size());
+        if (!inserted.isEmpty() &&
+            (inserted.front().isLowSurrogate() || inserted.back().isHighSurrogate()))
+            ++splitPairs;
+        if (position < 0 || position + removed > text.size())
+            ++outOfRange;
+        text.replace(position, removed, inserted);
     }
 };
 
@@ -249,6 +268,59 @@ TEST_F(TrafficViewAccessibleTest, StreamingTrafficSendsBoundedEventsAndTheReader
     EXPECT_LE(log.textEvents, reports * qint64(views::TrafficViewChanges::MaxSpans));
     EXPECT_LT(log.textEvents, lines);
     EXPECT_EQ(log.text, view.toPlainText());
+}
+
+TEST_F(TrafficViewAccessibleTest, AReaderFollowingEveryEventKeepsTheTextThroughBurstsCutsAndMarks) {
+    constexpr int Pass = views::TrafficViewChanges::PassCharacters;
+    // The reader knows more text than a pass tells, so a cut of it goes out in pieces.
+    view.setPlainText(QStringLiteral("old line 0A 0B 0C 0D 0E 0F 10 11\n").repeated(6000));
+    ASSERT_GT(view.TextLength(), Pass);
+    EventLog log;
+    Recording recording(log);
+    Listen(log);
+    const auto line = [&](int n) {
+        const std::u16string hex = n % 7 ? u"0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16" : u"FF";
+        traffic::InsertTraffic(view, {u"[09:00:00.000] ", hex + u"\n"}, 0x0000FF);
+    };
+    // A burst far beyond what one pass tells, as the pump appends it.
+    constexpr int Burst = 12000;
+    for (int n = 0; n < Burst; ++n)
+        line(n);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.textEvents > 0; }));
+    ASSERT_LT(log.text.size(), view.TextLength()); // the rest of the burst still to be told
+    // Auto clear cuts the old lines and lines not told yet; the pump marks what it passed over
+    // and goes on.
+    traffic::KeepLastLines(view, Burst / 3);
+    traffic::InsertTraffic(view, {{}, u"... 4096 bytes not shown ...\n"}, traffic::PrefixColor);
+    for (int n = 0; n < 50; ++n)
+        line(n);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.caret == view.CaretPosition(); }));
+    EXPECT_EQ(log.text, view.toPlainText());
+    EXPECT_EQ(log.outOfRange, 0);
+    // No event carries more than a pass's worth (a piece may take the other half of a pair).
+    EXPECT_LE(log.longestEvent, Pass + 1);
+    // The caret is told once everything is, in the offsets the reader knows.
+    EXPECT_EQ(log.caret, int(log.text.size()));
+}
+
+TEST_F(TrafficViewAccessibleTest, PiecesOfALongInsertKeepSurrogatePairsWhole) {
+    std::u16string faces;
+    for (int n = 0; n < views::TrafficViewChanges::PassCharacters; ++n)
+        faces += u"\U0001F600";
+    // One more character at the end moves where the pieces start by one: one of the two would
+    // start between the halves of a pair.
+    for (const std::u16string end : {u"\n", u"!\n"}) {
+        view.setPlainText(QString());
+        EventLog log;
+        Recording recording(log);
+        Listen(log);
+        traffic::InsertTraffic(view, {u"[09:00:01.000] ", faces + end}, 0x0000FF);
+        ASSERT_TRUE(
+            testsupport::ProcessEventsUntil([&] { return log.caret == view.CaretPosition(); }));
+        EXPECT_GT(log.textEvents, 1);
+        EXPECT_EQ(log.splitPairs, 0);
+        EXPECT_EQ(log.text, view.toPlainText());
+    }
 }
 
 } // namespace
