@@ -4,6 +4,7 @@
 
 #include "support/GuiApp.h"
 #include "views/TrafficView.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
