@@ -330,6 +330,8 @@ private:
     void SwitchReconnect();
     // --- listening on two ports (MainWindowListener.cpp) ---
     void ShowListenDialog();
+    // Fills the dialog with the toolbar's port and line settings and the ports it lists.
+    void OfferListening();
     // Opens the toolbar's port and secondPort with the toolbar's line settings, both only read;
     // the window goes on serving its events while a slow device opens.
     void StartListening(const QString& secondPort);

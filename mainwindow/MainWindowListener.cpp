@@ -21,6 +21,7 @@
 #include "settings/Placement.h"
 #include "traffic/TrafficEngine.h"
 #include "traffic/TwoPortListener.h"
+#include "views/Handlers.h"
 #include "views/QtTimer.h"
 
 #include <QAction>
@@ -55,7 +56,21 @@ void MainWindow::ShowListenDialog() {
     if (!listenDialog) {
         listenDialog = new ListenDialog(this);
         listenDialog->OnListen = [this](const QString& second) { StartListening(second); };
+        // Listening opens what the toolbar says when "Listen" is pressed, so a choice changed
+        // there while the dialog stands open shows in it at once.
+        for (QComboBox* list : {static_cast<QComboBox*>(portList), baudRateList, parityList,
+                                dataBitsList, stopBitsList})
+            views::ConnectHandler(list, &QComboBox::currentIndexChanged, listenDialog, [this] {
+                if (listenDialog->isVisible())
+                    OfferListening();
+            });
     }
+    OfferListening();
+    PlaceBelowOwner(listenDialog);
+    ShowModeless(listenDialog);
+}
+
+void MainWindow::OfferListening() {
     QStringList ports;
     for (int i = 0; i < portList->count(); ++i)
         ports << portList->itemText(i);
@@ -64,8 +79,6 @@ void MainWindow::ShowListenDialog() {
                         QString::number(line.BaudRateValue()) + "," + parityList->currentText() +
                             "," + dataBitsList->currentText() + "," + stopBitsList->currentText(),
                         ports);
-    PlaceBelowOwner(listenDialog);
-    ShowModeless(listenDialog);
 }
 
 void MainWindow::StartListening(const QString& secondPort) {

@@ -251,6 +251,27 @@ TEST(ListenWindow, ListeningThatCannotStartLeavesThePortsAsTheyWere) {
     EXPECT_EQ(l.m.windowTitle(), "Kestrova Ombrixa  [" + Path(l.w.pty) + ",9600,None,8,1]");
 }
 
+// The dialog stands open while the user changes the toolbar: it shows the port and the line
+// settings listening opens, and never offers the first port as the second.
+TEST(ListenWindow, TheDialogFollowsTheToolbarWhileItStandsOpen) {
+    Listening l;
+    const QString first = Path(l.w.pty), second = Path(l.second);
+    ListenDialog* dialog = l.ShowDialog();
+    auto* secondList = NamedChild<QComboBox>(dialog, "secondPortList");
+    ASSERT_TRUE(Choose(secondList, second));
+    ASSERT_TRUE(Choose(NamedChild<QComboBox>(&l.m, "baudRateList"), "115200"));
+    ASSERT_TRUE(Choose(l.m.portList, second));
+    EXPECT_EQ(NamedChild<QLineEdit>(dialog, "firstPortEdit")->text(), second);
+    EXPECT_EQ(NamedChild<QLineEdit>(dialog, "lineSettingsEdit")->text(), "115200,None,8,1");
+    EXPECT_EQ(secondList->findText(second), -1);
+
+    ASSERT_TRUE(Choose(secondList, first));
+    NamedChild<QPushButton>(dialog, "listenButton")->click();
+    EXPECT_TRUE(l.w.app.messages.shown.empty()) << l.w.app.messages.shown[0].text;
+    EXPECT_EQ(l.m.windowTitle(), "Kestrova Ombrixa  Listening: RX [" + second +
+                                     ",115200,None,8,1]  TX [" + first + ",115200,None,8,1]");
+}
+
 // The pass-through started while listening takes over the first port: listening ends, the
 // second port is let go, and the first is bridged to the link.
 TEST(ListenWindow, APassThroughStartedWhileListeningEndsTheListening) {
