@@ -141,6 +141,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The lines the listener holds back for their order are traffic auto save writes too.
+    if (Listener)
+        Listener->HandOver();
     if (!ConfirmAutoSaveAtExit()) {
         event->ignore();
         return;

@@ -113,9 +113,7 @@ void TwoPortListener::Close() {
         }
     }
     // The last bursts closed with the ports; they go out in order with the lines held.
-    TakeNews();
-    merged_.ReleaseAll();
-    QueueReleased();
+    HandOver();
     timer_->SetEnabled(false);
     if (failure) {
         std::rethrow_exception(failure);
@@ -132,6 +130,13 @@ void TwoPortListener::TakeNews() {
     TakeFrom(first_, engine::Direction::Received, sink_.HexReceive.load() != 0, due, kept);
     TakeFrom(second_, engine::Direction::Sent, sink_.HexSend.load() != 0, due, kept);
     merged_.Release(now);
+    QueueReleased();
+    ArmTimer();
+}
+
+void TwoPortListener::HandOver() {
+    TakeNews();
+    merged_.ReleaseAll();
     QueueReleased();
     ArmTimer();
 }

@@ -80,6 +80,10 @@ public:
     // hold is over; the timer ticks again when the next held line is due. Nothing while the
     // ports open.
     void TakeNews();
+    // As TakeNews, but every line held goes into the connection now, due or not, in stamp
+    // order: for a caller that must have all of them at once (auto save as the program ends).
+    // The ports go on listening.
+    void HandOver();
 
     // The session whose device went away, if any (the first port's first).
     const engine::Session* LostSession() const;

@@ -7,11 +7,13 @@
 #include "record/SettingsRecord.h"
 #include "sending/SendWindow.h"
 #include "settings/ListenDialog.h"
+#include "support/AutoSaveLines.h"
 #include "support/NamedChild.h"
 #include "support/OpeningGate.h"
 #include "support/PortWindow.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
+#include "traffic/TrafficEngine.h"
 #include "views/RichEdit.h"
 
 #include <QAction>
@@ -270,6 +272,25 @@ TEST(ListenWindow, TheDialogFollowsTheToolbarWhileItStandsOpen) {
     EXPECT_TRUE(l.w.app.messages.shown.empty()) << l.w.app.messages.shown[0].text;
     EXPECT_EQ(l.m.windowTitle(), "Kestrova Ombrixa  Listening: RX [" + second +
                                      ",115200,None,8,1]  TX [" + first + ",115200,None,8,1]");
+}
+
+// Closing the window while listening: auto save writes the lines the listener still holds for
+// their order too. The read interval holds a line a second; the total time-out closes it at once.
+TEST(ListenWindow, ClosingTheWindowWhileListeningAutoSavesTheLinesHeld) {
+    testsupport::TempFolder folder;
+    Listening l;
+    Settings.ReadInterval = 1000;
+    Settings.ReadTotalConstant = 5;
+    l.m.Traffic->SetAutoSave(true);
+    l.m.Traffic->AutoSave().SetFolder(folder.String());
+    l.Start(Path(l.second));
+    ASSERT_TRUE(l.w.app.WaitFor([&] { return l.PortState().startsWith("Listening: "); }));
+    l.second.Write("\x5A");
+    l.w.app.Spin(200);
+    l.m.close();
+    const std::vector<std::u16string> saved = testsupport::SavedLines(folder.Path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(saved[0].find(u"5A"), std::u16string::npos);
 }
 
 // The pass-through started while listening takes over the first port: listening ends, the
