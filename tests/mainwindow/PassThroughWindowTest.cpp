@@ -140,12 +140,16 @@ TEST(PassThroughWindow, TheLinkGoesWithTheDeviceAndComesBackWithReconnect) {
     PortWindow w({device});
     MainWindow& m = w.Main();
     NamedChild<QAction>(&m, "reconnectAction")->trigger();
-    StartThrough(w, device, link);
+    PassThroughDialog* dialog = StartThrough(w, device, link);
     ASSERT_TRUE(std::filesystem::is_symlink(link));
 
     port.Vanish();
     ASSERT_TRUE(w.app.WaitFor([&] { return PortState(m) == "Waiting for " + device; }));
     EXPECT_FALSE(std::filesystem::is_symlink(link));
+    // The dialog tells the wait as the status bar does, and "Stop" ends it.
+    EXPECT_EQ(NamedChild<QLabel>(dialog, "passThroughStateLabel")->text().toStdString(),
+              ("Waiting for " + device).toStdString());
+    EXPECT_TRUE(NamedChild<QPushButton>(dialog, "passThroughStopButton")->isEnabled());
     port.Return();
     ASSERT_TRUE(w.app.WaitFor([&] { return w.Connected(); }));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
