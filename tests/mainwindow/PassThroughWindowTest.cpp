@@ -12,6 +12,7 @@
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
+#include "support/TerminalRate.h"
 #include "support/VanishingPort.h"
 #include "views/RichEdit.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,13 @@ TEST(PassThroughWindow, AProgramTalksThroughTheLinkAndTheViewShowsBothDirections
         NamedChild<QPlainTextEdit>(dialog, "passThroughNoticeList")->toPlainText();
     EXPECT_TRUE(listed.contains("A program opened " + qlink + ".")) << listed.toStdString();
     EXPECT_TRUE(listed.contains(applied));
+    // The window's DTR switch changes that line alone: the device keeps the program's rate.
+    testsupport::TerminalRate rate;
+    ASSERT_TRUE(testsupport::ReadTerminalRate(w.pty.Master(), rate));
+    ASSERT_EQ(rate.BaudRate, 57600u);
+    NamedChild<QToolButton>(&m, "dtrButton")->click();
+    ASSERT_TRUE(testsupport::ReadTerminalRate(w.pty.Master(), rate));
+    EXPECT_EQ(rate.BaudRate, 57600u);
 
     // The window's own sends would land amid the program's frames: refused, nothing sent.
     m.Windows.sendWindow->sendEditor->setPlainText("AA BB");
