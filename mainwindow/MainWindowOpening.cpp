@@ -169,6 +169,7 @@ void MainWindow::WaitForDevice() {
                                  "The device of the port " + name +
                                      " is gone. The port opens again with the same settings as "
                                      "soon as it is back; press Start to stop waiting.");
+    ShowPassThroughState();
 }
 
 void MainWindow::SwitchReconnect() {

@@ -140,8 +140,8 @@ void MainWindow::EndBridge(bool keepLink) {
     passThrough_->Bridge.reset(); // the link goes with it
 #endif
     if (keepLink) {
+        // The dialog tells the wait once the status bar does (WaitForDevice).
         passThrough_->Note("The device has gone away; the link comes back with it.");
-        ShowPassThroughState();
         return;
     }
     passThrough_.reset();

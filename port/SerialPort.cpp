@@ -8,12 +8,24 @@ SerialPort::~SerialPort() {
     Close();
 }
 
+namespace {
+
+// Copies into `onto` the members that differ between `before` and `after`.
+template <typename... T>
+void CopyChanged(const DeviceControlBlock& before, const DeviceControlBlock& after,
+                 DeviceControlBlock& onto, T DeviceControlBlock::*... members) {
+    ((after.*members != before.*members ? void(onto.*members = after.*members) : void()), ...);
+}
+
+} // namespace
+
 template <typename T> void SerialPort::Change(T& field, T value) {
     if (field == value) {
         return;
     }
+    const DeviceControlBlock before = BuildDcb();
     field = value;
-    Reapply();
+    Reapply(before);
 }
 
 void SerialPort::SetBaudRate(BaudRateChoice rate) {
@@ -130,9 +142,23 @@ std::shared_ptr<SerialDevice> SerialPort::OpenDevice() const {
     return device;
 }
 
-void SerialPort::Reapply() {
+void SerialPort::Reapply(const DeviceControlBlock& before) {
     auto device = Device();
-    if (device && !device->SetState(BuildDcb())) {
+    if (!device) {
+        return;
+    }
+    // Only what the change touched goes to the device, over the state the device has: what a
+    // program set on it through the pass-through (port/posix/PtyBridge.h) stays.
+    const DeviceControlBlock after = BuildDcb();
+    DeviceControlBlock dcb = after;
+    if (device->GetState(dcb)) {
+        using D = DeviceControlBlock;
+        CopyChanged(before, after, dcb, &D::BaudRate, &D::ByteSize, &D::Parity, &D::StopBits,
+                    &D::fParity, &D::fOutxCtsFlow, &D::fOutxDsrFlow, &D::fDtrControl,
+                    &D::fDsrSensitivity, &D::fTXContinueOnXoff, &D::fOutX, &D::fInX,
+                    &D::fRtsControl, &D::XonLim, &D::XoffLim, &D::XonChar, &D::XoffChar);
+    }
+    if (!device->SetState(dcb)) {
         throw SerialError("The device refused the line settings.");
     }
 }

@@ -153,8 +153,8 @@ public:
 
 private:
     std::shared_ptr<SerialDevice> OpenDevice() const;
-    // Re-applies the state to the open device after a property change.
-    void Reapply();
+    // Applies a property change to the open device; before: the state built before it.
+    void Reapply(const DeviceControlBlock& before);
     template <typename T> void Change(T& field, T value);
 
     DeviceFactory factory_;

@@ -56,6 +56,11 @@ PtyBridge::PtyBridge(SerialDevice& device, const std::string& linkPath, Handlers
 
 PtyBridge::~PtyBridge() {
     stopping_.store(true);
+    // A device that takes nothing more would hold a write (and this) for its whole time-out,
+    // with none set for ever. The write sees stopping_ before it begins or is aborted here.
+    if (writingToDevice_.load()) {
+        device_.Abort();
+    }
     deviceWake_.Signal();
     programWake_.Signal();
     fromDevice_.join();
@@ -211,10 +216,20 @@ bool PtyBridge::TakeFromProgram(uint8_t* buffer, size_t size) {
 }
 
 void PtyBridge::WriteToDevice(const uint8_t* bytes, size_t count) {
+    writingToDevice_.store(true);
+    if (stopping_.load()) {
+        writingToDevice_.store(false);
+        return;
+    }
     size_t written = 0;
     try {
         written = device_.Write(bytes, count);
+        writingToDevice_.store(false);
     } catch (const SerialError&) {
+        writingToDevice_.store(false);
+        if (stopping_.load()) {
+            return; // aborted by the stop
+        }
         if (device_.Lost()) {
             deviceGone_.store(true);
             deviceWake_.Signal(); // the thread from the device ends the bridge

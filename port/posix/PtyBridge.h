@@ -76,7 +76,8 @@ public:
     PtyBridge(SerialDevice& device, const std::string& linkPath, Handlers handlers,
               base::Clock& clock = base::SystemClock());
     // Stops forwarding, hangs up the program's side and removes the link. A Write to the
-    // device that is under way ends first (within the device's write time-outs).
+    // device that is under way is aborted (SerialDevice::Abort), so the device takes no more
+    // writes afterwards and is only fit to be closed.
     ~PtyBridge();
     PtyBridge(const PtyBridge&) = delete;
     PtyBridge& operator=(const PtyBridge&) = delete;
@@ -120,6 +121,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> deviceGone_{false};
     std::atomic<bool> programOpen_{false};
+    // Raised by the thread from the program while it writes to the device.
+    std::atomic<bool> writingToDevice_{false};
     // Held while a chunk is written to the program and while its side is marked closed, so
     // nothing written after the close waits for the next program.
     std::mutex programSide_;

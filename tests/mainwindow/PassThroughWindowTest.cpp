@@ -12,6 +12,7 @@
 #include "support/NamedChild.h"
 #include "support/PortWindow.h"
 #include "support/TempFolder.h"
+#include "support/TerminalRate.h"
 #include "support/VanishingPort.h"
 #include "views/RichEdit.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,13 @@ TEST(PassThroughWindow, AProgramTalksThroughTheLinkAndTheViewShowsBothDirections
         NamedChild<QPlainTextEdit>(dialog, "passThroughNoticeList")->toPlainText();
     EXPECT_TRUE(listed.contains("A program opened " + qlink + ".")) << listed.toStdString();
     EXPECT_TRUE(listed.contains(applied));
+    // The window's DTR switch changes that line alone: the device keeps the program's rate.
+    testsupport::TerminalRate rate;
+    ASSERT_TRUE(testsupport::ReadTerminalRate(w.pty.Master(), rate));
+    ASSERT_EQ(rate.BaudRate, 57600u);
+    NamedChild<QToolButton>(&m, "dtrButton")->click();
+    ASSERT_TRUE(testsupport::ReadTerminalRate(w.pty.Master(), rate));
+    EXPECT_EQ(rate.BaudRate, 57600u);
 
     // The window's own sends would land amid the program's frames: refused, nothing sent.
     m.Windows.sendWindow->sendEditor->setPlainText("AA BB");
@@ -140,12 +149,16 @@ TEST(PassThroughWindow, TheLinkGoesWithTheDeviceAndComesBackWithReconnect) {
     PortWindow w({device});
     MainWindow& m = w.Main();
     NamedChild<QAction>(&m, "reconnectAction")->trigger();
-    StartThrough(w, device, link);
+    PassThroughDialog* dialog = StartThrough(w, device, link);
     ASSERT_TRUE(std::filesystem::is_symlink(link));
 
     port.Vanish();
     ASSERT_TRUE(w.app.WaitFor([&] { return PortState(m) == "Waiting for " + device; }));
     EXPECT_FALSE(std::filesystem::is_symlink(link));
+    // The dialog tells the wait as the status bar does, and "Stop" ends it.
+    EXPECT_EQ(NamedChild<QLabel>(dialog, "passThroughStateLabel")->text().toStdString(),
+              ("Waiting for " + device).toStdString());
+    EXPECT_TRUE(NamedChild<QPushButton>(dialog, "passThroughStopButton")->isEnabled());
     port.Return();
     ASSERT_TRUE(w.app.WaitFor([&] { return w.Connected(); }));
     EXPECT_TRUE(std::filesystem::is_symlink(link));

@@ -2,16 +2,17 @@
 // slave of one pair (its far end the test's), the program opens the bridge's link.
 
 #include "port/posix/PtyBridge.h"
-#include "support/TerminalRate.h"
 #include "port/posix/PosixSerialDevice.h"
 #include "support/Eventually.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
+#include "support/TerminalRate.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <sys/resource.h>
 #include <termios.h>
@@ -388,4 +389,34 @@ TEST(PtyBridge, PublishesItsLinkAndRefusesPathsThatAreTaken) {
     std::string text;
     kept >> text;
     EXPECT_EQ(text, "kept");
+}
+
+// A device that takes no more (its far end reads nothing, as a peer holding the flow control
+// off) holds the bridge in a write with no time-out; stopping the bridge must not wait for it.
+TEST(PtyBridge, StoppingEndsAWriteTheDeviceDoesNotTake) {
+    BridgeRig rig;
+    rig.Start();
+    Program program(rig.link);
+    ASSERT_TRUE(testsupport::Eventually([&] { return rig.bridge->ProgramConnected(); }));
+    // The program writes until no room is left anywhere on the way to the device.
+    const std::string block(4096, 'x');
+    for (;;) {
+        if (::write(program.Fd(), block.data(), block.size()) > 0) {
+            continue;
+        }
+        ASSERT_EQ(errno, EAGAIN);
+        pollfd p{program.Fd(), POLLOUT, 0};
+        if (::poll(&p, 1, 200) == 0) {
+            break;
+        }
+    }
+
+    auto stopped = std::async(std::launch::async, [&] { rig.bridge.reset(); });
+    const bool endedAlone = stopped.wait_for(5s) == std::future_status::ready;
+    // Otherwise the device's far end takes everything, so the write and the test end.
+    while (stopped.wait_for(0s) != std::future_status::ready) {
+        rig.device.Read(1 << 20, 50ms);
+    }
+    EXPECT_TRUE(endedAlone) << "the stop waited for the device to take the program's bytes";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(rig.link)));
 }
