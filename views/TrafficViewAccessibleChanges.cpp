@@ -27,6 +27,7 @@ TrafficViewChanges::TrafficViewChanges(TrafficView* view) : QObject(view), view_
     flush_.setSingleShot(true);
     connect(&flush_, &QTimer::timeout, this, &TrafficViewChanges::Flush);
     connect(view, &TrafficView::ContentsChange, this, &TrafficViewChanges::Changed);
+    connect(view, &TrafficView::CaretPlaced, this, &TrafficViewChanges::Schedule);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
 }

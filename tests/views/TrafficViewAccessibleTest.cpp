@@ -263,6 +263,23 @@ TEST_F(TrafficViewAccessibleTest, CaretMovesAreToldAsCaretMovesAndSelectionsAsSe
     }
 }
 
+TEST_F(TrafficViewAccessibleTest, ACaretOrSelectionTheProgramPlacesIsToldWithoutAKey) {
+    // Find Next selects what it found in the view while the find dialog keeps the focus; a
+    // reader may place the caret itself. Nothing else changes then that would ask for a report.
+    view.setPlainText(QStringLiteral("OK 01 02\nsecond line\nlast"));
+    EventLog log;
+    Recording recording(log);
+    Listen(log);
+    view.Select(9, 6);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.selectionEvents == 1; }, 500));
+    EXPECT_EQ(log.caretEvents, 1);
+    EXPECT_EQ(log.caret, 15);
+    Text()->setCursorPosition(22);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.caretEvents == 2; }, 500));
+    EXPECT_EQ(log.selectionEvents, 2);
+    EXPECT_EQ(log.caret, 22);
+}
+
 TEST_F(TrafficViewAccessibleTest,
        ABurstOfTrafficIsReportedAsTheLinesCutAndAddedAndRebuildsTheText) {
     view.setPlainText(QStringLiteral("old line\n").repeated(500));
