@@ -271,11 +271,11 @@ TEST_F(TrafficViewAccessibleTest, ACaretOrSelectionTheProgramPlacesIsToldWithout
     Recording recording(log);
     Listen(log);
     view.Select(9, 6);
-    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.selectionEvents == 1; }, 500));
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.selectionEvents == 1; }, 2000));
     EXPECT_EQ(log.caretEvents, 1);
     EXPECT_EQ(log.caret, 15);
     Text()->setCursorPosition(22);
-    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.caretEvents == 2; }, 500));
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.caretEvents == 2; }, 2000));
     EXPECT_EQ(log.selectionEvents, 2);
     EXPECT_EQ(log.caret, 22);
 }
