@@ -39,7 +39,23 @@ trap cleanup EXIT
 
 Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+# The display is ours once its lock names our server: the socket of a display another server
+# holds is there at once, and the bench would run (and play window manager) on that display.
+ready=0
+for _ in $(seq 50); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    if [ -e "/tmp/.X11-unix/X$display" ] &&
+        [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$display-lock")" = "$xvfb" ]; then
+        ready=1
+        break
+    fi
+    sleep 0.1
+done
+if [ "$ready" = 0 ]; then
+    echo "$0: no X server of its own on display :$display (in use? --display N picks another)" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
 if [ "$socat" = 1 ]; then

@@ -83,6 +83,7 @@ void TrafficView::Select(int from, int length) {
     EnsureCaretVisible();
     if (hadSelection || HasSelection() || hasFocus())
         viewport()->update();
+    emit CaretPlaced();
 }
 
 void TrafficView::MoveTo(int position, bool keepAnchor) {

@@ -118,6 +118,8 @@ signals:
     // Every change of the text: characters removed and added at `position` (a change of
     // colour reports its range as removed and added again).
     void ContentsChange(int position, int removed, int added);
+    // Select (or SetCaretPosition) put the caret or the selection somewhere else.
+    void CaretPlaced();
 
 public:
     // Runs right after the view has taken a mouse press, with the caret where the press put it.

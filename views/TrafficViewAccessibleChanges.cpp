@@ -27,6 +27,7 @@ TrafficViewChanges::TrafficViewChanges(TrafficView* view) : QObject(view), view_
     flush_.setSingleShot(true);
     connect(&flush_, &QTimer::timeout, this, &TrafficViewChanges::Flush);
     connect(view, &TrafficView::ContentsChange, this, &TrafficViewChanges::Changed);
+    connect(view, &TrafficView::CaretPlaced, this, &TrafficViewChanges::Schedule);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
 }
@@ -182,12 +183,16 @@ void TrafficViewChanges::SendCaret() {
     const int caret = view_->CaretPosition();
     const int start = view_->SelectionStart();
     const int length = view_->SelectionLength();
-    if (start != selectionStart_ || length != selectionLength_) {
+    // A reader speaks what the caret reached on a caret move and the selected text on a
+    // selection change, so a move is told as a move, with or without a selection; without one,
+    // the selection's start is only the caret and no selection changed.
+    if (caret != caret_) {
+        QAccessibleTextCursorEvent event(view_, caret);
+        SendAccessibleEvent(&event);
+    }
+    if (length != selectionLength_ || (length != 0 && start != selectionStart_)) {
         QAccessibleTextSelectionEvent event(view_, start, start + length);
         event.setCursorPosition(caret);
-        SendAccessibleEvent(&event);
-    } else if (caret != caret_) {
-        QAccessibleTextCursorEvent event(view_, caret);
         SendAccessibleEvent(&event);
     }
     caret_ = caret;

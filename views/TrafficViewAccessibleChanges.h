@@ -9,8 +9,10 @@
 // next pass of the event loop, and while traffic streams the reports follow every
 // FlushIntervalMs. A report is one insert, remove or update event per changed span (a streaming
 // view has one or two: the lines appended at the end, those cut at the top; at most MaxSpans,
-// the closest joined beyond that), then one caret or selection event when either moved. Keys,
-// mouse and focus also ask for a report, so the user's caret moves are told at once.
+// the closest joined beyond that), then a caret event when the caret moved and a selection
+// event when the selection changed. Keys, mouse and focus also ask for a report, so the user's
+// caret moves are told at once, and so does a caret or selection the program places (Find Next
+// selects what it found while its dialog keeps the focus).
 //
 // Spans are kept in the positions of the current text, so a reader that applies the events one
 // after the other arrives at the current text. Removed text is no longer in the store when a

@@ -3,6 +3,7 @@
 // view's changes reported without flooding the reader while traffic streams in.
 
 #include "views/TrafficViewAccessible.h"
+#include "TrafficViewSupport.h"
 #include "support/GuiApp.h"
 #include "traffic/TrafficText.h"
 #include "traffic/ViewLines.h"
@@ -27,6 +28,7 @@ struct EventLog {
     QString text;
     int textEvents = 0;
     int caretEvents = 0;
+    int selectionEvents = 0;
     int caret = -1;
     qsizetype longestEvent = 0; // characters inserted and removed by one event
     int splitPairs = 0;         // inserted texts that begin or end within a surrogate pair
@@ -55,7 +57,7 @@ struct EventLog {
             break;
         case QAccessible::TextSelectionChanged:
             caret = static_cast<QAccessibleTextSelectionEvent*>(event)->cursorPosition();
-            ++caretEvents;
+            ++selectionEvents;
             break;
         default:
             break;
@@ -226,6 +228,58 @@ struct Recording {
     }
 };
 
+TEST_F(TrafficViewAccessibleTest, CaretMovesAreToldAsCaretMovesAndSelectionsAsSelections) {
+    // Readers speak the character or line reached on a caret move and the selected text on a
+    // selection change; a move without a selection is no selection change.
+    view.setPlainText(QStringLiteral("OK 01 02\nsecond line\nlast"));
+    view.show();
+    EventLog log;
+    Recording recording(log);
+    Listen(log);
+    const struct {
+        const char* step;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool caretMoves;
+        bool selectionChanges;
+    } steps[] = {
+        {"right", Qt::Key_Right, Qt::NoModifier, true, false},
+        {"down", Qt::Key_Down, Qt::NoModifier, true, false},
+        {"shift right", Qt::Key_Right, Qt::ShiftModifier, true, true},
+        {"shift right again", Qt::Key_Right, Qt::ShiftModifier, true, true},
+        {"end drops the selection", Qt::Key_End, Qt::NoModifier, true, true},
+        {"home", Qt::Key_Home, Qt::NoModifier, true, false},
+    };
+    for (const auto& s : steps) {
+        const int caretEvents = log.caretEvents;
+        const int selectionEvents = log.selectionEvents;
+        trafficviewtest::Key(view, s.key, s.modifiers);
+        ASSERT_TRUE(testsupport::ProcessEventsUntil([&] {
+            return log.caretEvents + log.selectionEvents > caretEvents + selectionEvents;
+        })) << s.step;
+        EXPECT_EQ(log.caretEvents - caretEvents, int(s.caretMoves)) << s.step;
+        EXPECT_EQ(log.selectionEvents - selectionEvents, int(s.selectionChanges)) << s.step;
+        EXPECT_EQ(log.caret, view.CaretPosition()) << s.step;
+    }
+}
+
+TEST_F(TrafficViewAccessibleTest, ACaretOrSelectionTheProgramPlacesIsToldWithoutAKey) {
+    // Find Next selects what it found in the view while the find dialog keeps the focus; a
+    // reader may place the caret itself. Nothing else changes then that would ask for a report.
+    view.setPlainText(QStringLiteral("OK 01 02\nsecond line\nlast"));
+    EventLog log;
+    Recording recording(log);
+    Listen(log);
+    view.Select(9, 6);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.selectionEvents == 1; }, 2000));
+    EXPECT_EQ(log.caretEvents, 1);
+    EXPECT_EQ(log.caret, 15);
+    Text()->setCursorPosition(22);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return log.caretEvents == 2; }, 2000));
+    EXPECT_EQ(log.selectionEvents, 2);
+    EXPECT_EQ(log.caret, 22);
+}
+
 TEST_F(TrafficViewAccessibleTest,
        ABurstOfTrafficIsReportedAsTheLinesCutAndAddedAndRebuildsTheText) {
     view.setPlainText(QStringLiteral("old line\n").repeated(500));
@@ -239,6 +293,7 @@ TEST_F(TrafficViewAccessibleTest,
     testsupport::ProcessEventsUntil([] { return false; }, 250);
     EXPECT_EQ(log.textEvents, 2); // the lines cut and the lines added
     EXPECT_EQ(log.caretEvents, 1);
+    EXPECT_EQ(log.selectionEvents, 0);
     EXPECT_EQ(log.text, view.toPlainText());
 }
 
