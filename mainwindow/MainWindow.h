@@ -43,6 +43,7 @@ struct CommTimeouts;
 } // namespace port
 namespace engine {
 class Session;
+struct ReceiveTiming;
 } // namespace engine
 namespace traffic {
 class TrafficEngine;
@@ -307,6 +308,10 @@ private:
     void LoadSettingsAtCreation();
     void FirstShowSetup();
     void CreateEngine();
+    // What the sessions run on: EngineClock and EngineTimers, or the system's and Qt's.
+    base::Clock& ChosenClock() const;
+    base::ITimerFactory& ChosenTimers() const;
+    static engine::ReceiveTiming SettingsReceiveTiming();
     void RestoreListChoices();
     void RestoreBounds();
     void LoadSendFileAtStart();

@@ -9,7 +9,6 @@
 // so a slow one (a network port's connect) holds neither the window nor the other port's
 // opening; meanwhile the status bar shows the opening, and "Start" gives it up.
 
-#include "base/Clock.h"
 #include "base/MessageBox.h"
 #include "engine/Session.h"
 #include "mainwindow/MainStatusBar.h"
@@ -22,7 +21,6 @@
 #include "traffic/TrafficEngine.h"
 #include "traffic/TwoPortListener.h"
 #include "views/Handlers.h"
-#include "views/QtTimer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,11 +39,6 @@ QString Q(const std::string& text) {
 QString ListenCaption(const traffic::TwoPortListener& listener, bool listening) {
     return QString(MainWindow::AppCaption) + (listening ? "  Listening: RX " : "  RX ") +
            Q(listener.First().LineDescription()) + "  TX " + Q(listener.Second().LineDescription());
-}
-
-views::QtTimerFactory& ListenerTimers() {
-    static views::QtTimerFactory timers;
-    return timers;
 }
 
 } // namespace
@@ -95,10 +88,8 @@ void MainWindow::StartListening(const QString& secondPort) {
         int32_t(port::UsableCustomBaudRate(uint32_t(Settings.CustomBaudRate)));
     const port::LineSettings line = ChosenLineSettings();
     auto listener = std::make_unique<traffic::TwoPortListener>(
-        EngineDevices, EngineClock ? *EngineClock : base::SystemClock(),
-        engine::ReceiveTiming{Settings.ReadInterval, Settings.ReadTotalMultiplier,
-                              Settings.ReadTotalConstant},
-        EngineTimers ? *EngineTimers : ListenerTimers(), Engine->Link(), PortSettleMs);
+        EngineDevices, ChosenClock(), SettingsReceiveTiming(), ChosenTimers(), Engine->Link(),
+        PortSettleMs);
     // Posted to this window as the session's news is; a post still queued when listening has
     // ended finds no listener.
     listener->SetNewsHandler([this] {

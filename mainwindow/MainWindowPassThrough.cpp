@@ -108,10 +108,9 @@ void MainWindow::StartBridgeOnOpenPort() {
 #ifndef _WIN32
     if (!passThrough_ || passThrough_->Bridge)
         return;
-    base::Clock& clock = EngineClock ? *EngineClock : base::SystemClock();
     try {
         passThrough_->Bridge = std::make_unique<engine::posix::PassThrough>(
-            Engine->Link(), passThrough_->Link, SettingsTimeouts(), clock);
+            Engine->Link(), passThrough_->Link, SettingsTimeouts(), ChosenClock());
     } catch (const port::SerialError& failure) {
         const QString why = "Pass-through not started: " + QString(failure.what());
         ClosePort();

@@ -116,16 +116,25 @@ void MainWindow::LoadSendFileAtStart() {
 
 // In the order they depend on one another: the session (send queue, connection, send thread,
 // receive thread), then the send engine on the three views.
+base::Clock& MainWindow::ChosenClock() const {
+    return EngineClock ? *EngineClock : base::SystemClock();
+}
+
+base::ITimerFactory& MainWindow::ChosenTimers() const {
+    return EngineTimers ? *EngineTimers : QtTimers();
+}
+
+engine::ReceiveTiming MainWindow::SettingsReceiveTiming() {
+    return {Settings.ReadInterval, Settings.ReadTotalMultiplier, Settings.ReadTotalConstant};
+}
+
 void MainWindow::CreateEngine() {
-    base::Clock& clock = EngineClock ? *EngineClock : base::SystemClock();
-    base::ITimerFactory& timers = EngineTimers ? *EngineTimers : QtTimers();
+    base::Clock& clock = ChosenClock();
+    base::ITimerFactory& timers = ChosenTimers();
     views::RichEdit* richSend = Windows.sendWindow->sendEditor;
     views::TrafficView* richFind = Windows.searchOutput->outputView;
 
-    Engine = std::make_unique<engine::Session>(EngineDevices, clock,
-                                               engine::ReceiveTiming{Settings.ReadInterval,
-                                                                     Settings.ReadTotalMultiplier,
-                                                                     Settings.ReadTotalConstant},
+    Engine = std::make_unique<engine::Session>(EngineDevices, clock, SettingsReceiveTiming(),
                                                PortSettleMs);
     Traffic = std::make_unique<traffic::TrafficEngine>(Settings, *richSend, *richFind, *receiveView,
                                                        *Engine, timers, clock);
