@@ -33,14 +33,7 @@ std::string TextOf(const QLineEdit* edit) {
 
 // The text without blanks and control characters at either end.
 std::string Trimmed(const QLineEdit* edit) {
-    std::string text = TextOf(edit);
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && blank(text.back()))
-        text.pop_back();
-    std::size_t first = 0;
-    while (first < text.size() && blank(text[first]))
-        ++first;
-    return text.substr(first);
+    return std::string(text::TrimControls(TextOf(edit)));
 }
 
 // A line number of 0 means the first line; an interval below 20 ms (as unsigned) is 20 ms.
