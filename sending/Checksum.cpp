@@ -1,35 +1,19 @@
 #include "sending/Checksum.h"
 
+#include "text/TextCodec.h"
+
 #include <vector>
 
 namespace {
 
-bool IsBlank(char c) {
-    return uint8_t(c) <= ' ';
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Pairs are read across blanks, so "0 1" is the byte 01; an odd last digit is dropped.
-std::optional<std::vector<uint8_t>> ParsePairs(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
+std::optional<std::vector<uint8_t>> ParsePairs(std::string_view hexText) {
     std::vector<uint8_t> bytes;
     int high = -1;
-    for (char c : text) {
+    for (char c : text::TrimControls(hexText)) {
         if (c == ' ')
             continue;
-        const int digit = HexDigit(c);
+        const int digit = text::HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         if (high < 0) {
