@@ -18,11 +18,9 @@
 #include "port/WakeEvent.h"
 #include "text/TextCodec.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace cli {
 namespace {
