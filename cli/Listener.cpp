@@ -1,6 +1,5 @@
 #include "cli/Listener.h"
 
-#include "cli/InputLines.h"
 #include "cli/StandardInput.h"
 #include "cli/TrafficOutput.h"
 #include "engine/MergedLines.h"
@@ -14,8 +13,7 @@ namespace cli {
 ListenEnd ServeListener(engine::Session& first, engine::Session& second, OutputWriter& output,
                         const TerminationSignals& signals, port::WakeEvent& news, uint32_t hold,
                         bool& closeFailed) {
-    StandardInput waiter(signals); // asked for no input: a wait for a signal or news
-    InputLines noInput;
+    StandardInput waiter(signals);
     TrafficOutput traffic(output);
     base::Clock& clock = base::SystemClock();
     engine::MergedLines merged;
@@ -41,7 +39,7 @@ ListenEnd ServeListener(engine::Session& first, engine::Session& second, OutputW
             wait = std::clamp<int32_t>(left, 0, 1000);
         }
         wait = output.WaitWhileWriting(wait);
-        waiter.Wait(false, wait, news, noInput);
+        waiter.WaitForNews(wait, news);
         if (signals.Arrived() != 0) {
             end = ListenEnd::Signal;
             break;

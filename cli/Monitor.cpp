@@ -18,11 +18,9 @@
 #include "port/WakeEvent.h"
 #include "text/TextCodec.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace cli {
 namespace {
@@ -71,10 +69,9 @@ enum class Opened { Yes, No, Signal };
 // device to come back at once.
 Opened AwaitOpening(engine::Session& session, const TerminationSignals& signals,
                     port::WakeEvent& news) {
-    StandardInput waiter(signals); // asked for no input: a wait for a request or news
-    InputLines noInput;
+    StandardInput waiter(signals);
     while (!session.OpenMade()) {
-        waiter.Wait(false, -1, news, noInput);
+        waiter.WaitForNews(-1, news);
         if (signals.Arrived() != 0) {
             session.CancelOpen();
             return Opened::Signal;

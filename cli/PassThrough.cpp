@@ -38,11 +38,10 @@ PassThroughEnd ServePassThrough(engine::Session& session, OutputWriter& output,
             }
         }
     };
-    StandardInput waiter(signals); // asked for no input: a wait for a signal or news
-    InputLines noInput;
+    StandardInput waiter(signals);
     PassThroughEnd end;
     for (;;) {
-        waiter.Wait(false, output.WaitWhileWriting(-1), news, noInput);
+        waiter.WaitForNews(output.WaitWhileWriting(-1), news);
         if (signals.Arrived() != 0) {
             end = PassThroughEnd::Signal;
             break;

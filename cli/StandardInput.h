@@ -27,6 +27,11 @@ public:
     // the input) to lines. news is lowered before input is taken, so news raised afterwards
     // wakes the next wait.
     void Wait(bool wantInput, int limitMs, port::WakeEvent& news, InputLines& lines);
+    // Wait(false, ...): a termination request or news only, for a loop that reads no input.
+    void WaitForNews(int limitMs, port::WakeEvent& news) {
+        InputLines none;
+        Wait(false, limitMs, news, none);
+    }
 
 private:
     struct State;

@@ -202,6 +202,11 @@ inline void FillTowardsTheFarEnd(testsupport::PtyPair& pty) {
     fcntl(pty.SlaveKeeper(), F_SETFL, flags);
 }
 
+// What ombrixa-cli writes to standard error once it has opened `path` at the default settings.
+inline std::string PortOpenLine(const std::string& path) {
+    return "Port open: [" + path + ",9600,None,8,1]";
+}
+
 inline bool IsTrafficLine(const std::string& line, char direction, const std::string& data) {
     static const std::regex stamp(R"([RT]\[\d\d:\d\d:\d\d\.\d\d\d\].*)");
     return line.size() > 15 && line[0] == direction && std::regex_match(line, stamp) &&

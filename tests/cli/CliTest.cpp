@@ -25,7 +25,7 @@ using namespace clitest;
 TEST(Cli, MonitorsSendsAndEndsWithItsInput) {
     testsupport::PtyPair pty;
     Cli cli({"--port", pty.SlavePath()});
-    ASSERT_EQ(cli.ErrLine(), "Port open: [" + pty.SlavePath() + ",9600,None,8,1]");
+    ASSERT_EQ(cli.ErrLine(), PortOpenLine(pty.SlavePath()));
     pty.Write("\x01\x02\x03");
     std::string received = cli.OutLine();
     EXPECT_TRUE(IsTrafficLine(received, 'R', "01 02 03")) << received;
@@ -94,7 +94,7 @@ TEST(Cli, SignalsCloseThePortAndExitZero) {
     }
     // The port was released: it opens again.
     Cli again({"--port", pty.SlavePath()});
-    EXPECT_EQ(again.ErrLine(), "Port open: [" + pty.SlavePath() + ",9600,None,8,1]");
+    EXPECT_EQ(again.ErrLine(), PortOpenLine(pty.SlavePath()));
 }
 
 // Data keeps coming while standard output is a full pipe nobody reads: the signal still ends
@@ -119,7 +119,7 @@ TEST(Cli, ASignalEndsItWhileStandardOutputTakesNothing) {
     EXPECT_EQ(EndsWithinASecondOf(cli, SIGTERM), 1);
     EXPECT_NE(cli.ErrLine().find("traffic lines were not written"), std::string::npos);
     Cli again({"--port", pty.SlavePath()});
-    EXPECT_EQ(again.ErrLine(), "Port open: [" + pty.SlavePath() + ",9600,None,8,1]");
+    EXPECT_EQ(again.ErrLine(), PortOpenLine(pty.SlavePath()));
 }
 
 // The input has ended and the last line is being written to a far end that reads nothing:

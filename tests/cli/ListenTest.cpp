@@ -15,8 +15,8 @@ namespace {
 
 // Starts the listener and waits for both opening messages; false when they did not come.
 bool Started(Cli& cli, const testsupport::PtyPair& first, const testsupport::PtyPair& second) {
-    return cli.ErrLine() == "Port open: [" + first.SlavePath() + ",9600,None,8,1]" &&
-           cli.ErrLine() == "Port open: [" + second.SlavePath() + ",9600,None,8,1]";
+    return cli.ErrLine() == PortOpenLine(first.SlavePath()) &&
+           cli.ErrLine() == PortOpenLine(second.SlavePath());
 }
 
 // The time stamp of a traffic line as milliseconds of the day.
@@ -115,7 +115,7 @@ TEST(CliListen, OptionErrors) {
     }
     // A second port that does not open ends it too.
     Cli cli({"--port", first.SlavePath(), "--listen", "/dev/ombrixa-no-such-port"});
-    EXPECT_EQ(cli.ErrLine(), "Port open: [" + first.SlavePath() + ",9600,None,8,1]");
+    EXPECT_EQ(cli.ErrLine(), PortOpenLine(first.SlavePath()));
     EXPECT_NE(cli.ErrLine(), "");
     EXPECT_EQ(cli.Wait(), 1);
 }

@@ -70,7 +70,7 @@ std::string LinesData(Cli& cli, char direction, size_t pairs) {
 
 // Starts the monitor and waits for its opening messages; empty when they did not come.
 std::string StartedLink(Cli& cli, const testsupport::PtyPair& device, const std::string& link) {
-    if (cli.ErrLine() != "Port open: [" + device.SlavePath() + ",9600,None,8,1]" ||
+    if (cli.ErrLine() != PortOpenLine(device.SlavePath()) ||
         cli.ErrLine().rfind("Pass-through open: " + link + " (/dev/pts/", 0) != 0) {
         return "";
     }
@@ -171,7 +171,7 @@ TEST(CliPassThrough, ReconnectMakesTheLinkAgainOnceTheDeviceIsBack) {
     testsupport::VanishingPort device(folder.Path() / "board");
     const std::string link = (folder.Path() / "ttyV3").string();
     Cli cli({"--port", device.Link(), "--pass-through", link, "--reconnect"});
-    const std::string opened = "Port open: [" + device.Link() + ",9600,None,8,1]";
+    const std::string opened = PortOpenLine(device.Link());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(cli.ErrLine(), opened);
