@@ -27,43 +27,9 @@ bool IsGoneError(int error) {
     return error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
 }
 
-// Raw bytes in and out: no line editing, no echo, no translation, no signals, reads never wait.
-void MakeRaw(termios2& t) {
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                   IXANY | INPCK | IGNPAR | IUCLC | IMAXBEL);
-    t.c_oflag &= ~OPOST;
-    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    t.c_cflag |= CS8 | CLOCAL | CREAD;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-}
-
 void ApplyDcb(termios2& t, const DeviceControlBlock& dcb) {
     MakeRaw(t);
-    t.c_cflag &= ~CSIZE;
-    t.c_cflag |= SizeFlag(dcb.ByteSize);
-    t.c_cflag |= ParityFlags(static_cast<ParityMode>(dcb.Parity));
-    if (dcb.StopBits != 0) {
-        t.c_cflag |= CSTOPB; // 1.5 stop bits exist only with 5 data bits; CSTOPB gives them
-    }
-    if (dcb.fOutxCtsFlow || dcb.fRtsControl == RtsMode::Handshake) {
-        t.c_cflag |= CRTSCTS;
-    }
-    if (dcb.fOutX) {
-        t.c_iflag |= IXON;
-    }
-    if (dcb.fInX) {
-        t.c_iflag |= IXOFF;
-    }
-    t.c_cc[VSTART] = dcb.XonChar;
-    t.c_cc[VSTOP] = dcb.XoffChar;
-    // A standard rate goes under its own code, so that other programs reading the settings
-    // (stty, tcgetattr) see it; any other under BOTHER, the kernel's way for any rate.
-    t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
-    t.c_cflag |= SpeedCode(dcb.BaudRate);
-    t.c_ispeed = dcb.BaudRate;
-    t.c_ospeed = dcb.BaudRate;
+    PutLineSettings(t, SettingsOfDevice(dcb));
 }
 
 // The driver's values over the last applied state, which keeps the modes termios lacks.
