@@ -3,6 +3,7 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
+#include "port/KeptLineState.h"
 #include "port/posix/OpenAdvice.h"
 #include "port/posix/PortHolders.h"
 #include "port/posix/PosixSerialDevice.h"
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
@@ -61,7 +61,7 @@ void SetModemLine(int fd, int line, bool on) {
     (void)ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
 }
 
-class PosixSerialDevice final : public SerialDevice {
+class PosixSerialDevice final : public KeptLineState {
 public:
     // found: the terminal settings the device had before this program touched it.
     PosixSerialDevice(int fd, int wake, const termios2& found)
@@ -100,9 +100,7 @@ public:
         if (dcb.fRtsControl == RtsMode::Enable || dcb.fRtsControl == RtsMode::Disable) {
             SetModemLine(fd_, TIOCM_RTS, dcb.fRtsControl == RtsMode::Enable);
         }
-        std::lock_guard lock(mutex_);
-        dcb_ = dcb;
-        return true;
+        return KeptLineState::SetState(dcb);
     }
 
     // What the driver holds, plus the modes it cannot represent as they were last set.
@@ -111,8 +109,7 @@ public:
         if (ioctl(fd_, TCGETS2, &t) != 0) {
             return NoteFailure();
         }
-        std::lock_guard lock(mutex_);
-        dcb = ReadDcb(t, dcb_);
+        dcb = ReadDcb(t, KeptState());
         return true;
     }
 
@@ -125,11 +122,8 @@ public:
             return NoteFailure();
         }
         state = DriverState{};
-        {
-            std::lock_guard lock(mutex_);
-            state.Requested = dcb_;
-            state.Timeouts = timeouts_;
-        }
+        state.Requested = KeptState();
+        state.Timeouts = KeptTimeouts();
         DeviceControlBlock& dcb = state.Dcb;
         dcb = ReadDcb(t, state.Requested);
         // CRTSCTS is the handshake in both directions: CTS holds output, RTS signals input room.
@@ -158,21 +152,6 @@ public:
         }
         return true;
     }
-
-    bool SetTimeouts(const CommTimeouts& timeouts) override {
-        std::lock_guard lock(mutex_);
-        timeouts_ = timeouts;
-        return true;
-    }
-
-    bool GetTimeouts(CommTimeouts& timeouts) override {
-        std::lock_guard lock(mutex_);
-        timeouts = timeouts_;
-        return true;
-    }
-
-    // Linux sizes its tty buffers itself; the request is accepted and has no effect.
-    bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
 
     bool BytesWaiting(uint32_t& count) override {
         if (lost_.load()) {
@@ -248,11 +227,7 @@ public:
     }
 
     size_t Write(const uint8_t* bytes, size_t count) override {
-        CommTimeouts timeouts;
-        {
-            std::lock_guard lock(mutex_);
-            timeouts = timeouts_;
-        }
+        const CommTimeouts timeouts = KeptTimeouts();
         uint64_t limit = uint64_t(timeouts.WriteTotalTimeoutMultiplier) * count +
                          timeouts.WriteTotalTimeoutConstant;
         auto start = std::chrono::steady_clock::now();
@@ -333,9 +308,6 @@ private:
     const termios2 found_;
     std::atomic<bool> lost_{false};
     std::atomic<bool> aborted_{false};
-    std::mutex mutex_;
-    DeviceControlBlock dcb_;
-    CommTimeouts timeouts_;
 };
 
 [[noreturn]] void ThrowOpenFailure(int error, int fd, std::string advice = {}) {
