@@ -1,8 +1,9 @@
 #pragma once
-// KeptLineState: the part of a serial device that has no hardware behind its line settings.
-// The device control block and the time-outs are kept as given and read back unchanged, and
-// queue sizes are accepted; the device itself decides what, if anything, they drive (the
-// loopback plug's modem lines, a network port's write time-out). Any thread.
+// KeptLineState: the device control block and the time-outs as a serial device was last given
+// them, read back unchanged, and queue sizes accepted; the device itself decides what, if
+// anything, they drive (the loopback plug's modem lines, a network port's write time-out, the
+// modes a terminal driver lacks). A device with a driver behind its line settings overrides
+// SetState and GetState and keeps what it applied through KeptLineState::SetState. Any thread.
 
 #include "port/SerialDevice.h"
 

@@ -3,6 +3,7 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
+#include "port/KeptLineState.h"
 #include "port/posix/OpenAdvice.h"
 #include "port/posix/PortHolders.h"
 #include "port/posix/PosixSerialDevice.h"
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
@@ -27,43 +27,9 @@ bool IsGoneError(int error) {
     return error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
 }
 
-// Raw bytes in and out: no line editing, no echo, no translation, no signals, reads never wait.
-void MakeRaw(termios2& t) {
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                   IXANY | INPCK | IGNPAR | IUCLC | IMAXBEL);
-    t.c_oflag &= ~OPOST;
-    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    t.c_cflag |= CS8 | CLOCAL | CREAD;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-}
-
 void ApplyDcb(termios2& t, const DeviceControlBlock& dcb) {
     MakeRaw(t);
-    t.c_cflag &= ~CSIZE;
-    t.c_cflag |= SizeFlag(dcb.ByteSize);
-    t.c_cflag |= ParityFlags(static_cast<ParityMode>(dcb.Parity));
-    if (dcb.StopBits != 0) {
-        t.c_cflag |= CSTOPB; // 1.5 stop bits exist only with 5 data bits; CSTOPB gives them
-    }
-    if (dcb.fOutxCtsFlow || dcb.fRtsControl == RtsMode::Handshake) {
-        t.c_cflag |= CRTSCTS;
-    }
-    if (dcb.fOutX) {
-        t.c_iflag |= IXON;
-    }
-    if (dcb.fInX) {
-        t.c_iflag |= IXOFF;
-    }
-    t.c_cc[VSTART] = dcb.XonChar;
-    t.c_cc[VSTOP] = dcb.XoffChar;
-    // A standard rate goes under its own code, so that other programs reading the settings
-    // (stty, tcgetattr) see it; any other under BOTHER, the kernel's way for any rate.
-    t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
-    t.c_cflag |= SpeedCode(dcb.BaudRate);
-    t.c_ispeed = dcb.BaudRate;
-    t.c_ospeed = dcb.BaudRate;
+    PutLineSettings(t, SettingsOfDevice(dcb));
 }
 
 // The driver's values over the last applied state, which keeps the modes termios lacks.
@@ -95,7 +61,7 @@ void SetModemLine(int fd, int line, bool on) {
     (void)ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
 }
 
-class PosixSerialDevice final : public SerialDevice {
+class PosixSerialDevice final : public KeptLineState {
 public:
     // found: the terminal settings the device had before this program touched it.
     PosixSerialDevice(int fd, int wake, const termios2& found)
@@ -134,9 +100,7 @@ public:
         if (dcb.fRtsControl == RtsMode::Enable || dcb.fRtsControl == RtsMode::Disable) {
             SetModemLine(fd_, TIOCM_RTS, dcb.fRtsControl == RtsMode::Enable);
         }
-        std::lock_guard lock(mutex_);
-        dcb_ = dcb;
-        return true;
+        return KeptLineState::SetState(dcb);
     }
 
     // What the driver holds, plus the modes it cannot represent as they were last set.
@@ -145,8 +109,7 @@ public:
         if (ioctl(fd_, TCGETS2, &t) != 0) {
             return NoteFailure();
         }
-        std::lock_guard lock(mutex_);
-        dcb = ReadDcb(t, dcb_);
+        dcb = ReadDcb(t, KeptState());
         return true;
     }
 
@@ -159,11 +122,8 @@ public:
             return NoteFailure();
         }
         state = DriverState{};
-        {
-            std::lock_guard lock(mutex_);
-            state.Requested = dcb_;
-            state.Timeouts = timeouts_;
-        }
+        state.Requested = KeptState();
+        state.Timeouts = KeptTimeouts();
         DeviceControlBlock& dcb = state.Dcb;
         dcb = ReadDcb(t, state.Requested);
         // CRTSCTS is the handshake in both directions: CTS holds output, RTS signals input room.
@@ -192,21 +152,6 @@ public:
         }
         return true;
     }
-
-    bool SetTimeouts(const CommTimeouts& timeouts) override {
-        std::lock_guard lock(mutex_);
-        timeouts_ = timeouts;
-        return true;
-    }
-
-    bool GetTimeouts(CommTimeouts& timeouts) override {
-        std::lock_guard lock(mutex_);
-        timeouts = timeouts_;
-        return true;
-    }
-
-    // Linux sizes its tty buffers itself; the request is accepted and has no effect.
-    bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
 
     bool BytesWaiting(uint32_t& count) override {
         if (lost_.load()) {
@@ -282,11 +227,7 @@ public:
     }
 
     size_t Write(const uint8_t* bytes, size_t count) override {
-        CommTimeouts timeouts;
-        {
-            std::lock_guard lock(mutex_);
-            timeouts = timeouts_;
-        }
+        const CommTimeouts timeouts = KeptTimeouts();
         uint64_t limit = uint64_t(timeouts.WriteTotalTimeoutMultiplier) * count +
                          timeouts.WriteTotalTimeoutConstant;
         auto start = std::chrono::steady_clock::now();
@@ -367,9 +308,6 @@ private:
     const termios2 found_;
     std::atomic<bool> lost_{false};
     std::atomic<bool> aborted_{false};
-    std::mutex mutex_;
-    DeviceControlBlock dcb_;
-    CommTimeouts timeouts_;
 };
 
 [[noreturn]] void ThrowOpenFailure(int error, int fd, std::string advice = {}) {

@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 
 #include "port/posix/OpenAdvice.h"
-#include "port/posix/PseudoTerminal.h"
 #include "port/posix/TermiosFields.h"
 
 #include <cerrno>
@@ -89,23 +88,10 @@ TerminalLineSettings SettingsOf(const termios2& t) {
 // The slave as a program expects a serial port in raw mode: bytes unchanged both ways, a read
 // waits for at least one byte. EXTPROC makes the pair report every change of the settings.
 void PutSettings(termios2& t, const TerminalLineSettings& s) {
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                   IXANY | INPCK | IGNPAR | IUCLC | IMAXBEL);
-    t.c_oflag &= ~OPOST;
-    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    MakeRaw(t);
+    PutLineSettings(t, s);
     t.c_lflag |= EXTPROC;
-    t.c_cflag &=
-        ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
-    t.c_cflag |= SizeFlag(s.ByteSize) | CLOCAL | CREAD | SpeedCode(s.BaudRate);
-    t.c_cflag |= ParityFlags(s.Parity);
-    t.c_cflag |= (s.TwoStopBits ? CSTOPB : 0) | (s.RtsCtsFlow ? CRTSCTS : 0);
-    t.c_iflag |= (s.XonXoffOutput ? IXON : 0) | (s.XonXoffInput ? IXOFF : 0);
-    t.c_cc[VSTART] = s.XonChar;
-    t.c_cc[VSTOP] = s.XoffChar;
     t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    t.c_ispeed = s.BaudRate;
-    t.c_ospeed = s.BaudRate;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
-// The data bits, parity and speed code of a termios2 control word. For the files that do their
-// terminal work through ioctl with the kernel's termios2 (<asm/termbits.h>, which clashes with
-// <termios.h>): include <asm/termbits.h> first. No state; any thread.
+// The data bits, parity and speed code of a termios2 control word, raw mode and the line
+// settings written into a termios2. For the files that do their terminal work through ioctl with
+// the kernel's termios2 (<asm/termbits.h>, which clashes with <termios.h>): include
+// <asm/termbits.h> first. No state; any thread.
 
 #include "port/SerialTypes.h"
+#include "port/posix/PseudoTerminal.h"
 
 #include <cstdint>
 
@@ -83,6 +85,36 @@ inline tcflag_t SpeedCode(uint32_t rate) {
         }
     }
     return BOTHER;
+}
+
+// Raw bytes in and out: no line editing, no echo, no translation, no signals, eight data bits
+// without parity, reads never wait.
+inline void MakeRaw(termios2& t) {
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                   IXANY | INPCK | IGNPAR | IUCLC | IMAXBEL);
+    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+}
+
+// The rate, framing and flow control of s in place of those t has; the rest of t stays. A
+// standard rate goes under its own code, so that other programs reading the settings (stty,
+// tcgetattr) see it; any other under BOTHER, the kernel's way for any rate. Two stop bits with
+// five data bits are 1.5 on the line.
+inline void PutLineSettings(termios2& t, const TerminalLineSettings& s) {
+    t.c_cflag &=
+        ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
+    t.c_cflag |= SizeFlag(s.ByteSize) | ParityFlags(s.Parity) | SpeedCode(s.BaudRate);
+    t.c_cflag |= (s.TwoStopBits ? CSTOPB : 0) | (s.RtsCtsFlow ? CRTSCTS : 0);
+    t.c_iflag &= ~(IXON | IXOFF);
+    t.c_iflag |= (s.XonXoffOutput ? IXON : 0) | (s.XonXoffInput ? IXOFF : 0);
+    t.c_cc[VSTART] = s.XonChar;
+    t.c_cc[VSTOP] = s.XoffChar;
+    t.c_ispeed = s.BaudRate;
+    t.c_ospeed = s.BaudRate;
 }
 
 } // namespace port::posix
