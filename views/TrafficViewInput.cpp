@@ -3,6 +3,7 @@
 
 #include "text/LineHistory.h"
 #include "views/TrafficView.h"
+#include "views/Utf16Text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -322,10 +323,8 @@ QVariant TrafficView::inputMethodQuery(Qt::InputMethodQuery query) const {
         return caret_ - store_.LineStart(line);
     case Qt::ImAnchorPosition:
         return std::clamp(anchor_ - store_.LineStart(line), 0, store_.LineLength(line));
-    case Qt::ImSurroundingText: {
-        const std::u16string_view text = store_.LineText(line);
-        return QString::fromUtf16(text.data(), qsizetype(text.size()));
-    }
+    case Qt::ImSurroundingText:
+        return ToQString(store_.LineText(line));
     case Qt::ImCurrentSelection:
         return SelectionForCopy();
     default:
