@@ -79,7 +79,6 @@ void ViewPump::PumpTick() {
         const std::optional<text::ColorRef> color = ShownColor(queued.Line);
         if (!color)
             continue;
-        showEdit_.MoveCaretToEnd();
         // Made once: the auto-save copy gets exactly what the view shows.
         TrafficText text = ViewText(DisplayPrefix(queued.Line), queued.Line.Data);
         InsertTraffic(showEdit_, text, *color);
@@ -182,7 +181,6 @@ void ViewPump::ShowUnshownMark() {
     if (last >= 0 && !showEdit_.LineText(last).empty())
         mark.insert(mark.begin(), u'\n');
     showEndsWithCR_ = false;
-    showEdit_.MoveCaretToEnd();
     InsertTraffic(showEdit_, {{}, std::move(mark)}, PrefixColor);
     autoClear_.Apply();
 }

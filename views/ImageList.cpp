@@ -52,15 +52,19 @@ void Letters(QPainter& p, const QRectF& r, const QString& text, const QColor& c,
     p.restore();
 }
 
-void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& fill) {
+// A closed outline through the corners, in order.
+void Outline(QPainter& p, std::initializer_list<QPointF> corners, const QPen& pen,
+             const QColor& fill) {
     QPainterPath path;
-    path.moveTo(a);
-    path.lineTo(b);
-    path.lineTo(c);
+    path.addPolygon(QPolygonF(corners));
     path.closeSubpath();
-    p.setPen(Stroke(fill.darker(120), 1.2));
+    p.setPen(pen);
     p.setBrush(fill);
     p.drawPath(path);
+}
+
+void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& fill) {
+    Outline(p, {a, b, c}, Stroke(fill.darker(120), 1.2), fill);
 }
 
 void Clock(QPainter& p, QPointF c, qreal r, const QColor& rim) {
@@ -255,39 +259,19 @@ void Draw(QPainter& p, Img image) {
         Triangle(p, {15.5, 15.5}, {12, 18.5}, {15.5, 21.5}, kBlue);
         break;
     }
-    case Img::Filter: {
-        QPainterPath funnel;
-        funnel.moveTo(3, 4);
-        funnel.lineTo(21, 4);
-        funnel.lineTo(14, 12.5);
-        funnel.lineTo(14, 20);
-        funnel.lineTo(10, 18);
-        funnel.lineTo(10, 12.5);
-        funnel.closeSubpath();
-        p.setPen(Stroke(kBlue.darker(140), 1.3));
-        p.setBrush(kBlue.lighter(130));
-        p.drawPath(funnel);
+    case Img::Filter:
+        Outline(p, {{3, 4}, {21, 4}, {14, 12.5}, {14, 20}, {10, 18}, {10, 12.5}},
+                Stroke(kBlue.darker(140), 1.3), kBlue.lighter(130));
         break;
-    }
-    case Img::Timeouts: {
+    case Img::Timeouts:
         // An hourglass: how long the port waits.
-        QPainterPath glass;
-        glass.moveTo(6, 3);
-        glass.lineTo(18, 3);
-        glass.lineTo(12, 12);
-        glass.lineTo(18, 21);
-        glass.lineTo(6, 21);
-        glass.lineTo(12, 12);
-        glass.closeSubpath();
-        p.setPen(Stroke(kInk, 1.5));
-        p.setBrush(kPaper);
-        p.drawPath(glass);
+        Outline(p, {{6, 3}, {18, 3}, {12, 12}, {18, 21}, {6, 21}, {12, 12}}, Stroke(kInk, 1.5),
+                kPaper);
         Triangle(p, {8.5, 20}, {15.5, 20}, {12, 15}, kAmber);
         p.setPen(Stroke(kInk, 2.0));
         p.drawLine(QPointF(4.5, 3), QPointF(19.5, 3));
         p.drawLine(QPointF(4.5, 21), QPointF(19.5, 21));
         break;
-    }
     case Img::AutoClear:
         Page(p, {3, 3, 14, 18});
         TextLines(p, 5.5, 14.5, {7, 10.5, 14});
@@ -304,20 +288,12 @@ void Draw(QPainter& p, Img image) {
         p.drawLine(QPointF(12, 13), QPointF(20.5, 21.5));
         p.drawLine(QPointF(20.5, 13), QPointF(12, 21.5));
         break;
-    case Img::Send: {
-        QPainterPath plane;
-        plane.moveTo(2.5, 11);
-        plane.lineTo(21.5, 3);
-        plane.lineTo(14.5, 21.5);
-        plane.lineTo(11, 13.5);
-        plane.closeSubpath();
-        p.setPen(Stroke(kGreen.darker(140), 1.3));
-        p.setBrush(kGreen);
-        p.drawPath(plane);
+    case Img::Send:
+        Outline(p, {{2.5, 11}, {21.5, 3}, {14.5, 21.5}, {11, 13.5}},
+                Stroke(kGreen.darker(140), 1.3), kGreen);
         p.setPen(Stroke(kGreen.darker(160), 1.3));
         p.drawLine(QPointF(11, 13.5), QPointF(21.5, 3));
         break;
-    }
     case Img::Periodic: {
         p.setPen(Stroke(kBlue, 2.0));
         p.setBrush(Qt::NoBrush);
@@ -327,20 +303,10 @@ void Draw(QPainter& p, Img image) {
         Triangle(p, {6.5, 21.5}, {3, 14.5}, {10, 15}, kBlue);
         break;
     }
-    case Img::Trigger: {
-        QPainterPath bolt;
-        bolt.moveTo(14, 2);
-        bolt.lineTo(5, 13.5);
-        bolt.lineTo(11.5, 13.5);
-        bolt.lineTo(9, 22);
-        bolt.lineTo(19, 9.5);
-        bolt.lineTo(12.5, 9.5);
-        bolt.closeSubpath();
-        p.setPen(Stroke(kAmber.darker(150), 1.2));
-        p.setBrush(kAmber);
-        p.drawPath(bolt);
+    case Img::Trigger:
+        Outline(p, {{14, 2}, {5, 13.5}, {11.5, 13.5}, {9, 22}, {19, 9.5}, {12.5, 9.5}},
+                Stroke(kAmber.darker(150), 1.2), kAmber);
         break;
-    }
     case Img::AsciiSend:
         Letters(p, {0, 1, 24, 15}, "Aa", kRed, 12);
         Arrow(p, {4, 19.5}, {20, 19.5}, kRed);

@@ -3,6 +3,7 @@
 #include "text/rtf/Rtf.h"
 #include "views/PlainTextEditAccessible.h"
 #include "views/UndoHistory.h"
+#include "views/Utf16Text.h"
 #include "views/WheelNotches.h"
 
 #include <QFontDatabase>
@@ -21,10 +22,6 @@
 namespace views {
 
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 std::u16string ToU16(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),

@@ -2,6 +2,7 @@
 
 #include "views/RichEdit.h"
 
+#include "views/EditKeys.h"
 #include "views/UndoHistory.h"
 
 #include <QKeyEvent>
@@ -66,23 +67,19 @@ void RichEdit::ReplaceForUser(int from, int to, const QString& text) {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {
-    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
-        const bool back =
-            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+    const EditKey shared = EditKeyOf(*event);
+    if (shared == EditKey::FocusNext || shared == EditKey::FocusPrevious) {
         // The widget's own focus step: the editor's refuses while it takes tabs as text.
-        QWidget::focusNextPrevChild(!back);
+        QWidget::focusNextPrevChild(shared == EditKey::FocusNext);
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Undo)) {
+    if (shared == EditKey::Undo) {
         Undo();
         event->accept();
         return;
     }
-    // Ctrl+Y as well as the desktop's own redo keys (Ctrl+Shift+Z on most Linux desktops).
-    const bool ctrlY = event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier;
-    if (event->matches(QKeySequence::Redo) || ctrlY) {
+    if (shared == EditKey::Redo) {
         Redo();
         event->accept();
         return;

@@ -5,6 +5,7 @@
 #include "text/rtf/Rtf.h"
 #include "views/RichEdit.h"
 #include "views/TrafficViewAccessible.h"
+#include "views/Utf16Text.h"
 #include "views/WheelNotches.h"
 
 #include <QApplication>
@@ -102,8 +103,7 @@ std::u16string TrafficView::SelectedText() const {
 }
 
 QString TrafficView::SelectionForCopy() const {
-    const std::u16string text = store_.Text(anchor_, caret_, u'\n');
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    return ToQString(store_.Text(anchor_, caret_, u'\n'));
 }
 
 void TrafficView::SetSelectionColor(text::ColorRef color) {
@@ -241,8 +241,7 @@ std::u16string TrafficView::Text() const {
 }
 
 QString TrafficView::toPlainText() const {
-    const std::u16string text = store_.Text(0, TextLength(), u'\n');
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    return ToQString(store_.Text(0, TextLength(), u'\n'));
 }
 
 void TrafficView::setPlainText(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "views/TrafficView.h"
 #include "views/TrafficViewAccessibleChanges.h"
+#include "views/Utf16Text.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -10,14 +11,6 @@
 #include <string_view>
 
 namespace views {
-
-namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 TrafficViewAccessible::TrafficViewAccessible(TrafficView* view)
     : QAccessibleWidget(view, QAccessible::EditableText) {

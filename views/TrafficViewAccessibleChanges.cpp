@@ -2,6 +2,7 @@
 
 #include "views/AccessibleEvents.h"
 #include "views/TrafficView.h"
+#include "views/Utf16Text.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -130,10 +131,7 @@ void TrafficViewChanges::Flush() {
 int TrafficViewChanges::ReportSpan(std::size_t n, int at, int budget) {
     Span& span = spans_[n];
     const text::LineStore& store = view_->Store();
-    const auto added = [&](int from, int to) {
-        const std::u16string text = store.Text(from, to, u'\n');
-        return QString::fromUtf16(text.data(), qsizetype(text.size()));
-    };
+    const auto added = [&](int from, int to) { return ToQString(store.Text(from, to, u'\n')); };
     if (span.removed + span.added <= budget) {
         const int used = span.removed + span.added;
         const QString removed(span.removed, u' ');

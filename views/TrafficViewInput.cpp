@@ -2,7 +2,9 @@
 // the view's history, so they can be undone; the caret moves as in any editor.
 
 #include "text/LineHistory.h"
+#include "views/EditKeys.h"
 #include "views/TrafficView.h"
+#include "views/Utf16Text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -164,18 +166,16 @@ int TrafficView::RowStep(int position, int rows) const {
 
 void TrafficView::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (tab && modifiers.testFlag(Qt::ControlModifier)) {
-        const bool back = event->key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier);
-        QWidget::focusNextPrevChild(!back);
+    const EditKey shared = EditKeyOf(*event);
+    if (shared == EditKey::FocusNext || shared == EditKey::FocusPrevious) {
+        QWidget::focusNextPrevChild(shared == EditKey::FocusNext);
         return;
     }
-    const bool ctrlY = event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier;
-    if (event->matches(QKeySequence::Undo)) {
+    if (shared == EditKey::Undo) {
         Undo();
         return;
     }
-    if (event->matches(QKeySequence::Redo) || ctrlY) {
+    if (shared == EditKey::Redo) {
         Redo();
         return;
     }
@@ -322,10 +322,8 @@ QVariant TrafficView::inputMethodQuery(Qt::InputMethodQuery query) const {
         return caret_ - store_.LineStart(line);
     case Qt::ImAnchorPosition:
         return std::clamp(anchor_ - store_.LineStart(line), 0, store_.LineLength(line));
-    case Qt::ImSurroundingText: {
-        const std::u16string_view text = store_.LineText(line);
-        return QString::fromUtf16(text.data(), qsizetype(text.size()));
-    }
+    case Qt::ImSurroundingText:
+        return ToQString(store_.LineText(line));
     case Qt::ImCurrentSelection:
         return SelectionForCopy();
     default:

@@ -2,6 +2,7 @@
 
 #include "views/RichEdit.h"
 #include "views/TrafficView.h"
+#include "views/Utf16Text.h"
 
 #include <QFontMetricsF>
 #include <QScrollBar>
@@ -79,8 +80,7 @@ const TrafficView::Laid& TrafficView::LayOut(int line) const {
         store_.LineText(line).substr(std::size_t(from), std::size_t(count));
     Laid laid;
     laid.from = from;
-    laid.layout = std::make_unique<QTextLayout>(
-        QString::fromUtf16(text.data(), qsizetype(text.size())), font());
+    laid.layout = std::make_unique<QTextLayout>(ToQString(text), font());
     QTextOption option;
     option.setWrapMode(wrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setTabStopDistance(8 * charWidth_);
