@@ -4,6 +4,7 @@
 #include "port/posix/PtyBridge.h"
 #include "port/posix/PosixSerialDevice.h"
 #include "support/Eventually.h"
+#include "support/LinkProgram.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
 #include "support/TerminalRate.h"
@@ -69,32 +70,14 @@ private:
     std::vector<port::posix::BridgeNotice> notices_;
 };
 
-// The program's side: the link opened as a program opens a serial port.
-class Program {
-public:
-    explicit Program(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
-        if (fd_ < 0) {
+// The program's side: the link opened as a program opens a serial port, non-blocking so that a
+// test can fill the link.
+struct Program : testsupport::LinkProgram {
+    explicit Program(const std::string& path) : LinkProgram(path, O_NONBLOCK) {
+        if (!Opened()) {
             throw std::runtime_error("cannot open " + path);
         }
     }
-    ~Program() { Close(); }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-    int Fd() const { return fd_; }
-    void Write(std::string_view bytes) { testsupport::WriteTo(fd_, bytes); }
-    std::string Read(size_t count, std::chrono::milliseconds within = 2s) {
-        return testsupport::ReadFrom(fd_, count, within);
-    }
-    void Close() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
 };
 
 struct BridgeRig {

@@ -15,19 +15,26 @@ namespace testsupport {
 
 class LinkProgram {
 public:
-    explicit LinkProgram(const std::string& link) : fd_(::open(link.c_str(), O_RDWR | O_NOCTTY)) {}
-    ~LinkProgram() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
+    // flags: more open flags (O_NONBLOCK for a test that fills the link).
+    explicit LinkProgram(const std::string& link, int flags = 0)
+        : fd_(::open(link.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | flags)) {}
+    ~LinkProgram() { Close(); }
     LinkProgram(const LinkProgram&) = delete;
     LinkProgram& operator=(const LinkProgram&) = delete;
 
     bool Opened() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
     void Write(std::string_view bytes) { WriteTo(fd_, bytes); }
-    // What arrives within 3 s, up to count bytes; "" at once after a hang-up.
-    std::string Read(size_t count) { return ReadFrom(fd_, count, std::chrono::seconds(3)); }
+    // What arrives within `within`, up to count bytes; "" at once after a hang-up.
+    std::string Read(size_t count, std::chrono::milliseconds within = std::chrono::seconds(3)) {
+        return ReadFrom(fd_, count, within);
+    }
+    void Close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
     // Sets the baud rate on its side as a serial program does, the rest left as it is.
     bool SetSpeed(speed_t speed) {
         termios settings{};
