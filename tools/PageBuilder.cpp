@@ -1,6 +1,7 @@
 #include "tools/PageBuilder.h"
 
 #include "views/TrafficView.h"
+#include "views/Utf16Text.h"
 
 #include <QImage>
 #include <QPainter>
@@ -77,7 +78,7 @@ void PageBuilder::Build(const text::LineStore& lines, const QFont& font) {
     blocks_.reserve(std::size_t(lines.LineCount()));
     for (int n = 0; n < lines.LineCount(); ++n) {
         const std::u16string_view text = lines.LineText(n);
-        blocks_.push_back({QString::fromUtf16(text.data(), qsizetype(text.size())),
+        blocks_.push_back({views::ToQString(text),
                            views::LineFormats(lines, n, 0, int(text.size())), lines.LineStart(n)});
     }
     Paginate(textEnd);
