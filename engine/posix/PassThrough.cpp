@@ -87,8 +87,14 @@ void PassThrough::GroupLines() {
 }
 
 bool PassThrough::TakeHandover(bool all) {
-    std::vector<Chunk> chunks;
-    std::vector<BridgeNotice> notices;
+    // The line thread's own buffers, swapped with the bridge's: their room is kept from one
+    // wake to the next.
+    std::vector<Chunk>& chunks = takenChunks_;
+    std::vector<BridgeNotice>& notices = takenNotices_;
+    std::vector<TrafficLine>& lines = closedLines_;
+    chunks.clear();
+    notices.clear();
+    lines.clear();
     {
         std::lock_guard lock(handoverMutex_);
         chunks.swap(chunks_);
@@ -96,7 +102,6 @@ bool PassThrough::TakeHandover(bool all) {
     }
     fromDevice_.SetHex(comm_.HexReceive.load() != 0);
     fromProgram_.SetHex(comm_.HexSend.load() != 0);
-    std::vector<TrafficLine> lines;
     for (const Chunk& chunk : chunks) {
         ChunkGrouper& grouper =
             chunk.Direction == ForwardDirection::FromDevice ? fromDevice_ : fromProgram_;

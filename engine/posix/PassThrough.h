@@ -82,6 +82,10 @@ private:
     std::mutex handoverMutex_;
     std::vector<Chunk> chunks_;
     std::vector<port::posix::BridgeNotice> handedNotices_;
+    // What the line thread took and closed on its last wake; the line thread only.
+    std::vector<Chunk> takenChunks_;
+    std::vector<port::posix::BridgeNotice> takenNotices_;
+    std::vector<TrafficLine> closedLines_;
     port::WakeEvent wake_;
     std::atomic<bool> stopping_{false};
     // What the front end has not taken yet.
